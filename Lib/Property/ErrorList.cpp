@@ -1,0 +1,142 @@
+#include "Lib/Property/ErrorList.h"
+
+#include <QPlainTextEdit>
+
+tError::tError(tErrorList *pOwner, int pErrorLine, int pErrPos, const QString &pErrorText)
+    : tError(pOwner, es_Default, pErrorLine, pErrPos, pErrorText)
+{
+}
+
+tError::tError(tErrorList *pOwner, int pErrorLine, const QString &pErrorText)
+    : tError(pOwner, es_Default, pErrorLine, 0, pErrorText)
+{
+}
+
+tError::tError(tErrorList *pOwner, tErrorSeverity pSeverity, int pErrorLine, int pErrPos,
+               const QString &pErrorText)
+    : fErrorLine(pErrorLine), fErrorPos(pErrPos), fErrorText(pErrorText), fSeverity(pSeverity),
+      fErrorList(pOwner)
+{
+}
+
+tError::tError(tErrorList *pOwner, tErrorSeverity pSeverity, int pErrorLine, const QString &pErrorText)
+    : tError(pOwner, pSeverity, pErrorLine, 0, pErrorText)
+{
+}
+
+QString tError::DetailedErrorText() const
+{
+    auto translate = [this](const QString &pText) {
+        return fErrorList ? fErrorList->Translate(pText) : pText;
+    };
+    QString head;
+    switch (fSeverity) {
+    case es_Default: break;
+    case es_Error: head = translate(QStringLiteral("Error")); break;
+    case es_Warning: head = translate(QStringLiteral("Warning")); break;
+    case es_Hint: head = translate(QStringLiteral("Hint")); break;
+    }
+    if (!head.isEmpty())
+        head += QStringLiteral(" - ");
+    if (fErrorLine != 0)
+        head += translate(QStringLiteral("Line")) + QLatin1Char(' ') + QString::number(fErrorLine);
+    if (fErrorPos != 0) {
+        if (fErrorLine != 0)
+            head += QStringLiteral(", ");
+        head += QString::number(fErrorPos);
+    }
+    if (fErrorLine == 0 && fErrorPos == 0)
+        return head + fErrorText;
+    const int padding = head.size() < 18 ? int(18 - head.size()) : 0;
+    return head + QLatin1Char(':') + QString(padding, QLatin1Char(' ')) + fErrorText;
+}
+
+int tErrorObjects::Add(TObject *pObject)
+{
+    const int existing = IndexOf(pObject);
+    if (existing >= 0)
+        return existing;
+    fObjects.emplace_back(pObject);
+    if (fOnNewAdd)
+        fOnNewAdd(pObject);
+    return Count() - 1;
+}
+
+int tErrorObjects::IndexOf(const TObject *pObject) const
+{
+    for (int i = 0; i < Count(); ++i)
+        if (fObjects[size_t(i)].Get() == pObject)
+            return i;
+    return -1;
+}
+
+tError *tErrorList::Append(std::unique_ptr<tError> pEntry, TObject *pErrorObject)
+{
+    tError *entry = pEntry.get();
+    fEntries.push_back(std::move(pEntry));
+    if (pErrorObject) {
+        entry->SetErrorObject(pErrorObject);
+        fErrorObjects.Add(pErrorObject);
+    }
+    switch (entry->Severity()) {
+    case es_Default: ++fDefaultCount; break;
+    case es_Error: ++fErrorCount; break;
+    case es_Warning: ++fWarningCount; break;
+    case es_Hint: ++fHintCount; break;
+    }
+    return entry;
+}
+
+tError *tErrorList::Add(int pErrorLine, int pErrorPos, const QString &pErrorText, TObject *pErrorObject)
+{
+    return Append(std::make_unique<tError>(this, pErrorLine, pErrorPos, pErrorText), pErrorObject);
+}
+
+tError *tErrorList::Add(int pErrorLine, const QString &pErrorText, TObject *pErrorObject)
+{
+    return Append(std::make_unique<tError>(this, pErrorLine, pErrorText), pErrorObject);
+}
+
+tError *tErrorList::Add(tErrorSeverity pSeverity, int pErrorLine, int pErrorPos,
+                        const QString &pErrorText, TObject *pErrorObject)
+{
+    return Append(std::make_unique<tError>(this, pSeverity, pErrorLine, pErrorPos, pErrorText),
+                  pErrorObject);
+}
+
+tError *tErrorList::Add(tErrorSeverity pSeverity, int pErrorLine, const QString &pErrorText,
+                        TObject *pErrorObject)
+{
+    return Append(std::make_unique<tError>(this, pSeverity, pErrorLine, pErrorText), pErrorObject);
+}
+
+void tErrorList::Clear()
+{
+    fEntries.clear();
+    fErrorCount = fHintCount = fWarningCount = fDefaultCount = 0;
+}
+
+void tErrorList::Assign(TStringList &pStrings) const
+{
+    pStrings.Clear();
+    for (const auto &entry : fEntries)
+        pStrings.Add(entry->DetailedErrorText(), entry.get());
+}
+
+void tErrorList::Assign(QPlainTextEdit *pMemo) const
+{
+    if (fEntries.empty()) {
+        pMemo->hide();
+        return;
+    }
+    pMemo->show();
+    QStringList lines;
+    for (const auto &entry : fEntries)
+        lines.append(entry->DetailedErrorText());
+    pMemo->setPlainText(lines.join(QLatin1Char('\n')));
+}
+
+QString tErrorList::Translate(const QString &pText) const
+{
+    return fOnTranslate ? fOnTranslate(pText) : pText;
+}

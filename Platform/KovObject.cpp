@@ -1,0 +1,14 @@
+#include "Platform/KovObject.h"
+
+TObject::~TObject()
+{
+    if (fAlive)
+        *fAlive = nullptr;
+}
+
+std::shared_ptr<TObject *> TObject::AliveCell() const
+{
+    if (!fAlive)
+        fAlive = std::make_shared<TObject *>(const_cast<TObject *>(this));
+    return fAlive;
+}

@@ -1,0 +1,31 @@
+#pragma once
+// A list of strings in which every line may carry an object it refers to (not owns).
+#include "Platform/KovObject.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class TStringList {
+public:
+    int Count() const { return int(fStrings.size()); }
+    int Add(const QString &pText, TObject *pObject = nullptr);
+    void Insert(int pIndex, const QString &pText, TObject *pObject = nullptr);
+    void Delete(int pIndex);
+    void Clear();
+
+    const QString &Strings(int pIndex) const { return fStrings.at(pIndex); }
+    void SetStrings(int pIndex, const QString &pText) { fStrings[pIndex] = pText; }
+    TObject *Objects(int pIndex) const { return fObjects.at(pIndex).Get(); }
+    void SetObjects(int pIndex, TObject *pObject) { fObjects[pIndex] = TWeakRef<TObject>(pObject); }
+
+    int IndexOf(const QString &pText) const { return int(fStrings.indexOf(pText)); }
+    int IndexOfObject(const TObject *pObject) const;
+
+    const QStringList &Lines() const { return fStrings; }
+    QString Text() const;
+
+private:
+    QStringList fStrings;
+    QList<TWeakRef<TObject>> fObjects;
+};

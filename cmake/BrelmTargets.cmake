@@ -1,0 +1,43 @@
+# brelm_library(<target> DIRS <folder>... LINKS <target>...)
+# A static library made of every .cpp/.h in the named folders (relative to the
+# current source folder). New files are picked up at the next build.
+function(brelm_library target)
+  cmake_parse_arguments(ARG "" "" "DIRS;LINKS" ${ARGN})
+  set(sources)
+  foreach(dir IN LISTS ARG_DIRS)
+    file(GLOB found CONFIGURE_DEPENDS
+         "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp"
+         "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.h")
+    list(APPEND sources ${found})
+  endforeach()
+  if(sources)
+    add_library(${target} STATIC ${sources})
+    target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${target} PUBLIC ${ARG_LINKS})
+  else()
+    # A layer that has no code yet still offers its dependencies.
+    add_library(${target} INTERFACE)
+    target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${target} INTERFACE ${ARG_LINKS})
+  endif()
+endfunction()
+
+# brelm_test(<target> DIR <folder under tests/> LINKS <target>... [ENV <var=value>...])
+# One test executable per source folder, every .cpp in it, discovered by CTest.
+function(brelm_test target)
+  cmake_parse_arguments(ARG "" "DIR;TIMEOUT" "LINKS;ENV;EXTRA" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS
+       "${PROJECT_SOURCE_DIR}/tests/${ARG_DIR}/*.cpp"
+       "${PROJECT_SOURCE_DIR}/tests/${ARG_DIR}/*.h")
+  add_executable(${target} ${sources} ${ARG_EXTRA})
+  target_link_libraries(${target} PRIVATE BrelmTestMain ${ARG_LINKS})
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 120)
+  endif()
+  gtest_discover_tests(${target}
+    DISCOVERY_MODE PRE_TEST
+    NO_PRETTY_VALUES
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "${ARG_ENV}")
+endfunction()

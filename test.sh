@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Builds every test with AddressSanitizer and UndefinedBehaviorSanitizer and runs them all.
+set -euo pipefail
+cd "$(dirname "$0")"
+source scripts/deps.sh
+ensure_packages
+
+build=build-test
+jobs=$(nproc)
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBRELM_SANITIZE=ON -DBRELM_TESTS=ON
+cmake --build "$build" -j "$jobs"
+
+# Qt and fontconfig keep process-lifetime caches that they never free; the suppressions
+# name only those libraries, so leaks in our own code are still reported.
+export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
+export ASAN_OPTIONS="detect_leaks=1:verify_asan_link_order=0:strict_string_checks=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
+cd "$build"
+ctest --output-on-failure -j "$jobs" --timeout 300

@@ -1,0 +1,83 @@
+#include "Lib/Property/ErrorList.h"
+#include "common/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct DetailCase {
+    tErrorSeverity severity;
+    int line;
+    int pos;
+    const char *expected;
+};
+
+class ErrorListDetail : public ::testing::TestWithParam<DetailCase> {};
+
+TEST_P(ErrorListDetail, PadsTheHeadToEighteenCharacters)
+{
+    const DetailCase &c = GetParam();
+    tErrorList list;
+    list.Add(c.severity, c.line, c.pos, QStringLiteral("text"));
+    EXPECT_EQ(list.GetError(0)->DetailedErrorText(), QString::fromLatin1(c.expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ErrorListDetail,
+    ::testing::Values(DetailCase{es_Error, 12, 0, "Error - Line 12:   text"},
+                      DetailCase{es_Hint, 3, 7, "Hint - Line 3, 7:  text"},
+                      DetailCase{es_Error, 0, 5, "Error - 5:         text"},
+                      DetailCase{es_Default, 0, 0, "text"},
+                      DetailCase{es_Warning, 0, 0, "Warning - text"},
+                      DetailCase{es_Default, 123456, 98765, "Line 123456, 98765:text"}));
+
+TEST(ErrorList, CountsPerSeverityAndClearResetsThem)
+{
+    tErrorList list;
+    list.Add(1, QStringLiteral("a"));
+    list.Add(es_Error, 2, QStringLiteral("b"));
+    list.Add(es_Warning, 3, 4, QStringLiteral("c"));
+    list.Add(es_Hint, 3, 7, QStringLiteral("d"));
+    list.Add(es_Hint, 0, QStringLiteral("e"));
+    EXPECT_EQ(list.DefaultCount(), 1);
+    EXPECT_EQ(list.ErrorCount(), 1);
+    EXPECT_EQ(list.WarningCount(), 1);
+    EXPECT_EQ(list.HintCount(), 2);
+    list.Clear();
+    EXPECT_EQ(list.Count(), 0);
+    EXPECT_EQ(list.DefaultCount() + list.ErrorCount() + list.WarningCount() + list.HintCount(), 0);
+}
+
+TEST(ErrorList, RegistersEachObjectOnceAndForgetsFreedOnes)
+{
+    tErrorList list;
+    int newAdds = 0;
+    list.ErrorObjects().SetOnNewAdd([&](TObject *) { ++newAdds; });
+    auto object = std::make_unique<tErrorList>(); // any TObject will do
+    list.Add(1, QStringLiteral("a"), object.get());
+    list.Add(2, QStringLiteral("b"), object.get());
+    EXPECT_EQ(newAdds, 1);
+    EXPECT_EQ(list.ErrorObjects().Count(), 1);
+    list.Clear();
+    EXPECT_EQ(list.ErrorObjects().Count(), 1); // registered objects stay
+    list.Add(3, QStringLiteral("c"), object.get());
+    object.reset();
+    EXPECT_EQ(list.GetError(0)->ErrorObject(), nullptr);
+    EXPECT_EQ(list.ErrorObjects().Items(0), nullptr);
+}
+
+TEST(ErrorList, TranslatesTheFixedWordsAndAssignsLinesWithEntries)
+{
+    tErrorList list;
+    list.SetOnTranslate([](const QString &t) { return t == QLatin1String("Line") ? QStringLiteral("Zeile") : t; });
+    list.Add(es_Default, 4, QStringLiteral("x"));
+    TStringList lines;
+    lines.Add(QStringLiteral("old"));
+    list.Assign(lines);
+    ASSERT_EQ(lines.Count(), 1);
+    EXPECT_EQ(lines.Strings(0), QStringLiteral("Zeile 4:           x"));
+    EXPECT_EQ(lines.Objects(0), list.GetError(0));
+    EXPECT_THROW(list.GetError(1), std::out_of_range);
+}
+
+} // namespace

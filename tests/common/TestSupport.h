@@ -1,0 +1,28 @@
+#pragma once
+// Small helpers shared by the tests.
+#include <QString>
+#include <QStringList>
+#include <ostream>
+
+// Readable failure output for Qt's strings in gtest assertions (found through ADL).
+inline void PrintTo(const QString &pText, std::ostream *pOut)
+{
+    *pOut << '"' << pText.toStdString() << '"';
+}
+inline void PrintTo(const QStringList &pLines, std::ostream *pOut)
+{
+    *pOut << '[';
+    for (const QString &line : pLines)
+        *pOut << "\n  \"" << line.toStdString() << '"';
+    *pOut << " ]";
+}
+
+namespace TestSupport {
+
+// The lines of a text, split on "\n" (a trailing newline gives no empty last line).
+QStringList Lines(const QString &pText);
+
+// The lines joined with "\n", for readable failure output.
+QString Joined(const QStringList &pLines);
+
+} // namespace TestSupport
