@@ -29,6 +29,9 @@ function(brelm_test target)
   file(GLOB sources CONFIGURE_DEPENDS
        "${PROJECT_SOURCE_DIR}/tests/${ARG_DIR}/*.cpp"
        "${PROJECT_SOURCE_DIR}/tests/${ARG_DIR}/*.h")
+  if(NOT sources)
+    return() # no tests in this folder yet
+  endif()
   add_executable(${target} ${sources} ${ARG_EXTRA})
   target_link_libraries(${target} PRIVATE BrelmTestMain ${ARG_LINKS})
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
