@@ -1,0 +1,157 @@
+#pragma once
+// Compounds whose children form a numbered sequence: every child is named "Item" and
+// indexed by its position, and Max is the highest index.
+#include "Lib/Property/CompoundProperty.h"
+
+// The generic array: its children are made by the child list's CreateChild.
+class tKovArrayProperty : public tKovCompoundProperty {
+public:
+    tKovArrayProperty(const QString &pPropertyName, tKovCompoundProperty *pOwner);
+    tKovArrayProperty(const QString &pPropertyName, const QString &pIndex, tKovCompoundProperty *pOwner);
+
+    const tOnArrayChildAddRemove &OnAddChild() const { return fOnAddChild; }
+    void SetOnAddChild(tOnArrayChildAddRemove p) { fOnAddChild = std::move(p); }
+    bool ClearRemovesChildren() const { return fClearRemovesChildren; }
+    void SetClearRemovesChildren(bool p) { fClearRemovesChildren = p; }
+
+    virtual tKovBaseProperty *AddNewChild();
+    virtual void InsertNewChild(int AtLoc);
+    void SetMax(int M) override;
+    void Reindex();
+    // Empties the list controls and gives them every child's text again.
+    void RedisplayStringControlList();
+
+    void Delete(int pIndex, tKovFileUndoAction pUndoAction) override;
+    void UnDelete(int pIndex, tKovFileUndoAction pUndoAction) override;
+    void Undo(tKovFileUndoAction pUndoAction, const QString &pUndoString) override;
+    void Redo(tKovFileUndoAction pUndoAction, const QString &pUndoString) override;
+    void Clear() override;
+    void NotifyChange(tKovBaseProperty *pChangedObject, bool pUndoing, bool pRedoing) override;
+    bool ChildMustExist() const override { return false; }
+    QString ClassType() const override { return QStringLiteral("Array"); }
+    void SaveOthers(QStringList &pSaveFile, int pIndent) override;
+
+protected:
+    bool ReadSettings(const QStringList &pFile, int &pLine, bool pPasting, int &pActive,
+                      tErrorList *pErrors) override;
+    void ApplyLoadedActiveChild(int pActive) override;
+
+private:
+    tOnArrayChildAddRemove fOnAddChild;
+    bool fClearRemovesChildren = false;
+};
+
+// An array of children of one given class.
+class tKovObjectArray : public tKovCompoundProperty {
+public:
+    tKovObjectArray(const QString &pPropertyName, tKovCompoundProperty *pOwner,
+                    const tKovBasePropertyClass *pArrayClass);
+    tKovObjectArray(const QString &pPropertyName, const QString &pIndex, tKovCompoundProperty *pOwner,
+                    const tKovBasePropertyClass *pArrayClass);
+
+    const tKovBasePropertyClass *ArrayClass() const { return fArrayClass; }
+    const tOnArrayChildAddRemove &OnAddChild() const { return fOnAddChild; }
+    void SetOnAddChild(tOnArrayChildAddRemove p) { fOnAddChild = std::move(p); }
+    bool ClearRemovesChildren() const { return fClearRemovesChildren; }
+    void SetClearRemovesChildren(bool p) { fClearRemovesChildren = p; }
+    const tKovOnIntegerChange &OnCountChange() const { return fOnCountChange; }
+    void SetOnCountChange(tKovOnIntegerChange p) { fOnCountChange = std::move(p); }
+    int RecSelCol() const { return fRecSelCol; }
+    void SetRecSelCol(int p) { fRecSelCol = p; }
+    bool MultiRecSelect() const { return fMultiRecSelect; }
+    void SetMultiRecSelect(bool p) { fMultiRecSelect = p; }
+    bool AllowRecCreate() const { return fAllowRecCreate; }
+    void SetAllowRecCreate(bool p) { fAllowRecCreate = p; }
+
+    void Add(tKovBaseProperty *NewVal);
+    virtual tKovBaseProperty *AddNewChild();
+    virtual void InsertNewChild(int AtLoc);
+    void Delete(int pIndex) { Delete(pIndex, undoDelete2); }
+    tKovBaseProperty *GetItem(int i) const { return Children()->GetItem(i); }
+    int IndexOf(const tKovBaseProperty *pObject) const { return Children()->IndexOf(pObject); }
+    void Reindex();
+    void RedisplayStringControlList();
+
+    void SetMax(int M) override;
+    int ActiveChild() const override;
+    bool ActiveChildObjectIs(const tKovBaseProperty *pObject) const override;
+    void Delete(int pIndex, tKovFileUndoAction pUndoAction) override;
+    void UnDelete(int pIndex, tKovFileUndoAction pUndoAction) override;
+    void Undo(tKovFileUndoAction pUndoAction, const QString &pUndoString) override;
+    void Redo(tKovFileUndoAction pUndoAction, const QString &pUndoString) override;
+    void Clear() override;
+    void NotifyChange(tKovBaseProperty *pChangedObject, bool pUndoing, bool pRedoing) override;
+    bool ChildMustExist() const override { return false; }
+    tKovBaseProperty *CreateChild(const QString &pPropertyText, const QString &pIndexText, const QString &pValue,
+                                  const QString &pComment, tErrorList *pErrors, int pErrorLine,
+                                  int pErrorPos) override;
+    QString ClassType() const override { return QStringLiteral("ObjectArray"); }
+    void SaveOthers(QStringList &pSaveFile, int pIndent) override;
+    bool Load(const QStringList &pFile, int &pLine, bool pAllowUndo, bool pIsDirty, tErrorList *pErrors) override;
+    void CopyToClipboard(QStringList &pClipboard, bool pShortFormat, int pIndent) override;
+
+protected:
+    bool ReadSettings(const QStringList &pFile, int &pLine, bool pPasting, int &pActive,
+                      tErrorList *pErrors) override;
+    // Hooks of the editors (spin edits, record grid, list control) bound to the array;
+    // called after the children or Max changed.
+    virtual void RefreshBoundEditors() {}
+    // Max := Count - 1 without deleting or adding children.
+    void FollowCount();
+
+private:
+    const tKovBasePropertyClass *fArrayClass;
+    tOnArrayChildAddRemove fOnAddChild;
+    tKovOnIntegerChange fOnCountChange;
+    int fRecSelCol = -1;
+    bool fMultiRecSelect = false;
+    bool fAllowRecCreate = false;
+    bool fClearRemovesChildren = false;
+    bool fMaxLineSeen = false;
+    bool fCopying = false;
+};
+
+// The element array inside an object list.
+class tKovObjectArrayHidden : public tKovObjectArray {
+public:
+    using tKovObjectArray::tKovObjectArray;
+    void ApplyActiveChild(int pIndex) override;
+};
+
+// A list that keeps its elements in a hidden object array (its first child) and may have
+// further children of its own.
+class tKovObjectList : public tKovCompoundProperty {
+public:
+    // Without element class: a list read from a file that nothing knows.
+    tKovObjectList(const QString &pPropertyName, tKovCompoundProperty *pOwner);
+    tKovObjectList(const QString &pPropertyName, tKovCompoundProperty *pOwner,
+                   const tKovBasePropertyClass *pArrayClass);
+    tKovObjectList(const QString &pPropertyName, const QString &pIndex, tKovCompoundProperty *pOwner,
+                   const tKovBasePropertyClass *pArrayClass);
+
+    tKovObjectArrayHidden *ChildArray() const { return fChildArray; }
+    const tKovBasePropertyClass *ArrayClass() const;
+    int Max() const override;
+    void SetMax(int M) override;
+    int ActiveChild() const override;
+    tKovBaseProperty *GetItem(int i) const;
+    int ItemCount() const;
+    virtual tKovBaseProperty *AddNewChild();
+    virtual void InsertNewChild(int AtLoc);
+    void MoveChild(int pFrom, int pTo);
+    void SwapChild(int pFrom, int pTo);
+    void Delete(int pIndex) { Delete(pIndex, undoDelete2); }
+    void Delete(int pIndex, tKovFileUndoAction pUndoAction) override;
+    void SetSaveMax(bool p) override;
+    void ApplyActiveChild(int pIndex) override;
+    void Clear() override;
+    bool Load(const QStringList &pFile, int &pLine, bool pAllowUndo, bool pIsDirty, tErrorList *pErrors) override;
+    QString ClassType() const override { return QStringLiteral("ObjectList"); }
+
+private:
+    friend class tKovObjectArrayHidden;
+    // The element array's active child changed: the list follows it.
+    void ElementActiveChildChanged(int pActive);
+
+    tKovObjectArrayHidden *fChildArray = nullptr;
+};

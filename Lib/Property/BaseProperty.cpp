@@ -1,0 +1,660 @@
+#include "Lib/Property/BaseProperty.h"
+
+#include "Lib/Property/CompoundProperty.h"
+#include "Lib/Property/FileProperty.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <cxxabi.h>
+
+struct tKovBaseProperty::Hooks {
+    tKovOnChange OnChange;
+    tKovOnDirtyChange OnDirtyChange;
+    tKovOnUndoableAction OnUndoableAction;
+    tKovOnUndoableAction OnRedoableAction;
+    tKovOnUndoableAction OnPrepareUndoableAction;
+    tKovOnUndoableAction OnCompleteUndoableAction;
+    tTranslateValue OnTranslateValue;
+    TNotifyEvent OnEditorChange;
+    TNotifyEvent OnEditorExit;
+    tOnGetBoolean OnGetVisible;
+    tOnKovLoadLine OnLoadLine;
+    tKovOnChange OnNotify;
+    QPointer<QLabel> Label;
+    // Who watches this object, and what this object watches (so that either side can
+    // go first without leaving the other with a dangling pointer).
+    tKovBasePropertyList InterestedParties;
+    tKovBasePropertyList Watching;
+};
+
+namespace {
+template <class F>
+const F &EmptyHandler()
+{
+    static const F empty;
+    return empty;
+}
+
+// Runs pWork and drops whatever it raises: a watcher or an editor must not stop a
+// deletion or a restoration.
+template <class W>
+void Swallowing(W &&pWork)
+{
+    try {
+        pWork();
+    } catch (...) {
+    }
+}
+} // namespace
+
+void tKovPropertyDeleter::operator()(tKovBaseProperty *pProperty) const
+{
+    tKovBaseProperty::Free(pProperty);
+}
+
+tKovBaseProperty *tKovBasePropertyList::GetItem(int pIndex) const
+{
+    return pIndex >= 0 && pIndex < Count() ? fItems[size_t(pIndex)] : nullptr;
+}
+
+int tKovBasePropertyList::IndexOf(const tKovBaseProperty *pItem) const
+{
+    for (int i = 0; i < Count(); ++i)
+        if (fItems[size_t(i)] == pItem)
+            return i;
+    return -1;
+}
+
+void tKovBasePropertyList::Remove(const tKovBaseProperty *pItem)
+{
+    const int i = IndexOf(pItem);
+    if (i >= 0)
+        fItems.erase(fItems.begin() + i);
+}
+
+QString KovDemangledName(const char *pMangled)
+{
+    int status = 0;
+    char *name = abi::__cxa_demangle(pMangled, nullptr, nullptr, &status);
+    QString result = QString::fromLatin1(status == 0 && name ? name : pMangled);
+    std::free(name);
+    return result;
+}
+
+// ---------------------------------------------------------------------------------
+
+tKovBaseProperty::tKovBaseProperty(const QString &pPropertyName, tKovCompoundProperty *pOwner)
+    : fPropertyName(pPropertyName.trimmed()), fOwner(pOwner)
+{
+    if (fOwner)
+        fOwner->Children()->Add(this, undoAdd);
+}
+
+tKovBaseProperty::tKovBaseProperty(const QString &pPropertyName, const QString &pIndex,
+                                   tKovCompoundProperty *pOwner)
+    : tKovBaseProperty(pPropertyName, pOwner)
+{
+    SetIndex(pIndex);
+    fIndexed = true;
+}
+
+tKovBaseProperty::~tKovBaseProperty()
+{
+    fDestroying = true;
+    if (fHooks) {
+        for (tKovBaseProperty *target : fHooks->Watching)
+            target->fHooks->InterestedParties.Remove(this);
+        for (tKovBaseProperty *watcher : fHooks->InterestedParties)
+            watcher->ForgetWatched(this);
+    }
+    if (fOwner && !fOwner->Destroying())
+        fOwner->Children()->Release(this);
+}
+
+void tKovBaseProperty::AfterConstruction()
+{
+    Clear();
+    SetIsDirty(fSaveWithFile);
+    fCreating = false;
+}
+
+void tKovBaseProperty::BeforeDestruction()
+{
+    if (fDestroying)
+        return;
+    fDestroying = true;
+    OnDestroy();
+}
+
+void tKovBaseProperty::Free(tKovBaseProperty *pProperty)
+{
+    if (!pProperty)
+        return;
+    pProperty->BeforeDestruction();
+    delete pProperty;
+}
+
+void tKovBaseProperty::SetIndex(const QString &pIndex)
+{
+    fIndex = pIndex;
+    fIndexed = !pIndex.isEmpty();
+}
+
+void tKovBaseProperty::SetIsDirty(bool pState)
+{
+    if (pState == fIsDirty)
+        return;
+    if (pState && !fSaveWithFile)
+        return;
+    fIsDirty = pState;
+    if (pState && fOwner)
+        fOwner->SetIsDirty(true);
+    if (fHooks && fHooks->OnDirtyChange)
+        fHooks->OnDirtyChange(this, pState);
+}
+
+QString tKovBaseProperty::Value() const
+{
+    return fValue;
+}
+
+void tKovBaseProperty::SetValue(const QString &pValue)
+{
+    if (pValue == fValue)
+        return;
+    const QString oldValue = fValue;
+    const bool recording = !Creating() && !LoadingFromFile();
+    if (AmUndoing()) {
+        ExecuteRedoableAction(this, undoValue, oldValue);
+    } else if (recording) {
+        ExecutePrepareUndoableAction(this, undoValue, oldValue);
+        ExecuteUndoableAction(this, undoValue, oldValue);
+    }
+    fValue = pValue;
+    if (fSaveWithFile)
+        SetIsDirty(true);
+    RefreshEditor();
+    NotifyChange(this, AmUndoing(), AmRedoing());
+    if (!AmUndoing() && recording)
+        ExecuteCompleteUndoableAction(this, undoValue, pValue);
+    DoNotify(this);
+}
+
+void tKovBaseProperty::SetEnabled(bool pEnabled)
+{
+    fEnabled = pEnabled;
+    RefreshEditor();
+}
+
+QLabel *tKovBaseProperty::GUILabel() const
+{
+    return fHooks ? fHooks->Label.data() : nullptr;
+}
+
+void tKovBaseProperty::SetGUILabel(QLabel *pLabel)
+{
+    EnsureHooks().Label = pLabel;
+    if (pLabel)
+        pLabel->setEnabled(fEnabled);
+}
+
+bool tKovBaseProperty::Visible() const
+{
+    if (fHooks && fHooks->OnGetVisible)
+        return fHooks->OnGetVisible(const_cast<tKovBaseProperty *>(this));
+    if (fOwner)
+        return fVisible && OwnerProperty()->Visible();
+    return false;
+}
+
+void tKovBaseProperty::SetVisible(bool pVisible)
+{
+    if (pVisible == fVisible)
+        return;
+    fVisible = pVisible;
+    RefreshEditor();
+}
+
+tKovBaseProperty::Hooks &tKovBaseProperty::EnsureHooks()
+{
+    if (!fHooks)
+        fHooks = std::make_unique<Hooks>();
+    return *fHooks;
+}
+
+#define KOV_HOOK_ACCESSORS(Type, Name)                                                                     \
+    const Type &tKovBaseProperty::Name() const { return fHooks ? fHooks->Name : EmptyHandler<Type>(); }   \
+    void tKovBaseProperty::Set##Name(Type pHandler) { EnsureHooks().Name = std::move(pHandler); }
+
+KOV_HOOK_ACCESSORS(tKovOnDirtyChange, OnDirtyChange)
+KOV_HOOK_ACCESSORS(tKovOnUndoableAction, OnUndoableAction)
+KOV_HOOK_ACCESSORS(tKovOnUndoableAction, OnRedoableAction)
+KOV_HOOK_ACCESSORS(tKovOnUndoableAction, OnPrepareUndoableAction)
+KOV_HOOK_ACCESSORS(tKovOnUndoableAction, OnCompleteUndoableAction)
+KOV_HOOK_ACCESSORS(tTranslateValue, OnTranslateValue)
+KOV_HOOK_ACCESSORS(TNotifyEvent, OnEditorChange)
+KOV_HOOK_ACCESSORS(TNotifyEvent, OnEditorExit)
+KOV_HOOK_ACCESSORS(tOnGetBoolean, OnGetVisible)
+KOV_HOOK_ACCESSORS(tOnKovLoadLine, OnLoadLine)
+KOV_HOOK_ACCESSORS(tKovOnChange, OnNotify)
+#undef KOV_HOOK_ACCESSORS
+
+const tKovOnChange &tKovBaseProperty::OnChange() const
+{
+    return fHooks ? fHooks->OnChange : EmptyHandler<tKovOnChange>();
+}
+
+void tKovBaseProperty::SetOnChange(tKovOnChange pHandler)
+{
+    // A std::function cannot be compared: any assignment counts as a new handler, and
+    // an assigned one is called at once so that it sees the current state.
+    if (!pHandler && !OnChange())
+        return;
+    EnsureHooks().OnChange = std::move(pHandler);
+    if (fHooks->OnChange)
+        fHooks->OnChange(this);
+}
+
+void tKovBaseProperty::NotifyChange(tKovBaseProperty *pChangedObject, bool pUndoing, bool pRedoing)
+{
+    if (pUndoing)
+        SetAmUndoing(true);
+    if (pRedoing)
+        SetAmRedoing(true);
+    struct Lower {
+        tKovBaseProperty *self;
+        bool undoing, redoing;
+        ~Lower()
+        {
+            if (undoing)
+                self->SetAmUndoing(false);
+            if (redoing)
+                self->SetAmRedoing(false);
+        }
+    } lower{this, pUndoing, pRedoing};
+    if (fHooks && fHooks->OnChange)
+        fHooks->OnChange(pChangedObject);
+    if (fOwner)
+        OwnerProperty()->NotifyChange(pChangedObject, pUndoing, pRedoing);
+}
+
+void tKovBaseProperty::RefreshEditor()
+{
+    if (QLabel *label = GUILabel())
+        label->setEnabled(fEnabled);
+}
+
+void tKovBaseProperty::UndoPerformed(tKovBaseProperty *pChangedObject, tKovFileUndoAction pUndoAction,
+                                     const QString &pUndoString)
+{
+    if (fOwner)
+        OwnerProperty()->UndoPerformed(pChangedObject, pUndoAction, pUndoString);
+}
+
+void tKovBaseProperty::RedoPerformed(tKovBaseProperty *pChangedObject, tKovFileUndoAction pUndoAction,
+                                     const QString &pUndoString)
+{
+    if (fOwner)
+        OwnerProperty()->RedoPerformed(pChangedObject, pUndoAction, pUndoString);
+}
+
+void tKovBaseProperty::OnDestroy()
+{
+    RemoveInterest();
+}
+
+void tKovBaseProperty::OnUnDestroy()
+{
+    ReinstateInterest();
+}
+
+void tKovBaseProperty::Assign(tKovBaseProperty *pFrom, bool AllowUndo)
+{
+    if (!pFrom)
+        return;
+    if (AllowUndo)
+        SetValue(pFrom->Value());
+    else
+        fValue = pFrom->Value();
+}
+
+bool tKovBaseProperty::CanDestroy()
+{
+    bool result = true;
+    if (!fHooks)
+        return result;
+    // Every watcher is asked, also after one refused, so that all reasons get listed.
+    const std::vector<tKovBaseProperty *> watchers(fHooks->InterestedParties.begin(),
+                                                   fHooks->InterestedParties.end());
+    for (tKovBaseProperty *watcher : watchers)
+        if (!watcher->InterestCanDestroy(this))
+            result = false;
+    return result;
+}
+
+void tKovBaseProperty::OnCompleteUndo()
+{
+    if (fOwner)
+        OwnerProperty()->OnCompleteUndo();
+}
+
+void tKovBaseProperty::OnCompleteRedo()
+{
+    if (fOwner)
+        OwnerProperty()->OnCompleteRedo();
+}
+
+void tKovBaseProperty::Clear()
+{
+    SetValue(QString());
+}
+
+void tKovBaseProperty::ExecutePrepareUndoableAction(tKovBaseProperty *pChangedObject,
+                                                    tKovFileUndoAction pUndoAction, const QString &pUndoString)
+{
+    if (fHooks && fHooks->OnPrepareUndoableAction)
+        fHooks->OnPrepareUndoableAction(pChangedObject, pUndoAction, pUndoString);
+    if (fOwner)
+        OwnerProperty()->ExecutePrepareUndoableAction(pChangedObject, pUndoAction, pUndoString);
+}
+
+void tKovBaseProperty::ExecuteUndoableAction(tKovBaseProperty *pChangedObject, tKovFileUndoAction pUndoAction,
+                                             const QString &pUndoString)
+{
+    if (LoadingFromFile())
+        return;
+    if (fHooks && fHooks->OnUndoableAction)
+        fHooks->OnUndoableAction(pChangedObject, pUndoAction, pUndoString);
+    else if (fOwner)
+        OwnerProperty()->ExecuteUndoableAction(pChangedObject, pUndoAction, pUndoString);
+}
+
+void tKovBaseProperty::ExecuteCompleteUndoableAction(tKovBaseProperty *pChangedObject,
+                                                     tKovFileUndoAction pUndoAction, const QString &pUndoString)
+{
+    if (fHooks && fHooks->OnCompleteUndoableAction)
+        fHooks->OnCompleteUndoableAction(pChangedObject, pUndoAction, pUndoString);
+    if (fOwner)
+        OwnerProperty()->ExecuteCompleteUndoableAction(pChangedObject, pUndoAction, pUndoString);
+}
+
+void tKovBaseProperty::ExecuteRedoableAction(tKovBaseProperty *pChangedObject, tKovFileUndoAction pUndoAction,
+                                             const QString &pUndoString)
+{
+    if (fHooks && fHooks->OnRedoableAction)
+        fHooks->OnRedoableAction(pChangedObject, pUndoAction, pUndoString);
+    else if (fOwner)
+        OwnerProperty()->ExecuteRedoableAction(pChangedObject, pUndoAction, pUndoString);
+}
+
+bool tKovBaseProperty::Load(const QStringList &pFile, int &pLine, bool pAllowUndo, bool pIsDirty,
+                            tErrorList *pErrors)
+{
+    DoLoadLine(pLine, int(pFile.size()));
+    if (!pAllowUndo && fOwner) {
+        // While a document is read only this level is tidied: the read itself discards
+        // the whole tree's history once at its end, which keeps reading linear.
+        if (LoadingFromFile())
+            fOwner->Children()->DiscardParked();
+        else
+            fOwner->Children()->ClearUndoList(true);
+    }
+    SetIsDirty(pIsDirty);
+    return true;
+}
+
+bool tKovBaseProperty::PasteFromClipboard(const QStringList &pClipboard, int &pLine, tErrorList *pErrors)
+{
+    SetIsDirty(false);
+    return true;
+}
+
+void tKovBaseProperty::RemoveInterest()
+{
+    Swallowing([this] {
+        if (tKovFileProperty *file = OwnerFile())
+            file->UnRegisterAfterLoadEntry(this);
+    });
+    if (fHooks) {
+        for (int i = fHooks->InterestedParties.Count() - 1; i >= 0; --i) {
+            tKovBaseProperty *watcher = fHooks->InterestedParties.GetItem(i);
+            if (watcher)
+                Swallowing([&] { watcher->InterestRemoved(this); });
+        }
+    }
+    Swallowing([this] { ReleaseEditors(); });
+}
+
+void tKovBaseProperty::ReinstateInterest()
+{
+    if (fHooks) {
+        for (int i = 0; i < fHooks->InterestedParties.Count(); ++i) {
+            tKovBaseProperty *watcher = fHooks->InterestedParties.GetItem(i);
+            if (watcher)
+                Swallowing([&] { watcher->InterestReinstated(this); });
+        }
+    }
+    Swallowing([this] { RestoreEditors(); });
+}
+
+void tKovBaseProperty::Save(QStringList &pSaveFile, bool pShortFormat, int pIndent)
+{
+    SetIsDirty(false);
+}
+
+void tKovBaseProperty::Undo(tKovFileUndoAction pUndoAction, const QString &pUndoString)
+{
+    SetAmUndoing(true);
+    struct Lower {
+        tKovBaseProperty *self;
+        ~Lower() { self->SetAmUndoing(false); }
+    } lower{this};
+    if (pUndoAction == undoValue)
+        SetValue(pUndoString);
+    UndoPerformed(this, pUndoAction, pUndoString);
+}
+
+void tKovBaseProperty::Redo(tKovFileUndoAction pUndoAction, const QString &pUndoString)
+{
+    if (pUndoAction != undoValue)
+        return;
+    SetValue(pUndoString);
+    RedoPerformed(this, pUndoAction, pUndoString);
+}
+
+QString tKovBaseProperty::Translate(const QString &pVal) const
+{
+    if (tKovFileProperty *file = OwnerFile(); file && file != this)
+        return file->Translate(pVal);
+    return pVal;
+}
+
+void tKovBaseProperty::ListIfDirty(QStringList &pStrings, int pIndent) const
+{
+    if (!fIsDirty)
+        return;
+    const QString shown = IsSecret() ? QStringLiteral("****") : Value();
+    pStrings.append(QString(pIndent, QLatin1Char(' ')) + fPropertyName + QLatin1Char('(') + fIndex +
+                    QStringLiteral(") = ") + shown + QStringLiteral(" // ") + ClassName());
+}
+
+QString tKovBaseProperty::ClassName() const
+{
+    return KovDemangledName(typeid(*this).name());
+}
+
+bool tKovBaseProperty::IsMe(const QString &pName, const QString &pIndex) const
+{
+    if (fIndexed) {
+        if (pIndex != fIndex)
+            return false;
+    } else if (!pIndex.isEmpty()) {
+        return false;
+    }
+    if (pName.compare(fPropertyName, Qt::CaseInsensitive) == 0)
+        return true;
+    return pName.compare(ClassType() + QLatin1Char(' ') + fPropertyName, Qt::CaseInsensitive) == 0;
+}
+
+void tKovBaseProperty::RegisterInterest(tKovBaseProperty *pKovObject)
+{
+    if (!pKovObject || pKovObject == this)
+        return;
+    Hooks &hooks = EnsureHooks();
+    if (hooks.InterestedParties.IndexOf(pKovObject) >= 0)
+        return;
+    hooks.InterestedParties.Add(pKovObject);
+    pKovObject->EnsureHooks().Watching.Add(this);
+}
+
+void tKovBaseProperty::UnregisterInterest(tKovBaseProperty *pKovObject)
+{
+    if (fDestroying || !fHooks || !pKovObject)
+        return;
+    fHooks->InterestedParties.Remove(pKovObject);
+    pKovObject->ForgetWatched(this);
+}
+
+void tKovBaseProperty::ForgetWatched(tKovBaseProperty *pTarget)
+{
+    if (fHooks)
+        fHooks->Watching.Remove(pTarget);
+}
+
+const tKovBasePropertyList &tKovBaseProperty::InterestedParties() const
+{
+    static const tKovBasePropertyList empty;
+    return fHooks ? fHooks->InterestedParties : empty;
+}
+
+tKovFileProperty *tKovBaseProperty::OwnerFile() const
+{
+    for (const tKovBaseProperty *p = this; p; p = p->OwnerProperty())
+        if (auto *file = dynamic_cast<const tKovFileProperty *>(p))
+            return const_cast<tKovFileProperty *>(file);
+    return nullptr;
+}
+
+tKovBaseProperty *tKovBaseProperty::GetOwnerOfType(const tKovBasePropertyClass &pType) const
+{
+    for (tKovBaseProperty *owner = OwnerProperty(); owner; owner = owner->OwnerProperty())
+        if (pType.IsInstance(owner))
+            return owner;
+    return nullptr;
+}
+
+bool tKovBaseProperty::IamActiveChild() const
+{
+    return fOwner && fOwner->ActiveChildObjectIs(this);
+}
+
+bool tKovBaseProperty::Creating() const
+{
+    for (const tKovBaseProperty *p = this; p; p = p->OwnerProperty())
+        if (p->fCreating)
+            return true;
+    return false;
+}
+
+tKovBaseProperty *tKovBaseProperty::Root() const
+{
+    const tKovBaseProperty *p = this;
+    while (p->fOwner)
+        p = p->OwnerProperty();
+    return const_cast<tKovBaseProperty *>(p);
+}
+
+tKovBaseProperty *tKovBaseProperty::OwnerProperty() const
+{
+    return fOwner;
+}
+
+bool tKovBaseProperty::AmUndoing() const
+{
+    return Root()->fUndoing > 0;
+}
+
+void tKovBaseProperty::SetAmUndoing(bool pRaise)
+{
+    tKovBaseProperty *root = Root();
+    if (pRaise) {
+        ++root->fUndoing;
+    } else if (root->fUndoing > 0) {
+        if (root->fUndoing == 1)
+            root->CompleteUndoing();
+        --root->fUndoing;
+    }
+}
+
+bool tKovBaseProperty::AmRedoing() const
+{
+    return Root()->fRedoing > 0;
+}
+
+void tKovBaseProperty::SetAmRedoing(bool pRaise)
+{
+    tKovBaseProperty *root = Root();
+    if (pRaise) {
+        ++root->fRedoing;
+    } else if (root->fRedoing > 0) {
+        if (root->fRedoing == 1)
+            root->CompleteRedoing();
+        --root->fRedoing;
+    }
+}
+
+bool tKovBaseProperty::LoadingFromFile() const
+{
+    return Root()->fLoadingFromFile;
+}
+
+void tKovBaseProperty::SetLoadingFromFile(bool pLoading)
+{
+    Root()->fLoadingFromFile = pLoading;
+}
+
+bool tKovBaseProperty::LoadingFromTemplate() const
+{
+    return Root()->fLoadingFromTemplate;
+}
+
+void tKovBaseProperty::SetLoadingFromTemplate(bool pLoading)
+{
+    Root()->fLoadingFromTemplate = pLoading;
+}
+
+void tKovBaseProperty::DoAfterLoad()
+{
+    fExecutingAfterLoad = true;
+    struct Reset {
+        bool &flag;
+        ~Reset() { flag = false; }
+    } reset{fExecutingAfterLoad};
+    AfterLoad();
+}
+
+QString tKovBaseProperty::TranslateValue(const QString &Value) const
+{
+    return fHooks && fHooks->OnTranslateValue ? fHooks->OnTranslateValue(Value) : Value;
+}
+
+void tKovBaseProperty::DoLoadLine(int pLine, int pLineCount)
+{
+    if (fHooks && fHooks->OnLoadLine)
+        fHooks->OnLoadLine(pLine, pLineCount);
+    else if (fOwner)
+        OwnerProperty()->DoLoadLine(pLine, pLineCount);
+}
+
+void tKovBaseProperty::DoNotify(tKovBaseProperty *pChangedObject)
+{
+    if (fHooks && fHooks->OnNotify)
+        fHooks->OnNotify(pChangedObject);
+    else if (fOwner)
+        OwnerProperty()->DoNotify(pChangedObject);
+}
+
+QString tKovBaseProperty::IndexPart() const
+{
+    return fIndexed ? QStringLiteral("( ") + fIndex + QStringLiteral(" )") : QString();
+}

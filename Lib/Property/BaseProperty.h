@@ -1,0 +1,327 @@
+#pragma once
+// The root class of every configuration object: a caption, an optional index, a value
+// held as text, an owner, flags, change and dirty propagation to the root, undo hooks
+// and the watchers that veto and follow deletions.
+#include "Lib/Property/ErrorList.h"
+#include "Platform/KovObject.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QLabel;
+class tKovBaseProperty;
+class tKovCompoundProperty;
+class tKovFileProperty;
+
+// The kind of an undo record; the order is fixed (records are compared by ordinal).
+enum tKovFileUndoAction {
+    undoClear,
+    undoUnClear,
+    undoClearUndoList,
+    undoValue,
+    undoChangeMax,
+    undoAdd,
+    undoInsert2,
+    undoDelete2,
+    undoUndelete2,
+    undoSelPos,
+    undoSelLen,
+    undoChangeActiveChild,
+    undoMove,
+    undoSwap2,
+    undoPointer,
+    undoSort,
+    undoUnSort,
+};
+
+using TNotifyEvent = std::function<void(TObject *Sender)>;
+using tKovOnChange = std::function<void(tKovBaseProperty *pChangedObject)>;
+using tKovOnDirtyChange = std::function<void(tKovBaseProperty *pChangedObject, bool NewState)>;
+using tKovOnUndoableAction =
+    std::function<void(tKovBaseProperty *pObject, tKovFileUndoAction pUndoAction, const QString &pUndoString)>;
+using tTranslateValue = std::function<QString(const QString &Value)>;
+using tOnGetBoolean = std::function<bool(tKovBaseProperty *pProperty)>;
+using tOnKovLoadLine = std::function<void(int pLine, int pLineCount)>;
+
+// Frees a property the way its owner would: the soft delete first (watchers told,
+// editors released), then the object itself.
+struct tKovPropertyDeleter {
+    void operator()(tKovBaseProperty *pProperty) const;
+};
+template <class T>
+using tKovPtr = std::unique_ptr<T, tKovPropertyDeleter>;
+
+// A list of properties that refers to them and does not own them (watcher lists).
+class tKovBasePropertyList {
+public:
+    int Count() const { return int(fItems.size()); }
+    // The item at pIndex, nullptr outside 0 .. Count() - 1.
+    tKovBaseProperty *GetItem(int pIndex) const;
+    int IndexOf(const tKovBaseProperty *pItem) const;
+    void Add(tKovBaseProperty *pItem) { fItems.push_back(pItem); }
+    void Remove(const tKovBaseProperty *pItem);
+    void Clear() { fItems.clear(); }
+    auto begin() const { return fItems.begin(); }
+    auto end() const { return fItems.end(); }
+
+private:
+    std::vector<tKovBaseProperty *> fItems;
+};
+
+// A class reference: what typed arrays need to make their elements and to check types.
+struct tKovBasePropertyClass {
+    QString ClassName;
+    std::function<tKovBaseProperty *(const QString &pName, const QString &pIndex, tKovCompoundProperty *pOwner)> Create;
+    std::function<bool(const tKovBaseProperty *pObject)> IsInstance;
+    // The block keyword of the class ("Object", "Memo", empty for single-line values).
+    std::function<QString()> Keyword;
+};
+
+class tKovBaseProperty : public TObject {
+public:
+    tKovBaseProperty(const QString &pPropertyName, tKovCompoundProperty *pOwner);
+    tKovBaseProperty(const QString &pPropertyName, const QString &pIndex, tKovCompoundProperty *pOwner);
+    ~tKovBaseProperty() override;
+
+    // Runs once the constructors of the whole class chain are done (NewChild / NewRoot
+    // call it): clears the value through the virtual Clear and sets the dirty flag.
+    virtual void AfterConstruction();
+    // Destruction in two steps, so that the soft delete still sees the whole object.
+    void BeforeDestruction();
+    static void Free(tKovBaseProperty *pProperty);
+
+    // --- fields as properties
+    const QString &PropertyName() const { return fPropertyName; }
+    bool Indexed() const { return fIndexed; }
+    const QString &Index() const { return fIndex; }
+    void SetIndex(const QString &pIndex);
+    bool IsDirty() const { return fIsDirty; }
+    virtual void SetIsDirty(bool pState);
+    virtual QString Value() const;
+    virtual void SetValue(const QString &pValue);
+    TObject *Data() const { return fData; }
+    virtual void SetData(TObject *pData) { fData = pData; }
+    bool Enabled() const { return fEnabled; }
+    virtual void SetEnabled(bool pEnabled);
+    QLabel *GUILabel() const;
+    void SetGUILabel(QLabel *pLabel);
+    bool SaveWithFile() const { return fSaveWithFile; }
+    void SetSaveWithFile(bool pSave) { fSaveWithFile = pSave; }
+    bool Loadable() const { return fLoadable; }
+    void SetLoadable(bool pLoadable) { fLoadable = pLoadable; }
+    bool UpdateOnEditorChange() const { return fUpdateOnEditorChange; }
+    void SetUpdateOnEditorChange(bool p) { fUpdateOnEditorChange = p; }
+    bool UpdateOnEditorExit() const { return fUpdateOnEditorExit; }
+    void SetUpdateOnEditorExit(bool p) { fUpdateOnEditorExit = p; }
+    virtual bool Visible() const;
+    void SetVisible(bool pVisible);
+    bool OwnVisibleFlag() const { return fVisible; }
+    tKovCompoundProperty *Owner() const { return fOwner; }
+    bool Destroying() const { return fDestroying; }
+    bool ExecutingAfterLoad() const { return fExecutingAfterLoad; }
+    bool Changing() const { return fChanging; }
+    void SetChanging(bool pChanging) { fChanging = pChanging; }
+
+    // --- events (kept in a side block that is made on first use)
+    const tKovOnChange &OnChange() const;
+    void SetOnChange(tKovOnChange pHandler);
+    const tKovOnDirtyChange &OnDirtyChange() const;
+    void SetOnDirtyChange(tKovOnDirtyChange pHandler);
+    const tKovOnUndoableAction &OnUndoableAction() const;
+    void SetOnUndoableAction(tKovOnUndoableAction pHandler);
+    const tKovOnUndoableAction &OnRedoableAction() const;
+    void SetOnRedoableAction(tKovOnUndoableAction pHandler);
+    const tKovOnUndoableAction &OnPrepareUndoableAction() const;
+    void SetOnPrepareUndoableAction(tKovOnUndoableAction pHandler);
+    const tKovOnUndoableAction &OnCompleteUndoableAction() const;
+    void SetOnCompleteUndoableAction(tKovOnUndoableAction pHandler);
+    const tTranslateValue &OnTranslateValue() const;
+    void SetOnTranslateValue(tTranslateValue pHandler);
+    const TNotifyEvent &OnEditorChange() const;
+    void SetOnEditorChange(TNotifyEvent pHandler);
+    const TNotifyEvent &OnEditorExit() const;
+    void SetOnEditorExit(TNotifyEvent pHandler);
+    const tOnGetBoolean &OnGetVisible() const;
+    void SetOnGetVisible(tOnGetBoolean pHandler);
+    const tOnKovLoadLine &OnLoadLine() const;
+    void SetOnLoadLine(tOnKovLoadLine pHandler);
+    const tKovOnChange &OnNotify() const;
+    void SetOnNotify(tKovOnChange pHandler);
+
+    // --- virtual operations
+    virtual void CompleteUndoing() {}
+    virtual void CompleteRedoing() {}
+    virtual QString StringListText() const { return Value(); }
+    virtual void NotifyChange(tKovBaseProperty *pChangedObject, bool pUndoing, bool pRedoing);
+    virtual void ReleaseEditors() {}
+    virtual void RestoreEditors() {}
+    virtual void InterestRemoved(tKovBaseProperty *pKovObject) {}
+    virtual void InterestReinstated(tKovBaseProperty *pKovObject) {}
+    virtual bool InterestCanDestroy(tKovBaseProperty *pKovObject) { return true; }
+    virtual void RefreshEditor();
+    virtual void UndoPerformed(tKovBaseProperty *pChangedObject, tKovFileUndoAction pUndoAction,
+                               const QString &pUndoString);
+    virtual void RedoPerformed(tKovBaseProperty *pChangedObject, tKovFileUndoAction pUndoAction,
+                               const QString &pUndoString);
+    virtual void OnDestroy();
+    virtual void OnUnDestroy();
+    virtual void Assign(tKovBaseProperty *pFrom, bool AllowUndo);
+    virtual bool CanDestroy();
+    virtual void OnCompleteUndo();
+    virtual void OnCompleteRedo();
+    virtual void Clear();
+    virtual void ExecutePrepareUndoableAction(tKovBaseProperty *pChangedObject, tKovFileUndoAction pUndoAction,
+                                              const QString &pUndoString);
+    virtual void ExecuteUndoableAction(tKovBaseProperty *pChangedObject, tKovFileUndoAction pUndoAction,
+                                       const QString &pUndoString);
+    virtual void ExecuteCompleteUndoableAction(tKovBaseProperty *pChangedObject, tKovFileUndoAction pUndoAction,
+                                               const QString &pUndoString);
+    virtual void ExecuteRedoableAction(tKovBaseProperty *pChangedObject, tKovFileUndoAction pUndoAction,
+                                       const QString &pUndoString);
+    virtual bool Load(const QStringList &pFile, int &pLine, bool pAllowUndo, bool pIsDirty, tErrorList *pErrors);
+    virtual bool PasteFromClipboard(const QStringList &pClipboard, int &pLine, tErrorList *pErrors);
+    virtual void AbortLoad(const QStringList &pFile, int &pLine, tErrorList *pErrors) {}
+    virtual void RemoveInterest();
+    virtual void ReinstateInterest();
+    virtual void AfterLoad() {}
+    virtual bool Errors(tErrorList *pErrorList) { return false; }
+    virtual void CheckErrors(int &pErrorCount, int &pWarningCount, int &pHintCount, tErrorList *pErrors) {}
+    virtual void Save(QStringList &pSaveFile, bool pShortFormat, int pIndent);
+    virtual void CopyToClipboard(QStringList &pClipboard, bool pShortFormat, int pIndent) {}
+    virtual void Undo(tKovFileUndoAction pUndoAction, const QString &pUndoString);
+    virtual void Redo(tKovFileUndoAction pUndoAction, const QString &pUndoString);
+    virtual QString Translate(const QString &pVal) const;
+    virtual bool ObjectAffectsStringListText(const tKovBaseProperty *pChangedObject) const
+    {
+        return pChangedObject == this;
+    }
+    virtual QString ClassType() const = 0;
+    QString TerminationString() const { return QStringLiteral("End ") + ClassType(); }
+    virtual QString PrintStructureString() const = 0;
+    virtual void ListIfDirty(QStringList &pStrings, int pIndent) const;
+    // True for values that must never appear in a listing (codes typed into a password edit).
+    virtual bool IsSecret() const { return false; }
+    // The class name as the program's own type system knows it, for listings.
+    QString ClassName() const;
+
+    // --- other operations
+    bool IsMe(const QString &pName, const QString &pIndex) const;
+    void RegisterInterest(tKovBaseProperty *pKovObject);
+    void UnregisterInterest(tKovBaseProperty *pKovObject);
+    const tKovBasePropertyList &InterestedParties() const;
+    tKovFileProperty *OwnerFile() const;
+    tKovBaseProperty *GetOwnerOfType(const tKovBasePropertyClass &pType) const;
+    template <class T>
+    T *GetOwnerOfType() const;
+    bool IamActiveChild() const;
+    bool Creating() const;
+    bool AmUndoing() const;
+    bool Undoing() const { return AmUndoing(); }
+    void SetAmUndoing(bool pRaise);
+    bool AmRedoing() const;
+    void SetAmRedoing(bool pRaise);
+    bool LoadingFromFile() const;
+    void SetLoadingFromFile(bool pLoading);
+    bool LoadingFromTemplate() const;
+    void SetLoadingFromTemplate(bool pLoading);
+    void DoAfterLoad();
+    QString TranslateValue(const QString &Value) const;
+    void DoLoadLine(int pLine, int pLineCount);
+    void DoNotify(tKovBaseProperty *pChangedObject);
+    // The top of the owner chain (the object itself when it has no owner).
+    tKovBaseProperty *Root() const;
+    // The owner seen as a property (nullptr at the root).
+    tKovBaseProperty *OwnerProperty() const;
+
+protected:
+    // A document without a name takes the one its file gives.
+    void SetPropertyNameInternal(const QString &pName) { fPropertyName = pName.trimmed(); }
+    // Writes the value field without undo, notification or dirtying.
+    void SetValueSilently(const QString &pValue) { fValue = pValue; }
+    const QString &StoredValue() const { return fValue; }
+    QString IndexPart() const;
+
+private:
+    struct Hooks;
+    Hooks &EnsureHooks();
+    void ForgetWatched(tKovBaseProperty *pTarget);
+
+    QString fPropertyName;
+    QString fIndex;
+    QString fValue;
+    TObject *fData = nullptr;
+    tKovCompoundProperty *fOwner = nullptr;
+    std::unique_ptr<Hooks> fHooks;
+    int fUndoing = 0;
+    int fRedoing = 0;
+    bool fIndexed = false;
+    bool fIsDirty = false;
+    bool fEnabled = true;
+    bool fSaveWithFile = true;
+    bool fLoadingFromFile = false;
+    bool fLoadingFromTemplate = false;
+    bool fVisible = true;
+    bool fLoadable = true;
+    bool fUpdateOnEditorChange = true;
+    bool fUpdateOnEditorExit = false;
+    bool fCreating = true;
+    bool fChanging = false;
+    bool fDestroying = false;
+    bool fExecutingAfterLoad = false;
+};
+
+template <class T>
+T *tKovBaseProperty::GetOwnerOfType() const
+{
+    for (tKovBaseProperty *owner = OwnerProperty(); owner; owner = owner->OwnerProperty())
+        if (auto *typed = dynamic_cast<T *>(owner))
+            return typed;
+    return nullptr;
+}
+
+// Makes a property under its owner (the owner's child list takes it) and finishes its
+// construction; every property with an owner is made this way.
+template <class T, class... A>
+T *NewChild(A &&...pArgs)
+{
+    auto *child = new T(std::forward<A>(pArgs)...);
+    child->AfterConstruction();
+    return child;
+}
+
+// Makes a property without owner (a document root); the caller owns it.
+template <class T, class... A>
+tKovPtr<T> NewRoot(A &&...pArgs)
+{
+    tKovPtr<T> root(new T(std::forward<A>(pArgs)...));
+    root->AfterConstruction();
+    return root;
+}
+
+// The class reference of T, for typed arrays: T must be constructible from
+// (caption, index, owner).
+template <class T>
+const tKovBasePropertyClass &KovClassOf();
+QString KovDemangledName(const char *pMangled);
+
+template <class T>
+const tKovBasePropertyClass &KovClassOf()
+{
+    static const tKovBasePropertyClass cls{
+        KovDemangledName(typeid(T).name()),
+        [](const QString &pName, const QString &pIndex, tKovCompoundProperty *pOwner) -> tKovBaseProperty * {
+            return NewChild<T>(pName, pIndex, pOwner);
+        },
+        [](const tKovBaseProperty *pObject) { return dynamic_cast<const T *>(pObject) != nullptr; },
+        []() {
+            static const QString keyword = [] {
+                auto sample = NewRoot<T>(QStringLiteral("Item"), QString(), nullptr);
+                return sample->ClassType();
+            }();
+            return keyword;
+        }};
+    return cls;
+}

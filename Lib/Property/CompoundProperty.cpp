@@ -1,0 +1,979 @@
+#include "Lib/Property/CompoundProperty.h"
+
+#include "Lib/Property/ArrayProperty.h"
+#include "Lib/Property/FileProperty.h"
+#include "Lib/Property/KovParse.h"
+#include "Lib/Property/SimpleProperty.h"
+#include "Platform/KovError.h"
+
+#include <algorithm>
+
+namespace {
+
+// "a,b" as two integers; false when the text is not of that form.
+bool ParseIndexPair(const QString &pText, int &pFirst, int &pSecond)
+{
+    const QStringList parts = pText.split(QLatin1Char(','));
+    if (parts.size() != 2)
+        return false;
+    bool ok1 = false, ok2 = false;
+    pFirst = parts[0].trimmed().toInt(&ok1);
+    pSecond = parts[1].trimmed().toInt(&ok2);
+    return ok1 && ok2;
+}
+
+int ParseIndex(const QString &pText, bool *pOk = nullptr)
+{
+    bool ok = false;
+    const int value = pText.trimmed().toInt(&ok);
+    if (pOk)
+        *pOk = ok;
+    return ok ? value : -1;
+}
+
+bool StartsWithKeyword(const QString &pName, const QString &pKeyword)
+{
+    return pName.startsWith(pKeyword + QLatin1Char(' '), Qt::CaseInsensitive);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------
+// tKovPropertyList
+
+tKovPropertyList::tKovPropertyList(tKovCompoundProperty *pOwner) : fOwner(pOwner) {}
+
+tKovPropertyList::~tKovPropertyList()
+{
+    FreeAll();
+}
+
+void tKovPropertyList::FreeAll()
+{
+    // Each child is taken out before it is freed, so its destructor finds nothing to
+    // release; the last one goes first, as children were made.
+    while (!fItems.empty()) {
+        tKovPtr<tKovBaseProperty> child = std::move(fItems.back());
+        fItems.pop_back();
+        child.reset();
+    }
+    while (!fDeletedChildren.empty()) {
+        tKovPtr<tKovBaseProperty> child = std::move(fDeletedChildren.back());
+        fDeletedChildren.pop_back();
+        child.reset();
+    }
+    fSortedChildren.clear();
+    fSortIndex = -1;
+}
+
+tKovBaseProperty *tKovPropertyList::GetItem(int pIndex) const
+{
+    return pIndex >= 0 && pIndex < Count() ? fItems[size_t(pIndex)].get() : nullptr;
+}
+
+int tKovPropertyList::IndexOf(const tKovBaseProperty *pItem) const
+{
+    for (int i = 0; i < Count(); ++i)
+        if (fItems[size_t(i)].get() == pItem)
+            return i;
+    return -1;
+}
+
+bool tKovPropertyList::IsDirty() const
+{
+    return std::any_of(fItems.begin(), fItems.end(), [](const auto &c) { return c->IsDirty(); });
+}
+
+void tKovPropertyList::SetIsDirty(bool pState)
+{
+    if (pState)
+        return;
+    for (const auto &child : fItems)
+        child->SetIsDirty(false);
+}
+
+bool tKovPropertyList::Undoing() const
+{
+    return fOwner && fOwner->AmUndoing();
+}
+
+void tKovPropertyList::Record(tKovFileUndoAction pUndoAction, const QString &pText)
+{
+    if (!fOwner)
+        return;
+    if (Undoing())
+        fOwner->ExecuteRedoableAction(fOwner, pUndoAction, pText);
+    else
+        fOwner->ExecuteUndoableAction(fOwner, pUndoAction, pText);
+}
+
+int tKovPropertyList::Add(tKovBaseProperty *Value, tKovFileUndoAction pUndoAction)
+{
+    fItems.emplace_back(Value);
+    const int index = Count() - 1;
+    Record(pUndoAction, QString::number(index));
+    return index;
+}
+
+void tKovPropertyList::Insert(int Index, tKovBaseProperty *AObject, tKovFileUndoAction pUndoAction)
+{
+    Index = std::clamp(Index, 0, Count());
+    fItems.emplace(fItems.begin() + Index, AObject);
+    Record(pUndoAction, QString::number(Index));
+}
+
+tKovPtr<tKovBaseProperty> tKovPropertyList::TakeAt(int pIndex)
+{
+    tKovPtr<tKovBaseProperty> child = std::move(fItems[size_t(pIndex)]);
+    fItems.erase(fItems.begin() + pIndex);
+    return child;
+}
+
+void tKovPropertyList::Delete(int Index, tKovFileUndoAction pUndoAction)
+{
+    if (Index < 0 || Index >= Count())
+        return;
+    tKovBaseProperty *child = fItems[size_t(Index)].get();
+    child->OnDestroy();
+    fDeletedChildren.push_back(TakeAt(Index));
+    Record(pUndoAction, QString::number(Index));
+}
+
+void tKovPropertyList::UnDelete(int Index, tKovFileUndoAction pUndoAction)
+{
+    if (fDeletedChildren.empty())
+        return;
+    tKovPtr<tKovBaseProperty> child = std::move(fDeletedChildren.back());
+    fDeletedChildren.pop_back();
+    tKovBaseProperty *restored = child.get();
+    Index = std::clamp(Index, 0, Count());
+    fItems.insert(fItems.begin() + Index, std::move(child));
+    Record(pUndoAction, QString::number(Index));
+    restored->OnUnDestroy();
+}
+
+void tKovPropertyList::UnInsert(int Index, tKovFileUndoAction pUndoAction)
+{
+    try {
+        Delete(Index, pUndoAction);
+    } catch (...) {
+    }
+}
+
+int tKovPropertyList::Remove(tKovBaseProperty *AObject)
+{
+    const int index = IndexOf(AObject);
+    if (index < 0)
+        return -1;
+    if (fOwner && fOwner->ActiveChildObjectIs(AObject))
+        fOwner->ApplyActiveChild(-1);
+    (void)TakeAt(index).release();
+    return index;
+}
+
+void tKovPropertyList::Release(tKovBaseProperty *AObject)
+{
+    const int index = IndexOf(AObject);
+    if (index >= 0) {
+        (void)TakeAt(index).release();
+        return;
+    }
+    for (auto it = fDeletedChildren.begin(); it != fDeletedChildren.end(); ++it) {
+        if (it->get() == AObject) {
+            (void)it->release();
+            fDeletedChildren.erase(it);
+            return;
+        }
+    }
+}
+
+void tKovPropertyList::Move(int CurIndex, int NewIndex)
+{
+    if (CurIndex == NewIndex || CurIndex < 0 || CurIndex >= Count() || NewIndex < 0 || NewIndex >= Count())
+        return;
+    tKovPtr<tKovBaseProperty> child = TakeAt(CurIndex);
+    fItems.insert(fItems.begin() + NewIndex, std::move(child));
+    if (fOwner && fOwner->OnMoveChild())
+        fOwner->OnMoveChild()(CurIndex, NewIndex);
+    Record(undoMove, QString::number(CurIndex) + QLatin1Char(',') + QString::number(NewIndex));
+}
+
+void tKovPropertyList::Swap(int pIndex1, int pIndex2)
+{
+    if (pIndex1 == pIndex2 || pIndex1 < 0 || pIndex2 < 0 || pIndex1 >= Count() || pIndex2 >= Count())
+        return;
+    try {
+        if (fOwner && fOwner->OnSwapChild())
+            fOwner->OnSwapChild()(pIndex1, pIndex2);
+        std::swap(fItems[size_t(pIndex1)], fItems[size_t(pIndex2)]);
+        Record(undoSwap2, QString::number(pIndex1) + QLatin1Char(',') + QString::number(pIndex2));
+    } catch (...) {
+    }
+}
+
+void tKovPropertyList::Sort(const tKovSorter &pSorter)
+{
+    // The order before the sort is kept so that an undo can restore it; entries beyond
+    // the cursor belonged to undone sorts and are dropped.
+    fSortedChildren.resize(size_t(fSortIndex + 1));
+    SortedChild entry{pSorter, {}};
+    for (const auto &child : fItems)
+        entry.PreviousOrder.push_back(child.get());
+    fSortedChildren.push_back(std::move(entry));
+    fSortIndex = int(fSortedChildren.size()) - 1;
+    Record(undoSort, QString::number(Count()));
+    std::stable_sort(fItems.begin(), fItems.end(),
+                     [&](const auto &a, const auto &b) { return pSorter(a.get(), b.get()); });
+}
+
+void tKovPropertyList::UnSort(int pCount)
+{
+    if (fSortIndex < 0 || fSortIndex >= int(fSortedChildren.size()))
+        return;
+    const SortedChild &entry = fSortedChildren[size_t(fSortIndex)];
+    if (int(entry.PreviousOrder.size()) != Count())
+        return;
+    std::vector<tKovPtr<tKovBaseProperty>> restored;
+    for (tKovBaseProperty *child : entry.PreviousOrder) {
+        const int at = IndexOf(child);
+        if (at < 0) { // not the same children any more: leave the order alone
+            for (auto &c : restored)
+                fItems.push_back(std::move(c));
+            return;
+        }
+        restored.push_back(TakeAt(at));
+    }
+    fItems = std::move(restored);
+    --fSortIndex;
+    Record(undoSort, QString::number(pCount));
+}
+
+void tKovPropertyList::Clear()
+{
+    if (!fOwner || fOwner->LoadingFromFile()) {
+        FreeAll();
+        return;
+    }
+    Record(undoClear, QString::number(Count()));
+    // Parked like deleted children (watchers told), so that an undo can bring back the
+    // very same objects in their order.
+    while (!fItems.empty()) {
+        tKovBaseProperty *child = fItems.back().get();
+        child->OnDestroy();
+        fDeletedChildren.push_back(TakeAt(Count() - 1));
+    }
+}
+
+void tKovPropertyList::UnClear(int pCount, tKovFileUndoAction pUndoAction)
+{
+    int restoredCount = 0;
+    while (restoredCount < pCount && !fDeletedChildren.empty()) {
+        tKovPtr<tKovBaseProperty> child = std::move(fDeletedChildren.back());
+        fDeletedChildren.pop_back();
+        tKovBaseProperty *restored = child.get();
+        fItems.push_back(std::move(child));
+        restored->OnUnDestroy();
+        ++restoredCount;
+    }
+    Record(pUndoAction, QString::number(restoredCount));
+}
+
+void tKovPropertyList::ClearUndoList(bool SendMessage)
+{
+    if (Undoing())
+        throw EKovError(QStringLiteral("Internal Error - 093"));
+    DiscardParked();
+    for (const auto &child : fItems)
+        if (auto *compound = dynamic_cast<tKovCompoundProperty *>(child.get()))
+            compound->Children()->ClearUndoList(false);
+    if (SendMessage)
+        Record(undoClearUndoList, QString());
+}
+
+void tKovPropertyList::DiscardParked()
+{
+    while (!fDeletedChildren.empty()) {
+        tKovPtr<tKovBaseProperty> child = std::move(fDeletedChildren.back());
+        fDeletedChildren.pop_back();
+        child.reset();
+    }
+    fSortedChildren.clear();
+    fSortIndex = -1;
+}
+
+void tKovPropertyList::ClearRedoList()
+{
+    fSortedChildren.resize(size_t(fSortIndex + 1));
+    for (const auto &child : fItems)
+        if (auto *compound = dynamic_cast<tKovCompoundProperty *>(child.get()))
+            compound->Children()->ClearRedoList();
+}
+
+void tKovPropertyList::Undo(tKovFileUndoAction pUndoAction, const QString &pUndoString)
+{
+    int first = 0, second = 0;
+    switch (pUndoAction) {
+    case undoAdd:
+    case undoUndelete2: Delete(ParseIndex(pUndoString), pUndoAction); break;
+    case undoInsert2: UnInsert(ParseIndex(pUndoString), pUndoAction); break;
+    case undoDelete2: UnDelete(ParseIndex(pUndoString), pUndoAction); break;
+    case undoMove:
+        if (ParseIndexPair(pUndoString, first, second))
+            Move(second, first);
+        break;
+    case undoSwap2:
+        if (ParseIndexPair(pUndoString, first, second))
+            Swap(first, second);
+        break;
+    case undoClear: UnClear(ParseIndex(pUndoString), undoClear); break;
+    case undoSort: UnSort(ParseIndex(pUndoString)); break;
+    default: break;
+    }
+}
+
+void tKovPropertyList::Redo(tKovFileUndoAction pUndoAction, const QString &pUndoString)
+{
+    int first = 0, second = 0;
+    switch (pUndoAction) {
+    case undoAdd:
+    case undoUndelete2:
+    case undoInsert2: UnDelete(ParseIndex(pUndoString), pUndoAction); break;
+    case undoDelete2: Delete(ParseIndex(pUndoString), pUndoAction); break;
+    case undoMove:
+        if (ParseIndexPair(pUndoString, first, second))
+            Move(second, first);
+        break;
+    case undoSwap2:
+        if (ParseIndexPair(pUndoString, first, second))
+            Swap(first, second);
+        break;
+    case undoClear: Clear(); break;
+    case undoSort:
+        if (fSortIndex + 1 < int(fSortedChildren.size())) {
+            const tKovSorter sorter = fSortedChildren[size_t(fSortIndex + 1)].Sorter;
+            Sort(sorter);
+        }
+        break;
+    default: break;
+    }
+}
+
+void tKovPropertyList::CompleteUndoing()
+{
+    for (const auto &child : fItems)
+        child->CompleteUndoing();
+}
+
+void tKovPropertyList::CompleteRedoing()
+{
+    for (const auto &child : fItems)
+        child->CompleteRedoing();
+}
+
+void tKovPropertyList::ReleaseEditors()
+{
+    for (const auto &child : fItems)
+        child->ReleaseEditors();
+}
+
+void tKovPropertyList::RemoveInterest()
+{
+    for (const auto &child : fItems)
+        child->RemoveInterest();
+}
+
+void tKovPropertyList::ReinstateInterest()
+{
+    for (const auto &child : fItems)
+        child->ReinstateInterest();
+}
+
+void tKovPropertyList::CheckErrors(int &pErrorCount, int &pWarningCount, int &pHintCount, tErrorList *pErrors)
+{
+    for (const auto &child : fItems)
+        child->CheckErrors(pErrorCount, pWarningCount, pHintCount, pErrors);
+}
+
+bool tKovPropertyList::Errors(tErrorList *pErrorList)
+{
+    bool any = false;
+    for (const auto &child : fItems)
+        any = child->Errors(pErrorList) || any;
+    return any;
+}
+
+void tKovPropertyList::Save(QStringList &pSaveFile, bool pShortFormat, int pIndent)
+{
+    for (const auto &child : fItems)
+        child->Save(pSaveFile, pShortFormat, pIndent);
+}
+
+void tKovPropertyList::CopyToClipboard(QStringList &pClipboard, bool pShortFormat, int pIndent)
+{
+    for (const auto &child : fItems)
+        child->CopyToClipboard(pClipboard, pShortFormat, pIndent);
+}
+
+void tKovPropertyList::ListIfDirty(QStringList &pStrings, int pIndent) const
+{
+    for (const auto &child : fItems)
+        child->ListIfDirty(pStrings, pIndent);
+}
+
+bool tKovPropertyList::Load(const QStringList &pFile, int &pLine, bool pAllowUndo, bool pIsDirty,
+                            tErrorList *pErrors)
+{
+    return LoadOrPaste(pFile, pLine, false, pAllowUndo, pIsDirty, pErrors);
+}
+
+bool tKovPropertyList::PasteFromClipboard(const QStringList &pClipboard, int &pLine, tErrorList *pErrors)
+{
+    return LoadOrPaste(pClipboard, pLine, true, true, false, pErrors);
+}
+
+bool tKovPropertyList::LoadOrPaste(const QStringList &pFile, int &pLine, bool pPasting, bool pAllowUndo,
+                                   bool pIsDirty, tErrorList *pErrors)
+{
+    const QString terminator = fOwner->TerminationString();
+    const int lineCount = int(pFile.size());
+    bool result = true;
+    QString name, index, value, comment;
+    while (pLine < lineCount) {
+        const QString line = pFile[pLine].trimmed();
+        if (line.isEmpty()) {
+            ++pLine;
+            continue;
+        }
+        if (!ParsePropertyLine(line, name, index, value, comment)) {
+            if (pErrors)
+                pErrors->Add(pLine, QStringLiteral("Syntax error"));
+            result = false;
+            ++pLine;
+            continue;
+        }
+        ++pLine;
+        if (!pPasting)
+            fOwner->DoLoadLine(pLine, lineCount);
+        if (name.compare(terminator, Qt::CaseInsensitive) == 0)
+            return result;
+
+        tKovBaseProperty *child = FindChild(name, index, false);
+        if (!child) {
+            tKovBaseProperty *made = nullptr;
+            try {
+                made = CreateChild(name, index, value, comment, pErrors, pLine - 1, 0);
+            } catch (const EKovError &e) {
+                // A line that its block cannot take is reported; the read goes on.
+                if (pErrors)
+                    pErrors->Add(pLine, e.Message());
+            }
+            if (!made || fOwner->ChildMustExist()) {
+                result = false;
+                if (pErrors) {
+                    const QString shown = index.isEmpty() ? name : name + QStringLiteral("( ") + index + QStringLiteral(" )");
+                    pErrors->Add(pLine, QStringLiteral("Unexpected \"") + shown + QLatin1Char('"'));
+                }
+                if (!made) // nothing knows this line: a generic stand-in skips its block
+                    made = tKovPropertyList::CreateChild(name, index, value, comment, pErrors, pLine - 1, 0);
+                made->SetValue(value);
+                made->AbortLoad(pFile, pLine, pErrors);
+                made->SetSaveWithFile(false);
+                made->SetIsDirty(false);
+                continue;
+            }
+            child = made;
+        }
+        if (pPasting || child->Loadable())
+            child->SetValue(value);
+        const bool ok = pPasting ? child->PasteFromClipboard(pFile, pLine, pErrors)
+                                 : child->Load(pFile, pLine, pAllowUndo, pIsDirty, pErrors);
+        if (!ok)
+            result = false;
+    }
+    if (pErrors)
+        pErrors->Add(es_Error, lineCount, fOwner->Translate(QStringLiteral("Unexpected end of file")));
+    SetIsDirty(false);
+    return false;
+}
+
+tKovBaseProperty *tKovPropertyList::CreateChild(const QString &pPropertyText, const QString &pIndexText,
+                                                const QString &pValue, const QString &pComment,
+                                                tErrorList *pErrors, int pErrorLine, int pErrorPos)
+{
+    if (fOwner && this == fOwner->Children()) {
+        if (tKovBaseProperty *made =
+                fOwner->CreateChild(pPropertyText, pIndexText, pValue, pComment, pErrors, pErrorLine, pErrorPos))
+            return made;
+    }
+    auto captionAfter = [&](const QString &pKeyword) { return pPropertyText.mid(pKeyword.size() + 1).trimmed(); };
+    tKovBaseProperty *made = nullptr;
+    if (StartsWithKeyword(pPropertyText, QStringLiteral("Object")))
+        made = NewChild<tKovCompoundProperty>(captionAfter(QStringLiteral("Object")), fOwner);
+    else if (StartsWithKeyword(pPropertyText, QStringLiteral("Memo")))
+        made = NewChild<tMemoProperty>(captionAfter(QStringLiteral("Memo")), fOwner);
+    else if (StartsWithKeyword(pPropertyText, QStringLiteral("Array")))
+        made = NewChild<tKovArrayProperty>(captionAfter(QStringLiteral("Array")), fOwner);
+    else if (StartsWithKeyword(pPropertyText, QStringLiteral("File")))
+        made = NewChild<tKovFileProperty>(captionAfter(QStringLiteral("File")), fOwner);
+    else if (StartsWithKeyword(pPropertyText, QStringLiteral("ObjectList")))
+        made = NewChild<tKovObjectList>(captionAfter(QStringLiteral("ObjectList")), fOwner);
+    else if (StartsWithKeyword(pPropertyText, QStringLiteral("ObjectArray")))
+        made = NewChild<tKovObjectArray>(captionAfter(QStringLiteral("ObjectArray")), fOwner, nullptr);
+    else
+        made = NewChild<tKovSimpleProperty>(pPropertyText, fOwner);
+    if (!pIndexText.isEmpty())
+        made->SetIndex(pIndexText);
+    return made;
+}
+
+tKovBaseProperty *tKovPropertyList::FindChild(const QString &pPropertyText, const QString &pIndexText,
+                                              bool Iterate) const
+{
+    for (const auto &child : fItems) {
+        if (child->IsMe(pPropertyText, pIndexText))
+            return child.get();
+        if (Iterate)
+            if (auto *compound = dynamic_cast<tKovCompoundProperty *>(child.get()))
+                if (tKovBaseProperty *found = compound->Children()->FindChild(pPropertyText, pIndexText, true))
+                    return found;
+    }
+    return nullptr;
+}
+
+// ---------------------------------------------------------------------------------
+// tKovCompoundProperty
+
+tKovCompoundProperty::tKovCompoundProperty(const QString &pPropertyName, tKovCompoundProperty *pOwner)
+    : tKovBaseProperty(pPropertyName, pOwner), fChildren(std::make_unique<tKovPropertyList>(this))
+{
+}
+
+tKovCompoundProperty::tKovCompoundProperty(const QString &pPropertyName, const QString &pIndex,
+                                           tKovCompoundProperty *pOwner)
+    : tKovBaseProperty(pPropertyName, pIndex, pOwner), fChildren(std::make_unique<tKovPropertyList>(this))
+{
+}
+
+tKovCompoundProperty::~tKovCompoundProperty()
+{
+    fChildren->FreeAll();
+}
+
+void tKovCompoundProperty::SetChangingMax(bool B)
+{
+    fChangingMax = B;
+    if (B)
+        return;
+    if (OnMaxChange())
+        OnMaxChange()(this, Max());
+    if (fPendingActiveChild != ActiveChild())
+        ApplyActiveChild(fPendingActiveChild);
+}
+
+void tKovCompoundProperty::SetActiveChild(int A)
+{
+    if (fChangingMax || AmUndoing() || AmRedoing()) {
+        fPendingActiveChild = A;
+        return;
+    }
+    if (A != ActiveChild()) {
+        ApplyActiveChild(A);
+        fPendingActiveChild = ActiveChild();
+    }
+}
+
+void tKovCompoundProperty::ApplyActiveChild(int pIndex)
+{
+    fActiveChild = pIndex >= Count() ? Count() - 1 : std::max(pIndex, -1);
+    if (fOnActiveChildChange)
+        fOnActiveChildChange(this, fActiveChild);
+    for (tKovListControlLink *link : fStringListControlList)
+        link->SelectIndex(fActiveChild);
+    RefreshEditor();
+}
+
+void tKovCompoundProperty::AddStringListControl(tKovListControlLink *pLink)
+{
+    if (std::find(fStringListControlList.begin(), fStringListControlList.end(), pLink) ==
+        fStringListControlList.end())
+        fStringListControlList.push_back(pLink);
+}
+
+void tKovCompoundProperty::RemoveStringListControl(tKovListControlLink *pLink)
+{
+    fStringListControlList.erase(
+        std::remove(fStringListControlList.begin(), fStringListControlList.end(), pLink),
+        fStringListControlList.end());
+}
+
+tKovBaseProperty *tKovCompoundProperty::CreateChild(const QString &, const QString &, const QString &,
+                                                    const QString &, tErrorList *, int, int)
+{
+    return nullptr;
+}
+
+tKovBaseProperty *tKovCompoundProperty::CreateChild(const QString &, int, const QString &, const QString &,
+                                                    tErrorList *, int, int)
+{
+    return nullptr;
+}
+
+void tKovCompoundProperty::SaveOthers(QStringList &pSaveFile, int pIndent)
+{
+    if (fSaveActiveChild && ActiveChild() != -1)
+        pSaveFile.append(QString(pIndent, QLatin1Char(' ')) + QStringLiteral("Active Child = ") +
+                         QString::number(ActiveChild()));
+}
+
+void tKovCompoundProperty::Delete(int pIndex, tKovFileUndoAction pUndoAction)
+{
+    tKovBaseProperty *child = fChildren->GetItem(pIndex);
+    if (!child)
+        return;
+    if (fOnRemoveChild)
+        fOnRemoveChild(child);
+    if (fOnDelete)
+        fOnDelete(pIndex, child);
+    fChildren->Delete(pIndex, pUndoAction);
+    SetIsDirty(true);
+}
+
+bool tKovCompoundProperty::CanDelete(int pIndex)
+{
+    tKovBaseProperty *child = fChildren->GetItem(pIndex);
+    return child && child->CanDestroy();
+}
+
+void tKovCompoundProperty::UnDelete(int pIndex, tKovFileUndoAction pUndoAction)
+{
+    fChildren->UnDelete(pIndex, pUndoAction);
+}
+
+int tKovCompoundProperty::Remove(tKovBaseProperty *pObject, tKovFileUndoAction pUndoAction)
+{
+    const int index = fChildren->IndexOf(pObject);
+    if (index >= 0)
+        Delete(index, pUndoAction);
+    return index;
+}
+
+void tKovCompoundProperty::Move(int pFrom, int pTo)
+{
+    fChildren->Move(pFrom, pTo);
+}
+
+void tKovCompoundProperty::Swap(int pFrom, int pTo)
+{
+    if (pFrom == pTo)
+        return;
+    const int active = ActiveChild();
+    const bool fromActive = active == pFrom;
+    const bool toActive = active == pTo;
+    if (fromActive || toActive)
+        SetActiveChild(-1);
+    fChildren->Swap(pFrom, pTo);
+    if (fromActive)
+        SetActiveChild(pTo);
+    else if (toActive)
+        SetActiveChild(pFrom);
+}
+
+bool tKovCompoundProperty::ActiveChildObjectIs(const tKovBaseProperty *pObject) const
+{
+    const int active = ActiveChild();
+    if (active < 0)
+        return false;
+    return fChildren->GetItem(active) == pObject;
+}
+
+bool tKovCompoundProperty::ChangeActiveChild(tKovBaseProperty *NewVal)
+{
+    if (!NewVal) {
+        SetActiveChild(-1);
+        return true;
+    }
+    const int index = fChildren->IndexOf(NewVal);
+    if (index < 0)
+        return false;
+    SetActiveChild(index);
+    return true;
+}
+
+void tKovCompoundProperty::CompleteUndoing()
+{
+    if (fPendingActiveChild != ActiveChild())
+        ApplyActiveChild(fPendingActiveChild);
+    fChildren->CompleteUndoing();
+}
+
+void tKovCompoundProperty::CompleteRedoing()
+{
+    if (fPendingActiveChild != ActiveChild())
+        ApplyActiveChild(fPendingActiveChild);
+    fChildren->CompleteRedoing();
+}
+
+void tKovCompoundProperty::SetIsDirty(bool pState)
+{
+    tKovBaseProperty::SetIsDirty(pState);
+    if (!pState)
+        fChildren->SetIsDirty(false);
+}
+
+void tKovCompoundProperty::SetEnabled(bool pEnabled)
+{
+    const bool changed = pEnabled != Enabled();
+    tKovBaseProperty::SetEnabled(pEnabled);
+    if (changed)
+        for (int i = 0; i < fChildren->Count(); ++i)
+            fChildren->GetItem(i)->SetEnabled(pEnabled);
+}
+
+void tKovCompoundProperty::NotifyChange(tKovBaseProperty *pChangedObject, bool pUndoing, bool pRedoing)
+{
+    tKovBaseProperty *previous = fChangedChild;
+    fChangedChild = pChangedObject;
+    struct Reset {
+        tKovBaseProperty *&field;
+        tKovBaseProperty *value;
+        ~Reset() { field = value; }
+    } reset{fChangedChild, previous};
+    tKovBaseProperty::NotifyChange(pChangedObject, pUndoing, pRedoing);
+}
+
+void tKovCompoundProperty::ReleaseEditors()
+{
+    fChildren->ReleaseEditors();
+    tKovBaseProperty::ReleaseEditors();
+}
+
+void tKovCompoundProperty::Assign(tKovBaseProperty *pFrom, bool AllowUndo)
+{
+    tKovBaseProperty::Assign(pFrom, AllowUndo);
+    auto *from = dynamic_cast<tKovCompoundProperty *>(pFrom);
+    if (!from)
+        return;
+    for (int i = 0; i < fChildren->Count(); ++i) {
+        tKovBaseProperty *child = fChildren->GetItem(i);
+        if (tKovBaseProperty *source = from->Children()->FindChild(child->PropertyName(), QString(), false);
+            source && !source->Indexed())
+            child->Assign(source, AllowUndo);
+    }
+}
+
+void tKovCompoundProperty::Clear()
+{
+    SetActiveChild(-1);
+    if (!Creating())
+        for (int i = 0; i < fChildren->Count(); ++i)
+            fChildren->GetItem(i)->Clear();
+    tKovBaseProperty::Clear();
+}
+
+void tKovCompoundProperty::UnexpectedEnd(tErrorList *pErrors, int pLine) const
+{
+    if (pErrors)
+        pErrors->Add(es_Error, pLine, Translate(QStringLiteral("Unexpected end of file")));
+}
+
+bool tKovCompoundProperty::ReadSettings(const QStringList &pFile, int &pLine, bool pPasting, int &pActive,
+                                        tErrorList *pErrors)
+{
+    QString name, index, value, comment;
+    while (pLine < pFile.size()) {
+        if (!ParsePropertyLine(pFile[pLine], name, index, value, comment))
+            return true;
+        if (name.isEmpty()) {
+            if (pPasting)
+                return true;
+        } else if (name.compare(QLatin1String("Active Child"), Qt::CaseInsensitive) == 0) {
+            bool ok = false;
+            const int active = value.trimmed().toInt(&ok);
+            if (ok)
+                pActive = active;
+            else if (pErrors)
+                pErrors->Add(pLine, QStringLiteral("Syntax error"));
+        } else if (name.compare(QLatin1String("Max"), Qt::CaseInsensitive) != 0) {
+            return true;
+        }
+        ++pLine;
+    }
+    UnexpectedEnd(pErrors, pLine);
+    return false;
+}
+
+bool tKovCompoundProperty::ReadMaxValue(const QString &pValue, int pLine, int &pMax, tErrorList *pErrors) const
+{
+    bool ok = false;
+    const qlonglong value = pValue.trimmed().toLongLong(&ok);
+    if (!ok || value < -1) {
+        if (pErrors)
+            pErrors->Add(pLine, QStringLiteral("Syntax error"));
+        return false;
+    }
+    if (value > MaxLimit()) {
+        if (pErrors)
+            pErrors->Add(es_Error, pLine, QStringLiteral("Max = %1 is above the limit of %2").arg(value).arg(MaxLimit()));
+        pMax = MaxLimit();
+        return true;
+    }
+    pMax = int(value);
+    return true;
+}
+
+void tKovCompoundProperty::ApplyLoadedActiveChild(int pActive)
+{
+    if (pActive != -2)
+        SetActiveChild(pActive);
+}
+
+bool tKovCompoundProperty::Load(const QStringList &pFile, int &pLine, bool pAllowUndo, bool pIsDirty,
+                                tErrorList *pErrors)
+{
+    int active = -2;
+    if (!ReadSettings(pFile, pLine, false, active, pErrors))
+        return false;
+    tKovBaseProperty::Load(pFile, pLine, pAllowUndo, pIsDirty, pErrors);
+    const bool result = fChildren->Load(pFile, pLine, pAllowUndo, pIsDirty, pErrors);
+    ApplyLoadedActiveChild(active);
+    SetIsDirty(pIsDirty);
+    return result;
+}
+
+bool tKovCompoundProperty::PasteFromClipboard(const QStringList &pClipboard, int &pLine, tErrorList *pErrors)
+{
+    int active = -2;
+    if (!ReadSettings(pClipboard, pLine, true, active, pErrors))
+        return false;
+    tKovBaseProperty::PasteFromClipboard(pClipboard, pLine, pErrors);
+    const bool result = fChildren->PasteFromClipboard(pClipboard, pLine, pErrors);
+    ApplyLoadedActiveChild(active);
+    return result;
+}
+
+void tKovCompoundProperty::AbortLoad(const QStringList &pFile, int &pLine, tErrorList *pErrors)
+{
+    const QString keyword = ClassType();
+    const QString terminator = TerminationString();
+    int depth = 0;
+    QString name, index, value, comment;
+    while (pLine < pFile.size()) {
+        const bool parsed = ParsePropertyLine(pFile[pLine], name, index, value, comment);
+        ++pLine;
+        if (!parsed)
+            continue;
+        if (name.compare(terminator, Qt::CaseInsensitive) == 0) {
+            if (depth == 0)
+                return;
+            --depth;
+        } else if (StartsWithKeyword(name, keyword)) {
+            ++depth;
+        }
+    }
+    UnexpectedEnd(pErrors, pLine);
+}
+
+void tKovCompoundProperty::RemoveInterest()
+{
+    tKovBaseProperty::RemoveInterest();
+    fChildren->RemoveInterest();
+}
+
+void tKovCompoundProperty::ReinstateInterest()
+{
+    tKovBaseProperty::ReinstateInterest();
+    fChildren->ReinstateInterest();
+}
+
+void tKovCompoundProperty::CheckErrors(int &pErrorCount, int &pWarningCount, int &pHintCount, tErrorList *pErrors)
+{
+    fChildren->CheckErrors(pErrorCount, pWarningCount, pHintCount, pErrors);
+}
+
+QString tKovCompoundProperty::HeaderLine(bool pShortFormat, int pIndent) const
+{
+    QString line = QString(pIndent, QLatin1Char(' '));
+    if (!pShortFormat)
+        line += ClassType() + QLatin1Char(' ');
+    line += PropertyName() + IndexPart();
+    const QString value = Value();
+    if (!value.isEmpty())
+        line += QStringLiteral(" = ") + value;
+    return line;
+}
+
+void tKovCompoundProperty::WriteBody(QStringList &pTarget, bool pShortFormat, int pIndent, bool pClipboard)
+{
+    SaveOthers(pTarget, pIndent);
+    if (pClipboard)
+        fChildren->CopyToClipboard(pTarget, pShortFormat, pIndent);
+    else
+        fChildren->Save(pTarget, pShortFormat, pIndent);
+}
+
+void tKovCompoundProperty::WriteBlock(QStringList &pTarget, bool pShortFormat, int pIndent, bool pClipboard)
+{
+    pTarget.append(HeaderLine(pShortFormat, pIndent));
+    WriteBody(pTarget, pShortFormat, pIndent + 2, pClipboard);
+    pTarget.append(QString(pIndent, QLatin1Char(' ')) + TerminationString());
+}
+
+void tKovCompoundProperty::Save(QStringList &pSaveFile, bool pShortFormat, int pIndent)
+{
+    if (!SaveWithFile())
+        return;
+    WriteBlock(pSaveFile, pShortFormat, pIndent, false);
+    SetIsDirty(false);
+}
+
+void tKovCompoundProperty::CopyToClipboard(QStringList &pClipboard, bool pShortFormat, int pIndent)
+{
+    WriteBlock(pClipboard, pShortFormat, pIndent, true);
+}
+
+void tKovCompoundProperty::Undo(tKovFileUndoAction pUndoAction, const QString &pUndoString)
+{
+    SetAmUndoing(true);
+    struct Lower {
+        tKovBaseProperty *self;
+        ~Lower() { self->SetAmUndoing(false); }
+    } lower{this};
+    switch (pUndoAction) {
+    case undoValue: tKovBaseProperty::Undo(pUndoAction, pUndoString); return;
+    case undoAdd:
+    case undoInsert2:
+    case undoMove:
+    case undoSwap2:
+    case undoClear:
+    case undoSort: fChildren->Undo(pUndoAction, pUndoString); break;
+    case undoDelete2: UnDelete(ParseIndex(pUndoString), pUndoAction); break;
+    case undoUndelete2: Delete(ParseIndex(pUndoString), pUndoAction); break;
+    case undoChangeActiveChild: SetActiveChild(ParseIndex(pUndoString)); break;
+    default: break;
+    }
+    UndoPerformed(this, pUndoAction, pUndoString);
+}
+
+void tKovCompoundProperty::Redo(tKovFileUndoAction pUndoAction, const QString &pUndoString)
+{
+    switch (pUndoAction) {
+    case undoValue: tKovBaseProperty::Redo(pUndoAction, pUndoString); return;
+    case undoAdd:
+    case undoInsert2:
+    case undoMove:
+    case undoSwap2:
+    case undoClear:
+    case undoSort: fChildren->Redo(pUndoAction, pUndoString); break;
+    case undoDelete2: Delete(ParseIndex(pUndoString), pUndoAction); break;
+    case undoUndelete2: UnDelete(ParseIndex(pUndoString), pUndoAction); break;
+    case undoChangeActiveChild: SetActiveChild(ParseIndex(pUndoString)); break;
+    default: break;
+    }
+    RedoPerformed(this, pUndoAction, pUndoString);
+}
+
+void tKovCompoundProperty::ListIfDirty(QStringList &pStrings, int pIndent) const
+{
+    tKovBaseProperty::ListIfDirty(pStrings, pIndent);
+    fChildren->ListIfDirty(pStrings, pIndent + 2);
+}

@@ -1,0 +1,234 @@
+#pragma once
+// The block node of the property tree: an owning child list with parked (deleted)
+// children for undo, an active child, a maximum index for array-like descendants, and the
+// undo records of every structural change.
+#include "Lib/Property/BaseProperty.h"
+
+#include <functional>
+#include <vector>
+
+class tKovCompoundProperty;
+
+// A list or tab control that shows a compound's children and follows its active child;
+// the control bindings implement it.
+class tKovListControlLink {
+public:
+    virtual ~tKovListControlLink() = default;
+    virtual void SelectIndex(int pIndex) = 0;
+    virtual void SetItemText(int pIndex, const QString &pText) = 0;
+    virtual void Refill(const QStringList &pItems, int pActive) = 0;
+};
+
+using tKovOnActiveChildChange = std::function<void(tKovCompoundProperty *Sender, int pNewChild)>;
+using tOnArrayChildAddRemove = std::function<void(tKovBaseProperty *pChild)>;
+using tOnArrayChildDeleteUndelete = std::function<void(int pIndex, tKovBaseProperty *pChild)>;
+using tOnArrayChildMove = std::function<void(int pFrom, int pTo)>;
+using tKovOnIntegerChange = std::function<void(tKovBaseProperty *Sender, int NewVal)>;
+using tKovSorter = std::function<bool(const tKovBaseProperty *pLeft, const tKovBaseProperty *pRight)>;
+
+// The children of a compound, which it owns; deleted children are parked so that an
+// undo can put the very same objects back.
+class tKovPropertyList {
+public:
+    explicit tKovPropertyList(tKovCompoundProperty *pOwner);
+    virtual ~tKovPropertyList();
+
+    tKovCompoundProperty *Owner() const { return fOwner; }
+    int Count() const { return int(fItems.size()); }
+    tKovBaseProperty *GetItem(int pIndex) const;
+    int IndexOf(const tKovBaseProperty *pItem) const;
+    int DeletedCount() const { return int(fDeletedChildren.size()); }
+    bool IsDirty() const;
+    void SetIsDirty(bool pState);
+    bool Undoing() const;
+
+    int Add(tKovBaseProperty *Value, tKovFileUndoAction pUndoAction);
+    void Insert(int Index, tKovBaseProperty *AObject, tKovFileUndoAction pUndoAction);
+    void Delete(int Index, tKovFileUndoAction pUndoAction);
+    void UnDelete(int Index, tKovFileUndoAction pUndoAction);
+    void UnInsert(int Index, tKovFileUndoAction pUndoAction);
+    // Takes the object out of the list without parking and without record; the caller
+    // owns it from now on. Returns its former index or -1.
+    int Remove(tKovBaseProperty *AObject);
+    // Forgets an object that is being destroyed, wherever the list holds it.
+    void Release(tKovBaseProperty *AObject);
+    void Move(int CurIndex, int NewIndex);
+    void Swap(int pIndex1, int pIndex2);
+    void Sort(const tKovSorter &pSorter);
+    virtual void Clear();
+    void UnClear(int pCount, tKovFileUndoAction pUndoAction);
+    void UnSort(int pCount);
+    void ClearUndoList(bool SendMessage);
+    // Frees the parked children and the sort history of this level only.
+    void DiscardParked();
+    void ClearRedoList();
+    void Undo(tKovFileUndoAction pUndoAction, const QString &pUndoString);
+    void Redo(tKovFileUndoAction pUndoAction, const QString &pUndoString);
+    // Frees every child (live and parked) at once, without records.
+    void FreeAll();
+
+    void CompleteUndoing();
+    void CompleteRedoing();
+    virtual void ReleaseEditors();
+    void RemoveInterest();
+    void ReinstateInterest();
+    void CheckErrors(int &pErrorCount, int &pWarningCount, int &pHintCount, tErrorList *pErrors);
+    bool Errors(tErrorList *pErrorList);
+    void Save(QStringList &pSaveFile, bool pShortFormat, int pIndent);
+    void CopyToClipboard(QStringList &pClipboard, bool pShortFormat, int pIndent);
+    void ListIfDirty(QStringList &pStrings, int pIndent) const;
+
+    // The block loop of the reader: children lines up to the owner's end line.
+    virtual bool Load(const QStringList &pFile, int &pLine, bool pAllowUndo, bool pIsDirty, tErrorList *pErrors);
+    virtual bool PasteFromClipboard(const QStringList &pClipboard, int &pLine, tErrorList *pErrors);
+    virtual tKovBaseProperty *CreateChild(const QString &pPropertyText, const QString &pIndexText,
+                                          const QString &pValue, const QString &pComment, tErrorList *pErrors,
+                                          int pErrorLine, int pErrorPos);
+    // The first child that IsMe(name, index); with Iterate also inside compound children.
+    virtual tKovBaseProperty *FindChild(const QString &pPropertyText, const QString &pIndexText,
+                                        bool Iterate) const;
+
+    auto begin() const { return fItems.begin(); }
+    auto end() const { return fItems.end(); }
+
+private:
+    struct SortedChild {
+        tKovSorter Sorter;
+        std::vector<tKovBaseProperty *> PreviousOrder;
+    };
+    void Record(tKovFileUndoAction pUndoAction, const QString &pText);
+    bool LoadOrPaste(const QStringList &pFile, int &pLine, bool pPasting, bool pAllowUndo, bool pIsDirty,
+                     tErrorList *pErrors);
+    tKovPtr<tKovBaseProperty> TakeAt(int pIndex);
+
+    tKovCompoundProperty *fOwner;
+    std::vector<tKovPtr<tKovBaseProperty>> fItems;
+    std::vector<tKovPtr<tKovBaseProperty>> fDeletedChildren;
+    std::vector<SortedChild> fSortedChildren;
+    int fSortIndex = -1;
+};
+
+class tKovCompoundProperty : public tKovBaseProperty {
+public:
+    tKovCompoundProperty(const QString &pPropertyName, tKovCompoundProperty *pOwner);
+    tKovCompoundProperty(const QString &pPropertyName, const QString &pIndex, tKovCompoundProperty *pOwner);
+    ~tKovCompoundProperty() override;
+
+    tKovPropertyList *Children() const { return fChildren.get(); }
+    tKovBaseProperty *ChangedChild() const { return fChangedChild; }
+    bool SaveActiveChild() const { return fSaveActiveChild; }
+    void SetSaveActiveChild(bool p) { fSaveActiveChild = p; }
+    bool SaveMax() const { return fSaveMax; }
+    virtual void SetSaveMax(bool p) { fSaveMax = p; }
+    bool ChangingMax() const { return fChangingMax; }
+    virtual void SetChangingMax(bool B);
+    virtual int Max() const { return fMax; }
+    virtual void SetMax(int pMax) { fMax = pMax; }
+    virtual const tKovOnIntegerChange &OnMaxChange() const { return fOnMaxChange; }
+    virtual void SetOnMaxChange(tKovOnIntegerChange p) { fOnMaxChange = std::move(p); }
+    virtual int ActiveChild() const { return fActiveChild; }
+    void SetActiveChild(int A);
+    int PendingActiveChild() const { return fPendingActiveChild; }
+    int Count() const { return fChildren ? fChildren->Count() : -1; }
+    virtual tKovBaseProperty *GetEntry(int i) const { return fChildren->GetItem(i); }
+
+    const tKovOnActiveChildChange &OnActiveChildChange() const { return fOnActiveChildChange; }
+    void SetOnActiveChildChange(tKovOnActiveChildChange p) { fOnActiveChildChange = std::move(p); }
+    const tOnArrayChildAddRemove &OnRemoveChild() const { return fOnRemoveChild; }
+    void SetOnRemoveChild(tOnArrayChildAddRemove p) { fOnRemoveChild = std::move(p); }
+    const tOnArrayChildDeleteUndelete &OnDelete() const { return fOnDelete; }
+    void SetOnDelete(tOnArrayChildDeleteUndelete p) { fOnDelete = std::move(p); }
+    const tOnArrayChildDeleteUndelete &OnUnDelete() const { return fOnUnDelete; }
+    void SetOnUnDelete(tOnArrayChildDeleteUndelete p) { fOnUnDelete = std::move(p); }
+    const tOnArrayChildMove &OnMoveChild() const { return fOnMoveChild; }
+    void SetOnMoveChild(tOnArrayChildMove p) { fOnMoveChild = std::move(p); }
+    const tOnArrayChildMove &OnSwapChild() const { return fOnSwapChild; }
+    void SetOnSwapChild(tOnArrayChildMove p) { fOnSwapChild = std::move(p); }
+
+    // The list and tab controls that show the children (not owned).
+    const std::vector<tKovListControlLink *> &StringListControlList() const { return fStringListControlList; }
+    void AddStringListControl(tKovListControlLink *pLink);
+    void RemoveStringListControl(tKovListControlLink *pLink);
+
+    virtual void ApplyActiveChild(int pIndex);
+    virtual tKovBaseProperty *CreateChild(const QString &pPropertyText, const QString &pIndexText,
+                                          const QString &pValue, const QString &pComment, tErrorList *pErrors,
+                                          int pErrorLine, int pErrorPos);
+    virtual tKovBaseProperty *CreateChild(const QString &pPropertyText, int pIndex, const QString &pValue,
+                                          const QString &pComment, tErrorList *pErrors, int pErrorLine,
+                                          int pErrorPos);
+    virtual void SaveOthers(QStringList &pSaveFile, int pIndent);
+    virtual void Delete(int pIndex, tKovFileUndoAction pUndoAction);
+    virtual bool CanDelete(int pIndex);
+    virtual void UnDelete(int pIndex, tKovFileUndoAction pUndoAction);
+    virtual int Remove(tKovBaseProperty *pObject, tKovFileUndoAction pUndoAction);
+    virtual void Move(int pFrom, int pTo);
+    virtual void Swap(int pFrom, int pTo);
+    virtual bool ChildMustExist() const { return true; }
+    virtual bool ActiveChildObjectIs(const tKovBaseProperty *pObject) const;
+    bool ChangeActiveChild(tKovBaseProperty *NewVal);
+
+    // The highest index that a "Max = n" line may set; larger values are capped with an
+    // error entry (a file never decides how much is allocated).
+    virtual int MaxLimit() const { return 9999; }
+
+    void CompleteUndoing() override;
+    void CompleteRedoing() override;
+    void SetIsDirty(bool pState) override;
+    void SetEnabled(bool pEnabled) override;
+    void NotifyChange(tKovBaseProperty *pChangedObject, bool pUndoing, bool pRedoing) override;
+    void ReleaseEditors() override;
+    void Assign(tKovBaseProperty *pFrom, bool AllowUndo) override;
+    void Clear() override;
+    bool Load(const QStringList &pFile, int &pLine, bool pAllowUndo, bool pIsDirty, tErrorList *pErrors) override;
+    bool PasteFromClipboard(const QStringList &pClipboard, int &pLine, tErrorList *pErrors) override;
+    void AbortLoad(const QStringList &pFile, int &pLine, tErrorList *pErrors) override;
+    void RemoveInterest() override;
+    void ReinstateInterest() override;
+    void CheckErrors(int &pErrorCount, int &pWarningCount, int &pHintCount, tErrorList *pErrors) override;
+    void Save(QStringList &pSaveFile, bool pShortFormat, int pIndent) override;
+    void CopyToClipboard(QStringList &pClipboard, bool pShortFormat, int pIndent) override;
+    void Undo(tKovFileUndoAction pUndoAction, const QString &pUndoString) override;
+    void Redo(tKovFileUndoAction pUndoAction, const QString &pUndoString) override;
+    QString ClassType() const override { return QStringLiteral("Object"); }
+    QString PrintStructureString() const override { return ClassType() + QLatin1Char(' ') + PropertyName(); }
+    void ListIfDirty(QStringList &pStrings, int pIndent) const override;
+
+protected:
+    // The settings lines ("Active Child", "Max") before the children; returns False when
+    // the lines ran out. pActive receives the last "Active Child" value (-2 when none).
+    virtual bool ReadSettings(const QStringList &pFile, int &pLine, bool pPasting, int &pActive,
+                              tErrorList *pErrors);
+    // The block header line (keyword in long format, name, index, value).
+    QString HeaderLine(bool pShortFormat, int pIndent) const;
+    void WriteBlock(QStringList &pTarget, bool pShortFormat, int pIndent, bool pClipboard);
+    // The block body: settings lines, then the children.
+    virtual void WriteBody(QStringList &pTarget, bool pShortFormat, int pIndent, bool pClipboard);
+    // After a block: applies the kept "Active Child" (-2: none was read).
+    virtual void ApplyLoadedActiveChild(int pActive);
+    // Records "Unexpected end of file" (translated, es_Error) at pLine.
+    void UnexpectedEnd(tErrorList *pErrors, int pLine) const;
+    // Writes the active-child field without any of the setter's work.
+    void StoreActiveChild(int pIndex) { fActiveChild = pIndex; }
+    // Reads a "Max" setting value, capped at MaxLimit() with an entry; false when the
+    // text is not a number (an entry is made).
+    bool ReadMaxValue(const QString &pValue, int pLine, int &pMax, tErrorList *pErrors) const;
+
+private:
+    std::unique_ptr<tKovPropertyList> fChildren;
+    tKovBaseProperty *fChangedChild = nullptr;
+    tKovOnActiveChildChange fOnActiveChildChange;
+    tOnArrayChildAddRemove fOnRemoveChild;
+    tOnArrayChildDeleteUndelete fOnDelete;
+    tOnArrayChildDeleteUndelete fOnUnDelete;
+    tOnArrayChildMove fOnMoveChild;
+    tOnArrayChildMove fOnSwapChild;
+    tKovOnIntegerChange fOnMaxChange;
+    std::vector<tKovListControlLink *> fStringListControlList;
+    int fMax = 0;
+    int fActiveChild = -1;
+    int fPendingActiveChild = -1;
+    bool fSaveActiveChild = true;
+    bool fSaveMax = true;
+    bool fChangingMax = false;
+};

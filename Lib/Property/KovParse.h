@@ -1,0 +1,26 @@
+#pragma once
+// The line grammar of the indented text format: name, optional "( index )", an operator,
+// the value and an optional "// comment".
+#include <QString>
+
+// Operator codes of SplitPropertyLine.
+enum tKovOperator {
+    kopNone = 0,
+    kopEquals = 1,
+    kopUnbalanced = 2,
+    kopGreater = 3,
+    kopLess = 4,
+    kopGreaterEqual = 5,
+    kopLessEqual = 6,
+    kopNotEqual = 7,
+};
+
+// One left-to-right scan of pLine into its fields; returns the operator code.
+int SplitPropertyLine(const QString &pLine, QString &Name, QString &Index, QString &Value, QString &Comment);
+
+// " = ", " > ", " < ", " >= ", " <= ", " <> " for the codes 1 and 3 to 7; empty otherwise.
+QString OperatorToText(int pCode);
+
+// Splits a trimmed line; False when it does not parse. A comparison operator without an
+// index makes the whole line a name (see the format's rules).
+bool ParsePropertyLine(const QString &Line, QString &Name, QString &Index, QString &Value, QString &Comment);

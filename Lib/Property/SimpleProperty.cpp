@@ -1,0 +1,235 @@
+#include "Lib/Property/SimpleProperty.h"
+
+#include "Lib/Property/KovParse.h"
+
+tKovSimpleProperty::tKovSimpleProperty(const QString &pPropertyName, tKovCompoundProperty *pOwner)
+    : tKovBaseProperty(pPropertyName, pOwner)
+{
+}
+
+tKovSimpleProperty::tKovSimpleProperty(const QString &pPropertyName, const QString &pIndex,
+                                       tKovCompoundProperty *pOwner)
+    : tKovBaseProperty(pPropertyName, pIndex, pOwner)
+{
+}
+
+QString tKovSimpleProperty::ValueLine(int pIndent) const
+{
+    QString line = QString(pIndent, QLatin1Char(' ')) + PropertyName();
+    line += Indexed() ? QStringLiteral("( ") + Index() + QStringLiteral(" ) = ") : QStringLiteral(" = ");
+    line += Value();
+    const QString comment = Comment();
+    if (!comment.isEmpty())
+        line += QStringLiteral("// ") + comment;
+    return line;
+}
+
+void tKovSimpleProperty::Save(QStringList &pSaveFile, bool pShortFormat, int pIndent)
+{
+    if (!SaveWithFile())
+        return;
+    pSaveFile.append(ValueLine(pIndent));
+    SetIsDirty(false);
+}
+
+void tKovSimpleProperty::CopyToClipboard(QStringList &pClipboard, bool pShortFormat, int pIndent)
+{
+    pClipboard.append(ValueLine(pIndent));
+}
+
+// ---------------------------------------------------------------------------------
+
+tMemoProperty::tMemoProperty(const QString &pPropertyName, tKovCompoundProperty *pOwner)
+    : tKovBaseProperty(pPropertyName, pOwner)
+{
+}
+
+tMemoProperty::tMemoProperty(const QString &pPropertyName, const QString &pIndex, tKovCompoundProperty *pOwner)
+    : tKovBaseProperty(pPropertyName, pIndex, pOwner)
+{
+}
+
+QStringList tMemoProperty::SplitText(const QString &pText)
+{
+    return pText.isEmpty() ? QStringList() : pText.split(QLatin1Char('\n'));
+}
+
+int tMemoProperty::Add(const QString &pValue)
+{
+    ExecuteUndoableAction(this, undoValue, Text());
+    fStrings.append(pValue);
+    LinesChanged();
+    SetIsDirty(true);
+    return int(fStrings.size()) - 1;
+}
+
+void tMemoProperty::AssignFrom(const QStringList &pFrom)
+{
+    if (pFrom == fStrings)
+        return;
+    const QString former = Text();
+    const bool recording = !Creating() && !LoadingFromFile();
+    if (AmUndoing()) {
+        ExecuteRedoableAction(this, undoValue, former);
+    } else if (recording) {
+        ExecutePrepareUndoableAction(this, undoValue, former);
+        ExecuteUndoableAction(this, undoValue, former);
+    }
+    fStrings = pFrom;
+    SetIsDirty(true);
+    NotifyChange(this, AmUndoing(), AmRedoing());
+    if (!AmUndoing() && recording)
+        ExecuteCompleteUndoableAction(this, undoValue, Text());
+}
+
+void tMemoProperty::AssignTo(QStringList &pTo)
+{
+    const bool wasChanging = Changing();
+    SetChanging(true);
+    pTo = fStrings;
+    SetChanging(wasChanging);
+}
+
+void tMemoProperty::SetStrings(int i, const QString &pValue)
+{
+    if (i < 0 || i >= fStrings.size() || fStrings[i] == pValue)
+        return;
+    ExecuteUndoableAction(this, undoValue, Text());
+    fStrings[i] = pValue;
+    LinesChanged();
+    SetIsDirty(true);
+}
+
+void tMemoProperty::Clear()
+{
+    SetValue(QString());
+    fStrings.clear();
+    LinesChanged();
+    SetIsDirty(true);
+}
+
+void tMemoProperty::ReplayText(const QString &pText)
+{
+    AssignFrom(SplitText(pText));
+    LinesChanged();
+}
+
+void tMemoProperty::Undo(tKovFileUndoAction pUndoAction, const QString &pUndoString)
+{
+    if (pUndoAction != undoValue) {
+        tKovBaseProperty::Undo(pUndoAction, pUndoString);
+        return;
+    }
+    SetAmUndoing(true);
+    struct Lower {
+        tKovBaseProperty *self;
+        ~Lower() { self->SetAmUndoing(false); }
+    } lower{this};
+    ReplayText(pUndoString);
+    UndoPerformed(this, pUndoAction, pUndoString);
+}
+
+void tMemoProperty::Redo(tKovFileUndoAction pUndoAction, const QString &pUndoString)
+{
+    if (pUndoAction != undoValue) {
+        tKovBaseProperty::Redo(pUndoAction, pUndoString);
+        return;
+    }
+    ReplayText(pUndoString);
+    RedoPerformed(this, pUndoAction, pUndoString);
+}
+
+bool tMemoProperty::ReadLines(const QStringList &pFile, int &pLine, tErrorList *pErrors)
+{
+    fStrings.clear();
+    bool result = true;
+    const QString terminator = TerminationString();
+    QString name, index, value, comment;
+    while (pLine < pFile.size()) {
+        const QString line = pFile[pLine].trimmed();
+        if (line.isEmpty()) {
+            ++pLine;
+            continue;
+        }
+        if (!ParsePropertyLine(line, name, index, value, comment)) {
+            if (pErrors)
+                pErrors->Add(pLine, QStringLiteral("Syntax error"));
+            result = false;
+            ++pLine;
+            continue;
+        }
+        ++pLine;
+        if (name.compare(terminator, Qt::CaseInsensitive) == 0) {
+            LinesChanged();
+            if (OnEditorChange())
+                OnEditorChange()(this);
+            return result;
+        }
+        fStrings.append(comment);
+    }
+    if (pErrors)
+        pErrors->Add(es_Error, pLine, Translate(QStringLiteral("Unexpected end of file")));
+    LinesChanged();
+    return false;
+}
+
+bool tMemoProperty::Load(const QStringList &pFile, int &pLine, bool pAllowUndo, bool pIsDirty, tErrorList *pErrors)
+{
+    tKovBaseProperty::Load(pFile, pLine, pAllowUndo, pIsDirty, pErrors);
+    return ReadLines(pFile, pLine, pErrors);
+}
+
+bool tMemoProperty::PasteFromClipboard(const QStringList &pClipboard, int &pLine, tErrorList *pErrors)
+{
+    tKovBaseProperty::PasteFromClipboard(pClipboard, pLine, pErrors);
+    const QStringList before = fStrings;
+    const bool result = ReadLines(pClipboard, pLine, pErrors);
+    // A paste is a user edit: it goes through AssignFrom so that it can be undone.
+    const QStringList pasted = fStrings;
+    fStrings = before;
+    AssignFrom(pasted);
+    LinesChanged();
+    return result;
+}
+
+void tMemoProperty::AbortLoad(const QStringList &pFile, int &pLine, tErrorList *pErrors)
+{
+    const QString terminator = TerminationString();
+    QString name, index, value, comment;
+    while (pLine < pFile.size()) {
+        const bool parsed = ParsePropertyLine(pFile[pLine], name, index, value, comment);
+        ++pLine;
+        if (parsed && name.compare(terminator, Qt::CaseInsensitive) == 0)
+            return;
+    }
+    if (pErrors)
+        pErrors->Add(es_Error, pLine, Translate(QStringLiteral("Unexpected end of file")));
+}
+
+void tMemoProperty::WriteLines(QStringList &pTarget, bool pShortFormat, int pIndent) const
+{
+    QString header = QString(pIndent, QLatin1Char(' '));
+    if (!pShortFormat)
+        header += ClassType() + QLatin1Char(' ');
+    header += PropertyName() + IndexPart();
+    if (!Value().isEmpty())
+        header += QStringLiteral(" = ") + Value();
+    pTarget.append(header);
+    const QString lineIndent(pIndent + 2, QLatin1Char(' '));
+    for (const QString &line : fStrings)
+        pTarget.append(lineIndent + QStringLiteral("// ") + line);
+    pTarget.append(QString(pIndent, QLatin1Char(' ')) + TerminationString());
+}
+
+void tMemoProperty::Save(QStringList &pSaveFile, bool pShortFormat, int pIndent)
+{
+    if (!SaveWithFile())
+        return;
+    WriteLines(pSaveFile, pShortFormat, pIndent);
+    SetIsDirty(false);
+}
+
+void tMemoProperty::CopyToClipboard(QStringList &pClipboard, bool pShortFormat, int pIndent)
+{
+    WriteLines(pClipboard, pShortFormat, pIndent);
+}

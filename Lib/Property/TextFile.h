@@ -1,0 +1,25 @@
+#pragma once
+// Document text on disk: read as Windows-1252 unless the file starts with a UTF-8 or
+// UTF-16 byte-order mark; written as Windows-1252 with CR LF line ends.
+#include <QString>
+#include <QStringList>
+
+namespace TextFile {
+
+// The lines of a text (CR LF, LF or CR ends); a final line end gives no empty last line.
+QStringList SplitLines(const QString &pText);
+
+// Decodes file bytes by the rule above.
+QString Decode(const QByteArray &pBytes);
+
+// Reads the file's lines; false (and no lines) when it cannot be read.
+bool ReadLines(const QString &pFileName, QStringList &pLines);
+
+// Encodes the lines as Windows-1252 with CR LF after every line.
+QByteArray Encode(const QStringList &pLines);
+
+// Writes through a temporary file in the same folder that replaces the target only when
+// everything was written; pError receives the reason of a failure.
+bool WriteLines(const QString &pFileName, const QStringList &pLines, QString *pError = nullptr);
+
+} // namespace TextFile

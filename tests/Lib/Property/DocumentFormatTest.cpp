@@ -1,0 +1,222 @@
+// Writing and reading the indented text format through a small document model.
+#include "Lib/Property/TextFile.h"
+#include "TestModel.h"
+#include "common/TestSupport.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using TestSupport::Lines;
+
+namespace {
+
+tKovPtr<tTestDocument> FilledDocument()
+{
+    auto doc = NewRoot<tTestDocument>();
+    doc->Name->SetValue(QStringLiteral("Alpha"));
+    doc->Name->SetComment(QStringLiteral("greeting"));
+    doc->Port->SetValue(QStringLiteral("COM3"));
+    doc->Notes->AssignFrom({QStringLiteral("first line"), QStringLiteral("   indented")});
+    doc->Inner->SetValue(QStringLiteral("head"));
+    doc->Inner->Level->SetValue(QStringLiteral("2"));
+    doc->Inner->Deep->X->SetValue(QStringLiteral("y = z"));
+    doc->Inner->SetActiveChild(1);
+    doc->Entries->SetMax(1);
+    static_cast<tTestEntry *>(doc->Entries->GetItem(0))->Value->SetValue(QStringLiteral("a"));
+    static_cast<tTestEntry *>(doc->Entries->GetItem(1))->Value->SetValue(QStringLiteral("b"));
+    doc->Entries->SetActiveChild(0);
+    return doc;
+}
+
+const char *const kLongFormat = R"(File Test
+  Name = Alpha// greeting
+  Port( 3 ) = COM3
+  Memo Notes
+    // first line
+    //    indented
+  End Memo
+  Object Inner = head
+    Active Child = 1
+    Level = 2
+    Object Deep
+      X = y = z
+    End Object
+  End Object
+  ObjectArray Entries
+    Active Child = 0
+    Max = 1
+    Object Item( 0 )
+      Value = a
+    End Object
+    Object Item( 1 )
+      Value = b
+    End Object
+  End ObjectArray
+End File
+)";
+
+TEST(DocumentFormat, WritesTheLongFormat)
+{
+    auto doc = FilledDocument();
+    EXPECT_EQ(doc->WriteToLines(), Lines(QString::fromUtf8(kLongFormat)));
+    EXPECT_FALSE(doc->IsDirty());
+    EXPECT_FALSE(doc->Inner->Deep->X->IsDirty());
+}
+
+TEST(DocumentFormat, RoundTripsInLongAndShortFormat)
+{
+    for (bool shortFormat : {false, true}) {
+        auto doc = FilledDocument();
+        doc->Name->SetComment(QString()); // comments are written from the objects, never read back
+        doc->SetShortFormat(shortFormat);
+        const QStringList written = doc->WriteToLines();
+
+        auto copy = NewRoot<tTestDocument>();
+        copy->SetShortFormat(shortFormat);
+        copy->ReadLines(written);
+        const int warnings = shortFormat ? 1 : 0;
+        EXPECT_EQ(copy->ErrorList()->Count(), warnings) << "short format " << shortFormat;
+        EXPECT_EQ(copy->WriteToLines(), written) << "short format " << shortFormat;
+        EXPECT_EQ(copy->Notes->Lines(), (QStringList{QStringLiteral("first line"), QStringLiteral("   indented")}));
+        EXPECT_EQ(copy->Inner->ActiveChild(), 1);
+        EXPECT_EQ(copy->Entries->Max(), 1);
+        EXPECT_FALSE(copy->IsDirty());
+    }
+    auto shortDoc = FilledDocument();
+    shortDoc->SetShortFormat(true);
+    const QStringList shortLines = shortDoc->WriteToLines();
+    EXPECT_EQ(shortLines.first(), QStringLiteral("Test"));
+    EXPECT_TRUE(shortLines.contains(QStringLiteral("  Inner = head")));
+    EXPECT_TRUE(shortLines.contains(QStringLiteral("  End Object")));
+}
+
+TEST(DocumentFormat, FileRoundTripKeepsWindows1252AndCrLf)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("site.brelm"));
+    auto doc = FilledDocument();
+    doc->Name->SetValue(QString::fromUtf8("Caf\u00e9 \u20ac"));
+    ASSERT_TRUE(doc->WriteToFile(path));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_TRUE(bytes.contains("Caf\xE9 \x80"));
+    EXPECT_TRUE(bytes.startsWith("File Test\r\n  Name"));
+
+    auto copy = NewRoot<tTestDocument>();
+    EXPECT_TRUE(copy->ReadFromFile(path));
+    EXPECT_EQ(copy->Name->Value(), QString::fromUtf8("Caf\u00e9 \u20ac"));
+}
+
+TEST(DocumentFormat, ReadsUtf8WithByteOrderMark)
+{
+    EXPECT_EQ(TextFile::Decode(QByteArray("\xEF\xBB\xBF") + QByteArray("\xE2\x82\xAC")), QString::fromUtf8("\u20ac"));
+    EXPECT_EQ(TextFile::Decode(QByteArray("\x80")), QString::fromUtf8("\u20ac"));
+    EXPECT_EQ(TextFile::SplitLines(QStringLiteral("a\r\nb\nc\rd\r\n")),
+              (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")}));
+}
+
+TEST(DocumentFormat, WriteFailureKeepsTheDocumentDirtyAndTheOldFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("missing-folder/site.brelm"));
+    auto doc = FilledDocument();
+    doc->WriteToLines();
+    doc->Name->SetValue(QStringLiteral("Changed"));
+    QString error;
+    EXPECT_FALSE(doc->WriteToFile(path, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_TRUE(doc->IsDirty());
+}
+
+// ---------------------------------------------------------------------------------
+// The reader's messages
+
+struct ReadCase {
+    const char *name;
+    const char *text;
+    bool ok;
+    std::vector<std::tuple<tErrorSeverity, int, const char *>> entries;
+};
+
+class ReaderMessages : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(ReaderMessages, RecordsTheRightEntries)
+{
+    const ReadCase &c = GetParam();
+    auto doc = NewRoot<tTestDocument>();
+    const bool ok = doc->ReadLines(Lines(QString::fromUtf8(c.text)));
+    EXPECT_EQ(ok, c.ok);
+    tErrorList *errors = doc->ErrorList();
+    ASSERT_EQ(errors->Count(), int(c.entries.size()));
+    for (int i = 0; i < errors->Count(); ++i) {
+        EXPECT_EQ(errors->GetError(i)->Severity(), std::get<0>(c.entries[size_t(i)])) << i;
+        EXPECT_EQ(errors->GetError(i)->ErrorLine(), std::get<1>(c.entries[size_t(i)])) << i;
+        EXPECT_EQ(errors->GetError(i)->ErrorText(), QString::fromUtf8(std::get<2>(c.entries[size_t(i)]))) << i;
+    }
+    EXPECT_FALSE(doc->IsDirty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReaderMessages,
+    ::testing::Values(
+        ReadCase{"Empty", "", false, {{es_Default, 0, "Empty File"}}},
+        ReadCase{"Clean", "File Test\n  Name = x\nEnd File\n", true, {}},
+        ReadCase{"FirstLineGarbled", "File( Test = \n  Name = x\nEnd File\n", true, {{es_Default, 0, "Syntax Error"}}},
+        ReadCase{"ShortFormat", "Test\nEnd File\n", true,
+                 {{es_Default, 0, "Warning - Short format. May not be backwards compatible"}}},
+        ReadCase{"WrongFile", "File Other\n  Name = x\nEnd File\n", false, {{es_Default, 0, "Error - wrong file"}}},
+        ReadCase{"UnknownValue", "File Test\n  Bogus( 2 ) = 1\n  Name = x\nEnd File\n", false,
+                 {{es_Default, 2, "Unexpected \"Bogus( 2 )\""}}},
+        ReadCase{"UnknownBlock",
+                 "File Test\n  Object Bogus\n    Object Nested\n    End Object\n    X = 1\n  End Object\n  Name = x\nEnd File\n",
+                 false, {{es_Default, 2, "Unexpected \"Object Bogus\""}}},
+        ReadCase{"GarbledLineInBlock", "File Test\n  Object Inner\n    X( a = b\n    Level = 1\n  End Object\nEnd File\n",
+                 false, {{es_Default, 2, "Syntax error"}}},
+        ReadCase{"Truncated", "File Test\n  Object Inner\n    Level = 1\n", false,
+                 {{es_Error, 3, "Unexpected end of file"}, {es_Error, 3, "Unexpected end of file"}}},
+        ReadCase{"TruncatedInArraySettings", "File Test\n  ObjectArray Entries\n    Max = 1\n", false,
+                 {{es_Error, 3, "Unexpected end of file"}, {es_Error, 3, "Unexpected end of file"}}},
+        ReadCase{"TruncatedInMemo", "File Test\n  Memo Notes\n    // a\n", false,
+                 {{es_Error, 3, "Unexpected end of file"}, {es_Error, 3, "Unexpected end of file"}}},
+        ReadCase{"BadActiveChild", "File Test\n  Object Inner\n    Active Child = x\n  End Object\nEnd File\n", true,
+                 {{es_Default, 2, "Syntax error"}}},
+        ReadCase{"BadMax", "File Test\n  ObjectArray Entries\n    Max = many\n  End ObjectArray\nEnd File\n", true,
+                 {{es_Default, 2, "Syntax error"}}},
+        ReadCase{"MaxAboveLimit", "File Test\n  ObjectArray Entries\n    Max = 4000000000\n  End ObjectArray\nEnd File\n", true,
+                 {{es_Error, 2, "Max = 4000000000 is above the limit of 10"}}},
+        ReadCase{"ArrayWithoutMax",
+                 "File Test\n  ObjectArray Entries\n    Object Item( 0 )\n      Value = a\n    End Object\n  End ObjectArray\nEnd File\n",
+                 true, {{es_Default, 6, "Warning - array size not specified. Will be calculated"}}}),
+    [](const ::testing::TestParamInfo<ReadCase> &info) { return std::string(info.param.name); });
+
+TEST(DocumentFormat, UnknownLinesAreNotWrittenBack)
+{
+    auto doc = NewRoot<tTestDocument>();
+    doc->ReadLines(Lines(QStringLiteral(
+        "File Test\n  Object Bogus\n    X = 1\n  End Object\n  Stray = 5\n  Name = kept\nEnd File\n")));
+    EXPECT_EQ(doc->Name->Value(), QStringLiteral("kept"));
+    const QStringList written = doc->WriteToLines();
+    EXPECT_FALSE(written.join('\n').contains(QStringLiteral("Bogus")));
+    EXPECT_FALSE(written.join('\n').contains(QStringLiteral("Stray")));
+}
+
+TEST(DocumentFormat, ArrayMaxCreatesEntriesAndLinesFillThem)
+{
+    auto doc = NewRoot<tTestDocument>();
+    ASSERT_TRUE(doc->ReadLines(Lines(QStringLiteral(
+        "File Test\n  ObjectArray Entries\n    Max = 2\n    Object Item( 1 )\n      Value = one\n    End Object\n"
+        "    Item( 2 )\n      Value = two\n    End Object\n  End ObjectArray\nEnd File\n"))));
+    ASSERT_EQ(doc->Entries->Max(), 2);
+    EXPECT_EQ(static_cast<tTestEntry *>(doc->Entries->GetItem(1))->Value->Value(), QStringLiteral("one"));
+    EXPECT_EQ(static_cast<tTestEntry *>(doc->Entries->GetItem(2))->Value->Value(), QStringLiteral("two"));
+}
+
+TEST(DocumentFormat, DocumentWithoutNameTakesTheNameOfItsFile)
+{
+    auto root = NewRoot<tKovFileProperty>(QString());
+    root->ReadLines(Lines(QStringLiteral("File Loose\n  Value( 1 ) = v\nEnd File\n")));
+    EXPECT_EQ(root->PropertyName(), QStringLiteral("Loose"));
+}
+
+} // namespace

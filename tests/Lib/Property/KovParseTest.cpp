@@ -1,0 +1,80 @@
+#include "Lib/Property/KovParse.h"
+#include "common/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ParseCase {
+    const char *line;
+    bool ok;
+    const char *name;
+    const char *index;
+    const char *value;
+    const char *comment;
+};
+
+class ParsePropertyLineTest : public ::testing::TestWithParam<ParseCase> {};
+
+TEST_P(ParsePropertyLineTest, SplitsTheLine)
+{
+    const ParseCase &c = GetParam();
+    QString name, index, value, comment;
+    const bool ok = ParsePropertyLine(QString::fromUtf8(c.line), name, index, value, comment);
+    ASSERT_EQ(ok, c.ok) << c.line;
+    if (!ok)
+        return;
+    EXPECT_EQ(name, QString::fromUtf8(c.name));
+    EXPECT_EQ(index, QString::fromUtf8(c.index));
+    EXPECT_EQ(value, QString::fromUtf8(c.value));
+    EXPECT_EQ(comment, QString::fromUtf8(c.comment));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ParsePropertyLineTest,
+    ::testing::Values(
+        ParseCase{"  Loop( 3 ) = abc// note", true, "Loop", "3", "abc", "note"},
+        ParseCase{"Name = a  b  ", true, "Name", "", "a  b", ""},
+        ParseCase{"Name = x//y z", true, "Name", "", "x", "y z"},
+        ParseCase{"Name = x//", true, "Name", "", "x", ""},
+        ParseCase{"Path = a/b", true, "Path", "", "a/b", ""},
+        ParseCase{"Value = a=b<c>(d)", true, "Value", "", "a=b<c>(d)", ""},
+        ParseCase{"Block Name", true, "Block Name", "", "", ""},
+        ParseCase{"a < b", true, "a < b", "", "", ""},
+        ParseCase{"a <b // c", true, "a < b", "", "", "c"},
+        ParseCase{"a >= b", true, "a >= b", "", "", ""},
+        ParseCase{"a =< b", true, "a =< b", "", "", ""},
+        ParseCase{"a <> b // c", true, "a <> b", "", "", "c"},
+        ParseCase{"X( 1 ) < 3", false, "", "", "", ""},
+        ParseCase{"X( a = b", false, "", "", "", ""},
+        ParseCase{"X( a = b)", true, "X", "a = b", "", ""},
+        ParseCase{"X( a", true, "X", "a", "", ""},
+        ParseCase{"X(", false, "", "", "", ""},
+        ParseCase{"X( a < b ) = 1", false, "", "", "", ""},
+        ParseCase{"X( f(1) ) = v", true, "X", "f(1)", "v", ""},
+        ParseCase{"X( a/b ) = v", true, "X", "a/b", "v", ""},
+        ParseCase{"X( a )/ = v", false, "", "", "", ""},
+        ParseCase{"X( a // open", true, "X", "a", "", "open"},
+        ParseCase{"Na\tme = v", true, "Na\tme", "", "v", ""},
+        ParseCase{"\x07Name\x07 = v", true, "Name", "", "v", ""},
+        ParseCase{"// only a comment", true, "", "", "", "only a comment"},
+        ParseCase{"//    three", true, "", "", "", "   three"},
+        ParseCase{"", true, "", "", "", ""}));
+
+TEST(SplitPropertyLine, ReturnsTheOperatorCodes)
+{
+    struct Case {
+        const char *line;
+        int code;
+    } cases[] = {{"a", kopNone},       {"a = 1", kopEquals}, {"a( 1", kopNone},      {"a(", kopUnbalanced},
+                 {"a > 1", kopGreater}, {"a < 1", kopLess},   {"a >= 1", kopGreaterEqual}, {"a => 1", kopGreaterEqual},
+                 {"a <= 1", kopLessEqual}, {"a <> 1", kopNotEqual}, {"a >< 1", kopNotEqual}};
+    for (const Case &c : cases) {
+        QString n, i, v, m;
+        EXPECT_EQ(SplitPropertyLine(QString::fromUtf8(c.line), n, i, v, m), c.code) << c.line;
+    }
+    EXPECT_EQ(OperatorToText(kopNotEqual), QStringLiteral(" <> "));
+    EXPECT_EQ(OperatorToText(kopUnbalanced), QString());
+}
+
+} // namespace
