@@ -1,0 +1,103 @@
+#include "Lib/Controls/FileDialog.h"
+
+#include "Lib/Controls/FileNotSaved.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace {
+
+class TModalDialogChooser : public TKovDialogChooser {
+public:
+    bool ChooseFile(tFileChoice &pChoice) override
+    {
+        QFileDialog dialog(pChoice.Parent);
+        dialog.setAcceptMode(pChoice.Saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+        dialog.setFileMode(pChoice.Saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+        if (!pChoice.NameFilters.isEmpty()) {
+            dialog.setNameFilters(pChoice.NameFilters);
+            dialog.selectNameFilter(pChoice.NameFilters.value(pChoice.FilterIndex - 1));
+        }
+        dialog.setDefaultSuffix(pChoice.DefaultExt);
+        if (!pChoice.InitialDir.isEmpty())
+            dialog.setDirectory(pChoice.InitialDir);
+        if (!pChoice.FileName.isEmpty())
+            dialog.selectFile(pChoice.FileName);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return false;
+        pChoice.FileName = dialog.selectedFiles().constFirst();
+        pChoice.FilterIndex = int(pChoice.NameFilters.indexOf(dialog.selectedNameFilter())) + 1;
+        return true;
+    }
+
+    tNotSavedAnswer AskNotSaved(TFormFileNotSaved &pForm) override
+    {
+        return TFormFileNotSaved::AnswerOf(pForm.exec());
+    }
+};
+
+} // namespace
+
+TKovDialogChooser &TKovDialogChooser::Modal()
+{
+    static TModalDialogChooser chooser;
+    return chooser;
+}
+
+QStringList NameFiltersFromFilterText(const QString &pFilter)
+{
+    static const QRegularExpression trailingPatterns(QStringLiteral("\\s*\\([^()]*[*?][^()]*\\)\\s*$"));
+    QStringList filters;
+    const QStringList parts = pFilter.split(QLatin1Char('|'));
+    for (qsizetype i = 0; i < parts.size(); i += 2) {
+        QString description = parts.at(i);
+        description.remove(trailingPatterns);
+        description = description.trimmed();
+        QStringList patterns;
+        for (const QString &pattern : parts.value(i + 1).split(QLatin1Char(';')))
+            if (!pattern.trimmed().isEmpty())
+                patterns.append(pattern.trimmed());
+        if (description.isEmpty() && patterns.isEmpty())
+            continue;
+        if (patterns.isEmpty())
+            patterns.append(QStringLiteral("*"));
+        const QString list = patterns.join(QLatin1Char(' '));
+        filters.append(description.isEmpty() ? QStringLiteral("(%1)").arg(list)
+                                             : QStringLiteral("%1 (%2)").arg(description, list));
+    }
+    return filters;
+}
+
+TKovFileDialog::TKovFileDialog(bool pSaving, QWidget *pOwner) : fSaving(pSaving), fOwner(pOwner)
+{
+}
+
+TKovDialogChooser &TKovFileDialog::Chooser() const
+{
+    TKovDialogChooser *chooser = fChooser.Get();
+    return chooser ? *chooser : TKovDialogChooser::Modal();
+}
+
+bool TKovFileDialog::Execute()
+{
+    tFileChoice choice;
+    choice.Saving = fSaving;
+    choice.Parent = fOwner;
+    choice.InitialDir = fInitialDir;
+    choice.FileName = fFileName;
+    choice.NameFilters = NameFiltersFromFilterText(fFilter);
+    // Index 0 and indexes past the last filter select the first one.
+    const int count = int(choice.NameFilters.size());
+    choice.FilterIndex = fFilterIndex >= 1 && fFilterIndex <= count ? fFilterIndex : 1;
+    choice.DefaultExt = fDefaultExt.startsWith(QLatin1Char('.')) ? fDefaultExt.mid(1) : fDefaultExt;
+    if (!Chooser().ChooseFile(choice) || choice.FileName.isEmpty())
+        return false;
+    QString chosen = choice.FileName;
+    if (fSaving && !choice.DefaultExt.isEmpty() && QFileInfo(chosen).suffix().isEmpty())
+        chosen += QLatin1Char('.') + choice.DefaultExt;
+    fFileName = chosen;
+    if (choice.FilterIndex >= 1)
+        fFilterIndex = choice.FilterIndex;
+    return true;
+}
