@@ -13,22 +13,8 @@ public:
     bool ChooseFile(tFileChoice &pChoice) override
     {
         QFileDialog dialog(pChoice.Parent);
-        dialog.setAcceptMode(pChoice.Saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-        dialog.setFileMode(pChoice.Saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-        if (!pChoice.NameFilters.isEmpty()) {
-            dialog.setNameFilters(pChoice.NameFilters);
-            dialog.selectNameFilter(pChoice.NameFilters.value(pChoice.FilterIndex - 1));
-        }
-        dialog.setDefaultSuffix(pChoice.DefaultExt);
-        if (!pChoice.InitialDir.isEmpty())
-            dialog.setDirectory(pChoice.InitialDir);
-        if (!pChoice.FileName.isEmpty())
-            dialog.selectFile(pChoice.FileName);
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-            return false;
-        pChoice.FileName = dialog.selectedFiles().constFirst();
-        pChoice.FilterIndex = int(pChoice.NameFilters.indexOf(dialog.selectedNameFilter())) + 1;
-        return true;
+        PrepareFileDialog(dialog, pChoice);
+        return dialog.exec() == QDialog::Accepted && TakeFileDialogAnswer(dialog, pChoice);
     }
 
     tNotSavedAnswer AskNotSaved(TFormFileNotSaved &pForm) override
@@ -38,6 +24,31 @@ public:
 };
 
 } // namespace
+
+void PrepareFileDialog(QFileDialog &pDialog, const tFileChoice &pChoice)
+{
+    pDialog.setAcceptMode(pChoice.Saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    pDialog.setFileMode(pChoice.Saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (!pChoice.NameFilters.isEmpty()) {
+        pDialog.setNameFilters(pChoice.NameFilters);
+        pDialog.selectNameFilter(pChoice.NameFilters.value(pChoice.FilterIndex - 1));
+    }
+    pDialog.setDefaultSuffix(pChoice.DefaultExt);
+    if (!pChoice.InitialDir.isEmpty())
+        pDialog.setDirectory(pChoice.InitialDir);
+    if (!pChoice.FileName.isEmpty())
+        pDialog.selectFile(pChoice.FileName);
+}
+
+bool TakeFileDialogAnswer(const QFileDialog &pDialog, tFileChoice &pChoice)
+{
+    const QStringList files = pDialog.selectedFiles();
+    if (files.isEmpty())
+        return false;
+    pChoice.FileName = files.constFirst();
+    pChoice.FilterIndex = int(pDialog.nameFilters().indexOf(pDialog.selectedNameFilter())) + 1;
+    return true;
+}
 
 TKovDialogChooser &TKovDialogChooser::Modal()
 {

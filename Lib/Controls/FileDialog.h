@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+class QFileDialog;
 class QWidget;
 class TFormFileNotSaved;
 
@@ -40,6 +41,11 @@ public:
     // The chooser that opens Qt's modal dialogs.
     static TKovDialogChooser &Modal();
 };
+
+// The modal chooser's two halves, apart so that they can be checked without a modal loop:
+// set a Qt file dialog up for a choice, and take the confirmed file and filter from it.
+void PrepareFileDialog(QFileDialog &pDialog, const tFileChoice &pChoice);
+bool TakeFileDialogAnswer(const QFileDialog &pDialog, tFileChoice &pChoice);
 
 class TKovFileDialog : public TObject {
 public:

@@ -2,9 +2,13 @@
 #include "Lib/Controls/SaveDialog.h"
 #include "common/TestSupport.h"
 
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -95,6 +99,37 @@ TEST(FileDialog, PassesAOneBasedFilterIndexAndKeepsTheOneChosen)
     EXPECT_TRUE(dialog.Execute());
     EXPECT_EQ(dialog.FilterIndex(), 2);
     EXPECT_EQ(dialog.FileName(), QStringLiteral("/sites/north.brt"));
+}
+
+TEST(FileDialog, QtDialogGetsTheChoiceAndGivesBackTheFileAndOneBasedFilter)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    tFileChoice choice;
+    choice.Saving = true;
+    choice.InitialDir = folder.path();
+    choice.FileName = QStringLiteral("north.brt");
+    choice.NameFilters = NameFiltersFromFilterText(cSiteFilter);
+    choice.FilterIndex = 2;
+    choice.DefaultExt = QStringLiteral("brelm");
+
+    QFileDialog dialog;
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    PrepareFileDialog(dialog, choice);
+    EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptSave);
+    EXPECT_EQ(dialog.nameFilters(), choice.NameFilters);
+    EXPECT_EQ(dialog.selectedNameFilter(), QStringLiteral("Templates (*.brt)"));
+    EXPECT_EQ(dialog.defaultSuffix(), QStringLiteral("brelm"));
+    EXPECT_EQ(QDir(dialog.directory()).canonicalPath(), QDir(folder.path()).canonicalPath());
+
+    dialog.open();
+    dialog.selectNameFilter(QStringLiteral("Brelm Files (*.brelm)"));
+    dialog.selectFile(folder.filePath(QStringLiteral("south.brelm")));
+    QMetaObject::invokeMethod(&dialog, "accept"); // the Save button
+    ASSERT_EQ(dialog.result(), QDialog::Accepted);
+    ASSERT_TRUE(TakeFileDialogAnswer(dialog, choice));
+    EXPECT_EQ(QFileInfo(choice.FileName).fileName(), QStringLiteral("south.brelm"));
+    EXPECT_EQ(choice.FilterIndex, 1);
 }
 
 TEST(FileDialog, SaveDialogAddsTheDefaultExtensionToANameWithoutOne)
