@@ -24,33 +24,9 @@ TKovSaveDialog::~TKovSaveDialog()
     delete fFormFileNotSaved.data();
 }
 
-void TKovSaveDialog::SetNotSavedCaption(const QString &pText)
+void TKovSaveDialog::SetPromptText(QString &pField, const QString &pText)
 {
-    fNotSavedCaption = pText;
-    ApplyPromptTexts();
-}
-
-void TKovSaveDialog::SetNotSavedLabel(const QString &pText)
-{
-    fNotSavedLabel = pText;
-    ApplyPromptTexts();
-}
-
-void TKovSaveDialog::SetYesText(const QString &pText)
-{
-    fYes = pText;
-    ApplyPromptTexts();
-}
-
-void TKovSaveDialog::SetNoText(const QString &pText)
-{
-    fNo = pText;
-    ApplyPromptTexts();
-}
-
-void TKovSaveDialog::SetCancelText(const QString &pText)
-{
-    fCancel = pText;
+    pField = pText;
     ApplyPromptTexts();
 }
 

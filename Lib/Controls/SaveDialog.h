@@ -40,15 +40,15 @@ public:
     // The texts of the "File Not Saved" prompt; an empty text stands for the default.
     // Each applies at once when the prompt exists.
     const QString &NotSavedCaption() const { return fNotSavedCaption; }
-    void SetNotSavedCaption(const QString &pText);
+    void SetNotSavedCaption(const QString &pText) { SetPromptText(fNotSavedCaption, pText); }
     const QString &NotSavedLabel() const { return fNotSavedLabel; }
-    void SetNotSavedLabel(const QString &pText);
+    void SetNotSavedLabel(const QString &pText) { SetPromptText(fNotSavedLabel, pText); }
     const QString &YesText() const { return fYes; }
-    void SetYesText(const QString &pText);
+    void SetYesText(const QString &pText) { SetPromptText(fYes, pText); }
     const QString &NoText() const { return fNo; }
-    void SetNoText(const QString &pText);
+    void SetNoText(const QString &pText) { SetPromptText(fNo, pText); }
     const QString &CancelText() const { return fCancel; }
-    void SetCancelText(const QString &pText);
+    void SetCancelText(const QString &pText) { SetPromptText(fCancel, pText); }
     // The prompt, once it has been asked (nullptr before).
     TFormFileNotSaved *FormFileNotSaved() const { return fFormFileNotSaved; }
 
@@ -85,6 +85,7 @@ public:
     QString GetHistory(int pIndex) const;
 
 private:
+    void SetPromptText(QString &pField, const QString &pText);
     void ApplyPromptTexts();
 
     bool fDirty = false;

@@ -28,11 +28,36 @@ QString CleanField(const QString &pField)
     return field;
 }
 
-// The mask of bit pBit in a word of pWidth bits, 0 when the bit lies outside the word.
-quint32 BitMask(int pBit, int pWidth)
+// The mask of bit pBit in a word of type W, 0 when the bit lies outside the word.
+template <class W>
+W BitMask(int pBit)
 {
     const int bit = pBit & 31;
-    return bit < pWidth ? quint32(1) << bit : 0;
+    return bit < int(sizeof(W) * 8) ? W(quint32(1) << bit) : W(0);
+}
+
+template <class W>
+bool IsBitSetIn(W pSet, int pBit)
+{
+    return (pSet & BitMask<W>(pBit)) != 0;
+}
+
+template <class W>
+void IncludeBitIn(W &pSet, int pBit)
+{
+    pSet = W(pSet | BitMask<W>(pBit));
+}
+
+template <class W>
+void ExcludeBitIn(W &pSet, int pBit)
+{
+    pSet = W(pSet & ~BitMask<W>(pBit));
+}
+
+template <class W>
+void SetBitIn(W &pSet, int pBit, bool pValue)
+{
+    pValue ? IncludeBitIn(pSet, pBit) : ExcludeBitIn(pSet, pBit);
 }
 
 } // namespace
@@ -91,65 +116,20 @@ void SplitListLine(const QString &pLine, TStringList &pList, bool pDropTrailingC
     }
 }
 
-bool IsBitSet8(quint8 pSet, int pBit)
-{
-    return (pSet & BitMask(pBit, 8)) != 0;
-}
+bool IsBitSet8(quint8 pSet, int pBit) { return IsBitSetIn(pSet, pBit); }
+void IncludeBit8(quint8 &pSet, int pBit) { IncludeBitIn(pSet, pBit); }
+void ExcludeBit8(quint8 &pSet, int pBit) { ExcludeBitIn(pSet, pBit); }
+void SetBit8(quint8 &pSet, int pBit, bool pValue) { SetBitIn(pSet, pBit, pValue); }
 
-void IncludeBit8(quint8 &pSet, int pBit)
-{
-    pSet = quint8(pSet | BitMask(pBit, 8));
-}
+bool IsBitSet16(quint16 pSet, int pBit) { return IsBitSetIn(pSet, pBit); }
+void IncludeBit16(quint16 &pSet, int pBit) { IncludeBitIn(pSet, pBit); }
+void ExcludeBit16(quint16 &pSet, int pBit) { ExcludeBitIn(pSet, pBit); }
+void SetBit16(quint16 &pSet, int pBit, bool pValue) { SetBitIn(pSet, pBit, pValue); }
 
-void ExcludeBit8(quint8 &pSet, int pBit)
-{
-    pSet = quint8(pSet & ~BitMask(pBit, 8));
-}
-
-void SetBit8(quint8 &pSet, int pBit, bool pValue)
-{
-    pValue ? IncludeBit8(pSet, pBit) : ExcludeBit8(pSet, pBit);
-}
-
-bool IsBitSet16(quint16 pSet, int pBit)
-{
-    return (pSet & BitMask(pBit, 16)) != 0;
-}
-
-void IncludeBit16(quint16 &pSet, int pBit)
-{
-    pSet = quint16(pSet | BitMask(pBit, 16));
-}
-
-void ExcludeBit16(quint16 &pSet, int pBit)
-{
-    pSet = quint16(pSet & ~BitMask(pBit, 16));
-}
-
-void SetBit16(quint16 &pSet, int pBit, bool pValue)
-{
-    pValue ? IncludeBit16(pSet, pBit) : ExcludeBit16(pSet, pBit);
-}
-
-bool IsBitSet32(quint32 pSet, int pBit)
-{
-    return (pSet & BitMask(pBit, 32)) != 0;
-}
-
-void IncludeBit32(quint32 &pSet, int pBit)
-{
-    pSet |= BitMask(pBit, 32);
-}
-
-void ExcludeBit32(quint32 &pSet, int pBit)
-{
-    pSet &= ~BitMask(pBit, 32);
-}
-
-void SetBit32(quint32 &pSet, int pBit, bool pValue)
-{
-    pValue ? IncludeBit32(pSet, pBit) : ExcludeBit32(pSet, pBit);
-}
+bool IsBitSet32(quint32 pSet, int pBit) { return IsBitSetIn(pSet, pBit); }
+void IncludeBit32(quint32 &pSet, int pBit) { IncludeBitIn(pSet, pBit); }
+void ExcludeBit32(quint32 &pSet, int pBit) { ExcludeBitIn(pSet, pBit); }
+void SetBit32(quint32 &pSet, int pBit, bool pValue) { SetBitIn(pSet, pBit, pValue); }
 
 int HexTextToInt(const QString &pText)
 {

@@ -125,50 +125,35 @@ struct BitCase {
     quint32 mask32;
 };
 
+// The four routines of one word width, checked against the mask of the bit they address.
+template <class W>
+void CheckBitRoutines(int pBit, quint32 pMask, bool (*pIsBitSet)(W, int), void (*pInclude)(W &, int),
+                      void (*pExclude)(W &, int), void (*pSet)(W &, int, bool))
+{
+    const W all = W(~W(0));
+    const W mask = W(pMask);
+    W word = 0;
+    pInclude(word, pBit);
+    EXPECT_EQ(word, mask) << "bit " << pBit << " of " << sizeof(W) * 8;
+    EXPECT_EQ(pIsBitSet(all, pBit), mask != 0) << "bit " << pBit << " of " << sizeof(W) * 8;
+    EXPECT_EQ(pIsBitSet(W(all & ~mask), pBit), false) << "bit " << pBit << " of " << sizeof(W) * 8;
+    W full = all;
+    pExclude(full, pBit);
+    EXPECT_EQ(full, W(all & ~mask)) << "bit " << pBit << " of " << sizeof(W) * 8;
+    pSet(full, pBit, true);
+    EXPECT_EQ(full, all) << "bit " << pBit << " of " << sizeof(W) * 8;
+    pSet(word, pBit, false);
+    EXPECT_EQ(word, W(0)) << "bit " << pBit << " of " << sizeof(W) * 8;
+}
+
 class BitRoutines : public ::testing::TestWithParam<BitCase> {};
 
 TEST_P(BitRoutines, SetTestAndClearTheAddressedBitOnly)
 {
     const BitCase &c = GetParam();
-    {
-        quint8 word = 0;
-        IncludeBit8(word, c.bit);
-        EXPECT_EQ(word, c.mask8);
-        EXPECT_EQ(IsBitSet8(0xFF, c.bit), c.mask8 != 0);
-        quint8 all = 0xFF;
-        ExcludeBit8(all, c.bit);
-        EXPECT_EQ(all, quint8(0xFF & ~c.mask8));
-        SetBit8(all, c.bit, true);
-        EXPECT_EQ(all, 0xFF);
-        SetBit8(word, c.bit, false);
-        EXPECT_EQ(word, 0);
-    }
-    {
-        quint16 word = 0;
-        IncludeBit16(word, c.bit);
-        EXPECT_EQ(word, c.mask16);
-        EXPECT_EQ(IsBitSet16(0xFFFF, c.bit), c.mask16 != 0);
-        quint16 all = 0xFFFF;
-        ExcludeBit16(all, c.bit);
-        EXPECT_EQ(all, quint16(0xFFFF & ~c.mask16));
-        SetBit16(all, c.bit, true);
-        EXPECT_EQ(all, 0xFFFF);
-        SetBit16(word, c.bit, false);
-        EXPECT_EQ(word, 0);
-    }
-    {
-        quint32 word = 0;
-        IncludeBit32(word, c.bit);
-        EXPECT_EQ(word, c.mask32);
-        EXPECT_EQ(IsBitSet32(0xFFFFFFFFu, c.bit), c.mask32 != 0);
-        quint32 all = 0xFFFFFFFFu;
-        ExcludeBit32(all, c.bit);
-        EXPECT_EQ(all, ~c.mask32);
-        SetBit32(all, c.bit, true);
-        EXPECT_EQ(all, 0xFFFFFFFFu);
-        SetBit32(word, c.bit, false);
-        EXPECT_EQ(word, 0u);
-    }
+    CheckBitRoutines<quint8>(c.bit, c.mask8, IsBitSet8, IncludeBit8, ExcludeBit8, SetBit8);
+    CheckBitRoutines<quint16>(c.bit, c.mask16, IsBitSet16, IncludeBit16, ExcludeBit16, SetBit16);
+    CheckBitRoutines<quint32>(c.bit, c.mask32, IsBitSet32, IncludeBit32, ExcludeBit32, SetBit32);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, BitRoutines,
