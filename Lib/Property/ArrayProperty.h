@@ -28,6 +28,7 @@ public:
     void Clear() override;
     void NotifyChange(tKovBaseProperty *pChangedObject, bool pUndoing, bool pRedoing) override;
     bool ChildMustExist() const override { return false; }
+    bool IndicesArePositions() const override { return true; }
     QString ClassType() const override { return QStringLiteral("Array"); }
     void SaveOthers(QStringList &pSaveFile, int pIndent) override;
 
@@ -82,6 +83,7 @@ public:
     void Clear() override;
     void NotifyChange(tKovBaseProperty *pChangedObject, bool pUndoing, bool pRedoing) override;
     bool ChildMustExist() const override { return false; }
+    bool IndicesArePositions() const override { return true; }
     tKovBaseProperty *CreateChild(const QString &pPropertyText, const QString &pIndexText, const QString &pValue,
                                   const QString &pComment, tErrorList *pErrors, int pErrorLine,
                                   int pErrorPos) override;

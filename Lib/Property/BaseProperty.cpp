@@ -493,7 +493,12 @@ bool tKovBaseProperty::IsMe(const QString &pName, const QString &pIndex) const
     }
     if (pName.compare(fPropertyName, Qt::CaseInsensitive) == 0)
         return true;
-    return pName.compare(ClassType() + QLatin1Char(' ') + fPropertyName, Qt::CaseInsensitive) == 0;
+    // "<keyword> <caption>", compared in place.
+    if (pName.size() <= fPropertyName.size() || !pName.endsWith(fPropertyName, Qt::CaseInsensitive))
+        return false;
+    const qsizetype keywordLength = pName.size() - fPropertyName.size() - 1;
+    return pName.at(keywordLength) == QLatin1Char(' ') &&
+           QStringView(pName).left(keywordLength).compare(ClassType(), Qt::CaseInsensitive) == 0;
 }
 
 void tKovBaseProperty::RegisterInterest(tKovBaseProperty *pKovObject)
@@ -529,9 +534,9 @@ const tKovBasePropertyList &tKovBaseProperty::InterestedParties() const
 
 tKovFileProperty *tKovBaseProperty::OwnerFile() const
 {
-    for (const tKovBaseProperty *p = this; p; p = p->OwnerProperty())
-        if (auto *file = dynamic_cast<const tKovFileProperty *>(p))
-            return const_cast<tKovFileProperty *>(file);
+    for (tKovBaseProperty *p = const_cast<tKovBaseProperty *>(this); p; p = p->OwnerProperty())
+        if (tKovFileProperty *file = p->AsFile())
+            return file;
     return nullptr;
 }
 

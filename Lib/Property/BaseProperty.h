@@ -213,6 +213,9 @@ public:
     void UnregisterInterest(tKovBaseProperty *pKovObject);
     const tKovBasePropertyList &InterestedParties() const;
     tKovFileProperty *OwnerFile() const;
+    // The object as a document, nullptr for every other kind (cheaper than a cast on
+    // every step of an owner walk).
+    virtual tKovFileProperty *AsFile() { return nullptr; }
     tKovBaseProperty *GetOwnerOfType(const tKovBasePropertyClass &pType) const;
     template <class T>
     T *GetOwnerOfType() const;

@@ -529,6 +529,12 @@ tKovBaseProperty *tKovPropertyList::CreateChild(const QString &pPropertyText, co
 tKovBaseProperty *tKovPropertyList::FindChild(const QString &pPropertyText, const QString &pIndexText,
                                               bool Iterate) const
 {
+    if (!Iterate && !pIndexText.isEmpty() && fOwner && fOwner->IndicesArePositions()) {
+        bool ok = false;
+        const int position = pIndexText.toInt(&ok);
+        if (ok && position >= 0 && position < Count() && fItems[size_t(position)]->IsMe(pPropertyText, pIndexText))
+            return fItems[size_t(position)].get();
+    }
     for (const auto &child : fItems) {
         if (child->IsMe(pPropertyText, pIndexText))
             return child.get();

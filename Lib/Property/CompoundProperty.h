@@ -165,6 +165,9 @@ public:
     virtual void Move(int pFrom, int pTo);
     virtual void Swap(int pFrom, int pTo);
     virtual bool ChildMustExist() const { return true; }
+    // True where every child's index is its position (arrays renumber their children),
+    // which lets a look-up by index go straight to the child.
+    virtual bool IndicesArePositions() const { return false; }
     virtual bool ActiveChildObjectIs(const tKovBaseProperty *pObject) const;
     bool ChangeActiveChild(tKovBaseProperty *NewVal);
 

@@ -34,6 +34,7 @@ public:
     bool WriteToFile(const QString &pFileName, QString *pError = nullptr);
 
     QString Translate(const QString &pVal) const override { return pVal; }
+    tKovFileProperty *AsFile() override { return this; }
     QString ClassType() const override { return QStringLiteral("File"); }
 
 private:

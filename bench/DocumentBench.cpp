@@ -1,0 +1,87 @@
+// Speed of the indented text format on a large document: writing the tree and reading
+// it back into a fresh one. Reading must stay proportional to the number of lines.
+//   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DBRELM_BENCH=ON -DBRELM_TESTS=OFF
+//   cmake --build build-bench --target BrelmBench && build-bench/bench/BrelmBench
+#include "Lib/Property/ArrayProperty.h"
+#include "Lib/Property/FileProperty.h"
+#include "Lib/Property/SimpleProperty.h"
+
+#include <QCoreApplication>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+class tBenchDevice : public tKovCompoundProperty {
+public:
+    tBenchDevice(const QString &pName, const QString &pIndex, tKovCompoundProperty *pOwner)
+        : tKovCompoundProperty(pName, pIndex, pOwner)
+    {
+        for (int i = 0; i < 8; ++i)
+            NewChild<tKovSimpleProperty>(QStringLiteral("Field %1").arg(i), this);
+    }
+};
+
+class tBenchLoop : public tKovCompoundProperty {
+public:
+    tBenchLoop(const QString &pName, const QString &pIndex, tKovCompoundProperty *pOwner)
+        : tKovCompoundProperty(pName, pIndex, pOwner)
+    {
+        NewChild<tKovSimpleProperty>(QStringLiteral("Name"), this);
+        Devices = NewChild<tKovObjectArray>(QStringLiteral("Devices"), this, &KovClassOf<tBenchDevice>());
+    }
+    tKovObjectArray *Devices;
+};
+
+class tBenchDocument : public tKovFileProperty {
+public:
+    tBenchDocument() : tKovFileProperty(QStringLiteral("Bench"))
+    {
+        Loops = NewChild<tKovObjectArray>(QStringLiteral("Loops"), this, &KovClassOf<tBenchLoop>());
+    }
+    tKovObjectArray *Loops;
+};
+
+QStringList MakeDocumentText(int pLoops, int pDevicesPerLoop)
+{
+    auto doc = NewRoot<tBenchDocument>();
+    doc->Loops->SetMax(pLoops - 1);
+    for (int l = 0; l < pLoops; ++l) {
+        auto *loop = static_cast<tBenchLoop *>(doc->Loops->GetItem(l));
+        loop->Devices->SetMax(pDevicesPerLoop - 1);
+        for (int d = 0; d < pDevicesPerLoop; ++d)
+            loop->Devices->GetItem(d)->SetValue(QStringLiteral("Device %1").arg(d));
+    }
+    return doc->WriteToLines();
+}
+
+void BM_ReadDocument(benchmark::State &state)
+{
+    const QStringList lines = MakeDocumentText(8, int(state.range(0)));
+    for (auto _ : state) {
+        auto doc = NewRoot<tBenchDocument>();
+        benchmark::DoNotOptimize(doc->ReadLines(lines));
+    }
+    state.SetItemsProcessed(state.iterations() * lines.size());
+    state.counters["lines"] = double(lines.size());
+}
+BENCHMARK(BM_ReadDocument)->Arg(32)->Arg(128)->Arg(250)->Unit(benchmark::kMillisecond);
+
+void BM_WriteDocument(benchmark::State &state)
+{
+    auto doc = NewRoot<tBenchDocument>();
+    doc->ReadLines(MakeDocumentText(8, int(state.range(0))));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(doc->WriteToLines());
+}
+BENCHMARK(BM_WriteDocument)->Arg(250)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
