@@ -1,5 +1,7 @@
 #include "Lib/Property/FieldArray.h"
 
+#include "Lib/Property/RecordLine.h"
+
 #include <algorithm>
 
 namespace {
@@ -26,7 +28,7 @@ int FieldSpan(int pStartBit, int pBitLen)
 // Bit k of a 32-bit value; every bit from the 33rd on reads as clear.
 bool BitOf(std::uint32_t pValue, int pBit)
 {
-    return pBit < 32 && ((pValue >> pBit) & 1u) != 0;
+    return pBit < 32 && IsBitSet32(pValue, pBit);
 }
 
 } // namespace
@@ -46,16 +48,14 @@ bool tFieldArray::GetBit(int pStartBit) const
 {
     if (!IsBitIndex(pStartBit))
         return false;
-    return (iData[size_t(pStartBit / 8)] >> (pStartBit % 8)) & 1u;
+    return IsBitSet8(iData[size_t(pStartBit / 8)], pStartBit % 8);
 }
 
 void tFieldArray::SetBit(int pStartBit, bool pValue)
 {
     if (!IsBitIndex(pStartBit))
         return;
-    std::uint8_t &byte = iData[size_t(pStartBit / 8)];
-    const auto mask = std::uint8_t(1u << (pStartBit % 8));
-    byte = pValue ? std::uint8_t(byte | mask) : std::uint8_t(byte & ~mask);
+    SetBit8(iData[size_t(pStartBit / 8)], pStartBit % 8, pValue);
 }
 
 int tFieldArray::GetBits(int pStartBit, int pBitLen) const
@@ -63,7 +63,7 @@ int tFieldArray::GetBits(int pStartBit, int pBitLen) const
     std::uint32_t result = 0;
     for (int k = 0; k < FieldSpan(pStartBit, pBitLen) && k < 32; ++k)
         if (GetBit(pStartBit + k))
-            result |= 1u << k;
+            IncludeBit32(result, k);
     return int(result); // two's complement: bit 31 gives a negative result
 }
 
