@@ -1,3 +1,14 @@
+# brelm_track_sources(<target> <file>...)
+# Ninja runs a target's moc step again only when a file it read last time has changed, so a
+# Q_OBJECT header newly added to a globbed folder would never be moc'ed in an existing build
+# folder. The folder's CMake code includes a file that lists the globbed files; it is
+# rewritten when the list changes, which reruns the moc step.
+function(brelm_track_sources target)
+  set(list_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_sources.cmake")
+  file(CONFIGURE OUTPUT "${list_file}" CONTENT "# @ARGN@\n" @ONLY)
+  include("${list_file}")
+endfunction()
+
 # brelm_library(<target> DIRS <folder>... LINKS <target>...)
 # A static library made of every .cpp/.h in the named folders (relative to the
 # current source folder). New files are picked up at the next build.
@@ -12,6 +23,7 @@ function(brelm_library target)
   endforeach()
   if(sources)
     add_library(${target} STATIC ${sources})
+    brelm_track_sources(${target} ${sources})
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${target} PUBLIC ${ARG_LINKS})
   else()
@@ -33,6 +45,7 @@ function(brelm_test target)
     return() # no tests in this folder yet
   endif()
   add_executable(${target} ${sources} ${ARG_EXTRA})
+  brelm_track_sources(${target} ${sources})
   target_link_libraries(${target} PRIVATE BrelmTestMain ${ARG_LINKS})
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   if(NOT ARG_TIMEOUT)
