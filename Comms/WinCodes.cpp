@@ -1,0 +1,21 @@
+#include "Comms/WinCodes.h"
+
+#include <libusb.h>
+
+namespace WinCode {
+
+quint32 FromLibusb(int pLibusbError)
+{
+    switch (pLibusbError) {
+    case LIBUSB_SUCCESS: return Success;
+    case LIBUSB_ERROR_ACCESS:
+    case LIBUSB_ERROR_BUSY: return AccessDenied;
+    case LIBUSB_ERROR_NO_DEVICE:
+    case LIBUSB_ERROR_NOT_FOUND: return BadCommand;
+    case LIBUSB_ERROR_INVALID_PARAM: return InvalidParameter;
+    case LIBUSB_ERROR_TIMEOUT: return WaitTimeout;
+    default: return GeneralFailure; // I/O, stall, overflow, and anything else
+    }
+}
+
+} // namespace WinCode

@@ -1,0 +1,97 @@
+#pragma once
+// A panel on the far end of a connection, for the transport tests. It has its own frame
+// codec and its own frame parser (nothing shared with the program's transport, so the two
+// check each other), answers records as a panel does, streams stored record sets, and can
+// be scripted to misbehave. Thread-safe: the fake USB device drives it from umockdev's
+// worker thread while the test thread inspects it.
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <mutex>
+#include <set>
+
+namespace SimCodec {
+
+// 01 01, length (high byte first), the record's bytes, the 16-bit sum of everything before
+// it (high byte first), 04.
+QByteArray Encode(const QByteArray &pRecord);
+quint16 Checksum(const QByteArray &pRecord);
+
+struct tDecoded {
+    QByteArray fRecord;
+    quint16 fSentChecksum = 0;
+    bool fChecksumGood = false;
+};
+
+// Takes every complete frame off the front of pBuffer; bytes that cannot start or belong
+// to a frame are discarded.
+QList<tDecoded> DecodeAll(QByteArray &pBuffer);
+
+} // namespace SimCodec
+
+class tSimulatedPanel {
+public:
+    struct tReceived {
+        QString fRecord;
+        quint16 fChecksum = 0;
+        bool fChecksumGood = false;
+    };
+
+    // Bytes the program wrote.
+    void Receive(const QByteArray &pBytes);
+    // Up to pMax bytes for the program (delayed frames stay back).
+    QByteArray Take(int pMax);
+    bool HasOutput() const;
+
+    // The answer to "200,WHORU,...": "200,IAM,<panel>,<version>,<code result>".
+    void SetIdentity(int pPanel, const QString &pVersion, const QString &pCodeResult);
+    // Lines sent one by one, each after the program acknowledged the one before, when the
+    // program sends "<pRecordNumber>,REQUEST,<panel>".
+    void StoreRecordSet(int pRecordNumber, const QStringList &pLines);
+    // The next record is answered "<id>,WAIT,<pMilliseconds>" instead of being acknowledged.
+    void SendWaitNext(int pMilliseconds);
+    // The next pCount frames are answered with NAK.
+    void NakNext(int pCount);
+
+    // Scripting of the frames this panel sends, numbered from 0 in the order they are made.
+    void CorruptFrame(int pIndex); // one character byte changed, checksum left as it was
+    void DropFrame(int pIndex);    // never sent
+    void DelayFrame(int pIndex);   // held back until ReleaseDelayed
+    void ReleaseDelayed();
+    // Bytes put on the line before the next frame.
+    void PutStrayBytes(const QByteArray &pBytes);
+    // Bytes put on the line now, as they are.
+    void SendRaw(const QByteArray &pBytes);
+    // A record sent unasked, framed.
+    void SendRecord(const QString &pRecord);
+
+    QList<tReceived> Received() const;
+    QStringList ReceivedRecords() const;
+    int FramesMade() const;
+    QByteArray RawReceived() const;
+
+private:
+    void Answer(const SimCodec::tDecoded &pFrame);
+    void Emit(const QString &pRecord);
+    void SendLine(int pIndex);
+
+    mutable std::mutex fLock;
+    QByteArray fInput;
+    QByteArray fRawInput;
+    QByteArray fOutput;
+    QByteArray fHeld;
+    QByteArray fStray;
+    QList<tReceived> fReceived;
+    int fPanel = 1;
+    QString fVersion = QStringLiteral("9A28");
+    QString fCodeResult = QStringLiteral("1");
+    QMap<int, QStringList> fSets;
+    QStringList fStreaming; // the set being sent
+    int fStreamIndex = -1;
+    int fWaitNext = -1;
+    int fNakNext = 0;
+    int fFramesMade = 0;
+    std::set<int> fCorrupt, fDrop, fDelay;
+};
