@@ -52,8 +52,11 @@ tASCIITransferThread::~tASCIITransferThread()
 
 void tASCIITransferThread::Start()
 {
-    if (fThread.joinable())
-        return;
+    if (fThread.joinable()) {
+        if (!fTerminated)
+            return; // already reading
+        WaitFor();  // told to end: let it finish, then start afresh
+    }
     fTerminated = false;
     fThread = std::thread([this] { Execute(); });
 }
