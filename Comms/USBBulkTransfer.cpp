@@ -285,11 +285,8 @@ void tUSBBulkTransfer::InCompleted(libusb_transfer *pTransfer)
         break;
     case LIBUSB_TRANSFER_CANCELLED:
         break;
-    case LIBUSB_TRANSFER_NO_DEVICE:
-        fReadFailure = WinCode::BadCommand;
-        break;
-    default: // error, stall, overflow
-        fReadFailure = WinCode::GeneralFailure;
+    default: // gone, error, stall, overflow
+        fReadFailure = WinCode::FromTransferStatus(pTransfer->status);
         break;
     }
 }

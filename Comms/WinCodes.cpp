@@ -18,4 +18,14 @@ quint32 FromLibusb(int pLibusbError)
     }
 }
 
+quint32 FromTransferStatus(int pStatus)
+{
+    switch (pStatus) {
+    case LIBUSB_TRANSFER_COMPLETED: return Success;
+    case LIBUSB_TRANSFER_NO_DEVICE: return BadCommand;
+    case LIBUSB_TRANSFER_TIMED_OUT: return WaitTimeout;
+    default: return GeneralFailure; // error, stall, overflow, cancelled
+    }
+}
+
 } // namespace WinCode

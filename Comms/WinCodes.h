@@ -17,5 +17,7 @@ constexpr quint32 IoPending = 997;       // a read has just been started
 
 // The code of a libusb error (a negative LIBUSB_ERROR_* value); 0 stays 0.
 quint32 FromLibusb(int pLibusbError);
+// The code of a finished libusb transfer's status (enum libusb_transfer_status).
+quint32 FromTransferStatus(int pStatus);
 
 } // namespace WinCode

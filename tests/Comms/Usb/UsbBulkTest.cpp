@@ -322,4 +322,27 @@ TEST_F(UsbLead, TheLeadIsFoundBySerialNumberAndCarriesNoFrames)
     panel->Close_USB();
 }
 
+// Each failure reason is reported once until the next open.
+TEST_F(UsbLead, AFailureIsReportedOncePerOpen)
+{
+    fBus.Plug(Panel(1));
+    TUSBPanel lead; // the library's own defaults: no such device on this bus
+    QStringList errors;
+    lead.SetOnErr([&](TUSBPanel *, int pErrNo, const QString &pText, bool &pHandled) {
+        errors.append(QStringLiteral("%1 %2").arg(pErrNo).arg(pText));
+        pHandled = true;
+    });
+    lead.SetOpenMethod(omByDevice);
+    lead.SetDeviceNo(3);
+    lead.Open_USB();
+    EXPECT_FALSE(lead.Open());
+    EXPECT_EQ(lead.GetFTDeviceDescription(3), QString());
+    EXPECT_EQ(errors, QStringList{"2 Error Opening USB - Device Not Found..."});
+    lead.Open_USB();
+    EXPECT_EQ(errors.size(), 2);
+
+    lead.SetOnErr(nullptr);
+    EXPECT_THROW(lead.Open_USB(), EKovError); // unhandled, thrown in the default style
+}
+
 } // namespace
