@@ -161,12 +161,19 @@ public:
     void SetErrorStyle(tErrorStyle pValue) { fErrorStyle = pValue; }
     int DetectedDeviceCount() const { return fDetectedDeviceCount; }
 
+    const tOnTextChange &OnSetText() const { return fOnSetText; }
     void SetOnSetText(tOnTextChange pHandler) { fOnSetText = std::move(pHandler); }
+    const tOnTextChange &OnGetText() const { return fOnGetText; }
     void SetOnGetText(tOnTextChange pHandler) { fOnGetText = std::move(pHandler); }
+    const tOnChar &OnChar() const { return fOnChar; }
     void SetOnChar(tOnChar pHandler) { fOnChar = std::move(pHandler); }
+    const tNotifyEvent &OnTimeOut() const { return fOnTimeOut; }
     void SetOnTimeOut(tNotifyEvent pHandler) { fOnTimeOut = std::move(pHandler); }
+    const tNotifyEvent &OnOpen() const { return fOnOpen; }
     void SetOnOpen(tNotifyEvent pHandler) { fOnOpen = std::move(pHandler); }
+    const tNotifyEvent &OnClose() const { return fOnClose; }
     void SetOnClose(tNotifyEvent pHandler) { fOnClose = std::move(pHandler); }
+    const tOnErr &OnErr() const { return fOnErr; }
     void SetOnErr(tOnErr pHandler) { fOnErr = std::move(pHandler); }
 
     // One tick of the poll (the component's own timer calls it).
