@@ -35,7 +35,14 @@ public:
             fPage.fLines.push_back(fTransform.map(pLines[i]));
     }
     void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
-    void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
+    // A recorded line comes back as a polyline.
+    void drawPolygon(const QPointF *pPoints, int pCount, PolygonDrawMode pMode) override
+    {
+        if (pMode != PolylineMode)
+            return;
+        for (int i = 0; i + 1 < pCount; ++i)
+            fPage.fLines.push_back(fTransform.map(QLineF(pPoints[i], pPoints[i + 1])));
+    }
     void drawRects(const QRectF *, int) override {}
     void drawPath(const QPainterPath &) override {}
 

@@ -287,10 +287,11 @@ TEST_P(StringListPagination, FillsPagesBetweenTheMargins)
     ASSERT_EQ(int(drawn.size()), c.lines);
     EXPECT_EQ(drawn.back().first, c.pages);
     for (size_t i = 0; i < drawn.size(); ++i)
-        if (i == 0 || drawn[i].first != drawn[i - 1].first)
+        if (i == 0 || drawn[i].first != drawn[i - 1].first) {
             EXPECT_EQ(drawn[i].second, 96) << "first line of a page starts at the top margin";
-        else
+        } else {
             EXPECT_EQ(drawn[i].second, drawn[i - 1].second + c.height);
+        }
 }
 
 // A 96-ppi Letter page with 1-inch margins has 864 pixels between them.
