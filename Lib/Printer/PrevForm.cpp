@@ -239,6 +239,7 @@ TPreviewForm::TPreviewForm(TPreviewPrinter *pPrinter, QWidget *pParent) : QDialo
     fZoomCursorBut->setChecked(true);
     SetPageCursor();
     ShowPage(0);
+    FormatPages();
 }
 
 TPreviewForm::~TPreviewForm() = default;
@@ -371,6 +372,8 @@ void TPreviewForm::ZoomEntryChosen()
 
 void TPreviewForm::PaintPage(QPainter &pPainter, TPreviewPaintBox *pBox, int pPage)
 {
+    // The paper is white whether or not there is a page to show.
+    pPainter.fillRect(pBox->rect(), Qt::white);
     if (pPage < 0)
         return;
     const int pageWidth = fPrinter->PageWidth();
@@ -382,6 +385,7 @@ void TPreviewForm::PaintPage(QPainter &pPainter, TPreviewPaintBox *pBox, int pPa
     TPreviewPrinter::DrawMetaFile(pPainter, *fPrinter->GetMetaFile(pPage));
     if (!fGridBut->isChecked())
         return;
+    pPainter.setRenderHint(QPainter::Antialiasing, false);
     QPen grid(QColor(0xC0, 0xC0, 0xC0));
     grid.setCosmetic(true);
     pPainter.setPen(grid);
