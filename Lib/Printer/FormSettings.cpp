@@ -77,6 +77,11 @@ QString TFormSettings::Key() const
            (form ? form->objectName() : QString());
 }
 
+QString TFormSettings::SettingsGroup() const
+{
+    return Key().replace(QLatin1Char('\\'), QLatin1Char('/'));
+}
+
 QWidget *TFormSettings::Form() const
 {
     auto *owner = qobject_cast<QWidget *>(parent());
@@ -96,7 +101,7 @@ void TFormSettings::LoadSettings()
     if (!form)
         return;
     QSettings settings(QStringLiteral("Drovik"), QStringLiteral("Brelm PC Tools"));
-    settings.beginGroup(Key().replace(QLatin1Char('\\'), QLatin1Char('/')));
+    settings.beginGroup(SettingsGroup());
     if (fSavePosition) {
         settings.beginGroup(QStringLiteral("Position"));
         const int left = ReadInt(settings, QStringLiteral("Left"), form->x());
@@ -129,7 +134,7 @@ void TFormSettings::SaveSettings()
     if (!form)
         return;
     QSettings settings(QStringLiteral("Drovik"), QStringLiteral("Brelm PC Tools"));
-    settings.beginGroup(Key().replace(QLatin1Char('\\'), QLatin1Char('/')));
+    settings.beginGroup(SettingsGroup());
     if (fSavePosition) {
         settings.beginGroup(QStringLiteral("Position"));
         const Qt::WindowStates state = form->windowState();

@@ -35,6 +35,8 @@ public:
     void SaveSettings();
 
 private:
+    // The key as a settings group ("/" between its parts).
+    QString SettingsGroup() const;
     QWidget *Form() const;
     QWidget *Root() const;
     void ReadValues(QSettings &pSettings);

@@ -149,7 +149,6 @@ TPageSetupForm::TPageSetupForm(TPreviewPrinter *pPrinter, QWidget *pParent)
     orient->addWidget(fLandShape);
     connect(fOrientGroup, &QButtonGroup::idToggled, this, [this] { ShowOrientationShape(); });
 
-    // Header, footer and page number
     auto alignButtons = [&](QButtonGroup *pGroup, const char *pLeft, const char *pCenter, const char *pRight,
                             QRadioButton *&pLeftBut, QRadioButton *&pCenterBut, QRadioButton *&pRightBut) {
         pLeftBut = radio(pGroup, pLeft, QStringLiteral("Left"), Qt::AlignLeft);
@@ -157,29 +156,35 @@ TPageSetupForm::TPageSetupForm(TPreviewPrinter *pPrinter, QWidget *pParent)
         pRightBut = radio(pGroup, pRight, QStringLiteral("Right"), Qt::AlignRight);
         return row({pLeftBut, pCenterBut, pRightBut});
     };
-    fHeaderEdit = lineEdit("HeaderEdit");
-    fHdrMarginEdit = numberEdit("HdrMarginEdit");
-    fHdrFontBut = button("HdrFontBut", QString());
-    fHeaderFontDialog = new TFontDialog(this, QStringLiteral("HeaderFontDialog"));
-    auto *headerBox = new QGroupBox(QStringLiteral("Header Options"), this);
-    auto *header = new QFormLayout(headerBox);
-    header->addRow(QStringLiteral("&Header"), fHeaderEdit);
-    header->addRow(QStringLiteral("Header &Margin"), fHdrMarginEdit);
-    header->addRow(alignButtons(fHdrAlignGroup, "HdrLeftBut", "HdrCenterBut", "HdrRightBut", fHdrLeftBut,
-                                fHdrCenterBut, fHdrRightBut));
-    header->addRow(fHdrFontBut);
-
-    fFooterEdit = lineEdit("FooterEdit");
-    fFtrMarginEdit = numberEdit("FtrMarginEdit");
-    fFtrFontBut = button("FtrFontBut", QString());
-    fFooterFontDialog = new TFontDialog(this, QStringLiteral("FooterFontDialog"));
-    auto *footerBox = new QGroupBox(QStringLiteral("Footer Options"), this);
-    auto *footer = new QFormLayout(footerBox);
-    footer->addRow(QStringLiteral("&Footer"), fFooterEdit);
-    footer->addRow(QStringLiteral("Footer &Margin"), fFtrMarginEdit);
-    footer->addRow(alignButtons(fFtrAlignGroup, "FtrLeftBut", "FtrCenterBut", "FtrRightBut", fFtrLeftBut,
-                                fFtrCenterBut, fFtrRightBut));
-    footer->addRow(fFtrFontBut);
+    // The header and the footer: text, margin, alignment and font.
+    auto textBox = [&](const QString &pTitle, const QString &pTextCaption, const QString &pMarginCaption,
+                       const char *pNames[7], QButtonGroup *pGroup, QLineEdit *&pEdit, TNumberEdit *&pMarginEdit,
+                       QRadioButton *&pLeftBut, QRadioButton *&pCenterBut, QRadioButton *&pRightBut,
+                       QPushButton *&pFontBut, TFontDialog *&pFontDialog) {
+        pEdit = lineEdit(pNames[0]);
+        pMarginEdit = numberEdit(pNames[1]);
+        pFontBut = button(pNames[5], QString());
+        pFontDialog = new TFontDialog(this, QString::fromLatin1(pNames[6]));
+        auto *box = new QGroupBox(pTitle, this);
+        auto *form = new QFormLayout(box);
+        form->addRow(pTextCaption, pEdit);
+        form->addRow(pMarginCaption, pMarginEdit);
+        form->addRow(alignButtons(pGroup, pNames[2], pNames[3], pNames[4], pLeftBut, pCenterBut, pRightBut));
+        form->addRow(pFontBut);
+        return box;
+    };
+    const char *headerNames[7] = {"HeaderEdit", "HdrMarginEdit", "HdrLeftBut", "HdrCenterBut",
+                                  "HdrRightBut", "HdrFontBut",    "HeaderFontDialog"};
+    QGroupBox *headerBox = textBox(QStringLiteral("Header Options"), QStringLiteral("&Header"),
+                                   QStringLiteral("Header &Margin"), headerNames, fHdrAlignGroup, fHeaderEdit,
+                                   fHdrMarginEdit, fHdrLeftBut, fHdrCenterBut, fHdrRightBut, fHdrFontBut,
+                                   fHeaderFontDialog);
+    const char *footerNames[7] = {"FooterEdit", "FtrMarginEdit", "FtrLeftBut", "FtrCenterBut",
+                                  "FtrRightBut", "FtrFontBut",   "FooterFontDialog"};
+    QGroupBox *footerBox = textBox(QStringLiteral("Footer Options"), QStringLiteral("&Footer"),
+                                   QStringLiteral("Footer &Margin"), footerNames, fFtrAlignGroup, fFooterEdit,
+                                   fFtrMarginEdit, fFtrLeftBut, fFtrCenterBut, fFtrRightBut, fFtrFontBut,
+                                   fFooterFontDialog);
 
     fPageBotBut = radio(fPagePosGroup, "PageBotBut", QStringLiteral("Bottom"), pnBottom);
     fPageTopBut = radio(fPagePosGroup, "PageTopBut", QStringLiteral("Top"), pnTop);

@@ -53,28 +53,29 @@ void TPreviewPaintBox::paintEvent(QPaintEvent *)
     });
 }
 
-void TPreviewPaintBox::mousePressEvent(QMouseEvent *pEvent)
+namespace {
+void Forward(const TPreviewPaintBox::tMouse &pHandler, QMouseEvent *pEvent)
 {
     ExceptionBoundary::Guarded([&] {
-        if (OnMouseDown)
-            OnMouseDown(pEvent);
+        if (pHandler)
+            pHandler(pEvent);
     });
+}
+} // namespace
+
+void TPreviewPaintBox::mousePressEvent(QMouseEvent *pEvent)
+{
+    Forward(OnMouseDown, pEvent);
 }
 
 void TPreviewPaintBox::mouseMoveEvent(QMouseEvent *pEvent)
 {
-    ExceptionBoundary::Guarded([&] {
-        if (OnMouseMove)
-            OnMouseMove(pEvent);
-    });
+    Forward(OnMouseMove, pEvent);
 }
 
 void TPreviewPaintBox::mouseReleaseEvent(QMouseEvent *pEvent)
 {
-    ExceptionBoundary::Guarded([&] {
-        if (OnMouseUp)
-            OnMouseUp(pEvent);
-    });
+    Forward(OnMouseUp, pEvent);
 }
 
 // ---------------------------------------------------------------------------------------
