@@ -1,5 +1,6 @@
 #include "Lib/Printer/FormSettings.h"
 
+#include "Lib/Controls/Registry.h"
 #include "Lib/Printer/NumberEdit.h"
 #include "Lib/Printer/PrintAssert.h"
 #include "Platform/FontDialog.h"
@@ -79,7 +80,7 @@ QString TFormSettings::Key() const
 
 QString TFormSettings::SettingsGroup() const
 {
-    return Key().replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return TKovRegistry::SettingsGroup(Key());
 }
 
 QWidget *TFormSettings::Form() const
@@ -100,7 +101,7 @@ void TFormSettings::LoadSettings()
     QWidget *form = Form();
     if (!form)
         return;
-    QSettings settings(QStringLiteral("Drovik"), QStringLiteral("Brelm PC Tools"));
+    QSettings settings(TKovRegistry::SettingsOrganisation(), TKovRegistry::SettingsApplication());
     settings.beginGroup(SettingsGroup());
     if (fSavePosition) {
         settings.beginGroup(QStringLiteral("Position"));
@@ -133,7 +134,7 @@ void TFormSettings::SaveSettings()
     QWidget *form = Form();
     if (!form)
         return;
-    QSettings settings(QStringLiteral("Drovik"), QStringLiteral("Brelm PC Tools"));
+    QSettings settings(TKovRegistry::SettingsOrganisation(), TKovRegistry::SettingsApplication());
     settings.beginGroup(SettingsGroup());
     if (fSavePosition) {
         settings.beginGroup(QStringLiteral("Position"));

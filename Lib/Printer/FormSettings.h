@@ -35,7 +35,7 @@ public:
     void SaveSettings();
 
 private:
-    // The key as a settings group ("/" between its parts).
+    // The key as a group of the settings store.
     QString SettingsGroup() const;
     QWidget *Form() const;
     QWidget *Root() const;
