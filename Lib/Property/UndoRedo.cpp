@@ -223,35 +223,28 @@ void tUndoRedo::SetGroupRedoActive(bool pActive)
 
 void tUndoRedo::SetUndoActive(bool pActive)
 {
-    tKovBaseProperty *owner = Owner();
-    if (pActive) {
-        if (fUndoActive == 0 && owner)
-            owner->SetAmUndoing(true);
-        ++fUndoActive;
-    } else if (fUndoActive > 0) {
-        struct Lower { // also when the owner's completion raises
-            int &count;
-            ~Lower() { --count; }
-        } lower{fUndoActive};
-        if (fUndoActive == 1 && owner)
-            owner->SetAmUndoing(false);
-    }
+    SetNesting(fUndoActive, pActive, &tKovBaseProperty::SetAmUndoing);
 }
 
 void tUndoRedo::SetRedoActive(bool pActive)
 {
+    SetNesting(fRedoActive, pActive, &tKovBaseProperty::SetAmRedoing);
+}
+
+void tUndoRedo::SetNesting(int &pCount, bool pActive, void (tKovBaseProperty::*pOwnerNesting)(bool))
+{
     tKovBaseProperty *owner = Owner();
     if (pActive) {
-        if (fRedoActive == 0 && owner)
-            owner->SetAmRedoing(true);
-        ++fRedoActive;
-    } else if (fRedoActive > 0) {
-        struct Lower {
+        if (pCount == 0 && owner)
+            (owner->*pOwnerNesting)(true);
+        ++pCount;
+    } else if (pCount > 0) {
+        struct Lower { // also when the owner's completion raises
             int &count;
             ~Lower() { --count; }
-        } lower{fRedoActive};
-        if (fRedoActive == 1 && owner)
-            owner->SetAmRedoing(false);
+        } lower{pCount};
+        if (pCount == 1 && owner)
+            (owner->*pOwnerNesting)(false);
     }
 }
 

@@ -139,6 +139,9 @@ public:
 
 private:
     void DiscardRedoHistory();
+    // Raises or lowers a replay nesting count; the owner's nesting follows its first rise
+    // and last fall.
+    void SetNesting(int &pCount, bool pActive, void (tKovBaseProperty::*pOwnerNesting)(bool));
     void NotifyUndoChange(bool pAvailable);
     void NotifyRedoChange(bool pAvailable);
     // Pops empty steps; the count of the first non-empty one (0 when none is left).
