@@ -329,8 +329,11 @@ TEST_F(Documents, OpenAndSaveAsFillTheHistoryMenu)
     EXPECT_EQ(HistoryShown().size(), 3);
     EXPECT_EQ(doc->FileName(), QString());
 
-    // Choosing an entry opens that file.
+    // Choosing an entry opens that file, after offering to save the changed document.
+    doc->Name->SetValue(QStringLiteral("changed"));
+    answers.prompts = {nsa_No};
     doc->HistoryItem(1)->trigger();
+    EXPECT_EQ(answers.promptsAsked, 1);
     EXPECT_EQ(doc->FileName(), Path(QStringLiteral("Third.brelm")));
     EXPECT_EQ(doc->Name->Value(), QStringLiteral("first"));
     EXPECT_EQ(HistoryShown().first(), QStringLiteral("&0: Third.brelm"));
