@@ -299,7 +299,7 @@ void tKovObjectArray::SetMax(int M)
         tKovObjectArray *self;
         ~EndChange() { self->SetChangingMax(false); }
     } endChange{this};
-    ExecutePrepareUndoableAction(this, undoChangeMax, QString::number(formerMax));
+    tKovUndoBracket bracket(this, undoChangeMax, QString::number(formerMax), true);
     if (tKovCompoundProperty::ActiveChild() > formerMax)
         StoreActiveChild(-1);
     for (int i = Children()->Count() - 1; i > M; --i)
@@ -308,7 +308,7 @@ void tKovObjectArray::SetMax(int M)
         AddNewChild();
     FollowCount();
     SetIsDirty(true);
-    ExecuteCompleteUndoableAction(this, undoChangeMax, QString::number(Max()));
+    bracket.Complete(QString::number(Max()));
     if (PendingActiveChild() > Max())
         SetActiveChild(Max());
     if (tKovCompoundProperty::ActiveChild() > Max())

@@ -45,6 +45,12 @@ void Swallowing(W &&pWork)
     } catch (...) {
     }
 }
+
+// Lowers a nesting count on every path out of a scope.
+struct LowerOnExit {
+    int &count;
+    ~LowerOnExit() { --count; }
+};
 } // namespace
 
 void tKovPropertyDeleter::operator()(tKovBaseProperty *pProperty) const
@@ -164,19 +170,18 @@ void tKovBaseProperty::SetValue(const QString &pValue)
         return;
     const QString oldValue = fValue;
     const bool recording = !Creating() && !LoadingFromFile();
-    if (AmUndoing()) {
+    const bool undoing = AmUndoing();
+    if (undoing)
         ExecuteRedoableAction(this, undoValue, oldValue);
-    } else if (recording) {
-        ExecutePrepareUndoableAction(this, undoValue, oldValue);
+    tKovUndoBracket bracket(this, undoValue, oldValue, !undoing && recording);
+    if (bracket.Active())
         ExecuteUndoableAction(this, undoValue, oldValue);
-    }
     fValue = pValue;
     if (fSaveWithFile)
         SetIsDirty(true);
     RefreshEditor();
     NotifyChange(this, AmUndoing(), AmRedoing());
-    if (!AmUndoing() && recording)
-        ExecuteCompleteUndoableAction(this, undoValue, pValue);
+    bracket.Complete(pValue);
     DoNotify(this);
 }
 
@@ -585,9 +590,9 @@ void tKovBaseProperty::SetAmUndoing(bool pRaise)
     if (pRaise) {
         ++root->fUndoing;
     } else if (root->fUndoing > 0) {
+        LowerOnExit lower{root->fUndoing}; // also when the completion raises
         if (root->fUndoing == 1)
             root->CompleteUndoing();
-        --root->fUndoing;
     }
 }
 
@@ -602,9 +607,9 @@ void tKovBaseProperty::SetAmRedoing(bool pRaise)
     if (pRaise) {
         ++root->fRedoing;
     } else if (root->fRedoing > 0) {
+        LowerOnExit lower{root->fRedoing};
         if (root->fRedoing == 1)
             root->CompleteRedoing();
-        --root->fRedoing;
     }
 }
 
@@ -662,4 +667,29 @@ void tKovBaseProperty::DoNotify(tKovBaseProperty *pChangedObject)
 QString tKovBaseProperty::IndexPart() const
 {
     return fIndexed ? QStringLiteral("( ") + fIndex + QStringLiteral(" )") : QString();
+}
+
+// ---------------------------------------------------------------------------------
+
+tKovUndoBracket::tKovUndoBracket(tKovBaseProperty *pObject, tKovFileUndoAction pUndoAction,
+                                 const QString &pUndoString, bool pActive)
+    : fObject(pObject), fUndoAction(pUndoAction), fUndoString(pUndoString), fOpen(false)
+{
+    if (!pActive)
+        return;
+    fObject->ExecutePrepareUndoableAction(fObject, fUndoAction, fUndoString);
+    fOpen = true;
+}
+
+tKovUndoBracket::~tKovUndoBracket()
+{
+    Swallowing([this] { Complete(fUndoString); });
+}
+
+void tKovUndoBracket::Complete(const QString &pUndoString)
+{
+    if (!fOpen)
+        return;
+    fOpen = false;
+    fObject->ExecuteCompleteUndoableAction(fObject, fUndoAction, pUndoString);
 }

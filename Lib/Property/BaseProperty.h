@@ -276,6 +276,29 @@ private:
     bool fExecutingAfterLoad = false;
 };
 
+// Brackets the records of one change with the prepare and complete hooks. The completion
+// is sent on every path out of the scope (with the prepare text when Complete was not
+// reached), so that an exception cannot leave an undo step open.
+class tKovUndoBracket {
+public:
+    // Sends the prepare call at once when pActive.
+    tKovUndoBracket(tKovBaseProperty *pObject, tKovFileUndoAction pUndoAction, const QString &pUndoString,
+                    bool pActive);
+    ~tKovUndoBracket();
+    tKovUndoBracket(const tKovUndoBracket &) = delete;
+    tKovUndoBracket &operator=(const tKovUndoBracket &) = delete;
+
+    bool Active() const { return fOpen; }
+    // Sends the completion carrying pUndoString (nothing when not active or done already).
+    void Complete(const QString &pUndoString);
+
+private:
+    tKovBaseProperty *fObject;
+    tKovFileUndoAction fUndoAction;
+    QString fUndoString;
+    bool fOpen;
+};
+
 template <class T>
 T *tKovBaseProperty::GetOwnerOfType() const
 {

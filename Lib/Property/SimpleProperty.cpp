@@ -69,17 +69,16 @@ void tMemoProperty::AssignFrom(const QStringList &pFrom)
         return;
     const QString former = Text();
     const bool recording = !Creating() && !LoadingFromFile();
-    if (AmUndoing()) {
+    const bool undoing = AmUndoing();
+    if (undoing)
         ExecuteRedoableAction(this, undoValue, former);
-    } else if (recording) {
-        ExecutePrepareUndoableAction(this, undoValue, former);
+    tKovUndoBracket bracket(this, undoValue, former, !undoing && recording);
+    if (bracket.Active())
         ExecuteUndoableAction(this, undoValue, former);
-    }
     fStrings = pFrom;
     SetIsDirty(true);
     NotifyChange(this, AmUndoing(), AmRedoing());
-    if (!AmUndoing() && recording)
-        ExecuteCompleteUndoableAction(this, undoValue, Text());
+    bracket.Complete(Text());
 }
 
 void tMemoProperty::AssignTo(QStringList &pTo)

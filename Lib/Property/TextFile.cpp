@@ -67,15 +67,20 @@ QByteArray Encode(const QStringList &pLines)
 bool WriteLines(const QString &pFileName, const QStringList &pLines, QString *pError)
 {
     QSaveFile file(pFileName);
-    if (!file.open(QIODevice::WriteOnly)) {
+    // Unbuffered, so that a short write (a full disk) shows in write()'s count: a buffered
+    // QSaveFile flushes inside commit() and does not report it, replacing the target with
+    // a truncated file.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         if (pError)
             *pError = file.errorString();
         return false;
     }
     const QByteArray bytes = Encode(pLines);
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
+    const qint64 written = file.write(bytes);
+    if (written != bytes.size() || !file.commit()) {
         if (pError)
-            *pError = file.errorString();
+            *pError = written >= 0 && written != bytes.size() ? QStringLiteral("not all of the file could be written")
+                                                              : file.errorString();
         file.cancelWriting();
         return false;
     }

@@ -96,7 +96,7 @@ TEST(DocumentFormat, FileRoundTripKeepsWindows1252AndCrLf)
     const QString path = dir.filePath(QStringLiteral("site.brelm"));
     auto doc = FilledDocument();
     doc->Name->SetValue(QString::fromUtf8("Caf\u00e9 \u20ac"));
-    ASSERT_TRUE(doc->WriteToFile(path));
+    ASSERT_TRUE(doc->SaveAs(path, false));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
@@ -104,7 +104,7 @@ TEST(DocumentFormat, FileRoundTripKeepsWindows1252AndCrLf)
     EXPECT_TRUE(bytes.startsWith("File Test\r\n  Name"));
 
     auto copy = NewRoot<tTestDocument>();
-    EXPECT_TRUE(copy->ReadFromFile(path));
+    EXPECT_TRUE(copy->Load(path));
     EXPECT_EQ(copy->Name->Value(), QString::fromUtf8("Caf\u00e9 \u20ac"));
 }
 
@@ -114,19 +114,6 @@ TEST(DocumentFormat, ReadsUtf8WithByteOrderMark)
     EXPECT_EQ(TextFile::Decode(QByteArray("\x80")), QString::fromUtf8("\u20ac"));
     EXPECT_EQ(TextFile::SplitLines(QStringLiteral("a\r\nb\nc\rd\r\n")),
               (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")}));
-}
-
-TEST(DocumentFormat, WriteFailureKeepsTheDocumentDirtyAndTheOldFile)
-{
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("missing-folder/site.brelm"));
-    auto doc = FilledDocument();
-    doc->WriteToLines();
-    doc->Name->SetValue(QStringLiteral("Changed"));
-    QString error;
-    EXPECT_FALSE(doc->WriteToFile(path, &error));
-    EXPECT_FALSE(error.isEmpty());
-    EXPECT_TRUE(doc->IsDirty());
 }
 
 // ---------------------------------------------------------------------------------

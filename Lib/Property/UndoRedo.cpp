@@ -1,0 +1,273 @@
+#include "Lib/Property/UndoRedo.h"
+
+#include "Lib/Property/Finally.h"
+#include "Platform/KovError.h"
+
+#include <algorithm>
+
+tUndoRedo::~tUndoRedo()
+{
+    if (tKovBaseProperty *document = fAttached.Get()) {
+        document->SetOnPrepareUndoableAction({});
+        document->SetOnCompleteUndoableAction({});
+        document->SetOnUndoableAction({});
+        document->SetOnRedoableAction({});
+    }
+}
+
+void tUndoRedo::Attach(tKovBaseProperty *pDocument)
+{
+    SetOwner(pDocument);
+    fAttached = TWeakRef<tKovBaseProperty>(pDocument);
+    if (!pDocument)
+        return;
+    pDocument->SetOnPrepareUndoableAction(
+        [this](tKovBaseProperty *o, tKovFileUndoAction a, const QString &s) { PrepareUndoableActionTag(o, a, s); });
+    pDocument->SetOnCompleteUndoableAction(
+        [this](tKovBaseProperty *o, tKovFileUndoAction a, const QString &s) { CompleteUndoableActionTag(o, a, s); });
+    pDocument->SetOnUndoableAction([this](tKovBaseProperty *o, tKovFileUndoAction a, const QString &s) {
+        if (a == undoClearUndoList)
+            Clear();
+        else
+            UndoableAction(fTag, o, a, s);
+    });
+    pDocument->SetOnRedoableAction(
+        [this](tKovBaseProperty *o, tKovFileUndoAction a, const QString &s) { RedoableAction(o, a, s); });
+}
+
+void tUndoRedo::PrepareUndoableActionTag(tKovBaseProperty *, tKovFileUndoAction, const QString &)
+{
+    if (!GroupUndoActive()) {
+        SetGroupUndoActive(true);
+        fGroupUndoLevel = 0;
+    } else {
+        ++fGroupUndoLevel;
+    }
+}
+
+void tUndoRedo::CompleteUndoableActionTag(tKovBaseProperty *, tKovFileUndoAction, const QString &)
+{
+    if (fGroupUndoLevel < 1)
+        SetGroupUndoActive(false);
+    else
+        --fGroupUndoLevel;
+}
+
+void tUndoRedo::UndoableAction(int pTag, tKovBaseProperty *pUndoObject, tKovFileUndoAction pUndoAction,
+                               const QString &pUndoString)
+{
+    if (UndoActive())
+        throw EKovError(QStringLiteral("Internal Error when undoing"));
+    if (!RedoActive()) {
+        DiscardRedoHistory();
+        NotifyRedoChange(false);
+        SetGroupRedoActive(false);
+    }
+    if (fUndoStack.IsEmpty())
+        NotifyUndoChange(true);
+    fUndoStack.Push(tUndoRedoRec(pTag, pUndoAction, pUndoObject, pUndoString));
+    if (GroupUndoActive() && !fUndoCountStack.IsEmpty())
+        ++fUndoCountStack.Peek().Count;
+    else
+        fUndoCountStack.Push({1});
+}
+
+void tUndoRedo::RedoableAction(tKovBaseProperty *pUndoObject, tKovFileUndoAction pUndoAction,
+                               const QString &pUndoString)
+{
+    if (fRedoStack.IsEmpty())
+        NotifyRedoChange(true);
+    fRedoStack.Push(tUndoRedoRec(fRedoableTag, pUndoAction, pUndoObject, pUndoString));
+    if (fGroupRedoActive && !fRedoCountStack.IsEmpty())
+        ++fRedoCountStack.Peek().Count;
+    else
+        fRedoCountStack.Push({1});
+}
+
+int tUndoRedo::PopStep(tUndoCountStack &pSteps)
+{
+    while (!pSteps.IsEmpty()) {
+        const int count = pSteps.Pop().Count;
+        if (count > 0)
+            return count;
+    }
+    return 0;
+}
+
+int tUndoRedo::Replay(tUndoRedoStack &pRecords, tUndoCountStack &pSteps, int pCount, bool pUndoing,
+                      TWeakRef<tKovBaseProperty> &pFirst, TWeakRef<tKovBaseProperty> &pLast)
+{
+    int result = -1;
+    int remaining = std::min(pCount, pRecords.Count());
+    try {
+        // A replayed object may empty the history itself (a discarded undo list): stop then.
+        while (remaining > 0 && !pRecords.IsEmpty()) {
+            const tUndoRedoRec record = pRecords.Pop();
+            --remaining;
+            if (pRecords.IsEmpty())
+                pUndoing ? NotifyUndoChange(false) : NotifyRedoChange(false);
+            result = record.Tag();
+            if (pUndoing)
+                fRedoableTag = record.Tag();
+            tKovBaseProperty *object = record.UndoObject();
+            if (!object)
+                continue; // freed since it was recorded
+            if (!pFirst)
+                pFirst = TWeakRef<tKovBaseProperty>(object);
+            pLast = TWeakRef<tKovBaseProperty>(object);
+            if (pUndoing)
+                object->Undo(record.UndoAction(), record.UndoString());
+            else
+                object->Redo(record.UndoAction(), record.UndoString());
+        }
+    } catch (...) {
+        // The records not replayed stay a step of their own, so that the history still
+        // matches its steps.
+        if (remaining > 0 && !pRecords.IsEmpty())
+            pSteps.Push({std::min(remaining, pRecords.Count())});
+        throw;
+    }
+    return result;
+}
+
+int tUndoRedo::Undo()
+{
+    int result = -1;
+    SetUndoActive(true);
+    KovWithFinish(
+        [&] {
+            if (!CanUndo())
+                return;
+            const int count = PopStep(fUndoCountStack);
+            // The redo records made while a step of several records is replayed form one step.
+            SetGroupRedoActive(count >= 2);
+            TWeakRef<tKovBaseProperty> first, last;
+            result = Replay(fUndoStack, fUndoCountStack, count, true, first, last);
+            if (tKovBaseProperty *object = last.Get())
+                object->OnCompleteUndo();
+        },
+        [&] {
+            SetGroupRedoActive(false);
+            SetUndoActive(false);
+        });
+    return result;
+}
+
+int tUndoRedo::Redo()
+{
+    if (!CanRedo())
+        return -1;
+    int result = -1;
+    bool grouped = false;
+    TWeakRef<tKovBaseProperty> first, last;
+    SetRedoActive(true);
+    KovWithFinish(
+        [&] {
+            const int count = PopStep(fRedoCountStack);
+            // A single record forms its own step through the prepare and complete of its object.
+            if (count >= 2) {
+                SetGroupUndoActive(true);
+                grouped = true;
+            }
+            result = Replay(fRedoStack, fRedoCountStack, count, false, first, last);
+        },
+        [&] {
+            if (grouped) {
+                grouped = false;
+                SetGroupUndoActive(false);
+            }
+            SetRedoActive(false);
+            if (tKovBaseProperty *object = first.Get())
+                object->OnCompleteRedo();
+        });
+    return result;
+}
+
+void tUndoRedo::Clear()
+{
+    fUndoStack.Clear();
+    fUndoCountStack.Clear();
+    NotifyUndoChange(false);
+    DiscardRedoHistory();
+    NotifyRedoChange(false);
+    // A grouping that is open goes on collecting into one step.
+    if (GroupUndoActive())
+        fUndoCountStack.Push({});
+    if (fGroupRedoActive)
+        fRedoCountStack.Push({});
+}
+
+void tUndoRedo::DiscardRedoHistory()
+{
+    fRedoStack.Clear();
+    fRedoCountStack.Clear();
+}
+
+void tUndoRedo::SetGroupUndoActive(bool pActive)
+{
+    if (pActive) {
+        if (fGroupUndoActive == 0)
+            fUndoCountStack.Push({});
+        ++fGroupUndoActive;
+    } else if (fGroupUndoActive > 0) {
+        --fGroupUndoActive;
+    }
+}
+
+void tUndoRedo::SetGroupRedoActive(bool pActive)
+{
+    if (pActive && !fGroupRedoActive)
+        fRedoCountStack.Push({});
+    fGroupRedoActive = pActive;
+}
+
+void tUndoRedo::SetUndoActive(bool pActive)
+{
+    SetNesting(fUndoActive, pActive, &tKovBaseProperty::SetAmUndoing);
+}
+
+void tUndoRedo::SetRedoActive(bool pActive)
+{
+    SetNesting(fRedoActive, pActive, &tKovBaseProperty::SetAmRedoing);
+}
+
+void tUndoRedo::SetNesting(int &pCount, bool pActive, void (tKovBaseProperty::*pOwnerNesting)(bool))
+{
+    tKovBaseProperty *owner = Owner();
+    if (pActive) {
+        if (pCount == 0 && owner)
+            (owner->*pOwnerNesting)(true);
+        ++pCount;
+    } else if (pCount > 0) {
+        struct Lower { // also when the owner's completion raises
+            int &count;
+            ~Lower() { --count; }
+        } lower{pCount};
+        if (pCount == 1 && owner)
+            (owner->*pOwnerNesting)(false);
+    }
+}
+
+void tUndoRedo::SetOnUndoChange(tOnUndoRedoChange pHandler)
+{
+    fOnUndoChange = std::move(pHandler);
+    NotifyUndoChange(CanUndo());
+}
+
+void tUndoRedo::SetOnRedoChange(tOnUndoRedoChange pHandler)
+{
+    fOnRedoChange = std::move(pHandler);
+    NotifyRedoChange(CanRedo());
+}
+
+void tUndoRedo::NotifyUndoChange(bool pAvailable)
+{
+    if (fOnUndoChange)
+        fOnUndoChange(pAvailable);
+}
+
+void tUndoRedo::NotifyRedoChange(bool pAvailable)
+{
+    if (fOnRedoChange)
+        fOnRedoChange(pAvailable);
+}

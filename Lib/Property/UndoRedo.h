@@ -1,0 +1,190 @@
+#pragma once
+// The undo and redo history of one document. The property objects announce their changes
+// through the four undo hooks of the document root; the manager keeps each change as a
+// record (object, kind, text), groups records into user steps, and replays the last step
+// newest first. While a step is replayed the objects' own changes arrive as records of the
+// opposite history, which is how the redo history is built.
+#include "Lib/Property/BaseProperty.h"
+
+#include <functional>
+#include <vector>
+
+// One recorded change. The object is referred to weakly: a record whose object has been
+// freed is passed over when its step is replayed.
+class tUndoRedoRec {
+public:
+    tUndoRedoRec(int pTag, tKovFileUndoAction pUndoAction, tKovBaseProperty *pUndoObject, const QString &pUndoString)
+        : fTag(pTag), fUndoAction(pUndoAction), fUndoObject(pUndoObject), fUndoString(pUndoString)
+    {
+    }
+
+    int Tag() const { return fTag; }
+    tKovFileUndoAction UndoAction() const { return fUndoAction; }
+    tKovBaseProperty *UndoObject() const { return fUndoObject.Get(); }
+    const QString &UndoString() const { return fUndoString; }
+
+private:
+    int fTag;
+    tKovFileUndoAction fUndoAction;
+    TWeakRef<tKovBaseProperty> fUndoObject;
+    QString fUndoString;
+};
+
+// One user step: how many records of the history above the steps below it belong to it
+// (0 for a step that received none).
+struct tUndoCount {
+    int Count = 0;
+};
+
+template <class T>
+class tUndoStack {
+public:
+    void Push(T pItem) { fItems.push_back(std::move(pItem)); }
+    // The caller checks Count() first.
+    T Pop()
+    {
+        T item = std::move(fItems.back());
+        fItems.pop_back();
+        return item;
+    }
+    T &Peek() { return fItems.back(); }
+    const T &Peek() const { return fItems.back(); }
+    void Clear() { fItems.clear(); }
+    int Count() const { return int(fItems.size()); }
+    bool IsEmpty() const { return fItems.empty(); }
+    // Item pIndex counted from the bottom.
+    const T &At(int pIndex) const { return fItems.at(size_t(pIndex)); }
+
+private:
+    std::vector<T> fItems;
+};
+
+using tUndoRedoStack = tUndoStack<tUndoRedoRec>;
+using tUndoCountStack = tUndoStack<tUndoCount>;
+using tOnUndoRedoChange = std::function<void(bool pAvailable)>;
+
+class tUndoRedo {
+public:
+    tUndoRedo() = default;
+    // Lets go of the document's hooks when it was attached.
+    ~tUndoRedo();
+    tUndoRedo(const tUndoRedo &) = delete;
+    tUndoRedo &operator=(const tUndoRedo &) = delete;
+
+    const tUndoRedoStack &UndoStack() const { return fUndoStack; }
+    const tUndoRedoStack &RedoStack() const { return fRedoStack; }
+    const tUndoCountStack &UndoCountStack() const { return fUndoCountStack; }
+    const tUndoCountStack &RedoCountStack() const { return fRedoCountStack; }
+
+    bool CanUndo() const { return !fUndoStack.IsEmpty(); }
+    bool CanRedo() const { return !fRedoStack.IsEmpty(); }
+
+    // The handlers of the document's prepare and complete hooks: they open and close the
+    // step that the records in between join (the arguments are not used).
+    void PrepareUndoableActionTag(tKovBaseProperty *pUndoObject, tKovFileUndoAction pUndoAction,
+                                  const QString &pUndoString);
+    void CompleteUndoableActionTag(tKovBaseProperty *pUndoObject, tKovFileUndoAction pUndoAction,
+                                   const QString &pUndoString);
+
+    // Records one change; a change made while no redo is replayed ends the redo history.
+    // Raises "Internal Error when undoing" while an undo is replayed (the object had to
+    // record a redo record).
+    void UndoableAction(int pTag, tKovBaseProperty *pUndoObject, tKovFileUndoAction pUndoAction,
+                        const QString &pUndoString);
+    void UndoableActionTag(tKovBaseProperty *pUndoObject, tKovFileUndoAction pUndoAction, const QString &pUndoString)
+    {
+        UndoableAction(fTag, pUndoObject, pUndoAction, pUndoString);
+    }
+    void RedoableAction(tKovBaseProperty *pUndoObject, tKovFileUndoAction pUndoAction, const QString &pUndoString);
+    void RedoableActionTag(tKovBaseProperty *pUndoObject, tKovFileUndoAction pUndoAction, const QString &pUndoString)
+    {
+        RedoableAction(pUndoObject, pUndoAction, pUndoString);
+    }
+
+    // Replay the last step, newest record first. The result is the tag of the last record
+    // replayed, -1 when there was nothing to replay. Every nesting and grouping raised here
+    // is lowered again on every path, also when a record's replay raises.
+    int Undo();
+    int Redo();
+
+    // Empties both histories (the groupings that are open stay open).
+    void Clear();
+
+    bool GroupUndoActive() const { return fGroupUndoActive > 0; }
+    // True opens a grouping (a new empty step when none is open), False closes one.
+    void SetGroupUndoActive(bool pActive);
+    bool GroupRedoActive() const { return fGroupRedoActive; }
+    void SetGroupRedoActive(bool pActive);
+    bool UndoActive() const { return fUndoActive > 0; }
+    void SetUndoActive(bool pActive);
+    bool RedoActive() const { return fRedoActive > 0; }
+    void SetRedoActive(bool pActive);
+
+    int Tag() const { return fTag; }
+    void SetTag(int pTag) { fTag = pTag; }
+
+    // The document whose undo and redo nesting is raised while a step is replayed; not owned.
+    tKovBaseProperty *Owner() const { return fOwner.Get(); }
+    void SetOwner(tKovBaseProperty *pOwner) { fOwner = TWeakRef<tKovBaseProperty>(pOwner); }
+
+    // Each setter calls the new handler at once with the current state.
+    const tOnUndoRedoChange &OnUndoChange() const { return fOnUndoChange; }
+    void SetOnUndoChange(tOnUndoRedoChange pHandler);
+    const tOnUndoRedoChange &OnRedoChange() const { return fOnRedoChange; }
+    void SetOnRedoChange(tOnUndoRedoChange pHandler);
+
+    // Connects the document's four undo hooks to this manager as the program does (an
+    // undoClearUndoList record empties the history) and makes it the owner.
+    void Attach(tKovBaseProperty *pDocument);
+
+private:
+    void DiscardRedoHistory();
+    // Raises or lowers a replay nesting count; the owner's nesting follows its first rise
+    // and last fall.
+    void SetNesting(int &pCount, bool pActive, void (tKovBaseProperty::*pOwnerNesting)(bool));
+    void NotifyUndoChange(bool pAvailable);
+    void NotifyRedoChange(bool pAvailable);
+    // Pops empty steps; the count of the first non-empty one (0 when none is left).
+    static int PopStep(tUndoCountStack &pSteps);
+    // Replays up to pCount records newest first (Undo or Redo of their objects); pFirst and
+    // pLast receive the objects of the first and last record replayed.
+    int Replay(tUndoRedoStack &pRecords, tUndoCountStack &pSteps, int pCount, bool pUndoing,
+               TWeakRef<tKovBaseProperty> &pFirst, TWeakRef<tKovBaseProperty> &pLast);
+
+    tUndoRedoStack fUndoStack;
+    tUndoRedoStack fRedoStack;
+    tUndoCountStack fUndoCountStack;
+    tUndoCountStack fRedoCountStack;
+    tOnUndoRedoChange fOnUndoChange;
+    tOnUndoRedoChange fOnRedoChange;
+    int fGroupUndoActive = 0;
+    int fGroupUndoLevel = 0;
+    bool fGroupRedoActive = false;
+    int fUndoActive = 0;
+    int fRedoActive = 0;
+    int fRedoableTag = 0;
+    int fTag = 0;
+    TWeakRef<tKovBaseProperty> fOwner;
+    TWeakRef<tKovBaseProperty> fAttached;
+};
+
+// Makes the changes of a scope one undo step: opens a grouping at construction and closes
+// it on every path out of the scope.
+class tUndoGroup {
+public:
+    explicit tUndoGroup(tUndoRedo *pUndoRedo) : fUndoRedo(pUndoRedo)
+    {
+        if (fUndoRedo)
+            fUndoRedo->SetGroupUndoActive(true);
+    }
+    ~tUndoGroup()
+    {
+        if (fUndoRedo)
+            fUndoRedo->SetGroupUndoActive(false);
+    }
+    tUndoGroup(const tUndoGroup &) = delete;
+    tUndoGroup &operator=(const tUndoGroup &) = delete;
+
+private:
+    tUndoRedo *fUndoRedo;
+};

@@ -1,0 +1,273 @@
+// The undo manager on a document: steps, grouping, replay order, the redo history and what
+// an exception during a change or a replay leaves behind.
+#include "Lib/Property/UndoRedo.h"
+#include "Platform/KovError.h"
+#include "TestModel.h"
+#include "common/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Counts the completion calls that reach it from the objects below.
+class tCountingBlock : public tKovCompoundProperty {
+public:
+    using tKovCompoundProperty::tKovCompoundProperty;
+    void OnCompleteUndo() override
+    {
+        ++CompletedUndos;
+        tKovCompoundProperty::OnCompleteUndo();
+    }
+    void OnCompleteRedo() override
+    {
+        ++CompletedRedos;
+        tKovCompoundProperty::OnCompleteRedo();
+    }
+    int CompletedUndos = 0;
+    int CompletedRedos = 0;
+};
+
+// A value whose replay goes wrong: while undone it records an undo record (where it had
+// to record a redo record), and its redo raises.
+class tFaultyValue : public tKovSimpleProperty {
+public:
+    using tKovSimpleProperty::tKovSimpleProperty;
+    void Undo(tKovFileUndoAction pUndoAction, const QString &pUndoString) override
+    {
+        ExecuteUndoableAction(this, undoValue, pUndoString);
+    }
+    void Redo(tKovFileUndoAction, const QString &) override { throw EKovError(QStringLiteral("redo failed")); }
+};
+
+class UndoManager : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        doc = NewRoot<tTestDocument>();
+        first = NewChild<tCountingBlock>(QStringLiteral("First"), doc.get());
+        a = NewChild<tKovSimpleProperty>(QStringLiteral("A"), first);
+        later = NewChild<tCountingBlock>(QStringLiteral("Later"), doc.get());
+        b = NewChild<tKovSimpleProperty>(QStringLiteral("B"), later);
+        c = NewChild<tKovSimpleProperty>(QStringLiteral("C"), later);
+        doc->SetIsDirty(false);
+        undo.Attach(doc.get());
+        undo.SetOnUndoChange([this](bool p) { undoChanges.push_back(p); });
+        undo.SetOnRedoChange([this](bool p) { redoChanges.push_back(p); });
+        undoChanges.clear();
+        redoChanges.clear();
+    }
+
+    // Nothing of a replay or a grouping may stay open.
+    void ExpectNothingOpen() const
+    {
+        EXPECT_FALSE(undo.UndoActive());
+        EXPECT_FALSE(undo.RedoActive());
+        EXPECT_FALSE(undo.GroupUndoActive());
+        EXPECT_FALSE(undo.GroupRedoActive());
+        EXPECT_FALSE(doc->AmUndoing());
+        EXPECT_FALSE(doc->AmRedoing());
+    }
+
+    int TopUndoStep() const { return undo.UndoCountStack().Peek().Count; }
+
+    tKovPtr<tTestDocument> doc;
+    tCountingBlock *first = nullptr;
+    tCountingBlock *later = nullptr;
+    tKovSimpleProperty *a = nullptr;
+    tKovSimpleProperty *b = nullptr;
+    tKovSimpleProperty *c = nullptr;
+    tUndoRedo undo;
+    std::vector<bool> undoChanges;
+    std::vector<bool> redoChanges;
+};
+
+TEST_F(UndoManager, SingleChangeIsOneStepThatUndoesAndRedoes)
+{
+    EXPECT_EQ(undo.Undo(), -1); // nothing recorded yet
+    EXPECT_EQ(undo.Redo(), -1);
+    undo.SetTag(7);
+    a->SetValue(QStringLiteral("x"));
+    EXPECT_EQ(undoChanges, std::vector<bool>{true});
+    ASSERT_EQ(undo.UndoCountStack().Count(), 1);
+    EXPECT_EQ(TopUndoStep(), 1);
+
+    EXPECT_EQ(undo.Undo(), 7);
+    EXPECT_EQ(a->Value(), QString());
+    EXPECT_FALSE(undo.CanUndo());
+    EXPECT_TRUE(undo.CanRedo());
+    EXPECT_EQ(undoChanges, (std::vector<bool>{true, false}));
+    EXPECT_EQ(first->CompletedUndos, 1);
+
+    EXPECT_EQ(undo.Redo(), 7);
+    EXPECT_EQ(a->Value(), QStringLiteral("x"));
+    EXPECT_TRUE(undo.CanUndo());
+    EXPECT_FALSE(undo.CanRedo());
+    EXPECT_EQ(first->CompletedRedos, 1);
+    EXPECT_EQ(redoChanges.back(), false);
+    ExpectNothingOpen();
+}
+
+TEST_F(UndoManager, GroupedChangesReplayNewestFirstAsOneStep)
+{
+    {
+        tUndoGroup group(&undo);
+        a->SetValue(QStringLiteral("1"));
+        b->SetValue(QStringLiteral("2"));
+        b->SetValue(QStringLiteral("3"));
+    }
+    ASSERT_EQ(undo.UndoCountStack().Count(), 1);
+    EXPECT_EQ(TopUndoStep(), 3);
+
+    undo.Undo();
+    // Newest first: "3" goes back to "2" and then to "", never the other way round.
+    EXPECT_EQ(b->Value(), QString());
+    EXPECT_EQ(a->Value(), QString());
+    // The completion goes to the object of the step's first record.
+    EXPECT_EQ(first->CompletedUndos, 1);
+    EXPECT_EQ(later->CompletedUndos, 0);
+    ASSERT_EQ(undo.RedoCountStack().Count(), 1);
+    EXPECT_EQ(undo.RedoCountStack().Peek().Count, 3);
+
+    undo.Redo();
+    EXPECT_EQ(a->Value(), QStringLiteral("1"));
+    EXPECT_EQ(b->Value(), QStringLiteral("3"));
+    EXPECT_EQ(TopUndoStep(), 3);
+
+    // After a grouped redo the next change is a step of its own.
+    c->SetValue(QStringLiteral("own"));
+    EXPECT_EQ(undo.UndoCountStack().Count(), 2);
+    EXPECT_EQ(TopUndoStep(), 1);
+    ExpectNothingOpen();
+}
+
+TEST_F(UndoManager, EmptyStepsArePassedOver)
+{
+    a->SetValue(QStringLiteral("kept"));
+    b->SetValue(QStringLiteral("undone"));
+    { tUndoGroup nothing(&undo); }
+    undo.PrepareUndoableActionTag(nullptr, undoValue, QString());
+    undo.CompleteUndoableActionTag(nullptr, undoValue, QString());
+    EXPECT_EQ(undo.UndoCountStack().Count(), 4);
+
+    undo.Undo();
+    EXPECT_EQ(b->Value(), QString());
+    EXPECT_EQ(a->Value(), QStringLiteral("kept"));
+    EXPECT_EQ(undo.UndoCountStack().Count(), 1);
+}
+
+TEST_F(UndoManager, NewChangeEndsTheRedoHistory)
+{
+    {
+        tUndoGroup group(&undo);
+        a->SetValue(QStringLiteral("1"));
+        b->SetValue(QStringLiteral("1"));
+    }
+    {
+        tUndoGroup group(&undo);
+        a->SetValue(QStringLiteral("2"));
+        c->SetValue(QStringLiteral("2"));
+    }
+    undo.Undo();
+    undo.Undo();
+    EXPECT_EQ(undo.RedoCountStack().Count(), 2);
+
+    // One redo brings back only the step undone last (the first one made).
+    undo.Redo();
+    EXPECT_EQ(a->Value(), QStringLiteral("1"));
+    EXPECT_EQ(b->Value(), QStringLiteral("1"));
+    EXPECT_EQ(c->Value(), QString());
+    EXPECT_TRUE(undo.CanRedo());
+
+    redoChanges.clear();
+    c->SetValue(QStringLiteral("new"));
+    EXPECT_FALSE(undo.CanRedo());
+    EXPECT_EQ(redoChanges, std::vector<bool>{false});
+    EXPECT_EQ(undo.Redo(), -1);
+}
+
+TEST_F(UndoManager, DiscardedHistoryEmptiesTheManager)
+{
+    a->SetValue(QStringLiteral("1"));
+    b->SetValue(QStringLiteral("2"));
+    undo.Undo();
+    undoChanges.clear();
+    redoChanges.clear();
+    doc->Children()->ClearUndoList(true); // records undoClearUndoList
+    EXPECT_FALSE(undo.CanUndo());
+    EXPECT_FALSE(undo.CanRedo());
+    EXPECT_EQ(undoChanges, std::vector<bool>{false});
+    EXPECT_EQ(redoChanges, std::vector<bool>{false});
+}
+
+TEST_F(UndoManager, ExceptionDuringAChangeLeavesNoStepOpen)
+{
+    bool armed = false; // a new handler is called at once
+    b->SetOnChange([&](tKovBaseProperty *) {
+        if (armed)
+            throw EKovError(QStringLiteral("refused"));
+    });
+    armed = true;
+    EXPECT_THROW(b->SetValue(QStringLiteral("x")), EKovError);
+    ExpectNothingOpen();
+    a->SetValue(QStringLiteral("y"));
+    EXPECT_EQ(undo.UndoCountStack().Count(), 2);
+    EXPECT_EQ(TopUndoStep(), 1); // not joined to the failed change's step
+}
+
+TEST_F(UndoManager, ExceptionDuringUndoLeavesNothingOpenAndKeepsTheRestAsAStep)
+{
+    auto *faulty = NewChild<tFaultyValue>(QStringLiteral("Faulty"), doc.get());
+    undo.Clear();
+    {
+        tUndoGroup group(&undo);
+        a->SetValue(QStringLiteral("1"));
+        faulty->SetValue(QStringLiteral("2"));
+        b->SetValue(QStringLiteral("3"));
+    }
+    try {
+        undo.Undo();
+        FAIL() << "the faulty replay must raise";
+    } catch (const EKovError &e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Internal Error when undoing"));
+    }
+    ExpectNothingOpen();
+    EXPECT_EQ(b->Value(), QString()); // replayed before the fault
+    EXPECT_EQ(a->Value(), QStringLiteral("1"));
+    // The record not reached is still a step; the replayed one is on the redo side.
+    ASSERT_TRUE(undo.CanUndo());
+    EXPECT_EQ(undo.UndoStack().Count(), 1);
+    EXPECT_EQ(TopUndoStep(), 1);
+    EXPECT_EQ(undo.RedoStack().Count(), undo.RedoCountStack().Peek().Count);
+    undo.Undo();
+    EXPECT_EQ(a->Value(), QString());
+    ExpectNothingOpen();
+}
+
+TEST_F(UndoManager, ExceptionDuringRedoLeavesNothingOpen)
+{
+    auto *faulty = NewChild<tFaultyValue>(QStringLiteral("Faulty"), doc.get());
+    undo.Clear();
+    {
+        tUndoGroup group(&undo);
+        faulty->SetValue(QStringLiteral("1"));
+        b->SetValue(QStringLiteral("2"));
+    }
+    // Undone by hand into one redo step (the faulty object cannot undo itself); b is the
+    // newest redo record, so it is redone before the fault.
+    undo.SetGroupRedoActive(true);
+    doc->SetAmUndoing(true);
+    faulty->SetValue(QString());
+    b->SetValue(QString());
+    doc->SetAmUndoing(false);
+    undo.SetGroupRedoActive(false);
+    ASSERT_EQ(undo.RedoCountStack().Peek().Count, 2);
+
+    EXPECT_THROW(undo.Redo(), EKovError);
+    ExpectNothingOpen();
+    EXPECT_EQ(b->Value(), QStringLiteral("2"));
+    EXPECT_EQ(later->CompletedRedos, 1); // the first record replayed is still completed
+    a->SetValue(QStringLiteral("after"));
+    EXPECT_EQ(TopUndoStep(), 1);
+}
+
+} // namespace
