@@ -4,6 +4,7 @@
 // of recent files through a linked TKovRegistry and asks the "File Not Saved" question
 // before a changed document is left.
 #include "Lib/Controls/FileDialog.h"
+#include "Lib/Controls/FileNotSaved.h"
 #include "Lib/Controls/Registry.h"
 
 #include <QPointer>
