@@ -2,6 +2,10 @@
 
 #include "Lib/Property/KovParse.h"
 
+#include <QPlainTextEdit>
+#include <QScopedValueRollback>
+#include <QTextCursor>
+
 tKovSimpleProperty::tKovSimpleProperty(const QString &pPropertyName, tKovCompoundProperty *pOwner)
     : tKovBaseProperty(pPropertyName, pOwner)
 {
@@ -49,6 +53,118 @@ tMemoProperty::tMemoProperty(const QString &pPropertyName, const QString &pIndex
 {
 }
 
+tMemoProperty::~tMemoProperty()
+{
+    Unbind();
+}
+
+QPlainTextEdit *tMemoProperty::Editor() const
+{
+    return fEdit;
+}
+
+void tMemoProperty::SetEditor(QPlainTextEdit *pEditor)
+{
+    if (pEditor == fEdit)
+        return;
+    if (fEdit)
+        fEdit->setEnabled(false);
+    Unbind();
+    if (!pEditor)
+        return;
+    fEdit = pEditor;
+    LinesChanged();
+    fChangeSlot = TControlEventSlot(pEditor, ceChange);
+    SetOnEditorChange(fChangeSlot.Exchange([this](TObject *pSender) { EditChange(pSender); }));
+    fEdit->setEnabled(Enabled());
+}
+
+void tMemoProperty::Unbind()
+{
+    if (fChangeSlot.Control()) {
+        fChangeSlot.Exchange(OnEditorChange());
+        SetOnEditorChange(nullptr);
+    }
+    fChangeSlot = {};
+    fEdit = nullptr;
+}
+
+void tMemoProperty::ReleaseEditors()
+{
+    if (fEdit)
+        fEdit->setEnabled(false);
+    Unbind();
+}
+
+void tMemoProperty::RefreshEditor()
+{
+    tKovBaseProperty::RefreshEditor();
+    if (fEdit)
+        fEdit->setEnabled(Enabled());
+}
+
+void tMemoProperty::EditChange(TObject *Sender)
+{
+    if (Changing() || !fEdit)
+        return;
+    const QStringList lines = SplitText(fEdit->toPlainText());
+    if (lines == fStrings)
+        return;
+    {
+        QScopedValueRollback<bool> editing(fEditing, true);
+        AssignFrom(lines);
+    }
+    SetIsDirty(true);
+    if (const TNotifyEvent kept = OnEditorChange())
+        kept(Sender);
+}
+
+void tMemoProperty::LinesChanged()
+{
+    if (!fEdit || fEditing || fEdit->toPlainText() == Text())
+        return;
+    const bool wasChanging = Changing();
+    SetChanging(true);
+    fEdit->setPlainText(Text());
+    SetChanging(wasChanging);
+}
+
+void tMemoProperty::RecordSelection(bool pAsRedo)
+{
+    if (!fEdit)
+        return;
+    const QTextCursor cursor = fEdit->textCursor();
+    const int start = cursor.selectionStart();
+    const int length = cursor.selectionEnd() - start;
+    for (const auto &[action, number] : {std::pair{undoSelLen, length}, std::pair{undoSelPos, start}}) {
+        if (pAsRedo)
+            ExecuteRedoableAction(this, action, QString::number(number));
+        else
+            ExecuteUndoableAction(this, action, QString::number(number));
+    }
+}
+
+void tMemoProperty::SetSelectionStart(int pStart)
+{
+    if (!fEdit)
+        return;
+    QTextCursor cursor = fEdit->textCursor();
+    cursor.setPosition(std::clamp(pStart, 0, fEdit->document()->characterCount() - 1));
+    fEdit->setTextCursor(cursor);
+}
+
+void tMemoProperty::SetSelectionLength(int pLength)
+{
+    if (!fEdit)
+        return;
+    QTextCursor cursor = fEdit->textCursor();
+    const int start = cursor.selectionStart();
+    cursor.setPosition(start);
+    cursor.setPosition(std::clamp(start + pLength, 0, fEdit->document()->characterCount() - 1),
+                       QTextCursor::KeepAnchor);
+    fEdit->setTextCursor(cursor);
+}
+
 QStringList tMemoProperty::SplitText(const QString &pText)
 {
     return pText.isEmpty() ? QStringList() : pText.split(QLatin1Char('\n'));
@@ -73,9 +189,14 @@ void tMemoProperty::AssignFrom(const QStringList &pFrom)
     if (undoing)
         ExecuteRedoableAction(this, undoValue, former);
     tKovUndoBracket bracket(this, undoValue, former, !undoing && recording);
-    if (bracket.Active())
+    if (bracket.Active()) {
+        // A replayed text comes with the selection records of its step.
+        if (!fReplaying)
+            RecordSelection(false);
         ExecuteUndoableAction(this, undoValue, former);
+    }
     fStrings = pFrom;
+    LinesChanged();
     SetIsDirty(true);
     NotifyChange(this, AmUndoing(), AmRedoing());
     bracket.Complete(Text());
@@ -109,13 +230,21 @@ void tMemoProperty::Clear()
 
 void tMemoProperty::ReplayText(const QString &pText)
 {
-    AssignFrom(SplitText(pText));
-    LinesChanged();
+    const QStringList lines = SplitText(pText);
+    if (fEdit) {
+        QScopedValueRollback<bool> replaying(fReplaying, true);
+        fEdit->setPlainText(pText);
+        // The control's change writes the lines; should it not, they are written here.
+        if (fStrings != lines)
+            AssignFrom(lines);
+    } else {
+        AssignFrom(lines);
+    }
 }
 
 void tMemoProperty::Undo(tKovFileUndoAction pUndoAction, const QString &pUndoString)
 {
-    if (pUndoAction != undoValue) {
+    if (pUndoAction != undoValue && pUndoAction != undoSelPos && pUndoAction != undoSelLen) {
         tKovBaseProperty::Undo(pUndoAction, pUndoString);
         return;
     }
@@ -124,18 +253,31 @@ void tMemoProperty::Undo(tKovFileUndoAction pUndoAction, const QString &pUndoStr
         tKovBaseProperty *self;
         ~Lower() { self->SetAmUndoing(false); }
     } lower{this};
-    ReplayText(pUndoString);
+    Replay(pUndoAction, pUndoString, true);
     UndoPerformed(this, pUndoAction, pUndoString);
 }
 
 void tMemoProperty::Redo(tKovFileUndoAction pUndoAction, const QString &pUndoString)
 {
-    if (pUndoAction != undoValue) {
+    if (pUndoAction != undoValue && pUndoAction != undoSelPos && pUndoAction != undoSelLen) {
         tKovBaseProperty::Redo(pUndoAction, pUndoString);
         return;
     }
-    ReplayText(pUndoString);
+    Replay(pUndoAction, pUndoString, false);
     RedoPerformed(this, pUndoAction, pUndoString);
+}
+
+void tMemoProperty::Replay(tKovFileUndoAction pUndoAction, const QString &pUndoString, bool pUndoing)
+{
+    if (pUndoAction == undoSelPos) {
+        SetSelectionStart(pUndoString.toInt());
+    } else if (pUndoAction == undoSelLen) {
+        SetSelectionLength(pUndoString.toInt());
+    } else {
+        // The selection before the replay goes into the opposite record list.
+        RecordSelection(pUndoing);
+        ReplayText(pUndoString);
+    }
 }
 
 bool tMemoProperty::ReadLines(const QStringList &pFile, int &pLine, tErrorList *pErrors)

@@ -1,7 +1,12 @@
 #pragma once
 // Single-line values (the base of text, Boolean, integer, date and file values) and the
 // memo, a multi-line text block.
+#include "Lib/Controls/ControlEvents.h"
 #include "Lib/Property/BaseProperty.h"
+
+#include <QPointer>
+
+class QPlainTextEdit;
 
 class tKovSimpleProperty : public tKovBaseProperty {
 public:
@@ -28,6 +33,19 @@ class tMemoProperty : public tKovBaseProperty {
 public:
     tMemoProperty(const QString &pPropertyName, tKovCompoundProperty *pOwner);
     tMemoProperty(const QString &pPropertyName, const QString &pIndex, tKovCompoundProperty *pOwner);
+    ~tMemoProperty() override;
+
+    // The bound memo control shows the lines and its edits become the lines (one undo
+    // step each, with the control's selection). Binding another control disables the
+    // former one and gives it its change handler back, which the memo kept in its
+    // OnEditorChange; nullptr only lets go.
+    QPlainTextEdit *Editor() const;
+    void SetEditor(QPlainTextEdit *pEditor);
+    // The control's text changed: its lines become the memo's, then the kept handler runs.
+    virtual void EditChange(TObject *Sender);
+    // A deleted memo disables its control and lets go of it.
+    void ReleaseEditors() override;
+    void RefreshEditor() override;
 
     const QStringList &Lines() const { return fStrings; }
     int Add(const QString &pValue);
@@ -49,16 +67,29 @@ public:
     QString PrintStructureString() const override { return QStringLiteral("Memo ") + PropertyName(); }
 
 protected:
-    // Called after the lines changed (an edit, a load, an undo) so that a bound memo
-    // control can follow; nothing here.
-    virtual void LinesChanged() {}
-    // Replaces the lines from undo or redo replay (the text joined with line feeds).
+    // Called after the lines changed (an edit, a load, an undo): the bound control is
+    // refilled unless the change came from it.
+    virtual void LinesChanged();
+    // Replaces the lines from undo or redo replay (the text joined with line feeds); with a
+    // control bound, through the control, whose change writes the lines.
     virtual void ReplayText(const QString &pText);
 
 private:
     bool ReadLines(const QStringList &pFile, int &pLine, tErrorList *pErrors);
     void WriteLines(QStringList &pTarget, bool pShortFormat, int pIndent) const;
     static QStringList SplitText(const QString &pText);
+    void Unbind();
+    // The control's selection as undo records (length first, so that a replay, newest
+    // first, sets the start before the length).
+    void RecordSelection(bool pAsRedo);
+    // Undo and redo of the text and selection records (pUndoing: an undo runs).
+    void Replay(tKovFileUndoAction pUndoAction, const QString &pUndoString, bool pUndoing);
+    void SetSelectionStart(int pStart);
+    void SetSelectionLength(int pLength);
 
     QStringList fStrings;
+    QPointer<QPlainTextEdit> fEdit;
+    TControlEventSlot fChangeSlot;
+    bool fEditing = false;   // the lines are being taken from the control
+    bool fReplaying = false; // an undo or redo sets the control's text
 };

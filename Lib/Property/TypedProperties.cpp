@@ -1,0 +1,597 @@
+#include "Lib/Property/TypedProperties.h"
+
+#include "Lib/Property/FileProperty.h"
+#include "Platform/KovError.h"
+
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
+
+namespace {
+
+// Calls a kept handler through a copy: the handler may let go of the binding while it runs.
+void CallKept(const tControlNotifyEvent &pKept, TObject *pSender)
+{
+    if (const tControlNotifyEvent kept = pKept)
+        kept(pSender);
+}
+
+// Sets a flag for the lifetime of the guard.
+struct FlagGuard {
+    explicit FlagGuard(bool &pFlag) : fFlag(pFlag), fFormer(pFlag) { fFlag = true; }
+    ~FlagGuard() { fFlag = fFormer; }
+    bool &fFlag;
+    bool fFormer;
+};
+
+// A whole number of 1 to pMaxDigits digits (no sign, no blanks).
+bool ReadDigits(const QString &pText, int pMaxDigits, int &pValue)
+{
+    if (pText.isEmpty() || pText.size() > pMaxDigits)
+        return false;
+    for (const QChar c : pText)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    pValue = pText.toInt();
+    return true;
+}
+
+// "h:m" or "h:m:s", one or two digits each, in 24-hour form.
+bool ReadTime(const QString &pText, QTime &pTime)
+{
+    const QStringList parts = pText.split(QLatin1Char(':'));
+    if (parts.size() < 2 || parts.size() > 3)
+        return false;
+    int h = 0, m = 0, s = 0;
+    if (!ReadDigits(parts[0], 2, h) || !ReadDigits(parts[1], 2, m) || (parts.size() == 3 && !ReadDigits(parts[2], 2, s)))
+        return false;
+    pTime = QTime(h, m, s);
+    return pTime.isValid();
+}
+
+// Two-digit years fall in the fifty years either side of the current one.
+int FullYear(int pYear, int pDigits)
+{
+    if (pDigits > 2)
+        return pYear;
+    const int base = QDate::currentDate().year() - 50;
+    int year = pYear + base / 100 * 100;
+    if (year < base)
+        year += 100;
+    return year;
+}
+
+// "d/m/y" with an optional time after a blank.
+bool ReadDateTime(const QString &pText, QDateTime &pValue)
+{
+    const QString text = pText.trimmed();
+    const qsizetype blank = text.indexOf(QLatin1Char(' '));
+    const QString datePart = blank < 0 ? text : text.left(blank);
+    const QString timePart = blank < 0 ? QString() : text.mid(blank + 1).trimmed();
+    const QStringList parts = datePart.split(QLatin1Char('/'));
+    int d = 0, m = 0, y = 0;
+    if (parts.size() != 3 || !ReadDigits(parts[0], 2, d) || !ReadDigits(parts[1], 2, m) || !ReadDigits(parts[2], 4, y))
+        return false;
+    const QDate date(FullYear(y, int(parts[2].size())), m, d);
+    QTime time(0, 0);
+    if (!date.isValid() || (!timePart.isEmpty() && !ReadTime(timePart, time)))
+        return false;
+    pValue = QDateTime(date, time);
+    return true;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------
+// tKovTextProperty
+
+tKovTextProperty::~tKovTextProperty()
+{
+    Unbind();
+}
+
+void tKovTextProperty::SetEditor(QWidget *pEditor)
+{
+    if (pEditor == fEdit)
+        return;
+    if (pEditor && !qobject_cast<QLineEdit *>(pEditor) && !qobject_cast<QPlainTextEdit *>(pEditor))
+        throw EKovError(QStringLiteral("Editor type not recognised for ") + PropertyName());
+    Unbind();
+    if (!pEditor)
+        return;
+    fEdit = pEditor;
+    ApplyLineEditOptions();
+    fEdit->setEnabled(Enabled());
+    {
+        // The shown text is not an edit: it is set before the events are taken over.
+        FlagGuard guard(fSettingText);
+        SetEditorText(TranslateValue(Value()));
+    }
+    if (UpdateOnEditorChange()) {
+        fChangeSlot = TControlEventSlot(pEditor, ceChange);
+        SetOnEditorChange(fChangeSlot.Exchange([this](TObject *pSender) { EditChange(pSender); }));
+    }
+    if (UpdateOnEditorExit()) {
+        fExitSlot = TControlEventSlot(pEditor, ceExit);
+        SetOnEditorExit(fExitSlot.Exchange([this](TObject *pSender) { EditExit(pSender); }));
+    }
+}
+
+void tKovTextProperty::Unbind()
+{
+    if (fChangeSlot.Control()) {
+        fChangeSlot.Exchange(OnEditorChange());
+        SetOnEditorChange(nullptr);
+    }
+    if (fExitSlot.Control()) {
+        fExitSlot.Exchange(OnEditorExit());
+        SetOnEditorExit(nullptr);
+    }
+    fChangeSlot = {};
+    fExitSlot = {};
+    if (auto *line = qobject_cast<QLineEdit *>(fEdit); line && fDigitsOnly && line->validator() == fDigitsOnly)
+        line->setValidator(nullptr);
+    delete fDigitsOnly;
+    fEdit = nullptr;
+}
+
+void tKovTextProperty::ReleaseEditors()
+{
+    Unbind();
+}
+
+void tKovTextProperty::SetMaxLen(int pMaxLen)
+{
+    fMaxLen = pMaxLen;
+    ApplyLineEditOptions();
+}
+
+void tKovTextProperty::SetPasswordEdit(bool pPasswordEdit)
+{
+    fPasswordEdit = pPasswordEdit;
+    ApplyLineEditOptions();
+}
+
+void tKovTextProperty::SetNumericOnly(bool pNumericOnly)
+{
+    fNumericOnly = pNumericOnly;
+    ApplyLineEditOptions();
+}
+
+void tKovTextProperty::ApplyLineEditOptions()
+{
+    auto *line = qobject_cast<QLineEdit *>(fEdit);
+    if (!line)
+        return;
+    // Qt's limit of 0 allows nothing, and a shorter limit would cut a longer value that
+    // is only being shown; 0 here means no limit (Qt's default limit).
+    constexpr int noLimit = 32767;
+    line->setMaxLength(fMaxLen > 0 ? std::max(fMaxLen, int(line->text().size())) : noLimit);
+    line->setEchoMode(fPasswordEdit ? QLineEdit::Password : QLineEdit::Normal);
+    if (fNumericOnly && !fDigitsOnly) {
+        fDigitsOnly = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), line);
+        line->setValidator(fDigitsOnly);
+    } else if (!fNumericOnly && fDigitsOnly) {
+        if (line->validator() == fDigitsOnly)
+            line->setValidator(nullptr);
+        delete fDigitsOnly;
+    }
+}
+
+QString tKovTextProperty::EditorText() const
+{
+    if (auto *line = qobject_cast<QLineEdit *>(fEdit))
+        return line->text();
+    if (auto *memo = qobject_cast<QPlainTextEdit *>(fEdit))
+        return memo->toPlainText();
+    return Value();
+}
+
+void tKovTextProperty::SetEditorText(const QString &pText)
+{
+    if (auto *line = qobject_cast<QLineEdit *>(fEdit)) {
+        if (fMaxLen > 0 && pText.size() > line->maxLength())
+            line->setMaxLength(int(pText.size()));
+        line->setText(pText);
+    } else if (auto *memo = qobject_cast<QPlainTextEdit *>(fEdit)) {
+        memo->setPlainText(pText);
+    }
+}
+
+void tKovTextProperty::EditorEdited(TObject *Sender, const tControlNotifyEvent &pKept)
+{
+    if (fSettingText || !fEdit)
+        return;
+    const QString text = EditorText();
+    if (text == Value())
+        return;
+    SetValue(text);
+    CallKept(pKept, Sender);
+}
+
+void tKovTextProperty::EditChange(TObject *Sender)
+{
+    EditorEdited(Sender, OnEditorChange());
+}
+
+void tKovTextProperty::EditExit(TObject *Sender)
+{
+    EditorEdited(Sender, OnEditorExit());
+}
+
+void tKovTextProperty::RefreshEditor()
+{
+    tKovSimpleProperty::RefreshEditor();
+    if (!fEdit)
+        return;
+    fEdit->setEnabled(Enabled());
+    if (EditorText() == Value())
+        return;
+    {
+        FlagGuard guard(fSettingText);
+        SetEditorText(Value());
+    }
+    CallKept(OnEditorChange(), this);
+}
+
+// ---------------------------------------------------------------------------------
+// tKovBooleanProperty
+
+tKovBooleanProperty::~tKovBooleanProperty()
+{
+    Unbind();
+}
+
+bool tKovBooleanProperty::ValueAsBool() const
+{
+    return Value() == QLatin1String("TRUE");
+}
+
+void tKovBooleanProperty::SetValueAsBool(bool pValue)
+{
+    SetValue(pValue ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
+}
+
+QCheckBox *tKovBooleanProperty::Editor() const
+{
+    return fEdit;
+}
+
+void tKovBooleanProperty::SetEditor(QCheckBox *pEditor)
+{
+    if (pEditor == fEdit)
+        return;
+    Unbind();
+    if (!pEditor)
+        return;
+    fEdit = pEditor;
+    fEdit->setChecked(ValueAsBool());
+    fEdit->setEnabled(Enabled());
+    fClickSlot = TControlEventSlot(pEditor, ceClick);
+    SetOnEditorChange(fClickSlot.Exchange([this](TObject *pSender) { EditClick(pSender); }));
+}
+
+void tKovBooleanProperty::Unbind()
+{
+    if (fClickSlot.Control()) {
+        fClickSlot.Exchange(OnEditorChange());
+        SetOnEditorChange(nullptr);
+    }
+    fClickSlot = {};
+    fEdit = nullptr;
+}
+
+void tKovBooleanProperty::ReleaseEditors()
+{
+    Unbind();
+}
+
+void tKovBooleanProperty::EditClick(TObject *Sender)
+{
+    if (!fEdit)
+        return;
+    if (fEdit->isChecked() != ValueAsBool())
+        SetValueAsBool(fEdit->isChecked());
+    CallKept(OnEditorChange(), Sender);
+}
+
+void tKovBooleanProperty::Clear()
+{
+    SetValueAsBool(false);
+}
+
+void tKovBooleanProperty::RefreshEditor()
+{
+    tKovSimpleProperty::RefreshEditor();
+    if (!fEdit)
+        return;
+    fEdit->setEnabled(Enabled());
+    if (fEdit->isChecked() == ValueAsBool())
+        return;
+    fEdit->setChecked(ValueAsBool());
+    CallKept(OnEditorChange(), this);
+}
+
+// ---------------------------------------------------------------------------------
+// tKovBaseIntegerProperty, tKovIntegerProperty
+
+int tKovBaseIntegerProperty::DecimalValue(const QString &pText)
+{
+    bool ok = false;
+    const int value = pText.trimmed().toInt(&ok, 10);
+    if (!ok)
+        throw EKovError(QLatin1Char('\'') + pText + QStringLiteral("' is not a valid integer value"));
+    return value;
+}
+
+int tKovBaseIntegerProperty::ValueAsInt() const
+{
+    const QString value = Value();
+    return value.isEmpty() ? 0 : DecimalValue(value);
+}
+
+void tKovBaseIntegerProperty::SetValueAsInt(int pValue)
+{
+    SetValue(QString::number(pValue));
+}
+
+QString tKovBaseIntegerProperty::ValueToText(int pValue) const
+{
+    return QString::number(pValue);
+}
+
+int tKovBaseIntegerProperty::TextToValue(const QString &pText) const
+{
+    return pText.isEmpty() ? 0 : DecimalValue(pText);
+}
+
+bool tKovBaseIntegerProperty::ReadValue(int &pValue) const
+{
+    try {
+        pValue = ValueAsInt();
+        return true;
+    } catch (const EKovError &) {
+        return false;
+    }
+}
+
+void tKovBaseIntegerProperty::Clear()
+{
+    SetValueAsInt(0);
+}
+
+QString tKovIntegerProperty::Comment() const
+{
+    const QString stored = tKovBaseIntegerProperty::Comment();
+    if (!stored.isEmpty())
+        return stored;
+    // Written while saving: a value that does not read has no text form, and the line is
+    // still written.
+    try {
+        const QString text = ValueAsText();
+        return text != Value() ? text : QString();
+    } catch (const EKovError &) {
+        return QString();
+    }
+}
+
+void tKovIntegerProperty::Clear()
+{
+    tKovBaseIntegerProperty::Clear();
+    SetVisible(true);
+}
+
+// ---------------------------------------------------------------------------------
+// tKovDateTimeProperty
+
+tKovDateTimeProperty::~tKovDateTimeProperty()
+{
+    UnbindCalendar();
+}
+
+const QString &tKovDateTimeProperty::ShortDateFormat()
+{
+    static const QString format = QStringLiteral("dd/MM/yyyy");
+    return format;
+}
+
+const QString &tKovDateTimeProperty::LongTimeFormat()
+{
+    static const QString format = QStringLiteral("HH:mm:ss");
+    return format;
+}
+
+bool tKovDateTimeProperty::ReadDateTime(QDateTime &pValue) const
+{
+    return ::ReadDateTime(Value(), pValue);
+}
+
+QDateTime tKovDateTimeProperty::ValueAsDateTime() const
+{
+    QDateTime value;
+    if (!ReadDateTime(value))
+        throw EKovError(QLatin1Char('\'') + Value() + QStringLiteral("' is not a valid date and time"));
+    return value;
+}
+
+void tKovDateTimeProperty::SetValueAsDateTime(const QDateTime &pValue)
+{
+    SetValue(QLocale::c().toString(pValue.date(), ShortDateFormat()));
+}
+
+QTime tKovDateTimeProperty::ValueAsTime() const
+{
+    QTime time;
+    if (!ReadTime(Value().trimmed(), time))
+        throw EKovError(QLatin1Char('\'') + Value() + QStringLiteral("' is not a valid time"));
+    return time;
+}
+
+void tKovDateTimeProperty::SetValueAsTime(const QTime &pValue)
+{
+    SetValue(QLocale::c().toString(pValue, LongTimeFormat()));
+}
+
+void tKovDateTimeProperty::Clear()
+{
+    SetValueAsDateTime(QDateTime::currentDateTime());
+}
+
+QCalendarWidget *tKovDateTimeProperty::Editor() const
+{
+    return fEditor;
+}
+
+void tKovDateTimeProperty::SetEditor(QCalendarWidget *pEditor)
+{
+    if (pEditor == fEditor)
+        return;
+    UnbindCalendar();
+    if (!pEditor)
+        return;
+    fEditor = pEditor;
+    QDateTime value;
+    if (ReadDateTime(value))
+        fEditor->setSelectedDate(value.date());
+    fCalendarSlot = TControlEventSlot(pEditor, ceChange);
+    SetOnEditorChange(fCalendarSlot.Exchange([this](TObject *pSender) { CalendarChange(pSender); }));
+    CallKept(OnEditorChange(), this);
+}
+
+void tKovDateTimeProperty::UnbindCalendar()
+{
+    if (fCalendarSlot.Control()) {
+        fCalendarSlot.Exchange(OnEditorChange());
+        SetOnEditorChange(nullptr);
+    }
+    fCalendarSlot = {};
+    fEditor = nullptr;
+}
+
+void tKovDateTimeProperty::ReleaseEditors()
+{
+    UnbindCalendar();
+}
+
+void tKovDateTimeProperty::CalendarChange(TObject *Sender)
+{
+    if (!fEditor)
+        return;
+    QDateTime value;
+    const QDate shown = fEditor->selectedDate();
+    if (!ReadDateTime(value) || value.date() != shown)
+        SetValueAsDate(shown);
+    CallKept(OnEditorChange(), Sender);
+}
+
+void tKovDateTimeProperty::RefreshEditor()
+{
+    tKovSimpleProperty::RefreshEditor();
+    QDateTime value;
+    // A value that does not read leaves the calendar as it is.
+    if (fEditor && ReadDateTime(value) && fEditor->selectedDate() != value.date())
+        fEditor->setSelectedDate(value.date());
+}
+
+// ---------------------------------------------------------------------------------
+// tKovRelativeFileProperty
+
+namespace {
+bool HasDrive(const QString &pPath)
+{
+    return pPath.size() >= 2 && pPath[1] == QLatin1Char(':') && pPath[0].isLetter();
+}
+} // namespace
+
+QString tKovRelativeFileProperty::RelativeTo(const QString &pFolder, const QString &pPath)
+{
+    if (pFolder.isEmpty() || !QDir::isAbsolutePath(pPath) || HasDrive(pPath))
+        return pPath;
+    return QDir(pFolder).relativeFilePath(pPath);
+}
+
+QString tKovRelativeFileProperty::ExpandFrom(const QString &pFolder, const QString &pPath)
+{
+    QString path = pPath;
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (pFolder.isEmpty() || path.isEmpty() || QDir::isAbsolutePath(path) || HasDrive(path))
+        return path;
+    return QDir::cleanPath(pFolder + QLatin1Char('/') + path);
+}
+
+QString tKovRelativeFileProperty::DocumentFolder() const
+{
+    tKovFileProperty *document = OwnerFile();
+    if (!document || document->FileName().isEmpty())
+        return QString();
+    return QFileInfo(document->FileName()).absolutePath();
+}
+
+template <class W>
+void tKovRelativeFileProperty::WithRelativeValue(W &&pWrite)
+{
+    const QString stored = StoredValue();
+    const QString folder = DocumentFolder();
+    if (stored.isEmpty() || folder.isEmpty()) {
+        pWrite();
+        return;
+    }
+    SetValueSilently(RelativeTo(folder, stored));
+    struct Restore {
+        tKovRelativeFileProperty *self;
+        QString value;
+        ~Restore() { self->SetValueSilently(value); }
+    } restore{this, stored};
+    pWrite();
+}
+
+void tKovRelativeFileProperty::Save(QStringList &pSaveFile, bool pShortFormat, int pIndent)
+{
+    WithRelativeValue([&] { tKovSimpleProperty::Save(pSaveFile, pShortFormat, pIndent); });
+}
+
+void tKovRelativeFileProperty::CopyToClipboard(QStringList &pClipboard, bool pShortFormat, int pIndent)
+{
+    WithRelativeValue([&] { tKovSimpleProperty::CopyToClipboard(pClipboard, pShortFormat, pIndent); });
+}
+
+void tKovRelativeFileProperty::ExpandValue()
+{
+    if (!Value().isEmpty())
+        SetValue(ExpandFrom(DocumentFolder(), Value()));
+}
+
+bool tKovRelativeFileProperty::Load(const QStringList &pFile, int &pLine, bool pAllowUndo, bool pIsDirty,
+                                    tErrorList *pErrors)
+{
+    ExpandValue();
+    return tKovSimpleProperty::Load(pFile, pLine, pAllowUndo, pIsDirty, pErrors);
+}
+
+bool tKovRelativeFileProperty::PasteFromClipboard(const QStringList &pClipboard, int &pLine, tErrorList *pErrors)
+{
+    ExpandValue();
+    return tKovSimpleProperty::PasteFromClipboard(pClipboard, pLine, pErrors);
+}
+
+tKovRelativeFilePropertyList::tKovRelativeFilePropertyList(const QString &pPropertyName,
+                                                           tKovCompoundProperty *pOwner)
+    : tKovObjectList(pPropertyName, pOwner, &KovClassOf<tKovRelativeFileProperty>())
+{
+}
+
+tKovRelativeFilePropertyList::tKovRelativeFilePropertyList(const QString &pPropertyName, const QString &pIndex,
+                                                           tKovCompoundProperty *pOwner)
+    : tKovObjectList(pPropertyName, pIndex, pOwner, &KovClassOf<tKovRelativeFileProperty>())
+{
+}
+
+tKovRelativeFileProperty *tKovRelativeFilePropertyList::Item(int i) const
+{
+    return dynamic_cast<tKovRelativeFileProperty *>(GetItem(i));
+}
