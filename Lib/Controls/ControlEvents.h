@@ -70,6 +70,8 @@ public:
     static TControlEventSlot OnChangeOf(C *pControl);
 
     QObject *Control() const { return fControl; }
+    // The installed handler (empty once the control is gone).
+    tControlNotifyEvent Handler() const { return fControl ? fGet() : tControlNotifyEvent(); }
     // Installs pHandler and returns the handler that was there.
     tControlNotifyEvent Exchange(tControlNotifyEvent pHandler) const;
 

@@ -1,5 +1,7 @@
 #include "Lib/Property/TypedProperties.h"
 
+#include "Lib/Controls/KovSpinEdit.h"
+#include "Lib/Controls/TimeSpinButton.h"
 #include "Lib/Property/FileProperty.h"
 #include "Platform/KovError.h"
 
@@ -11,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
+#include <QScopedValueRollback>
 
 namespace {
 
@@ -386,12 +389,103 @@ void tKovIntegerProperty::Clear()
     SetVisible(true);
 }
 
+tKovIntegerProperty::~tKovIntegerProperty()
+{
+    Unbind();
+}
+
+TKovSpinEdit *tKovIntegerProperty::Editor() const
+{
+    return fSpinEdit;
+}
+
+void tKovIntegerProperty::SetEditor(TKovSpinEdit *pEditor)
+{
+    if (pEditor == fSpinEdit)
+        return;
+    Unbind();
+    if (!pEditor)
+        return;
+    fSpinEdit = pEditor;
+    fSpinEdit->SetMinValue(MinVal());
+    fSpinEdit->SetMaxValue(MaxVal());
+    ShowValue();
+    fChangeSlot = TControlEventSlot::OnChangeOf(pEditor);
+    SetOnEditorChange(fChangeSlot.Exchange([this](TObject *pSender) { SpinChange(pSender); }));
+    fSpinEdit->setEnabled(Enabled());
+}
+
+void tKovIntegerProperty::Unbind()
+{
+    if (fChangeSlot.Control()) {
+        fChangeSlot.Exchange(OnEditorChange());
+        SetOnEditorChange(nullptr);
+    }
+    fChangeSlot = {};
+    fSpinEdit = nullptr;
+}
+
+void tKovIntegerProperty::ReleaseEditors()
+{
+    Unbind();
+}
+
+void tKovIntegerProperty::ShowValue()
+{
+    int value = 0;
+    if (!ReadValue(value))
+        fSpinEdit->SetText(Value());
+    else if (!fSpinEdit->IsValid() || fSpinEdit->Value() != value)
+        fSpinEdit->SetValue(value);
+}
+
+void tKovIntegerProperty::SpinChange(TObject *Sender)
+{
+    if (!fSpinEdit || !fSpinEdit->IsValid())
+        return;
+    const int shown = fSpinEdit->Value();
+    int value = 0;
+    if (ReadValue(value) && value == shown)
+        return;
+    CallKept(OnEditorChange(), Sender);
+    SetValueAsInt(shown);
+}
+
+void tKovIntegerProperty::SetMaxVal(int pMaxVal)
+{
+    tKovBaseIntegerProperty::SetMaxVal(pMaxVal);
+    if (fSpinEdit)
+        fSpinEdit->SetMaxValue(pMaxVal);
+}
+
+void tKovIntegerProperty::SetMinVal(int pMinVal)
+{
+    tKovBaseIntegerProperty::SetMinVal(pMinVal);
+    if (fSpinEdit)
+        fSpinEdit->SetMinValue(pMinVal);
+}
+
+void tKovIntegerProperty::RefreshEditor()
+{
+    tKovBaseIntegerProperty::RefreshEditor();
+    if (!fSpinEdit)
+        return;
+    if (fSpinEdit->isHidden() == OwnVisibleFlag())
+        fSpinEdit->setVisible(OwnVisibleFlag());
+    if (!OwnVisibleFlag())
+        return;
+    ShowValue();
+    if (fSpinEdit->isEnabled() != Enabled())
+        fSpinEdit->setEnabled(Enabled());
+}
+
 // ---------------------------------------------------------------------------------
 // tKovDateTimeProperty
 
 tKovDateTimeProperty::~tKovDateTimeProperty()
 {
     UnbindCalendar();
+    UnbindTimeEditor();
 }
 
 const QString &tKovDateTimeProperty::ShortDateFormat()
@@ -476,6 +570,60 @@ void tKovDateTimeProperty::UnbindCalendar()
 void tKovDateTimeProperty::ReleaseEditors()
 {
     UnbindCalendar();
+    UnbindTimeEditor();
+}
+
+TTimeSpinButton *tKovDateTimeProperty::TimeEditor() const
+{
+    return fTimeEditor;
+}
+
+void tKovDateTimeProperty::SetTimeEditor(TTimeSpinButton *pEditor)
+{
+    if (pEditor == fTimeEditor)
+        return;
+    UnbindTimeEditor();
+    if (!pEditor)
+        return;
+    fTimeEditor = pEditor;
+    ShowTime();
+    fTimeSlot = TControlEventSlot::OnChangeOf(pEditor);
+    fOnTimeEditorChange = fTimeSlot.Exchange([this](TObject *pSender) { TimeEditorChange(pSender); });
+    CallKept(fOnTimeEditorChange, this);
+}
+
+void tKovDateTimeProperty::UnbindTimeEditor()
+{
+    if (fTimeSlot.Control()) {
+        fTimeSlot.Exchange(fOnTimeEditorChange);
+        fOnTimeEditorChange = nullptr;
+    }
+    fTimeSlot = {};
+    fTimeEditor = nullptr;
+}
+
+void tKovDateTimeProperty::ShowTime()
+{
+    // A value that does not read as a duration (a date) leaves the control as it is.
+    int seconds = 0;
+    if (!fTimeEditor || !TryDecodeDurationText(Value(), seconds) || fTimeEditor->Value() == seconds)
+        return;
+    QScopedValueRollback<bool> setting(fSettingTime, true);
+    fTimeEditor->SetValue(seconds);
+}
+
+void tKovDateTimeProperty::TimeEditorChange(TObject *Sender)
+{
+    if (!fTimeEditor)
+        return;
+    const QString shown = QStringLiteral("%1:%2:%3")
+                              .arg(fTimeEditor->Hours(), 2, 10, QLatin1Char('0'))
+                              .arg(fTimeEditor->Minutes(), 2, 10, QLatin1Char('0'))
+                              .arg(fTimeEditor->Seconds(), 2, 10, QLatin1Char('0'));
+    // What the property itself shows is not written back.
+    if (shown != Value() && !fSettingTime)
+        SetValue(shown);
+    CallKept(fOnTimeEditorChange, Sender);
 }
 
 void tKovDateTimeProperty::CalendarChange(TObject *Sender)
@@ -496,6 +644,7 @@ void tKovDateTimeProperty::RefreshEditor()
     // A value that does not read leaves the calendar as it is.
     if (fEditor && ReadDateTime(value) && fEditor->selectedDate() != value.date())
         fEditor->setSelectedDate(value.date());
+    ShowTime();
 }
 
 // ---------------------------------------------------------------------------------

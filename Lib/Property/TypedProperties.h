@@ -18,6 +18,8 @@
 class QCalendarWidget;
 class QCheckBox;
 class QValidator;
+class TKovSpinEdit;
+class TTimeSpinButton;
 
 class tKovTextProperty : public tKovSimpleProperty {
 public:
@@ -123,11 +125,34 @@ private:
 class tKovIntegerProperty : public tKovBaseIntegerProperty {
 public:
     using tKovBaseIntegerProperty::tKovBaseIntegerProperty;
+    ~tKovIntegerProperty() override;
 
     // The stored comment, else the text form when it differs from the value text (a value
     // that does not read has none).
     QString Comment() const override;
+    // Also makes the object visible again.
     void Clear() override;
+
+    // The bound spin edit takes the limits and shows the value (a value that does not read
+    // is shown as it is, in the spin edit's error font).
+    TKovSpinEdit *Editor() const;
+    void SetEditor(TKovSpinEdit *pEditor);
+    // The spin edit changed: a valid number that differs from the value is passed to the
+    // kept handler first and then becomes the value.
+    virtual void SpinChange(TObject *Sender);
+
+    void SetMaxVal(int pMaxVal) override;
+    void SetMinVal(int pMinVal) override;
+    // The spin edit follows the own visible flag, the value and the enabled state.
+    void RefreshEditor() override;
+    void ReleaseEditors() override;
+
+private:
+    void Unbind();
+    void ShowValue();
+
+    QPointer<TKovSpinEdit> fSpinEdit;
+    TControlEventSlot fChangeSlot;
 };
 
 // A date (and time of day) held as en-GB text, "dd/MM/yyyy" with an optional
@@ -158,6 +183,16 @@ public:
     // handler runs.
     virtual void CalendarChange(TObject *Sender);
 
+    // The time control shows the value read as a duration (hours, minutes, seconds); its
+    // own change handler is kept in OnTimeEditorChange.
+    TTimeSpinButton *TimeEditor() const;
+    void SetTimeEditor(TTimeSpinButton *pEditor);
+    const tControlNotifyEvent &OnTimeEditorChange() const { return fOnTimeEditorChange; }
+    void SetOnTimeEditorChange(tControlNotifyEvent pHandler) { fOnTimeEditorChange = std::move(pHandler); }
+    // The time control changed: its time as "hh:mm:ss" becomes the value when it differs,
+    // then the kept handler runs.
+    virtual void TimeEditorChange(TObject *Sender);
+
     // Today's date.
     void Clear() override;
     void RefreshEditor() override;
@@ -165,9 +200,15 @@ public:
 
 private:
     void UnbindCalendar();
+    void UnbindTimeEditor();
+    void ShowTime();
 
     QPointer<QCalendarWidget> fEditor;
     TControlEventSlot fCalendarSlot;
+    QPointer<TTimeSpinButton> fTimeEditor;
+    TControlEventSlot fTimeSlot;
+    tControlNotifyEvent fOnTimeEditorChange;
+    bool fSettingTime = false;
 };
 
 // A file name that the document stores relative to its own folder and that is held as a

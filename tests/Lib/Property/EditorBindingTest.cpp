@@ -6,6 +6,9 @@
 #include "TypedModel.h"
 #include "common/TestSupport.h"
 
+#include "Lib/Controls/KovSpinEdit.h"
+#include "Lib/Controls/TimeSpinButton.h"
+
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QLineEdit>
@@ -20,8 +23,10 @@ using Record = tTestRecorder::Record;
 // One kind of binding: the property, its control and a user's edit.
 struct BindingCase {
     const char *Name;
-    tControlEvent Event;          // the control event the binding takes over
+    std::function<TControlEventSlot(QWidget *)> Slot; // the control event the binding takes over
+    std::function<TObject *(QWidget *)> Sender;        // what the control passes as Sender
     bool KeptCalledOnSameState;   // a click or a date pick is passed on even when nothing changed
+    int KeptCallsOnUndo;          // the spin edit's handler hears only of the user's changes
     QString Initial;              // the value before the edit, as the control shows it
     QString Edited;               // the value after the edit
     std::function<tKovBaseProperty *(tTypedDocument &)> Property;
@@ -39,6 +44,19 @@ void PrintTo(const BindingCase &pCase, std::ostream *pOut)
 }
 
 void PlainValue(tKovBaseProperty *p, const QString &v) { p->SetValue(v); }
+template <tControlEvent E>
+TControlEventSlot StockSlot(QWidget *w)
+{
+    return TControlEventSlot(w, E);
+}
+TObject *StockSender(QWidget *w) { return TControlEvents::Of(w); }
+TControlEventSlot SpinSlot(QWidget *w) { return TControlEventSlot::OnChangeOf(static_cast<TKovSpinEditBase *>(w)); }
+TObject *SpinSender(QWidget *w) { return static_cast<TKovSpinEditBase *>(w); }
+QString TimeShown(QWidget *w)
+{
+    auto *button = static_cast<TTimeSpinButton *>(w);
+    return QTime(button->Hours(), button->Minutes(), button->Seconds()).toString(QStringLiteral("HH:mm:ss"));
+}
 QString PlainText(tKovBaseProperty *p) { return p->Value(); }
 void TypeAtEnd(QWidget *pControl, char pKey)
 {
@@ -48,24 +66,24 @@ void TypeAtEnd(QWidget *pControl, char pKey)
 }
 
 const BindingCase kCases[] = {
-    {"LineEdit", ceChange, false, "abc", "abcd", [](tTypedDocument &d) -> tKovBaseProperty * { return d.Name; },
+    {"LineEdit", StockSlot<ceChange>, StockSender, false, 1, "abc", "abcd", [](tTypedDocument &d) -> tKovBaseProperty * { return d.Name; },
      PlainValue, PlainText, [](QWidget *p) -> QWidget * { return new QLineEdit(p); },
      [](tKovBaseProperty *p, QWidget *w) { static_cast<tKovTextProperty *>(p)->SetEditor(w); },
      [](QWidget *w) { TypeAtEnd(w, 'd'); }, [](QWidget *w) { return static_cast<QLineEdit *>(w)->text(); }},
-    {"PlainTextEditForText", ceChange, false, "abc", "abcd",
+    {"PlainTextEditForText", StockSlot<ceChange>, StockSender, false, 1, "abc", "abcd",
      [](tTypedDocument &d) -> tKovBaseProperty * { return d.Name; }, PlainValue, PlainText,
      [](QWidget *p) -> QWidget * { return new QPlainTextEdit(p); },
      [](tKovBaseProperty *p, QWidget *w) { static_cast<tKovTextProperty *>(p)->SetEditor(w); },
      [](QWidget *w) { TypeAtEnd(w, 'd'); },
      [](QWidget *w) { return static_cast<QPlainTextEdit *>(w)->toPlainText(); }},
-    {"CheckBox", ceClick, true, "FALSE", "TRUE", [](tTypedDocument &d) -> tKovBaseProperty * { return d.Flag; },
+    {"CheckBox", StockSlot<ceClick>, StockSender, true, 1, "FALSE", "TRUE", [](tTypedDocument &d) -> tKovBaseProperty * { return d.Flag; },
      PlainValue, PlainText, [](QWidget *p) -> QWidget * { return new QCheckBox(QStringLiteral("Flag"), p); },
      [](tKovBaseProperty *p, QWidget *w) {
          static_cast<tKovBooleanProperty *>(p)->SetEditor(static_cast<QCheckBox *>(w));
      },
      [](QWidget *w) { QTest::mouseClick(w, Qt::LeftButton); },
      [](QWidget *w) { return QString::fromLatin1(static_cast<QCheckBox *>(w)->isChecked() ? "TRUE" : "FALSE"); }},
-    {"Calendar", ceChange, true, "01/02/2024", "03/02/2024",
+    {"Calendar", StockSlot<ceChange>, StockSender, true, 1, "01/02/2024", "03/02/2024",
      [](tTypedDocument &d) -> tKovBaseProperty * { return d.Date; }, PlainValue, PlainText,
      [](QWidget *p) -> QWidget * { return new QCalendarWidget(p); },
      [](tKovBaseProperty *p, QWidget *w) {
@@ -75,7 +93,7 @@ const BindingCase kCases[] = {
      [](QWidget *w) {
          return static_cast<QCalendarWidget *>(w)->selectedDate().toString(QStringLiteral("dd/MM/yyyy"));
      }},
-    {"Memo", ceChange, false, "abc\ndef", "abc\ndefg", [](tTypedDocument &d) -> tKovBaseProperty * { return d.Notes; },
+    {"Memo", StockSlot<ceChange>, StockSender, false, 1, "abc\ndef", "abc\ndefg", [](tTypedDocument &d) -> tKovBaseProperty * { return d.Notes; },
      [](tKovBaseProperty *p, const QString &v) { static_cast<tMemoProperty *>(p)->AssignFrom(v.split('\n')); },
      [](tKovBaseProperty *p) { return static_cast<tMemoProperty *>(p)->Text(); },
      [](QWidget *p) -> QWidget * { return new QPlainTextEdit(p); },
@@ -84,6 +102,20 @@ const BindingCase kCases[] = {
      },
      [](QWidget *w) { TypeAtEnd(w, 'g'); },
      [](QWidget *w) { return static_cast<QPlainTextEdit *>(w)->toPlainText(); }},
+    {"SpinEdit", SpinSlot, SpinSender, false, 0, "5", "57",
+     [](tTypedDocument &d) -> tKovBaseProperty * { return d.Count; }, PlainValue, PlainText,
+     [](QWidget *p) -> QWidget * { return new TKovSpinEdit(p); },
+     [](tKovBaseProperty *p, QWidget *w) {
+         static_cast<tKovIntegerProperty *>(p)->SetEditor(static_cast<TKovSpinEdit *>(w));
+     },
+     [](QWidget *w) { QTest::keyClick(w, '7'); }, [](QWidget *w) { return static_cast<TKovSpinEdit *>(w)->Text(); }},
+    {"TimeSpinButton", SpinSlot, SpinSender, true, 1, "00:00:30", "00:00:31",
+     [](tTypedDocument &d) -> tKovBaseProperty * { return d.Date; }, PlainValue, PlainText,
+     [](QWidget *p) -> QWidget * { return new TTimeSpinButton(p); },
+     [](tKovBaseProperty *p, QWidget *w) {
+         static_cast<tKovDateTimeProperty *>(p)->SetTimeEditor(static_cast<TTimeSpinButton *>(w));
+     },
+     [](QWidget *w) { QTest::keyClick(w, Qt::Key_Up); }, TimeShown},
 };
 
 // The document, a window for the controls, the undo records and the messages that the
@@ -114,13 +146,14 @@ protected:
         return count;
     }
     // Counts the calls of a control's own handler and keeps the last sender.
-    void GiveOwnHandler(QWidget *pControl, tControlEvent pEvent)
+    void GiveOwnHandler(const TControlEventSlot &pSlot)
     {
-        TControlEvents::Of(pControl)->SetHandler(pEvent, [this](TObject *pSender) {
+        pSlot.Exchange([this](TObject *pSender) {
             ++ownCalls;
             lastSender = pSender;
         });
     }
+    void GiveOwnHandler(QWidget *pControl, tControlEvent pEvent) { GiveOwnHandler(TControlEventSlot(pControl, pEvent)); }
 
     QStringList messages;
     std::unique_ptr<QWidget> window;
@@ -139,7 +172,7 @@ protected:
         property = c.Property(*doc);
         c.SetValue(property, c.Initial);
         control = c.MakeControl(window.get());
-        GiveOwnHandler(control, c.Event);
+        GiveOwnHandler(c.Slot(control));
         c.SetEditor(property, control);
         window->show();
         doc->SetIsDirty(false);
@@ -149,7 +182,7 @@ protected:
         recorder->Prepares = recorder->Completes = 0;
     }
     void TearDown() override { Stop(); }
-    TObject *Events() const { return TControlEvents::Of(control); }
+    TObject *Sender() const { return GetParam().Sender(control); }
 
     tKovBaseProperty *property = nullptr;
     QWidget *control = nullptr;
@@ -167,15 +200,15 @@ TEST_P(EditorBinding, AnEditWritesTheValueAsOneUndoStepThenCallsTheKeptHandler)
     EXPECT_EQ(recorder->Completes, 1);
     EXPECT_TRUE(property->IsDirty());
     EXPECT_EQ(ownCalls, 1);
-    EXPECT_EQ(lastSender, Events());
+    EXPECT_EQ(lastSender, Sender());
 }
 
 TEST_P(EditorBinding, AnEventWithoutChangeWritesNothing)
 {
     const BindingCase &c = GetParam();
-    const tControlNotifyEvent handler = TControlEvents::Of(control)->Handler(c.Event);
+    const tControlNotifyEvent handler = c.Slot(control).Handler();
     ASSERT_TRUE(handler);
-    handler(Events());
+    handler(Sender());
     EXPECT_EQ(c.ValueText(property), c.Initial);
     EXPECT_EQ(recorder->UndoRecords.size(), from);
     EXPECT_EQ(recorder->Prepares, 0);
@@ -191,11 +224,11 @@ TEST_P(EditorBinding, UndoAndRedoMoveTheBoundControl)
     recorder->UndoSince(from);
     EXPECT_EQ(c.ValueText(property), c.Initial);
     EXPECT_EQ(c.Shown(control), c.Initial);
-    EXPECT_EQ(ownCalls, 1); // the control changed once
+    EXPECT_EQ(ownCalls, c.KeptCallsOnUndo); // once for the control's one change
     recorder->RedoAll();
     EXPECT_EQ(c.ValueText(property), c.Edited);
     EXPECT_EQ(c.Shown(control), c.Edited);
-    EXPECT_EQ(ownCalls, 2);
+    EXPECT_EQ(ownCalls, 2 * c.KeptCallsOnUndo);
 }
 
 TEST_P(EditorBinding, LettingGoGivesTheControlItsOwnHandlerBack)
@@ -203,18 +236,18 @@ TEST_P(EditorBinding, LettingGoGivesTheControlItsOwnHandlerBack)
     const BindingCase &c = GetParam();
     auto ownHandlerIsBack = [&](QWidget *pControl) {
         const int before = ownCalls;
-        TControlEvents::Of(pControl)->Handler(c.Event)(nullptr);
+        c.Slot(pControl).Handler()(nullptr);
         return ownCalls == before + 1;
     };
     // Binding another control gives the first one its handler back.
     QWidget *second = c.MakeControl(window.get());
     c.SetEditor(property, second);
     EXPECT_TRUE(ownHandlerIsBack(control));
-    EXPECT_FALSE(TControlEvents::Of(second)->Handler(c.Event) == nullptr);
+    EXPECT_TRUE(c.Slot(second).Handler());
 
     // Letting go gives the second one its (empty) handler back.
     c.SetEditor(property, nullptr);
-    EXPECT_FALSE(TControlEvents::Of(second)->Handler(c.Event));
+    EXPECT_FALSE(c.Slot(second).Handler());
     EXPECT_FALSE(property->OnEditorChange());
     c.Edit(second);
     EXPECT_EQ(c.ValueText(property), c.Initial);
@@ -332,6 +365,59 @@ TEST_F(TextBinding, RefreshCallsTheKeptHandlerWithThePropertyOnlyWhenTheTextMove
     doc->Name->SetEnabled(false);
     EXPECT_FALSE(edit->isEnabled());
     EXPECT_EQ(ownCalls, 1);
+}
+
+// ---------------------------------------------------------------------------------
+
+class SpinBinding : public BindingFixture, public ::testing::Test {
+protected:
+    void SetUp() override { Start(); }
+    void TearDown() override { Stop(); }
+};
+
+TEST_F(SpinBinding, IntegerSpinEditTakesTheLimitsAndShowsAnUnreadableValueAsItIs)
+{
+    auto *spin = new TKovSpinEdit(window.get());
+    doc->Count->SetMinVal(1);
+    doc->Count->SetMaxVal(10);
+    doc->Count->SetValue(QStringLiteral("abc"));
+    const size_t before = recorder->UndoRecords.size();
+    doc->Count->SetEditor(spin);
+    EXPECT_EQ(spin->Text(), QStringLiteral("abc"));
+    EXPECT_FALSE(spin->IsValid());
+    EXPECT_EQ(spin->MinValue(), 1);
+    EXPECT_EQ(spin->MaxValue(), 10);
+    doc->Count->SetMaxVal(20);
+    EXPECT_EQ(spin->MaxValue(), 20);
+    EXPECT_EQ(recorder->UndoRecords.size(), before);
+
+    spin->SetText(QStringLiteral("12"));
+    EXPECT_EQ(doc->Count->Value(), QStringLiteral("12"));
+    spin->SetText(QStringLiteral("30")); // outside the limits: not taken
+    EXPECT_EQ(doc->Count->Value(), QStringLiteral("12"));
+    doc->Count->SetValueAsInt(40); // code is not limited
+    EXPECT_EQ(spin->Text(), QStringLiteral("40"));
+
+    doc->Count->SetVisible(false);
+    EXPECT_TRUE(spin->isHidden());
+    doc->Count->SetVisible(true);
+    EXPECT_FALSE(spin->isHidden());
+    doc->Count->SetEnabled(false);
+    EXPECT_FALSE(spin->isEnabled());
+}
+
+TEST_F(SpinBinding, TimeSpinButtonIgnoresAValueThatIsNoDuration)
+{
+    auto *button = new TTimeSpinButton(window.get());
+    doc->Date->SetValue(QStringLiteral("09/03/2024"));
+    const size_t before = recorder->UndoRecords.size();
+    doc->Date->SetTimeEditor(button);
+    EXPECT_EQ(button->Value(), 0);
+    EXPECT_EQ(doc->Date->Value(), QStringLiteral("09/03/2024"));
+    EXPECT_EQ(recorder->UndoRecords.size(), before);
+    doc->Date->SetValueAsTime(QTime(1, 2, 3));
+    EXPECT_EQ(button->Value(), 3723);
+    EXPECT_EQ(recorder->UndoRecords.size(), before + 1);
 }
 
 // ---------------------------------------------------------------------------------
