@@ -69,3 +69,12 @@ tControlNotifyEvent TControlEventSlot::Exchange(tControlNotifyEvent pHandler) co
     fSet(std::move(pHandler));
     return former;
 }
+
+bool TControlEventSlot::GiveBack(const tControlNotifyEvent &pKept)
+{
+    if (!fSet)
+        return false;
+    Exchange(pKept);
+    *this = TControlEventSlot();
+    return true;
+}

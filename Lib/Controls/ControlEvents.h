@@ -74,6 +74,9 @@ public:
     tControlNotifyEvent Handler() const { return fControl ? fGet() : tControlNotifyEvent(); }
     // Installs pHandler and returns the handler that was there.
     tControlNotifyEvent Exchange(tControlNotifyEvent pHandler) const;
+    // Gives pKept back to the control (when it is still there) and forgets the control;
+    // false when the slot had none, so that the taker knows whether it kept anything.
+    bool GiveBack(const tControlNotifyEvent &pKept);
 
 private:
     QPointer<QObject> fControl;

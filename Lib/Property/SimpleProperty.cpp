@@ -81,11 +81,8 @@ void tMemoProperty::SetEditor(QPlainTextEdit *pEditor)
 
 void tMemoProperty::Unbind()
 {
-    if (fChangeSlot.Control()) {
-        fChangeSlot.Exchange(OnEditorChange());
+    if (fChangeSlot.GiveBack(OnEditorChange()))
         SetOnEditorChange(nullptr);
-    }
-    fChangeSlot = {};
     fEdit = nullptr;
 }
 

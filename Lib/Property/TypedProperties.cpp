@@ -127,16 +127,10 @@ void tKovTextProperty::SetEditor(QWidget *pEditor)
 
 void tKovTextProperty::Unbind()
 {
-    if (fChangeSlot.Control()) {
-        fChangeSlot.Exchange(OnEditorChange());
+    if (fChangeSlot.GiveBack(OnEditorChange()))
         SetOnEditorChange(nullptr);
-    }
-    if (fExitSlot.Control()) {
-        fExitSlot.Exchange(OnEditorExit());
+    if (fExitSlot.GiveBack(OnEditorExit()))
         SetOnEditorExit(nullptr);
-    }
-    fChangeSlot = {};
-    fExitSlot = {};
     if (auto *line = qobject_cast<QLineEdit *>(fEdit); line && fDigitsOnly && line->validator() == fDigitsOnly)
         line->setValidator(nullptr);
     delete fDigitsOnly;
@@ -281,11 +275,8 @@ void tKovBooleanProperty::SetEditor(QCheckBox *pEditor)
 
 void tKovBooleanProperty::Unbind()
 {
-    if (fClickSlot.Control()) {
-        fClickSlot.Exchange(OnEditorChange());
+    if (fClickSlot.GiveBack(OnEditorChange()))
         SetOnEditorChange(nullptr);
-    }
-    fClickSlot = {};
     fEdit = nullptr;
 }
 
@@ -417,11 +408,8 @@ void tKovIntegerProperty::SetEditor(TKovSpinEdit *pEditor)
 
 void tKovIntegerProperty::Unbind()
 {
-    if (fChangeSlot.Control()) {
-        fChangeSlot.Exchange(OnEditorChange());
+    if (fChangeSlot.GiveBack(OnEditorChange()))
         SetOnEditorChange(nullptr);
-    }
-    fChangeSlot = {};
     fSpinEdit = nullptr;
 }
 
@@ -559,11 +547,8 @@ void tKovDateTimeProperty::SetEditor(QCalendarWidget *pEditor)
 
 void tKovDateTimeProperty::UnbindCalendar()
 {
-    if (fCalendarSlot.Control()) {
-        fCalendarSlot.Exchange(OnEditorChange());
+    if (fCalendarSlot.GiveBack(OnEditorChange()))
         SetOnEditorChange(nullptr);
-    }
-    fCalendarSlot = {};
     fEditor = nullptr;
 }
 
@@ -594,11 +579,8 @@ void tKovDateTimeProperty::SetTimeEditor(TTimeSpinButton *pEditor)
 
 void tKovDateTimeProperty::UnbindTimeEditor()
 {
-    if (fTimeSlot.Control()) {
-        fTimeSlot.Exchange(fOnTimeEditorChange);
+    if (fTimeSlot.GiveBack(fOnTimeEditorChange))
         fOnTimeEditorChange = nullptr;
-    }
-    fTimeSlot = {};
     fTimeEditor = nullptr;
 }
 
