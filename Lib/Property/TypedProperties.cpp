@@ -14,6 +14,7 @@
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
 #include <QScopedValueRollback>
+#include <algorithm>
 
 namespace {
 
@@ -23,14 +24,6 @@ void CallKept(const tControlNotifyEvent &pKept, TObject *pSender)
     if (const tControlNotifyEvent kept = pKept)
         kept(pSender);
 }
-
-// Sets a flag for the lifetime of the guard.
-struct FlagGuard {
-    explicit FlagGuard(bool &pFlag) : fFlag(pFlag), fFormer(pFlag) { fFlag = true; }
-    ~FlagGuard() { fFlag = fFormer; }
-    bool &fFlag;
-    bool fFormer;
-};
 
 // A whole number of 1 to pMaxDigits digits (no sign, no blanks).
 bool ReadDigits(const QString &pText, int pMaxDigits, int &pValue)
@@ -112,7 +105,7 @@ void tKovTextProperty::SetEditor(QWidget *pEditor)
     fEdit->setEnabled(Enabled());
     {
         // The shown text is not an edit: it is set before the events are taken over.
-        FlagGuard guard(fSettingText);
+        QScopedValueRollback<bool> setting(fSettingText, true);
         SetEditorText(TranslateValue(Value()));
     }
     if (UpdateOnEditorChange()) {
@@ -230,7 +223,7 @@ void tKovTextProperty::RefreshEditor()
     if (EditorText() == Value())
         return;
     {
-        FlagGuard guard(fSettingText);
+        QScopedValueRollback<bool> setting(fSettingText, true);
         SetEditorText(Value());
     }
     CallKept(OnEditorChange(), this);
