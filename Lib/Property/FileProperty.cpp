@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScopedValueRollback>
 #include <QUrl>
 #include <QWidget>
 #include <algorithm>
@@ -228,6 +229,7 @@ void tKovFileProperty::ReadFile(TObject *pSender, bool &pSuccess, const QString 
     }
     fReadDone = true;
     bool read = false;
+    QScopedValueRollback<QString> fileInHand(fFileInHand, pFileName);
     KovWithFinish(
         [&] {
             QStringList lines;
@@ -268,6 +270,7 @@ void tKovFileProperty::WriteFile(TObject *pSender, bool &pSuccess, const QString
             object->SetIsDirty(true);
     };
     QStringList lines;
+    QScopedValueRollback<QString> fileInHand(fFileInHand, target);
     try {
         lines = WriteToLines();
     } catch (...) {

@@ -40,6 +40,9 @@ public:
 
     const QString &FileName() const { return fFileName; }
     void SetFileName(const QString &pFileName);
+    // The file that the reader or writer is working on while it runs, else FileName():
+    // values kept relative to the document's folder are resolved against it.
+    const QString &FileInHand() const { return fFileInHand.isEmpty() ? fFileName : fFileInHand; }
     bool ShortFormat() const { return fShortFormat; }
     void SetShortFormat(bool p) { fShortFormat = p; }
 
@@ -221,6 +224,7 @@ private:
     void UpdateMenuStates();
 
     QString fFileName;
+    QString fFileInHand;
     TOnSave fOnSave;
     TOnLoad fOnLoad;
     TNotifyEvent fOnNew;

@@ -651,9 +651,9 @@ QString tKovRelativeFileProperty::ExpandFrom(const QString &pFolder, const QStri
 QString tKovRelativeFileProperty::DocumentFolder() const
 {
     tKovFileProperty *document = OwnerFile();
-    if (!document || document->FileName().isEmpty())
+    if (!document || document->FileInHand().isEmpty())
         return QString();
-    return QFileInfo(document->FileName()).absolutePath();
+    return QFileInfo(document->FileInHand()).absolutePath();
 }
 
 template <class W>

@@ -229,7 +229,8 @@ public:
     static QString ExpandFrom(const QString &pFolder, const QString &pPath);
 
 private:
-    // The folder of the owning document's file; empty without document or file name.
+    // The folder of the owning document's file (the one being read or written while that
+    // runs); empty without document or file name.
     QString DocumentFolder() const;
     void ExpandValue();
     template <class W>

@@ -4,7 +4,12 @@
 #include "TypedModel.h"
 #include "common/TestSupport.h"
 
+#include "Lib/Property/TextFile.h"
+
+#include <QDir>
 #include <QLocale>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -200,6 +205,32 @@ TEST_F(TypedValues, RelativeFileReadsStoredWindowsNames)
                          QStringLiteral("End File")});
         EXPECT_EQ(copy->Picture->Value(), QString::fromLatin1(c.Read)) << c.Stored;
     }
+}
+
+TEST_F(TypedValues, RelativeFileFollowsTheFileThatIsSavedAsAndLoaded)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QString base = QDir(root.path()).canonicalPath();
+    ASSERT_TRUE(QDir(base).mkpath(QStringLiteral("site")) && QDir(base).mkpath(QStringLiteral("other/deeper")));
+    const QString first = base + QStringLiteral("/site/doc.brelm");
+    const QString second = base + QStringLiteral("/other/deeper/doc.brelm");
+    doc->Picture->SetValue(base + QStringLiteral("/logo.gif"));
+
+    auto writtenLine = [](const QString &pFile) {
+        QStringList lines;
+        TextFile::ReadLines(pFile, lines);
+        return lines.value(lines.indexOf(QRegularExpression(QStringLiteral("^  Picture = .*"))));
+    };
+    ASSERT_TRUE(doc->SaveAs(first, false));
+    EXPECT_EQ(writtenLine(first), QStringLiteral("  Picture = ../logo.gif"));
+    // Saved elsewhere: relative to the new file, not to the one the document came from.
+    ASSERT_TRUE(doc->SaveAs(second, false));
+    EXPECT_EQ(writtenLine(second), QStringLiteral("  Picture = ../../logo.gif"));
+
+    auto copy = NewRoot<tTypedDocument>();
+    ASSERT_TRUE(copy->Load(second));
+    EXPECT_EQ(copy->Picture->Value(), base + QStringLiteral("/logo.gif"));
 }
 
 TEST_F(TypedValues, RelativeFileWithoutDocumentFileNameIsWrittenAsItIs)
