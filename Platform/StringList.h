@@ -25,6 +25,16 @@ public:
     const QStringList &Lines() const { return fStrings; }
     QString Text() const;
 
+    // The lines as one comma-separated text: a line holding a blank, a comma, a double
+    // quote or a control character is written between double quotes with inner quotes
+    // doubled.
+    QString CommaText() const { return CommaText(fStrings); }
+    static QString CommaText(const QStringList &pFields);
+    // Splits a comma-separated text: commas and unquoted blanks separate fields, quoted
+    // fields keep what they hold ("" stands for one quote). Objects are dropped.
+    void SetCommaText(const QString &pText);
+    static QStringList SplitCommaText(const QString &pText);
+
 private:
     QStringList fStrings;
     QList<TWeakRef<TObject>> fObjects;

@@ -1,0 +1,175 @@
+#include "Platform/DrawGrid.h"
+#include "common/TestSupport.h"
+
+#include <QScrollBar>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A grid that records what it draws and what the user selects.
+class TRecordingGrid : public TDrawGrid {
+public:
+    using TDrawGrid::TDrawGrid;
+    std::vector<std::pair<int, int>> Drawn;
+    std::vector<std::pair<int, int>> Refused;
+    int Clicks = 0;
+
+protected:
+    void DrawCell(int ACol, int ARow, const QRect &ARect, TGridDrawState AState) override
+    {
+        Drawn.emplace_back(ACol, ARow);
+        TDrawGrid::DrawCell(ACol, ARow, ARect, AState);
+    }
+    bool SelectCell(int ACol, int ARow) override
+    {
+        const bool ok = !std::count(Refused.begin(), Refused.end(), std::make_pair(ACol, ARow));
+        return ok && TDrawGrid::SelectCell(ACol, ARow);
+    }
+    void Click() override
+    {
+        ++Clicks;
+        TDrawGrid::Click();
+    }
+};
+
+class DrawGridTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Grid.SetColCount(6);
+        Grid.SetRowCount(40);
+        Grid.SetFixedRows(2);
+        Grid.SetFixedCols(1);
+        const int span = Grid.DefaultRowHeight() + Grid.GridLineWidth();
+        Grid.resize(Grid.sizeHint().width() + 100, 10 * span);
+        Grid.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&Grid));
+        // Room for the two fixed rows and exactly five scrollable ones.
+        Grid.resize(Grid.width(), Grid.height() + 7 * span - Grid.viewport()->height());
+        ASSERT_EQ(Grid.viewport()->height(), 7 * span);
+        Grid.SetTopRow(Grid.FixedRows());
+    }
+    QPoint CentreOf(int pCol, int pRow) const { return Grid.CellRect(pCol, pRow).center(); }
+    TRecordingGrid Grid;
+};
+
+TEST_F(DrawGridTest, FixedRowsAndColumnsStayWhileTheRestScrolls)
+{
+    ASSERT_EQ(Grid.VisibleRowCount(), 5);
+    Grid.SetTopRow(10);
+    EXPECT_EQ(Grid.TopRow(), 10);
+    // Fixed rows keep their place at the top; the first scrollable row shown is TopRow.
+    EXPECT_EQ(Grid.CellRect(0, 0).top(), 0);
+    EXPECT_EQ(Grid.CellRect(1, 10).top(), Grid.CellRect(1, 1).bottom() + 1 + Grid.GridLineWidth());
+    EXPECT_TRUE(Grid.CellRect(1, 9).isEmpty());
+    EXPECT_TRUE(Grid.CellRect(1, 2).isEmpty());
+    // The scroll bar follows, and moving it moves TopRow.
+    EXPECT_EQ(Grid.verticalScrollBar()->value(), 10 - Grid.FixedRows());
+    Grid.verticalScrollBar()->setValue(0);
+    EXPECT_EQ(Grid.TopRow(), Grid.FixedRows());
+    // TopRow stops where the last row is at the bottom.
+    Grid.SetTopRow(1000);
+    EXPECT_EQ(Grid.TopRow(), Grid.RowCount() - Grid.VisibleRowCount());
+    Grid.SetTopRow(0);
+    EXPECT_EQ(Grid.TopRow(), Grid.FixedRows());
+}
+
+TEST_F(DrawGridTest, PaintsFixedAndShownCellsOnly)
+{
+    Grid.SetTopRow(20);
+    Grid.Drawn.clear();
+    Grid.viewport()->repaint();
+    auto drawn = [&](int c, int r) { return std::count(Grid.Drawn.begin(), Grid.Drawn.end(), std::make_pair(c, r)) > 0; };
+    EXPECT_TRUE(drawn(0, 0));
+    EXPECT_TRUE(drawn(2, 1));
+    EXPECT_TRUE(drawn(3, 20));
+    EXPECT_TRUE(drawn(3, 24));
+    EXPECT_FALSE(drawn(3, 19));
+    EXPECT_FALSE(drawn(3, 2));
+}
+
+TEST_F(DrawGridTest, MouseToCellFindsTheCellUnderAPoint)
+{
+    Grid.SetTopRow(8);
+    int col = 0, row = 0;
+    const QRect rect = Grid.CellRect(3, 9);
+    Grid.MouseToCell(rect.left(), rect.bottom(), col, row);
+    EXPECT_EQ(col, 3);
+    EXPECT_EQ(row, 9);
+    Grid.MouseToCell(1, 1, col, row);
+    EXPECT_EQ(col, 0);
+    EXPECT_EQ(row, 0);
+    Grid.MouseToCell(-5, 5000, col, row);
+    EXPECT_EQ(col, -1);
+    EXPECT_EQ(row, -1);
+}
+
+TEST_F(DrawGridTest, ClickSelectsACellThatMayBeSelected)
+{
+    QTest::mouseClick(Grid.viewport(), Qt::LeftButton, {}, CentreOf(3, 4));
+    EXPECT_EQ(Grid.Col(), 3);
+    EXPECT_EQ(Grid.Row(), 4);
+    EXPECT_EQ(Grid.Clicks, 1);
+    EXPECT_TRUE(Grid.hasFocus());
+
+    Grid.Refused.emplace_back(2, 5);
+    QTest::mouseClick(Grid.viewport(), Qt::LeftButton, {}, CentreOf(2, 5));
+    EXPECT_EQ(Grid.Col(), 3);
+    EXPECT_EQ(Grid.Row(), 4);
+    EXPECT_EQ(Grid.Clicks, 1);
+
+    // A fixed cell is never selected.
+    QTest::mouseClick(Grid.viewport(), Qt::LeftButton, {}, CentreOf(0, 0));
+    EXPECT_EQ(Grid.Row(), 4);
+    // Clicking the current cell again still counts as a click.
+    QTest::mouseClick(Grid.viewport(), Qt::LeftButton, {}, CentreOf(3, 4));
+    EXPECT_EQ(Grid.Clicks, 2);
+}
+
+TEST_F(DrawGridTest, KeysMoveTheCurrentCellAndScrollItIntoView)
+{
+    Grid.setFocus();
+    Grid.SetCurrent(1, 2);
+    EXPECT_EQ(Grid.Clicks, 0); // moves made by code are no clicks
+    struct Step {
+        Qt::Key Key;
+        Qt::KeyboardModifiers Modifiers;
+        int Col, Row;
+    } steps[] = {
+        {Qt::Key_Up, {}, 1, 2}, // no move into the fixed rows
+        {Qt::Key_Down, {}, 1, 3},
+        {Qt::Key_Right, {}, 2, 3},
+        {Qt::Key_PageDown, {}, 2, 8},
+        {Qt::Key_End, Qt::ControlModifier, 5, 39},
+        {Qt::Key_Home, {}, 1, 39},
+        {Qt::Key_Home, Qt::ControlModifier, 1, 2},
+    };
+    for (const Step &step : steps) {
+        QTest::keyClick(&Grid, step.Key, step.Modifiers);
+        EXPECT_EQ(Grid.Col(), step.Col) << step.Key;
+        EXPECT_EQ(Grid.Row(), step.Row) << step.Key;
+        EXPECT_GE(Grid.Row(), Grid.TopRow());
+        EXPECT_LT(Grid.Row(), Grid.TopRow() + Grid.VisibleRowCount());
+    }
+    EXPECT_EQ(Grid.Clicks, 6);
+}
+
+TEST_F(DrawGridTest, ShrinkingKeepsTheCurrentCellInside)
+{
+    Grid.SetCurrent(5, 30);
+    Grid.SetRowCount(10);
+    Grid.SetColCount(3);
+    EXPECT_EQ(Grid.Row(), 9);
+    EXPECT_EQ(Grid.Col(), 2);
+    EXPECT_LE(Grid.TopRow(), 9);
+}
+
+TEST_F(DrawGridTest, APaintFaultStaysInsideThePaint)
+{
+    Grid.SetOnDrawCell([](TObject *, int, int, const QRect &, TGridDrawState) { throw std::runtime_error("bad"); });
+    Grid.viewport()->repaint(); // must not terminate
+    SUCCEED();
+}
+
+} // namespace
