@@ -113,6 +113,8 @@ protected:
     virtual void TopLeftChanged();
     // A typed character the grid did not use for moving.
     virtual void KeyPress(QChar &pKey) {}
+    // Column widths, row heights, counts or the viewport's size changed.
+    virtual void LayoutChanged();
 
     // Moves the current cell when SelectCell allows it and scrolls it into view; a user's
     // move then fires Click. Returns whether the cell is the current one afterwards.
@@ -139,7 +141,6 @@ private:
     void ClampTopLeft();
     void UpdateScrollBars();
     void ScrollIntoView(int pCol, int pRow);
-    void LayoutChanged();
     void PaintCell(QPainter &pPainter, int pCol, int pRow, const QRect &pRect);
 
     std::vector<int> fColWidths;
