@@ -572,7 +572,7 @@ void TKovGridEditor::QueueBringUp(int pCol, int pRow)
 void TKovGridEditor::BringUp(int pCol, int pRow)
 {
     TKovGeneralGrid *grid = fKovGrid;
-    if (!grid || !fEditor || !fVisible)
+    if (!grid || !fEditor)
         return;
     if (grid->Col() != pCol || grid->Row() != pRow || !grid->Focused() || !grid->JustClicked() ||
         !grid->isEnabled() || !grid->CellEnabled(pCol, pRow) || grid->Editor(pCol) != this)
@@ -631,6 +631,16 @@ void TKovGridEditor::DoInstantAction(TObject *, int &)
     }
 }
 
+bool TKovGridEditor::OwnsWidget(const QWidget *pWidget) const
+{
+    // Also across windows: a combo's list and a picker's calendar are popups of their own
+    // whose parent is the control.
+    for (const QWidget *w = pWidget; w; w = w->parentWidget())
+        if (w == fEditor)
+            return true;
+    return false;
+}
+
 bool TKovGridEditor::eventFilter(QObject *pWatched, QEvent *pEvent)
 {
     if (pWatched != fEditor)
@@ -639,9 +649,8 @@ bool TKovGridEditor::eventFilter(QObject *pWatched, QEvent *pEvent)
         const auto reason = static_cast<QFocusEvent *>(pEvent)->reason();
         // The control's own popup (a combo's list, a date picker's calendar) and a switch
         // to another window do not end the edit.
-        QWidget *now = QApplication::focusWidget();
         if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason &&
-            !(now && fEditor->isAncestorOf(now)) && fEditor->isVisible())
+            !OwnsWidget(QApplication::focusWidget()) && fEditor->isVisible())
             EditorExit();
         return false;
     }

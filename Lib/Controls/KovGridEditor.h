@@ -121,6 +121,8 @@ private:
     bool IsControlStyle() const;
     bool ControlVisible() const;
     bool IsCellBeingEdited(int pCol, int pRow) const;
+    // The widget is the live control, inside it or one of its popups.
+    bool OwnsWidget(const QWidget *pWidget) const;
     void CreateControl();
     void FreeControl();
     void FitColumnWidth(int pCol, const QString &pText);

@@ -1,0 +1,280 @@
+#include "Lib/Controls/KovGridEditor.h"
+#include "Lib/Controls/KovSpinEdit.h"
+#include "common/TestSupport.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A window with an edit box above a grid of one fixed row and one fixed column.
+class LiveEditorTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        auto *layout = new QVBoxLayout(&Window);
+        Other = new QLineEdit(&Window);
+        layout->addWidget(Other);
+        Grid = new TKovGeneralGrid(&Window);
+        layout->addWidget(Grid);
+        Grid->SetColCount(4);
+        Grid->SetRowCount(6);
+        Window.resize(Grid->sizeHint().width() + 100, Grid->sizeHint().height() + Other->sizeHint().height() * 3);
+        Window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&Window));
+    }
+
+    TKovGridEditor *AddEditor(int pColumn, TKovEditorStyle pStyle)
+    {
+        auto *editor = new TKovGridEditor(&Window);
+        editor->SetColumn(pColumn);
+        editor->SetStyle(pStyle);
+        editor->SetKovGrid(Grid);
+        return editor;
+    }
+    // Lets the repaint and the control's coming up run.
+    void Settle()
+    {
+        for (int i = 0; i < 3; ++i) {
+            Grid->viewport()->repaint();
+            QCoreApplication::processEvents();
+        }
+    }
+    void ClickCell(int pCol, int pRow)
+    {
+        QTest::mouseClick(Grid->viewport(), Qt::LeftButton, {}, Grid->CellRect(pCol, pRow).center());
+        Settle();
+    }
+    bool EditingAt(TKovGridEditor *pEditor, int pCol, int pRow) const
+    {
+        return pEditor->Editor()->isVisible() && Grid->ColBeingEdited() == pCol && Grid->RowBeingEdited() == pRow &&
+               pEditor->Editor()->geometry() == Grid->CellRect(pCol, pRow);
+    }
+
+    QWidget Window;
+    QLineEdit *Other = nullptr;
+    TKovGeneralGrid *Grid = nullptr;
+};
+
+TEST_F(LiveEditorTest, TheControlComesUpOnlyOnAClickedEnabledCell)
+{
+    TKovGridEditor *editor = AddEditor(1, esMaskEdit);
+    AddEditor(2, esNone);
+    Grid->SetCell(1, 2, QStringLiteral("Zone"));
+    Grid->SetCellEnabled(1, 3, false);
+
+    // Selected by code in the focused grid: no click, no control.
+    Grid->setFocus();
+    Grid->SetCurrent(1, 2);
+    Settle();
+    EXPECT_FALSE(editor->Editor()->isVisible());
+
+    ClickCell(1, 2);
+    ASSERT_TRUE(EditingAt(editor, 1, 2));
+    EXPECT_TRUE(editor->Editor()->hasFocus());
+    EXPECT_EQ(editor->EditorAsLineEdit()->text(), QStringLiteral("Zone"));
+    EXPECT_EQ(editor->EditorAsLineEdit()->selectedText(), QStringLiteral("Zone"));
+
+    // A disabled cell never shows the control; neither does a column without control.
+    ClickCell(1, 3);
+    EXPECT_FALSE(editor->Editor()->isVisible());
+    ClickCell(2, 2);
+    EXPECT_FALSE(editor->Editor()->isVisible());
+    EXPECT_EQ(Grid->RowBeingEdited(), -1);
+}
+
+TEST_F(LiveEditorTest, LeavingTheControlHidesItAndEndsTheEdit)
+{
+    TKovGridEditor *editor = AddEditor(1, esMaskEdit);
+    std::vector<int> rows;
+    Grid->SetOnRowSelectionChange([&](TObject *, int pRow) { rows.push_back(pRow); });
+    ClickCell(1, 4);
+    ASSERT_TRUE(EditingAt(editor, 1, 4));
+    QTest::mouseClick(Other, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(editor->Editor()->isVisible());
+    EXPECT_EQ(Grid->RowBeingEdited(), -1);
+    EXPECT_EQ(Grid->ColBeingEdited(), -1);
+    EXPECT_EQ(rows, (std::vector<int>{4, -1}));
+}
+
+TEST_F(LiveEditorTest, TypingWritesTheCellThenReportsTheEdit)
+{
+    TKovGridEditor *editor = AddEditor(1, esMaskEdit);
+    QStringList events;
+    Grid->SetOnCellChange([&](TObject *s, int c, int r, const QString &v) {
+        events.append(QStringLiteral("change %1 %2,%3 %4").arg(s == Grid->KovCells()->FindCell(c, r, false)).arg(c).arg(r).arg(v));
+    });
+    Grid->SetOnCellEditChange([&](TObject *s, int c, int r, const QString &v) {
+        events.append(QStringLiteral("edit %1 %2,%3 %4").arg(s == Grid).arg(c).arg(r).arg(v));
+    });
+    ClickCell(1, 1);
+    QTest::keyClicks(editor->Editor(), QStringLiteral("ab"));
+    EXPECT_EQ(Grid->Cell(1, 1), QStringLiteral("ab"));
+    EXPECT_EQ(events, (QStringList{QStringLiteral("change 1 1,1 a"), QStringLiteral("edit 1 1,1 a"),
+                                   QStringLiteral("change 1 1,1 ab"), QStringLiteral("edit 1 1,1 ab")}));
+    // Down moves to the next row, where the control comes up again.
+    QTest::keyClick(editor->Editor(), Qt::Key_Down);
+    Settle();
+    EXPECT_TRUE(EditingAt(editor, 1, 2));
+}
+
+TEST_F(LiveEditorTest, AChosenItemGivesTextThenObjectThenEditReport)
+{
+    TKovGridEditor *editor = AddEditor(2, esDropDownList);
+    editor->SetInstantAction(false);
+    TObject red, green;
+    TStringList items;
+    items.Add(QStringLiteral("Red"), &red);
+    items.Add(QStringLiteral("Green"), &green);
+    editor->SetItemsList(&items);
+    Grid->SetCell(2, 3, QStringLiteral("red"));
+    QStringList events;
+    Grid->SetOnCellChange([&](TObject *s, int, int, const QString &v) {
+        events.append(QStringLiteral("change %1 %2").arg(dynamic_cast<TKovGeneralGridCell *>(s) != nullptr).arg(v));
+    });
+    Grid->SetOnCellEditChange([&](TObject *s, int c, int r, const QString &v) {
+        events.append(QStringLiteral("edit %1 %2 object %3").arg(s == Grid).arg(v).arg(Grid->CellObject(c, r) == &green));
+    });
+    ClickCell(2, 3);
+    ASSERT_TRUE(EditingAt(editor, 2, 3));
+    EXPECT_EQ(editor->EditorAsComboBox()->currentIndex(), 0); // the matching item, letter case ignored
+    EXPECT_TRUE(events.isEmpty()); // coming up changes nothing
+    QTest::keyClick(editor->Editor(), Qt::Key_Down);
+    EXPECT_EQ(events, (QStringList{QStringLiteral("change 1 Green"), QStringLiteral("edit 1 Green object 1")}));
+}
+
+TEST_F(LiveEditorTest, InstantActionDropsTheComboDownOnTheNextTickAndItsPopupKeepsTheEdit)
+{
+    TKovGridEditor *editor = AddEditor(1, esDropDown);
+    TStringList items;
+    items.Add(QStringLiteral("One"));
+    items.Add(QStringLiteral("Two"));
+    editor->SetItemsList(&items);
+    ClickCell(1, 2);
+    ASSERT_TRUE(EditingAt(editor, 1, 2));
+    QComboBox *combo = editor->EditorAsComboBox();
+    EXPECT_FALSE(combo->view()->isVisible());
+    EXPECT_TRUE(Grid->JustClicked());
+    Grid->TimerTick();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(combo->view()->isVisible());
+    EXPECT_FALSE(Grid->JustClicked());
+    EXPECT_TRUE(EditingAt(editor, 1, 2)); // opening its own popup does not end the edit
+    combo->hidePopup();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(EditingAt(editor, 1, 2));
+}
+
+TEST_F(LiveEditorTest, AButtonIsPressedOnceByInstantAction)
+{
+    TKovGridEditor *editor = AddEditor(3, esButton);
+    int presses = 0;
+    editor->SetOnClick([&](TObject *pSender) {
+        EXPECT_EQ(pSender, editor);
+        ++presses;
+        Grid->SetCell(3, 1, QStringLiteral("Pressed"));
+    });
+    ClickCell(3, 1);
+    ASSERT_TRUE(EditingAt(editor, 3, 1));
+    Grid->TimerTick();
+    Grid->TimerTick();
+    EXPECT_EQ(presses, 1);
+    EXPECT_EQ(editor->EditorAsButton()->text(), QStringLiteral("Pressed"));
+}
+
+TEST_F(LiveEditorTest, SpinColumnsMarkTextThatIsNoNumberAndNeverLoseTyping)
+{
+    TKovGridEditor *editor = AddEditor(1, esSpinEdit);
+    Grid->SetErrorFont(QFont(Grid->font().family(), Grid->font().pointSize() + 3, QFont::Bold));
+    Grid->SetCell(1, 2, QStringLiteral("5"));
+    ClickCell(1, 2);
+    ASSERT_TRUE(EditingAt(editor, 1, 2));
+    TKovSpinEdit *spin = editor->EditorAsSpinEdit();
+    EXPECT_EQ(spin->Text(), QStringLiteral("5"));
+
+    // A model write of a text that is no number: shown in the error font, nothing raised.
+    EXPECT_NO_THROW(Grid->SetCell(1, 2, QStringLiteral("abc")));
+    EXPECT_EQ(spin->Text(), QStringLiteral("abc"));
+    EXPECT_FALSE(spin->IsValid());
+    EXPECT_EQ(spin->findChild<QLineEdit *>()->font(), Grid->ErrorFont());
+
+    // The user's invalid text stays in the control and out of the cell, also after paints.
+    Grid->SetCell(1, 2, QStringLiteral("5"));
+    spin->findChild<QLineEdit *>()->selectAll();
+    QTest::keyClicks(spin, QStringLiteral("-"));
+    EXPECT_EQ(spin->Text(), QStringLiteral("-"));
+    Settle();
+    EXPECT_EQ(spin->Text(), QStringLiteral("-"));
+    EXPECT_EQ(Grid->Cell(1, 2), QStringLiteral("5"));
+    QTest::keyClicks(spin, QStringLiteral("7"));
+    EXPECT_EQ(Grid->Cell(1, 2), QStringLiteral("-7"));
+}
+
+TEST_F(LiveEditorTest, ADateThatCannotBeReadLeavesThePicker)
+{
+    TKovGridEditor *editor = AddEditor(1, esDatePicker);
+    editor->SetInstantAction(false);
+    QDateEdit *picker = editor->EditorAsDatePicker();
+    const QDate first(2024, 3, 1);
+    const QString firstText = QLocale().toString(first, picker->displayFormat());
+    Grid->SetCell(1, 1, firstText);
+    ClickCell(1, 1);
+    ASSERT_TRUE(EditingAt(editor, 1, 1));
+    EXPECT_EQ(picker->date(), first);
+    Grid->SetCell(1, 1, QStringLiteral("not a date"));
+    EXPECT_EQ(picker->date(), first);
+    // The user's date goes back as text that reads as the same date.
+    Grid->SetCell(1, 1, firstText);
+    picker->setFocus();
+    QTest::keyClick(picker, Qt::Key_Up); // steps the section under the cursor
+    ASSERT_NE(picker->date(), first);
+    EXPECT_EQ(QLocale().toDate(Grid->Cell(1, 1), picker->displayFormat()), picker->date());
+}
+
+TEST_F(LiveEditorTest, ImageColumnsDrawTheImageTheTextNames)
+{
+    TImageList images(Grid->DefaultRowHeight() / 2, Grid->DefaultRowHeight() / 2, &Window);
+    const QColor colours[] = {Qt::red, Qt::green, Qt::blue, Qt::yellow};
+    for (const QColor &colour : colours) {
+        QPixmap pixmap(images.Width(), images.Height());
+        pixmap.fill(colour);
+        images.Add(pixmap);
+    }
+    TKovGridEditor *editor = AddEditor(1, esImageList);
+    editor->SetImages(&images);
+    Grid->SetCell(1, 1, QStringLiteral("2"));
+    Grid->SetCell(1, 2, QStringLiteral("x"));
+    const QImage shot = Grid->viewport()->grab().toImage();
+    auto colourAt = [&](int pRow) {
+        const QPoint corner = Grid->CellRect(1, pRow).topLeft() + QPoint(1, 1);
+        return QColor(shot.pixel(corner * shot.devicePixelRatio()));
+    };
+    EXPECT_EQ(colourAt(1), QColor(Qt::blue));
+    EXPECT_EQ(colourAt(3), QColor(Qt::red)); // empty text: image 0
+    EXPECT_NE(colourAt(2), QColor(Qt::red));
+    EXPECT_NE(colourAt(2), QColor(Qt::blue));
+}
+
+TEST_F(LiveEditorTest, AutoSizedColumnsGrowToTheirTextAndNeverShrink)
+{
+    TKovGridEditor *editor = AddEditor(1, esSpinEdit);
+    editor->SetAutoSizeColumn(true);
+    const QFontMetrics metrics(Grid->NormalFont());
+    Grid->SetColWidths(1, metrics.horizontalAdvance(QStringLiteral("1")));
+    Grid->SetCell(1, 1, QStringLiteral("12345"));
+    Settle();
+    const int wide = metrics.horizontalAdvance(QStringLiteral("12345XX")) + TKovGridEditor::ScrollBarWidth();
+    EXPECT_EQ(Grid->ColWidths(1), wide);
+    Grid->SetCell(1, 1, QStringLiteral("1"));
+    Settle();
+    EXPECT_EQ(Grid->ColWidths(1), wide);
+}
+
+} // namespace
