@@ -1,0 +1,167 @@
+#pragma once
+// Property pages built row by row: a variable editor is one row, a caption label on the
+// left and one live control of a chosen style on the right; the editor list is a scroll
+// box that stacks such rows.
+#include "Platform/Events.h"
+#include "Platform/ImageList.h"
+
+#include <QFont>
+#include <QObject>
+#include <QPointer>
+#include <QScrollArea>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class TKovImage;
+class TKovSpinEdit;
+class TKovVariableEditors;
+
+enum tKovVariableEditorStyle { vesNone, vesMaskEdit, vesSpinEdit, vesComboBox, vesCheckbox, vesButton, vesImage };
+
+class TKovVariableEditor : public QObject, public TObject {
+    Q_OBJECT
+public:
+    explicit TKovVariableEditor(QObject *pOwner = nullptr);
+    ~TKovVariableEditor() override;
+
+    // --- geometry (in the parent's coordinates)
+    int Left() const { return fLeft; }
+    void SetLeft(int p);
+    int Top() const { return fTop; }
+    void SetTop(int p);
+    int Width() const { return fWidth; }
+    void SetWidth(int p);
+    int Height() const { return fHeight; }
+    void SetHeight(int p);
+    // The control's width; 0 gives it half the row.
+    int FixedEditorWidth() const { return fEditorWidth; }
+    void SetFixedEditorWidth(int p);
+    int EditorWidth() const { return fEditorWidth != 0 ? fEditorWidth : fWidth / 2; }
+    int EditorLeft() const { return fWidth - EditorWidth(); }
+    int TextLeft() const { return fLeft; }
+    int TextWidth() const { return fWidth - EditorWidth(); }
+
+    bool Visible() const { return fVisible; }
+    void SetVisible(bool p);
+    bool Enabled() const { return fEnabled; }
+    void SetEnabled(bool p);
+    QWidget *Parent() const { return fParent; }
+    void SetParent(QWidget *pParent);
+
+    tKovVariableEditorStyle EditorStyle() const { return fEditorStyle; }
+    void SetEditorStyle(tKovVariableEditorStyle pStyle);
+    QString LabelText() const { return fLabelText; }
+    void SetLabelText(const QString &pText);
+    // The value as text: the control's for edit, spin and combo; else the kept text.
+    QString Text() const;
+    // Shows the value in the control as code does (OnChange does not fire).
+    void SetText(const QString &pText);
+    TImageList *ImageList() const { return fImageList; }
+    void SetImageList(TImageList *pList);
+    TObject *UserObject() const { return fUserObject.Get(); }
+    void SetUserObject(TObject *p) { fUserObject = TWeakRef<TObject>(p); }
+    TKovVariableEditors *EditorList() const { return fEditorList; }
+    void SetEditorList(TKovVariableEditors *pList) { fEditorList = pList; }
+
+    // The user changed the control (typed, chose, clicked).
+    const TNotifyEvent &OnChange() const { return fOnChange; }
+    void SetOnChange(TNotifyEvent p) { fOnChange = std::move(p); }
+    const TNotifyEvent &OnLabelClick() const { return fOnLabelClick; }
+    void SetOnLabelClick(TNotifyEvent p) { fOnLabelClick = std::move(p); }
+
+    QWidget *Editor() const { return fEditor; }
+    QLabel *Label() const { return fLabel; }
+    // The control's font (the application's without control); the label's font.
+    QFont Font() const;
+    void SetFont(const QFont &pFont);
+    QFont LabelFont() const;
+    void SetLabelFont(const QFont &pFont);
+    QLineEdit *EditorAsMaskEdit() const;
+    TKovSpinEdit *EditorAsSpinEdit() const;
+    QComboBox *EditorAsComboBox() const;
+    QCheckBox *EditorAsCheckBox() const;
+    QPushButton *EditorAsButton() const;
+    TKovImage *EditorAsImage() const;
+    void Invalidate();
+
+private:
+    void PlaceControl();
+    void PlaceLabel();
+    void ControlChanged();
+    void Free(QWidget *pWidget);
+
+    QPointer<QWidget> fEditor;
+    QPointer<QLabel> fLabel;
+    int fTop = 0;
+    int fLeft = 0;
+    int fWidth = 0;
+    int fHeight = 0;
+    bool fVisible = true;
+    tKovVariableEditorStyle fEditorStyle = vesNone;
+    QPointer<QWidget> fParent;
+    bool fEnabled = true;
+    TKovVariableEditors *fEditorList = nullptr;
+    QString fLabelText;
+    TWeakRef<TObject> fUserObject;
+    TNotifyEvent fOnChange;
+    QString fText;
+    int fEditorWidth = 0;
+    QPointer<TImageList> fImageList;
+    TNotifyEvent fOnLabelClick;
+    bool fSetting = false;
+};
+
+// The rows of an editor list (not owned); an editor added learns its list.
+class TKovVariableEditors {
+public:
+    ~TKovVariableEditors();
+    int Count() const { return int(fItems.size()); }
+    TKovVariableEditor *Items(int pIndex) const;
+    void Add(TKovVariableEditor *pEditor);
+    void Remove(TKovVariableEditor *pEditor);
+
+private:
+    std::vector<TKovVariableEditor *> fItems;
+};
+
+class TKovVariableEditorList : public QScrollArea, public TObject {
+    Q_OBJECT
+public:
+    explicit TKovVariableEditorList(QWidget *pParent = nullptr);
+    ~TKovVariableEditorList() override;
+
+    // A new row of the style below the last one.
+    TKovVariableEditor *Add(tKovVariableEditorStyle pEditorStyle);
+    // The row at pIndex, nullptr past the end.
+    TKovVariableEditor *GetEditor(int pIndex) const { return fKovVariableEditors.Items(pIndex); }
+    int Count() const { return fKovVariableEditors.Count(); }
+    // Frees the rows from the last one down to pIndex.
+    void ClearFromIndex(int pIndex);
+    void Clear() { ClearFromIndex(0); }
+    void Remove(TKovVariableEditor *pEditor);
+
+    int TopMargin() const { return fTopMargin; }
+    void SetTopMargin(int p) { fTopMargin = p; }
+    int LeftMargin() const { return fLeftMargin; }
+    void SetLeftMargin(int p) { fLeftMargin = p; }
+    int ComponentSpacing() const { return fComponentSpacing; }
+    void SetComponentSpacing(int p) { fComponentSpacing = p; }
+    int FixedEditorWidth() const { return fFixedEditorWidth; }
+    void SetFixedEditorWidth(int p);
+
+    // The widget the rows sit on (it scrolls).
+    QWidget *Content() const { return widget(); }
+
+private:
+    void FitContent();
+
+    TKovVariableEditors fKovVariableEditors;
+    int fTopMargin = 0;
+    int fLeftMargin = 0;
+    int fComponentSpacing = 0;
+    int fFixedEditorWidth = 0;
+};
