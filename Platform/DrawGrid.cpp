@@ -1,5 +1,7 @@
 #include "Platform/DrawGrid.h"
 
+#include "Platform/ExceptionBoundary.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -264,7 +266,7 @@ void TDrawGrid::scrollContentsBy(int, int)
     fTopRow = top;
     fLeftCol = left;
     viewport()->update();
-    TopLeftChanged();
+    ExceptionBoundary::Guarded([this] { TopLeftChanged(); });
 }
 
 void TDrawGrid::TopLeftChanged()
@@ -553,14 +555,14 @@ void TDrawGrid::mousePressEvent(QMouseEvent *pEvent)
     const QPoint at = pEvent->position().toPoint();
     MouseToCell(at.x(), at.y(), col, row);
     if (col >= fFixedCols && row >= fFixedRows)
-        MoveCurrent(col, row, true);
+        ExceptionBoundary::Guarded([&] { MoveCurrent(col, row, true); });
     pEvent->accept();
 }
 
 void TDrawGrid::mouseDoubleClickEvent(QMouseEvent *pEvent)
 {
     if (pEvent->button() == Qt::LeftButton)
-        DblClick();
+        ExceptionBoundary::Guarded([this] { DblClick(); });
     pEvent->accept();
 }
 
@@ -589,7 +591,7 @@ void TDrawGrid::keyPressEvent(QKeyEvent *pEvent)
         const QString text = pEvent->text();
         if (text.size() == 1) {
             QChar key = text.at(0);
-            KeyPress(key);
+            ExceptionBoundary::Guarded([&] { KeyPress(key); });
             pEvent->accept();
             return;
         }
@@ -600,20 +602,20 @@ void TDrawGrid::keyPressEvent(QKeyEvent *pEvent)
     col = std::clamp(col, fFixedCols, std::max(fFixedCols, ColCount() - 1));
     row = std::clamp(row, fFixedRows, std::max(fFixedRows, RowCount() - 1));
     if (col != fCol || row != fRow)
-        MoveCurrent(col, row, true);
+        ExceptionBoundary::Guarded([&] { MoveCurrent(col, row, true); });
     pEvent->accept();
 }
 
 void TDrawGrid::focusInEvent(QFocusEvent *pEvent)
 {
     QAbstractScrollArea::focusInEvent(pEvent);
-    DoEnter();
+    ExceptionBoundary::Guarded([this] { DoEnter(); });
     viewport()->update();
 }
 
 void TDrawGrid::focusOutEvent(QFocusEvent *pEvent)
 {
     QAbstractScrollArea::focusOutEvent(pEvent);
-    DoExit();
+    ExceptionBoundary::Guarded([this] { DoExit(); });
     viewport()->update();
 }

@@ -3,6 +3,21 @@
 // indexed by its position, and Max is the highest index.
 #include "Lib/Property/CompoundProperty.h"
 
+#include <functional>
+#include <memory>
+
+class QWidget;
+class TKovGeneralGrid;
+class TKovSpinEdit;
+struct tKovObjectArrayEditors;
+// Frees the editor links of an object array (defined with them, in ArrayEditors.cpp).
+struct tKovObjectArrayEditorsDeleter {
+    void operator()(tKovObjectArrayEditors *pEditors) const;
+};
+
+// The record grid's select-cell event (Sender: the grid).
+using tKovSelectCellEvent = std::function<void(TObject *Sender, int ACol, int ARow, bool &CanSelect)>;
+
 // The generic array: its children are made by the child list's CreateChild.
 class tKovArrayProperty : public tKovCompoundProperty {
 public:
@@ -49,6 +64,7 @@ public:
                     const tKovBasePropertyClass *pArrayClass);
     tKovObjectArray(const QString &pPropertyName, const QString &pIndex, tKovCompoundProperty *pOwner,
                     const tKovBasePropertyClass *pArrayClass);
+    ~tKovObjectArray() override;
 
     const tKovBasePropertyClass *ArrayClass() const { return fArrayClass; }
     const tOnArrayChildAddRemove &OnAddChild() const { return fOnAddChild; }
@@ -92,12 +108,41 @@ public:
     bool Load(const QStringList &pFile, int &pLine, bool pAllowUndo, bool pIsDirty, tErrorList *pErrors) override;
     void CopyToClipboard(QStringList &pClipboard, bool pShortFormat, int pIndent) override;
 
+    // --- editors (ArrayEditors.cpp)
+    // A spin edit that shows and sets Max; its own change handler is kept and called.
+    TKovSpinEdit *MaxEditor() const;
+    void SetMaxEditor(TKovSpinEdit *pEditor);
+    // A spin edit that shows and sets the number of children.
+    TKovSpinEdit *CountEditor() const;
+    void SetCountEditor(TKovSpinEdit *pEditor);
+    virtual void MaxEditorChange(TObject *Sender);
+    virtual void CountEditorChange(TObject *Sender);
+    // The record grid: one row per child below the fixed rows (and one creating row with
+    // AllowRecCreate); its own select-cell handler is kept and called.
+    TKovGeneralGrid *RecEditor() const;
+    virtual void SetRecEditor(TKovGeneralGrid *pGrid);
+    virtual void SetRecRow(int pRow, tKovBaseProperty *pChild);
+    virtual void SetRecCell(int pCol, int pRow, tKovBaseProperty *pChild);
+    virtual void RefreshRecEditor();
+    void ClearRecSel();
+    int RecCellCount() const;
+    const tKovSelectCellEvent &OnChildSelRecCell() const;
+    void SetOnChildSelRecCell(tKovSelectCellEvent p);
+    // A QListWidget or QTabBar that selects the active child; any other control raises
+    // its class name + " not supported as String List control".
+    QWidget *StringListControl() const;
+    void SetStringListControl(QWidget *pControl);
+
+    void SetEnabled(bool pEnabled) override;
+    void RefreshEditor() override;
+    void ReleaseEditors() override;
+
 protected:
     bool ReadSettings(const QStringList &pFile, int &pLine, bool pPasting, int &pActive,
                       tErrorList *pErrors) override;
     // Hooks of the editors (spin edits, record grid, list control) bound to the array;
     // called after the children or Max changed.
-    virtual void RefreshBoundEditors() {}
+    virtual void RefreshBoundEditors();
     // Max := Count - 1 without deleting or adding children.
     void FollowCount();
 
@@ -111,6 +156,8 @@ private:
     bool fClearRemovesChildren = false;
     bool fMaxLineSeen = false;
     bool fCopying = false;
+    std::unique_ptr<tKovObjectArrayEditors, tKovObjectArrayEditorsDeleter> fEditors;
+    tKovObjectArrayEditors &Editors();
 };
 
 // The element array inside an object list.
@@ -118,6 +165,9 @@ class tKovObjectArrayHidden : public tKovObjectArray {
 public:
     using tKovObjectArray::tKovObjectArray;
     void ApplyActiveChild(int pIndex) override;
+    // The array's own row and cell filling, then the owning list's.
+    void SetRecRow(int pRow, tKovBaseProperty *pChild) override;
+    void SetRecCell(int pCol, int pRow, tKovBaseProperty *pChild) override;
 };
 
 // A list that keeps its elements in a hidden object array (its first child) and may have
@@ -149,6 +199,22 @@ public:
     void Clear() override;
     bool Load(const QStringList &pFile, int &pLine, bool pAllowUndo, bool pIsDirty, tErrorList *pErrors) override;
     QString ClassType() const override { return QStringLiteral("ObjectList"); }
+
+    // --- editors, forwarded to the element array (ArrayEditors.cpp)
+    TKovSpinEdit *MaxEditor() const;
+    void SetMaxEditor(TKovSpinEdit *pEditor);
+    TKovSpinEdit *CountEditor() const;
+    void SetCountEditor(TKovSpinEdit *pEditor);
+    TKovGeneralGrid *RecEditor() const;
+    virtual void SetRecEditor(TKovGeneralGrid *pGrid);
+    // Hooks for lists that fill the record grid with their elements' fields.
+    virtual void SetRecRow(int pRow, tKovBaseProperty *pChild) {}
+    virtual void SetRecCell(int pCol, int pRow, tKovBaseProperty *pChild) {}
+    virtual void RefreshRecEditor();
+    int RecSelCol() const;
+    void SetRecSelCol(int p);
+    bool AllowRecCreate() const;
+    void SetAllowRecCreate(bool p);
 
 private:
     friend class tKovObjectArrayHidden;
