@@ -6,8 +6,18 @@
 #include <QString>
 #include <QStringList>
 
-class TStringList {
+// A TObject so that others can refer to a list weakly; copies are new lists.
+class TStringList : public TObject {
 public:
+    TStringList() = default;
+    TStringList(const TStringList &pOther) : TObject(), fStrings(pOther.fStrings), fObjects(pOther.fObjects) {}
+    TStringList &operator=(const TStringList &pOther)
+    {
+        fStrings = pOther.fStrings;
+        fObjects = pOther.fObjects;
+        return *this;
+    }
+
     int Count() const { return int(fStrings.size()); }
     int Add(const QString &pText, TObject *pObject = nullptr);
     void Insert(int pIndex, const QString &pText, TObject *pObject = nullptr);

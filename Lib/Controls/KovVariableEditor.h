@@ -6,6 +6,7 @@
 #include "Platform/ImageList.h"
 
 #include <QFont>
+#include <QLabel>
 #include <QObject>
 #include <QPointer>
 #include <QScrollArea>
@@ -13,7 +14,6 @@
 
 class QCheckBox;
 class QComboBox;
-class QLabel;
 class QLineEdit;
 class QPushButton;
 class TKovImage;
