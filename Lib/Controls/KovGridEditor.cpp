@@ -95,6 +95,20 @@ QDateEdit *TKovGridEditor::EditorAsDatePicker() const
 // ---------------------------------------------------------------------------------
 // settings
 
+void TKovGridEditor::Repaint() const
+{
+    if (fKovGrid)
+        fKovGrid->InvalidateGrid();
+}
+
+void TKovGridEditor::RowsChanged() const
+{
+    if (fKovGrid) {
+        fKovGrid->UpdateRowHeight();
+        fKovGrid->InvalidateGrid();
+    }
+}
+
 void TKovGridEditor::SetKovGrid(TKovGeneralGrid *pGrid)
 {
     if (pGrid == fKovGrid)
@@ -138,17 +152,13 @@ void TKovGridEditor::SetStyle(TKovEditorStyle pStyle)
         fKovGrid->UpdateRowHeight();
         fEditor->hide();
     }
-    if (fKovGrid)
-        fKovGrid->InvalidateGrid();
+    Repaint();
 }
 
 void TKovGridEditor::SetColumn(int pColumn)
 {
     fColumn = pColumn;
-    if (fKovGrid) {
-        fKovGrid->UpdateRowHeight();
-        fKovGrid->InvalidateGrid();
-    }
+    RowsChanged();
 }
 
 void TKovGridEditor::SetImages(TImageList *pImages)
@@ -156,33 +166,25 @@ void TKovGridEditor::SetImages(TImageList *pImages)
     fImages = pImages;
     if (auto *combo = EditorAsComboBox(); combo && fStyle == esDropDownImageList)
         FillCombo();
-    if (fKovGrid) {
-        fKovGrid->UpdateRowHeight();
-        fKovGrid->InvalidateGrid();
-    }
+    RowsChanged();
 }
 
 void TKovGridEditor::SetAllowUseToRight(bool p)
 {
     fAllowUseToRight = p;
-    if (fKovGrid) {
-        fKovGrid->UpdateRowHeight();
-        fKovGrid->InvalidateGrid();
-    }
+    RowsChanged();
 }
 
 void TKovGridEditor::SetTitles(const QStringList &pTitles)
 {
     fTitles = pTitles;
-    if (fKovGrid)
-        fKovGrid->InvalidateGrid();
+    Repaint();
 }
 
 void TKovGridEditor::SetColWidth(int p)
 {
     fColWidth = p;
-    if (fKovGrid)
-        fKovGrid->InvalidateGrid();
+    Repaint();
 }
 
 void TKovGridEditor::SetParentAutoSizeColumn(bool p)
@@ -190,8 +192,7 @@ void TKovGridEditor::SetParentAutoSizeColumn(bool p)
     if (p == fParentAutoSizeColumn)
         return;
     fParentAutoSizeColumn = p;
-    if (fKovGrid)
-        fKovGrid->InvalidateGrid();
+    Repaint();
 }
 
 void TKovGridEditor::SetAutoSizeColumn(bool p)
@@ -201,8 +202,7 @@ void TKovGridEditor::SetAutoSizeColumn(bool p)
     fAutoSizeColumn = p;
     fParentAutoSizeColumn = false;
     fParentColWidth = false;
-    if (fKovGrid)
-        fKovGrid->InvalidateGrid();
+    Repaint();
 }
 
 void TKovGridEditor::SetParentColWidth(bool p)

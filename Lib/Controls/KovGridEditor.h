@@ -118,6 +118,9 @@ protected:
     bool eventFilter(QObject *pWatched, QEvent *pEvent) override;
 
 private:
+    void Repaint() const;
+    // The row height may change: the grid works it out again and repaints.
+    void RowsChanged() const;
     bool IsControlStyle() const;
     bool ControlVisible() const;
     bool IsCellBeingEdited(int pCol, int pRow) const;

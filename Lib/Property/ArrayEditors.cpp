@@ -48,6 +48,24 @@ void ReleaseSpin(QPointer<TKovSpinEdit> &pSpin, TKovSpinEditBase::tNotifyEvent &
     pSpin = nullptr;
 }
 
+// Binds a spin edit: its own change handler is kept, pHandler takes its place and the spin
+// shows pValue.
+void BindSpin(tKovObjectArrayEditors &pEditors, QPointer<TKovSpinEdit> &pSpin,
+              TKovSpinEditBase::tNotifyEvent &pKept, TKovSpinEdit *pEditor, TKovSpinEditBase::tNotifyEvent pHandler,
+              int pValue, bool pEnabled)
+{
+    if (pEditor == pSpin)
+        return;
+    ReleaseSpin(pSpin, pKept);
+    if (!pEditor)
+        return;
+    pSpin = pEditor;
+    pKept = pEditor->OnChange();
+    pEditor->SetOnChange(std::move(pHandler));
+    ShowInSpin(pEditors, pEditor, pValue);
+    pEditor->setEnabled(pEnabled);
+}
+
 // Lets go of every editor, giving each its own handler back.
 void ReleaseAll(tKovObjectArrayEditors &pEditors, tKovCompoundProperty *pArray)
 {
@@ -93,18 +111,13 @@ TKovSpinEdit *tKovObjectArray::MaxEditor() const
 void tKovObjectArray::SetMaxEditor(TKovSpinEdit *pEditor)
 {
     tKovObjectArrayEditors &editors = Editors();
-    if (pEditor == editors.MaxEditor)
-        return;
-    ReleaseSpin(editors.MaxEditor, editors.MaxEditorKept);
-    if (!pEditor)
-        return;
-    editors.MaxEditor = pEditor;
-    editors.MaxEditorKept = pEditor->OnChange();
-    pEditor->SetOnChange([this](TObject *pSender) { MaxEditorChange(pSender); });
-    pEditor->SetMinValue(0);
-    pEditor->SetMaxValue(0);
-    ShowInSpin(editors, pEditor, Max());
-    pEditor->setEnabled(Enabled());
+    if (pEditor && pEditor != editors.MaxEditor) {
+        // Any Max is taken: no limits.
+        pEditor->SetMinValue(0);
+        pEditor->SetMaxValue(0);
+    }
+    BindSpin(editors, editors.MaxEditor, editors.MaxEditorKept, pEditor,
+             [this](TObject *pSender) { MaxEditorChange(pSender); }, Max(), Enabled());
 }
 
 TKovSpinEdit *tKovObjectArray::CountEditor() const
@@ -115,16 +128,8 @@ TKovSpinEdit *tKovObjectArray::CountEditor() const
 void tKovObjectArray::SetCountEditor(TKovSpinEdit *pEditor)
 {
     tKovObjectArrayEditors &editors = Editors();
-    if (pEditor == editors.CountEditor)
-        return;
-    ReleaseSpin(editors.CountEditor, editors.CountEditorKept);
-    if (!pEditor)
-        return;
-    editors.CountEditor = pEditor;
-    editors.CountEditorKept = pEditor->OnChange();
-    pEditor->SetOnChange([this](TObject *pSender) { CountEditorChange(pSender); });
-    ShowInSpin(editors, pEditor, Max() + 1);
-    pEditor->setEnabled(Enabled());
+    BindSpin(editors, editors.CountEditor, editors.CountEditorKept, pEditor,
+             [this](TObject *pSender) { CountEditorChange(pSender); }, Max() + 1, Enabled());
 }
 
 void tKovObjectArray::MaxEditorChange(TObject *Sender)
