@@ -86,6 +86,8 @@ public:
     QCheckBox *EditorAsCheckBox() const;
     QPushButton *EditorAsButton() const;
     TKovImage *EditorAsImage() const;
+    // Whether the mouse is over the control.
+    bool MouseInClient() const { return fEditor && fEditor->underMouse(); }
     void Invalidate();
 
 private:
