@@ -4,6 +4,7 @@
 #include "Platform/ExceptionBoundary.h"
 #include "Platform/KovError.h"
 
+#include <QScopedValueRollback>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCalendarWidget>
@@ -426,11 +427,7 @@ void TKovGridEditor::FillCombo()
     QComboBox *combo = EditorAsComboBox();
     if (!combo)
         return;
-    fLoading = true;
-    struct Done {
-        bool &flag;
-        ~Done() { flag = false; }
-    } done{fLoading};
+    const QScopedValueRollback<bool> guard(fLoading, true);
     const QSignalBlocker blocker(combo);
     const QString shown = combo->currentText();
     const int shownIndex = combo->currentIndex();
@@ -458,11 +455,7 @@ void TKovGridEditor::LoadText(const QString &pValue)
 {
     if (!fEditor)
         return;
-    fLoading = true;
-    struct Done {
-        bool &flag;
-        ~Done() { flag = false; }
-    } done{fLoading};
+    const QScopedValueRollback<bool> guard(fLoading, true);
     const QSignalBlocker blocker(fEditor);
     switch (fStyle) {
     case esMaskEdit:
@@ -791,11 +784,7 @@ void TKovGridEditor::DrawCell(QPainter *pCanvas, int ACol, int ARow, const QRect
 {
     if (fEditorEntered)
         return;
-    fEditorEntered = true;
-    struct Leave {
-        bool &flag;
-        ~Leave() { flag = false; }
-    } leave{fEditorEntered};
+    const QScopedValueRollback<bool> guard(fEditorEntered, true);
 
     QString text = pCell ? pCell->Text() : QString();
     if (text.isEmpty() && ARow < fTitles.size())

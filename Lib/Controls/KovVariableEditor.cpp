@@ -5,6 +5,7 @@
 #include "Platform/ExceptionBoundary.h"
 #include "Platform/KovError.h"
 
+#include <QScopedValueRollback>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -244,11 +245,7 @@ void TKovVariableEditor::SetText(const QString &pText)
     fText = pText;
     if (!fEditor)
         return;
-    fSetting = true;
-    struct Done {
-        bool &flag;
-        ~Done() { flag = false; }
-    } done{fSetting};
+    const QScopedValueRollback<bool> guard(fSetting, true);
     const QSignalBlocker blocker(fEditor);
     if (auto *edit = EditorAsMaskEdit()) {
         edit->setText(pText);

@@ -7,6 +7,7 @@
 #include "Lib/Property/StringListControl.h"
 #include "Platform/KovError.h"
 
+#include <QScopedValueRollback>
 #include <QListWidget>
 #include <QPointer>
 #include <QTabBar>
@@ -31,11 +32,7 @@ void ShowInSpin(tKovObjectArrayEditors &pEditors, TKovSpinEdit *pSpin, int pValu
 {
     if (!pSpin || (pSpin->IsValid() && pSpin->Value() == pValue))
         return;
-    pEditors.Showing = true;
-    struct Done {
-        bool &flag;
-        ~Done() { flag = false; }
-    } done{pEditors.Showing};
+    const QScopedValueRollback<bool> guard(pEditors.Showing, true);
     pSpin->SetValue(pValue);
 }
 

@@ -1,11 +1,9 @@
 #include "Lib/Property/DefaultableBoolean.h"
 
-#if __has_include("Lib/Property/TypedProperties.h")
 #include "Lib/Property/TypedProperties.h"
-#define BRELM_HAS_BOOLEANS 1
-#endif
 #include "Lib/Controls/KovImage.h"
 
+#include <QScopedValueRollback>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QSignalBlocker>
@@ -72,10 +70,8 @@ bool tKovDefaultableBooleanProperty::DefaultValueVisiting(std::vector<const tKov
     tKovSimpleProperty *defaultProperty = fDefaultProperty.Get();
     if (auto *defaultable = dynamic_cast<tKovDefaultableBooleanProperty *>(defaultProperty))
         return defaultable->ValueAsBoolVisiting(pVisited);
-#ifdef BRELM_HAS_BOOLEANS
     if (auto *boolean = dynamic_cast<tKovBooleanProperty *>(defaultProperty))
         return boolean->ValueAsBool();
-#endif
     return false;
 }
 
@@ -114,11 +110,7 @@ void tKovDefaultableBooleanProperty::RefreshEditor()
     tKovSimpleProperty::RefreshEditor();
     if (!fEditor || fRefreshing)
         return;
-    fRefreshing = true;
-    struct Done {
-        bool &flag;
-        ~Done() { flag = false; }
-    } done{fRefreshing};
+    const QScopedValueRollback<bool> guard(fRefreshing, true);
     const tDefaultableBool value = ValueAsDefaultableBool();
     if (fImageList) {
         fEditor->SetImageList(fImageList);

@@ -2,14 +2,12 @@
 
 #include "Lib/Controls/KovGeneralGrid.h"
 #include "Lib/Controls/KovSpinEdit.h"
-#if __has_include("Lib/Property/TypedProperties.h")
 #include "Lib/Property/TypedProperties.h"
-#define BRELM_HAS_BOOLEANS 1
-#endif
 #include "Platform/ExceptionBoundary.h"
 #include "Platform/KovError.h"
 #include "Platform/StringList.h"
 
+#include <QScopedValueRollback>
 #include <QLineEdit>
 #include <QSignalBlocker>
 #include <QTabBar>
@@ -43,21 +41,10 @@ tKovBaseProperty *ValueOf(tKovBaseProperty *pChild, const QString &pName)
     return compound ? compound->Children()->FindChild(pName, QString(), false) : nullptr;
 }
 
-#ifdef BRELM_HAS_BOOLEANS
-auto *AsBoolean(tKovBaseProperty *pProperty)
+tKovBooleanProperty *AsBoolean(tKovBaseProperty *pProperty)
 {
     return dynamic_cast<tKovBooleanProperty *>(pProperty);
 }
-#else
-struct tNoBoolean {
-    bool ValueAsBool() const { return false; }
-    void SetValueAsBool(bool) {}
-};
-tNoBoolean *AsBoolean(tKovBaseProperty *)
-{
-    return nullptr;
-}
-#endif
 
 // The text a grid cell shows for a value: "1" or "0" for a Boolean.
 QString CellText(tKovBaseProperty *pProperty)
@@ -99,13 +86,6 @@ struct tPayload : TObject {
     int Col = -1;
     int Row = -1;
     QString Value;
-};
-
-// Sets a flag for the lifetime of the guard.
-struct tFlagGuard {
-    bool &Flag;
-    explicit tFlagGuard(bool &pFlag) : Flag(pFlag) { Flag = true; }
-    ~tFlagGuard() { Flag = false; }
 };
 
 } // namespace
@@ -308,7 +288,7 @@ public:
         const QString value = object->Value();
         if (EditText(fComponent) == value)
             return;
-        const tFlagGuard setting(fSetting);
+        const QScopedValueRollback<bool> setting(fSetting, true);
         const QSignalBlocker blocker(fComponent);
         if (auto *edit = qobject_cast<QLineEdit *>(fComponent.data()))
             edit->setText(value);
@@ -656,7 +636,7 @@ void tKovFileBindingObjectList::Dispatch(W &&pWork)
     {
         // The flag goes down on every path; one binding's exception does not keep the
         // others from hearing of the change.
-        const tFlagGuard updating(fUpdating);
+        const QScopedValueRollback<bool> updating(fUpdating, true);
         const size_t count = fBindings.size();
         for (size_t i = 0; i < count && i < fBindings.size(); ++i) {
             tKovBaseBindingObject *binding = fBindings[i].get();
@@ -879,7 +859,7 @@ void tKovFileBindingObjectList::RemoveNow(tKovBaseBindingObject *pBinding)
 {
     tKovBaseProperty *object = pBinding->BoundObject();
     {
-        const tFlagGuard updating(fUpdating);
+        const QScopedValueRollback<bool> updating(fUpdating, true);
         for (auto it = fBindings.begin(); it != fBindings.end(); ++it) {
             if (it->get() == pBinding) {
                 std::unique_ptr<tKovBaseBindingObject> gone = std::move(*it);

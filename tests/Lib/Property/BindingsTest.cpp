@@ -4,6 +4,7 @@
 #include "Lib/Controls/KovGridEditor.h"
 #include "Lib/Controls/KovSpinEdit.h"
 #include "Lib/Property/KovFileBindings.h"
+#include "Lib/Property/TypedProperties.h"
 #include "Platform/ExceptionBoundary.h"
 #include "Platform/KovError.h"
 #include "Platform/StringList.h"
@@ -26,9 +27,11 @@ public:
     {
         Description = NewChild<tKovSimpleProperty>(QStringLiteral("Class Description"), this);
         Address = NewChild<tKovSimpleProperty>(QStringLiteral("Address"), this);
+        Enabled = NewChild<tKovBooleanProperty>(QStringLiteral("Enabled"), this);
     }
     tKovSimpleProperty *Description;
     tKovSimpleProperty *Address;
+    tKovBooleanProperty *Enabled;
 };
 
 class tNodeClasses : public tKovObjectArray {
@@ -159,7 +162,7 @@ protected:
         Bindings::SetUp();
         doc->Classes->SetMax(3);
         grid = new TKovGeneralGrid(&window);
-        grid->SetColCount(3);
+        grid->SetColCount(4);
         grid->SetFixedCols(0);
         window.resize(grid->sizeHint().width() * 2, grid->DefaultRowHeight() * 12);
         grid->resize(window.size());
@@ -168,6 +171,7 @@ protected:
         binding = list.Add(doc->Classes, grid);
         list.AddColumn(binding, 1, QStringLiteral("Class Description"));
         list.AddColumn(binding, 2, QStringLiteral("Address"));
+        list.AddColumn(binding, 3, QStringLiteral("Enabled"));
         list.SetSelectionColumn(binding, 0);
     }
     void ClickCell(int pCol, int pRow)
@@ -211,6 +215,23 @@ TEST_F(GridBinding, RowsAreChildrenFixedRowsAndOneToAdd)
     EXPECT_EQ(grid->Cell(0, 3), QStringLiteral("1"));
     QTest::keyClicks(editor.Editor(), QStringLiteral("5"));
     EXPECT_EQ(ClassAt(doc->Classes, 2)->Address->Value(), QStringLiteral("5"));
+}
+
+TEST_F(GridBinding, BooleanCellsToggleOnAClick)
+{
+    ClassAt(doc->Classes, 1)->Enabled->SetValueAsBool(true);
+    EXPECT_EQ(grid->Cell(3, 1), QStringLiteral("0"));
+    EXPECT_EQ(grid->Cell(3, 2), QStringLiteral("1"));
+    grid->SetCurrent(1, 1);
+    ClickCell(3, 3);
+    EXPECT_TRUE(ClassAt(doc->Classes, 2)->Enabled->ValueAsBool());
+    EXPECT_EQ(grid->Cell(3, 3), QStringLiteral("1"));
+    EXPECT_EQ(doc->Classes->ActiveChild(), 2);
+    EXPECT_EQ(grid->Row(), 1); // the click toggles; it does not select the cell
+    ClickCell(3, 3);
+    EXPECT_FALSE(ClassAt(doc->Classes, 2)->Enabled->ValueAsBool());
+    grid->DoCellEditChange(3, 4, QStringLiteral("1"));
+    EXPECT_TRUE(ClassAt(doc->Classes, 3)->Enabled->ValueAsBool());
 }
 
 TEST_F(GridBinding, CellEditsAndValueChangesMeet)

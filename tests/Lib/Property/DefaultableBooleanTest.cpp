@@ -1,6 +1,7 @@
 // The defaultable Boolean and the variable-editor row it edits itself through.
 #include "Lib/Controls/KovImage.h"
 #include "Lib/Property/DefaultableBoolean.h"
+#include "Lib/Property/TypedProperties.h"
 #include "common/TestSupport.h"
 
 #include <QCheckBox>
@@ -49,6 +50,24 @@ TEST_F(DefaultableBoolean, ReadsItsThreeStates)
     value->SetDefaultProperty(nullptr);
     value->SetValue(QStringLiteral("DEFAULT"));
     EXPECT_FALSE(value->ValueAsBool());
+}
+
+TEST_F(DefaultableBoolean, ABooleanDefaultGivesItsValue)
+{
+    auto boolean = NewRoot<tKovBooleanProperty>(QStringLiteral("Flag"), nullptr);
+    TImageList images(8, 8);
+    for (int i = 0; i < 4; ++i)
+        images.Add(QPixmap(8, 8));
+    boolean->SetValueAsBool(true);
+    value->SetValue(QStringLiteral("DEFAULT"));
+    value->SetDefaultProperty(boolean.get());
+    EXPECT_TRUE(value->ValueAsBool());
+    value->SetImageList(&images);
+    value->SetEditor(row);
+    EXPECT_EQ(row->EditorAsImage()->ImageIndex(), 2);
+    boolean->SetValueAsBool(false);
+    EXPECT_FALSE(value->DefaultValue());
+    value->SetEditor(nullptr);
 }
 
 TEST_F(DefaultableBoolean, DefaultsInARingCountAsFalse)
