@@ -382,7 +382,14 @@ public:
     {
         if (pSender != Compound() || pNewChild < 0 || !fComponent)
             return;
-        fComponent->SetRowBeingEdited(pNewChild + fComponent->FixedRows());
+        const int row = pNewChild + fComponent->FixedRows();
+        // A live control open on another row closes first (its edits must not go to the
+        // row the model moved to) and stays closed until the user clicks again.
+        if (fComponent->RowBeingEdited() >= 0 && fComponent->RowBeingEdited() != row) {
+            fComponent->SetJustClicked(false);
+            fComponent->HideEditor();
+        }
+        fComponent->SetRowBeingEdited(row);
         MoveSelection(pNewChild + fComponent->FixedRows());
     }
     void CellEditChange(int pCol, int pRow, const QString &pValue) override

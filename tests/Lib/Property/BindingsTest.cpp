@@ -215,6 +215,17 @@ TEST_F(GridBinding, RowsAreChildrenFixedRowsAndOneToAdd)
     EXPECT_EQ(grid->Cell(0, 3), QStringLiteral("1"));
     QTest::keyClicks(editor.Editor(), QStringLiteral("5"));
     EXPECT_EQ(ClassAt(doc->Classes, 2)->Address->Value(), QStringLiteral("5"));
+
+    // The model moving the active child closes a control open on another row.
+    doc->Classes->SetActiveChild(0);
+    for (int i = 0; i < 3; ++i) {
+        grid->viewport()->repaint();
+        QCoreApplication::processEvents();
+    }
+    EXPECT_FALSE(editor.Editor()->isVisible());
+    EXPECT_EQ(doc->Classes->ActiveChild(), 0);
+    EXPECT_EQ(grid->Cell(0, 1), QStringLiteral("1"));
+    EXPECT_EQ(grid->Cell(0, 3), QStringLiteral("0"));
 }
 
 TEST_F(GridBinding, BooleanCellsToggleOnAClick)
