@@ -1,0 +1,207 @@
+#include "Lib/Property/PointerProperty.h"
+
+#include "Lib/Property/CompoundProperty.h"
+#include "Lib/Property/FileProperty.h"
+#include "Lib/Property/KovParse.h"
+
+tKovPointer::tKovPointer(const QString &pPropertyName, tKovCompoundProperty *pOwner,
+                         tKovPropertyList *pDestinationList)
+    : tKovBaseProperty(pPropertyName, pOwner),
+      fDestinationList(pDestinationList),
+      fDestinationOwner(pDestinationList ? pDestinationList->Owner() : nullptr),
+      fListHasOwner(pDestinationList && pDestinationList->Owner())
+{
+}
+
+tKovPointer::tKovPointer(const QString &pPropertyName, const QString &pIndex, tKovCompoundProperty *pOwner,
+                         tKovPropertyList *pDestinationList)
+    : tKovBaseProperty(pPropertyName, pIndex, pOwner),
+      fDestinationList(pDestinationList),
+      fDestinationOwner(pDestinationList ? pDestinationList->Owner() : nullptr),
+      fListHasOwner(pDestinationList && pDestinationList->Owner())
+{
+}
+
+tKovPropertyList *tKovPointer::DestinationList() const
+{
+    // The list lives in its owner: once the owner is gone, so is the list.
+    if (fListHasOwner && !fDestinationOwner.Get())
+        return nullptr;
+    return fDestinationList;
+}
+
+bool tKovPointer::TearingDown() const
+{
+    for (const tKovBaseProperty *p = this; p; p = p->OwnerProperty())
+        if (p->Destroying())
+            return true;
+    return false;
+}
+
+void tKovPointer::SetDestinationObject(tKovBaseProperty *N)
+{
+    if (Destroying())
+        return;
+    tKovBaseProperty *current = DestinationObject();
+    if (N == current)
+        return;
+    int position = -1;
+    if (current) {
+        if (tKovPropertyList *list = DestinationList())
+            position = list->IndexOf(current);
+        current->UnregisterInterest(this);
+    }
+    // While the tree is freed nothing is recorded: there is nothing left to undo into.
+    const bool recording = !TearingDown();
+    if (recording) {
+        if (AmUndoing())
+            ExecuteRedoableAction(this, undoPointer, QString::number(position));
+        else
+            ExecuteUndoableAction(this, undoPointer, QString::number(position));
+    }
+    fDestinationObject = TWeakRef<tKovBaseProperty>(N);
+    if (N)
+        N->RegisterInterest(this);
+    if (recording)
+        SetIsDirty(true);
+}
+
+bool tKovPointer::IsCurrentlyValid()
+{
+    bool valid = DestinationObject() != nullptr;
+    if (fOnCheckPointerValid)
+        fOnCheckPointerValid(this, valid);
+    return valid;
+}
+
+void tKovPointer::InterestRemoved(tKovBaseProperty *pKovObject)
+{
+    if (pKovObject && pKovObject == DestinationObject())
+        SetDestinationObject(nullptr);
+}
+
+bool tKovPointer::InterestCanDestroy(tKovBaseProperty *)
+{
+    return !IsCurrentlyValid();
+}
+
+bool tKovPointer::Load(const QStringList &pFile, int &pLine, bool, bool pIsDirty, tErrorList *)
+{
+    SetIsDirty(pIsDirty);
+    if (tKovFileProperty *file = OwnerFile())
+        file->RegisterAfterLoadEntry(this);
+    DoLoadLine(pLine, int(pFile.size()));
+    return true;
+}
+
+bool tKovPointer::PasteFromClipboard(const QStringList &, int &, tErrorList *)
+{
+    if (tKovBaseProperty *owner = OwnerProperty())
+        if (tKovFileProperty *file = owner->OwnerFile())
+            file->RegisterAfterLoadEntry(this);
+    return true;
+}
+
+void tKovPointer::RemoveInterest()
+{
+    tKovBaseProperty::RemoveInterest();
+    // The target is kept, so that an undelete can link it again.
+    if (tKovBaseProperty *target = DestinationObject()) {
+        try {
+            target->UnregisterInterest(this);
+        } catch (...) {
+        }
+    }
+}
+
+void tKovPointer::ReinstateInterest()
+{
+    tKovBaseProperty::ReinstateInterest();
+    if (tKovBaseProperty *target = DestinationObject()) {
+        try {
+            target->RegisterInterest(this);
+        } catch (...) {
+            SetDestinationObject(nullptr);
+        }
+    }
+}
+
+void tKovPointer::AfterLoad()
+{
+    QString name, index, value, comment;
+    if (!ParsePropertyLine(Value(), name, index, value, comment) || name.isEmpty()) {
+        SetDestinationObject(nullptr);
+        return;
+    }
+    if (tKovPropertyList *list = DestinationList())
+        SetDestinationObject(list->FindChild(name, index, false));
+}
+
+void tKovPointer::StoreTargetName()
+{
+    const tKovBaseProperty *target = DestinationObject();
+    if (!target)
+        return;
+    QString name = target->PropertyName();
+    if (target->Indexed())
+        name += QStringLiteral("( ") + target->Index() + QStringLiteral(" )");
+    // A save is no edit: the name is refreshed without undo record or notification.
+    SetValueSilently(name);
+}
+
+QString tKovPointer::ValueLine(int pIndent) const
+{
+    QString line = QString(pIndent, QLatin1Char(' ')) + PropertyName();
+    line += Indexed() ? QStringLiteral("( ") + Index() + QStringLiteral(" ) = ") : QStringLiteral(" = ");
+    return line + Value();
+}
+
+void tKovPointer::Save(QStringList &pSaveFile, bool pShortFormat, int pIndent)
+{
+    if (!SaveWithFile())
+        return;
+    if (DestinationObject()) {
+        StoreTargetName();
+        pSaveFile.append(ValueLine(pIndent));
+    }
+    tKovBaseProperty::Save(pSaveFile, pShortFormat, pIndent);
+}
+
+void tKovPointer::CopyToClipboard(QStringList &pClipboard, bool, int pIndent)
+{
+    if (!DestinationObject())
+        return;
+    StoreTargetName();
+    pClipboard.append(ValueLine(pIndent));
+}
+
+void tKovPointer::ReplayPointer(const QString &pUndoString)
+{
+    bool ok = false;
+    const int position = pUndoString.trimmed().toInt(&ok);
+    tKovPropertyList *list = DestinationList();
+    SetDestinationObject(ok && list ? list->GetItem(position) : nullptr);
+}
+
+void tKovPointer::Undo(tKovFileUndoAction pUndoAction, const QString &pUndoString)
+{
+    if (pUndoAction != undoPointer) {
+        tKovBaseProperty::Undo(pUndoAction, pUndoString);
+        return;
+    }
+    SetAmUndoing(true);
+    struct Lower {
+        tKovBaseProperty *self;
+        ~Lower() { self->SetAmUndoing(false); }
+    } lower{this};
+    ReplayPointer(pUndoString);
+}
+
+void tKovPointer::Redo(tKovFileUndoAction pUndoAction, const QString &pUndoString)
+{
+    if (pUndoAction != undoPointer) {
+        tKovBaseProperty::Redo(pUndoAction, pUndoString);
+        return;
+    }
+    ReplayPointer(pUndoString);
+}

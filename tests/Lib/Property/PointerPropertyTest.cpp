@@ -1,0 +1,178 @@
+// References: the line they are saved as, resolution after the whole document was read,
+// the veto on deleting a target, and undo by position.
+#include "Lib/Property/KovParse.h"
+#include "Lib/Property/PointerProperty.h"
+#include "TestModel.h"
+#include "common/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Record = tTestRecorder::Record;
+
+class tRefDocument : public tKovFileProperty {
+public:
+    tRefDocument() : tKovFileProperty(QStringLiteral("Refs"))
+    {
+        Zones = NewChild<tTestEntries>(QStringLiteral("Zones"), this);
+        Holder = NewChild<tKovCompoundProperty>(QStringLiteral("Holder"), this);
+        Ref = NewChild<tKovPointer>(QStringLiteral("Zone"), Holder, Zones->Children());
+        Other = NewChild<tKovPointer>(QStringLiteral("Other"), QStringLiteral("2"), Holder, Zones->Children());
+    }
+    tTestEntries *Zones;
+    tKovCompoundProperty *Holder;
+    tKovPointer *Ref;
+    tKovPointer *Other;
+};
+
+class Pointer : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        doc = NewRoot<tRefDocument>();
+        doc->Zones->SetMax(4);
+        doc->SetIsDirty(false);
+        recorder = std::make_unique<tTestRecorder>(doc.get());
+    }
+    tKovBaseProperty *Zone(int i) const { return doc->Zones->GetItem(i); }
+    tKovPtr<tRefDocument> doc;
+    std::unique_ptr<tTestRecorder> recorder;
+};
+
+TEST_F(Pointer, IsSavedAsTheTargetsNameAndResolvedAfterTheRead)
+{
+    doc->Ref->SetDestinationObject(Zone(3));
+    QStringList line;
+    doc->Ref->Save(line, false, 0);
+    EXPECT_EQ(line, QStringList{QStringLiteral("Zone = Item( 3 )")});
+    line.clear();
+    doc->Other->CopyToClipboard(line, false, 0);
+    EXPECT_TRUE(line.isEmpty()); // no target, no line
+    doc->Other->SetDestinationObject(Zone(1));
+    doc->Other->CopyToClipboard(line, false, 2);
+    EXPECT_EQ(line, QStringList{QStringLiteral("  Other( 2 ) = Item( 1 )")});
+
+    // The references come before their targets in this text: they resolve once all is read.
+    auto read = NewRoot<tRefDocument>();
+    EXPECT_TRUE(read->ReadLines(TestSupport::Lines(QStringLiteral("File Refs\n"
+                                                                  "  Object Holder\n"
+                                                                  "    Zone = Item( 3 )\n"
+                                                                  "    Other( 2 ) = Item( 9 )\n"
+                                                                  "  End Object\n"
+                                                                  "  ObjectArray Zones\n"
+                                                                  "    Max = 4\n"
+                                                                  "  End ObjectArray\n"
+                                                                  "End File\n"))));
+    EXPECT_EQ(read->ErrorList()->Count(), 0);
+    EXPECT_EQ(read->Ref->DestinationObject(), read->Zones->GetItem(3));
+    EXPECT_EQ(read->Other->DestinationObject(), nullptr); // no such target
+    EXPECT_FALSE(read->IsDirty());
+    EXPECT_FALSE(read->Zones->GetItem(3)->CanDestroy());
+
+    // Written back: the reference without target writes nothing.
+    const QStringList written = read->WriteToLines();
+    EXPECT_TRUE(written.contains(QStringLiteral("    Zone = Item( 3 )")));
+    EXPECT_FALSE(written.filter(QStringLiteral("Other")).size());
+}
+
+TEST_F(Pointer, TargetChangesRecordPositionsAndUndo)
+{
+    doc->Ref->SetDestinationObject(Zone(1));
+    doc->Ref->SetDestinationObject(Zone(4));
+    EXPECT_EQ(recorder->UndoRecords,
+              (std::vector<Record>{{doc->Ref, undoPointer, "-1"}, {doc->Ref, undoPointer, "1"}}));
+    EXPECT_EQ(recorder->Prepares, 0); // the records join whatever step is open
+    EXPECT_TRUE(doc->IsDirty());
+
+    doc->SetIsDirty(false);
+    doc->Ref->SetDestinationObject(Zone(4));
+    EXPECT_EQ(recorder->UndoRecords.size(), 2u);
+    EXPECT_FALSE(doc->IsDirty());
+
+    recorder->UndoSince(1);
+    EXPECT_EQ(doc->Ref->DestinationObject(), Zone(1));
+    EXPECT_EQ(recorder->RedoRecords, (std::vector<Record>{{doc->Ref, undoPointer, "4"}}));
+    EXPECT_EQ(Zone(4)->InterestedParties().Count(), 0);
+    EXPECT_EQ(Zone(1)->InterestedParties().Count(), 1);
+    recorder->RedoAll();
+    EXPECT_EQ(doc->Ref->DestinationObject(), Zone(4));
+}
+
+TEST_F(Pointer, AValidReferenceRefusesTheDeletionOfItsTarget)
+{
+    doc->Ref->SetDestinationObject(Zone(2));
+    EXPECT_FALSE(Zone(2)->CanDestroy());
+    EXPECT_FALSE(doc->Zones->CanDelete(2));
+    EXPECT_TRUE(Zone(1)->CanDestroy());
+
+    bool valid = true;
+    doc->Ref->SetOnCheckPointerValid([&](tKovPointer *, bool &pValid) { pValid = pValid && valid; });
+    valid = false;
+    EXPECT_TRUE(doc->Zones->CanDelete(2));
+
+    // The deletion empties the reference; undoing the step brings back both.
+    tKovBaseProperty *target = Zone(2);
+    const size_t before = recorder->UndoRecords.size();
+    doc->Zones->Delete(2);
+    EXPECT_EQ(doc->Ref->DestinationObject(), nullptr);
+    ASSERT_EQ(recorder->UndoRecords.size(), before + 2);
+    EXPECT_EQ(recorder->UndoRecords[before], (Record{doc->Ref, undoPointer, "2"})); // before the deletion
+    EXPECT_EQ(recorder->UndoRecords[before + 1].Action, undoDelete2);
+
+    recorder->UndoSince(before);
+    EXPECT_EQ(Zone(2), target);
+    EXPECT_EQ(doc->Ref->DestinationObject(), target);
+    EXPECT_EQ(target->InterestedParties().Count(), 1);
+}
+
+TEST_F(Pointer, AFreedReferenceLeavesNothingBehind)
+{
+    doc->Ref->SetDestinationObject(Zone(0));
+    doc->Other->SetDestinationObject(Zone(0));
+    ASSERT_EQ(Zone(0)->InterestedParties().Count(), 2);
+
+    // Deleting the reference itself (parked) lets the target go; undeleting links again.
+    doc->Holder->Delete(0, undoDelete2);
+    EXPECT_EQ(Zone(0)->InterestedParties().Count(), 1);
+    doc->Holder->UnDelete(0, undoUndelete2);
+    EXPECT_EQ(Zone(0)->InterestedParties().Count(), 2);
+
+    tKovPointer *ref = doc->Ref;
+    tKovBaseProperty::Free(ref);
+    EXPECT_EQ(Zone(0)->InterestedParties().Count(), 1);
+    tKovBaseProperty::Free(doc->Other);
+    EXPECT_EQ(Zone(0)->InterestedParties().Count(), 0);
+    EXPECT_TRUE(Zone(0)->CanDestroy());
+    doc->Zones->Delete(0);
+}
+
+TEST_F(Pointer, ATargetFreedWhileTheReferenceIsParkedIsDropped)
+{
+    doc->Ref->SetDestinationObject(Zone(4));
+    doc->Holder->Delete(0, undoDelete2);
+    doc->Zones->Delete(4);
+    doc->Zones->Children()->DiscardParked(); // the target is freed
+    doc->Holder->UnDelete(0, undoUndelete2);
+    EXPECT_EQ(doc->Ref->DestinationObject(), nullptr);
+}
+
+TEST_F(Pointer, PasteResolvesWithARecord)
+{
+    doc->Ref->SetDestinationObject(Zone(3));
+    QStringList clip;
+    doc->Ref->CopyToClipboard(clip, false, 0);
+    int line = 0;
+    QString name, index, value, comment;
+    ASSERT_TRUE(ParsePropertyLine(clip.first(), name, index, value, comment));
+    doc->Other->SetValue(value);
+    ++line;
+    EXPECT_TRUE(doc->Other->PasteFromClipboard(clip, line, nullptr));
+    const size_t before = recorder->UndoRecords.size();
+    doc->ExecuteAfterLoadActions();
+    EXPECT_EQ(doc->Other->DestinationObject(), Zone(3));
+    ASSERT_EQ(recorder->UndoRecords.size(), before + 1);
+    EXPECT_EQ(recorder->UndoRecords.back(), (Record{doc->Other, undoPointer, "-1"}));
+}
+
+} // namespace
