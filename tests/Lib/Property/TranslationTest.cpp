@@ -1,6 +1,7 @@
 // The translation table: look-ups that collect missing texts, the block it is saved as,
 // texts its own lines cannot carry, and the translation of a whole window.
 #include "Lib/Property/FileProperty.h"
+#include "Lib/Property/TextFile.h"
 #include "Lib/Property/Translation.h"
 #include "Platform/KovError.h"
 #include "common/TestSupport.h"
@@ -130,10 +131,12 @@ TEST_F(Translation, OnlyTextsTheFileCarriesEnterTheTable)
     // Through the file's code page and back, as the document is stored.
     QString error;
     const QString path = QDir::temp().filePath(QStringLiteral("brelm-translation-test.txt"));
-    ASSERT_TRUE(doc->WriteToFile(path, &error)) << error.toStdString();
-    auto reread = NewRoot<tTranslatedDocument>();
-    EXPECT_TRUE(reread->ReadFromFile(path));
+    ASSERT_TRUE(TextFile::WriteLines(path, doc->WriteToLines(), &error)) << error.toStdString();
+    QStringList stored;
+    ASSERT_TRUE(TextFile::ReadLines(path, stored));
     QFile::remove(path);
+    auto reread = NewRoot<tTranslatedDocument>();
+    EXPECT_TRUE(reread->ReadLines(stored));
     EXPECT_EQ(reread->ErrorList()->Count(), 0);
     QStringList readBack;
     for (int i = 0; i < reread->Table->EntryCount(); ++i)
