@@ -3,6 +3,7 @@
 #include "Lib/Property/CompoundProperty.h"
 #include "Lib/Property/FileProperty.h"
 #include "Lib/Property/KovParse.h"
+#include "Lib/Property/UndoNesting.h"
 
 tKovPointer::tKovPointer(const QString &pPropertyName, tKovCompoundProperty *pOwner,
                          tKovPropertyList *pDestinationList)
@@ -189,11 +190,7 @@ void tKovPointer::Undo(tKovFileUndoAction pUndoAction, const QString &pUndoStrin
         tKovBaseProperty::Undo(pUndoAction, pUndoString);
         return;
     }
-    SetAmUndoing(true);
-    struct Lower {
-        tKovBaseProperty *self;
-        ~Lower() { self->SetAmUndoing(false); }
-    } lower{this};
+    const tKovNesting undoing(this, true);
     ReplayPointer(pUndoString);
 }
 
