@@ -1,3 +1,4 @@
+#include "Lib/Property/UndoNesting.h"
 #include "Lib/Property/ArrayProperty.h"
 
 #include "Lib/Property/KovParse.h"
@@ -42,6 +43,22 @@ void FollowListText(tKovCompoundProperty *pCompound, tKovBaseProperty *pChangedO
                 link->SetItemText(i, child->StringListText());
             return;
         }
+    }
+}
+
+// Clearing an array: no active child, then either every item cleared or (for arrays that
+// own their items outright) all items removed.
+template <class A>
+void ClearItems(A *pArray)
+{
+    pArray->SetActiveChild(-1);
+    if (pArray->Creating())
+        return;
+    if (pArray->ClearRemovesChildren()) {
+        pArray->SetMax(-1);
+    } else {
+        for (int i = 0; i < pArray->Children()->Count(); ++i)
+            pArray->Children()->GetItem(i)->Clear();
     }
 }
 
@@ -162,15 +179,7 @@ void tKovArrayProperty::Redo(tKovFileUndoAction pUndoAction, const QString &pUnd
 
 void tKovArrayProperty::Clear()
 {
-    SetActiveChild(-1);
-    if (Creating())
-        return;
-    if (fClearRemovesChildren) {
-        SetMax(-1);
-    } else {
-        for (int i = 0; i < Children()->Count(); ++i)
-            Children()->GetItem(i)->Clear();
-    }
+    ClearItems(this);
 }
 
 void tKovArrayProperty::NotifyChange(tKovBaseProperty *pChangedObject, bool pUndoing, bool pRedoing)
@@ -360,11 +369,7 @@ void tKovObjectArray::Undo(tKovFileUndoAction pUndoAction, const QString &pUndoS
         tKovCompoundProperty::Undo(pUndoAction, pUndoString);
         return;
     }
-    SetAmUndoing(true);
-    struct Lower {
-        tKovBaseProperty *self;
-        ~Lower() { self->SetAmUndoing(false); }
-    } lower{this};
+    const tKovNesting undoing(this, true);
     switch (pUndoAction) {
     case undoAdd:
     case undoInsert2:
@@ -417,15 +422,7 @@ void tKovObjectArray::Redo(tKovFileUndoAction pUndoAction, const QString &pUndoS
 
 void tKovObjectArray::Clear()
 {
-    SetActiveChild(-1);
-    if (Creating())
-        return;
-    if (fClearRemovesChildren) {
-        SetMax(-1);
-    } else {
-        for (int i = 0; i < Children()->Count(); ++i)
-            Children()->GetItem(i)->Clear();
-    }
+    ClearItems(this);
 }
 
 void tKovObjectArray::NotifyChange(tKovBaseProperty *pChangedObject, bool pUndoing, bool pRedoing)
@@ -658,20 +655,8 @@ bool tKovObjectList::Load(const QStringList &pFile, int &pLine, bool pAllowUndo,
     QString name, index, value, comment;
     if (!fChildArray) {
         // A list that nothing here knows: its block is passed over, nested lists counted.
-        int depth = 0;
-        while (pLine < pFile.size()) {
-            const bool parsed = ParsePropertyLine(pFile[pLine], name, index, value, comment);
-            ++pLine;
-            if (!parsed)
-                continue;
-            if (name.compare(TerminationString(), Qt::CaseInsensitive) == 0) {
-                if (depth == 0)
-                    return false;
-                --depth;
-            } else if (name.startsWith(ClassType() + QLatin1Char(' '), Qt::CaseInsensitive)) {
-                ++depth;
-            }
-        }
+        if (SkipBlock(pFile, pLine, TerminationString(), ClassType()))
+            return false;
         UnexpectedEnd(pErrors, pLine);
         return false;
     }

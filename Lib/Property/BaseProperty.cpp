@@ -1,6 +1,7 @@
 #include "Lib/Property/BaseProperty.h"
 
 #include "Lib/Property/CompoundProperty.h"
+#include "Lib/Property/UndoNesting.h"
 #include "Lib/Property/FileProperty.h"
 
 #include <QLabel>
@@ -262,21 +263,7 @@ void tKovBaseProperty::SetOnChange(tKovOnChange pHandler)
 
 void tKovBaseProperty::NotifyChange(tKovBaseProperty *pChangedObject, bool pUndoing, bool pRedoing)
 {
-    if (pUndoing)
-        SetAmUndoing(true);
-    if (pRedoing)
-        SetAmRedoing(true);
-    struct Lower {
-        tKovBaseProperty *self;
-        bool undoing, redoing;
-        ~Lower()
-        {
-            if (undoing)
-                self->SetAmUndoing(false);
-            if (redoing)
-                self->SetAmRedoing(false);
-        }
-    } lower{this, pUndoing, pRedoing};
+    const tKovNesting nesting(this, pUndoing, pRedoing);
     if (fHooks && fHooks->OnChange)
         fHooks->OnChange(pChangedObject);
     if (fOwner)
@@ -449,11 +436,7 @@ void tKovBaseProperty::Save(QStringList &pSaveFile, bool pShortFormat, int pInde
 
 void tKovBaseProperty::Undo(tKovFileUndoAction pUndoAction, const QString &pUndoString)
 {
-    SetAmUndoing(true);
-    struct Lower {
-        tKovBaseProperty *self;
-        ~Lower() { self->SetAmUndoing(false); }
-    } lower{this};
+    const tKovNesting undoing(this, true);
     if (pUndoAction == undoValue)
         SetValue(pUndoString);
     UndoPerformed(this, pUndoAction, pUndoString);

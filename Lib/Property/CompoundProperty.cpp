@@ -1,3 +1,4 @@
+#include "Lib/Property/UndoNesting.h"
 #include "Lib/Property/CompoundProperty.h"
 
 #include "Lib/Property/ArrayProperty.h"
@@ -859,24 +860,8 @@ bool tKovCompoundProperty::PasteFromClipboard(const QStringList &pClipboard, int
 
 void tKovCompoundProperty::AbortLoad(const QStringList &pFile, int &pLine, tErrorList *pErrors)
 {
-    const QString keyword = ClassType();
-    const QString terminator = TerminationString();
-    int depth = 0;
-    QString name, index, value, comment;
-    while (pLine < pFile.size()) {
-        const bool parsed = ParsePropertyLine(pFile[pLine], name, index, value, comment);
-        ++pLine;
-        if (!parsed)
-            continue;
-        if (name.compare(terminator, Qt::CaseInsensitive) == 0) {
-            if (depth == 0)
-                return;
-            --depth;
-        } else if (StartsWithKeyword(name, keyword)) {
-            ++depth;
-        }
-    }
-    UnexpectedEnd(pErrors, pLine);
+    if (!SkipBlock(pFile, pLine, TerminationString(), ClassType()))
+        UnexpectedEnd(pErrors, pLine);
 }
 
 void tKovCompoundProperty::RemoveInterest()
@@ -939,11 +924,7 @@ void tKovCompoundProperty::CopyToClipboard(QStringList &pClipboard, bool pShortF
 
 void tKovCompoundProperty::Undo(tKovFileUndoAction pUndoAction, const QString &pUndoString)
 {
-    SetAmUndoing(true);
-    struct Lower {
-        tKovBaseProperty *self;
-        ~Lower() { self->SetAmUndoing(false); }
-    } lower{this};
+    const tKovNesting undoing(this, true);
     switch (pUndoAction) {
     case undoValue: tKovBaseProperty::Undo(pUndoAction, pUndoString); return;
     case undoAdd:

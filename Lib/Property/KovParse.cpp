@@ -1,5 +1,7 @@
 #include "Lib/Property/KovParse.h"
 
+#include <QStringList>
+
 namespace {
 
 bool IsBlank(QChar c)
@@ -201,4 +203,24 @@ bool ParsePropertyLine(const QString &Line, QString &Name, QString &Index, QStri
         Name = Name + OperatorToText(op) + Value;
     Value.clear();
     return true;
+}
+
+bool SkipBlock(const QStringList &pFile, int &pLine, const QString &pTerminator, const QString &pNestedKeyword)
+{
+    int depth = 0;
+    QString name, index, value, comment;
+    while (pLine < pFile.size()) {
+        const bool parsed = ParsePropertyLine(pFile[pLine], name, index, value, comment);
+        ++pLine;
+        if (!parsed)
+            continue;
+        if (name.compare(pTerminator, Qt::CaseInsensitive) == 0) {
+            if (depth == 0)
+                return true;
+            --depth;
+        } else if (!pNestedKeyword.isEmpty() && name.startsWith(pNestedKeyword + QLatin1Char(' '), Qt::CaseInsensitive)) {
+            ++depth;
+        }
+    }
+    return false;
 }

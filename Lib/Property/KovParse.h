@@ -2,6 +2,7 @@
 // The line grammar of the indented text format: name, optional "( index )", an operator,
 // the value and an optional "// comment".
 #include <QString>
+#include <QStringList>
 
 // Operator codes of SplitPropertyLine.
 enum tKovOperator {
@@ -24,3 +25,10 @@ QString OperatorToText(int pCode);
 // Splits a trimmed line; False when it does not parse. A comparison operator without an
 // index makes the whole line a name (see the format's rules).
 bool ParsePropertyLine(const QString &Line, QString &Name, QString &Index, QString &Value, QString &Comment);
+
+
+// Skips the rest of a block: consumes lines up to the one named pTerminator at nesting
+// depth 0, where a line whose name begins with pNestedKeyword and a blank opens a nested
+// block of the same kind (no nesting when pNestedKeyword is empty). Lines that do not
+// parse are passed over. False when the lines ran out first.
+bool SkipBlock(const QStringList &pFile, int &pLine, const QString &pTerminator, const QString &pNestedKeyword);

@@ -1,3 +1,4 @@
+#include "Lib/Property/UndoNesting.h"
 #include "Lib/Property/SimpleProperty.h"
 
 #include "Lib/Property/KovParse.h"
@@ -245,11 +246,7 @@ void tMemoProperty::Undo(tKovFileUndoAction pUndoAction, const QString &pUndoStr
         tKovBaseProperty::Undo(pUndoAction, pUndoString);
         return;
     }
-    SetAmUndoing(true);
-    struct Lower {
-        tKovBaseProperty *self;
-        ~Lower() { self->SetAmUndoing(false); }
-    } lower{this};
+    const tKovNesting undoing(this, true);
     Replay(pUndoAction, pUndoString, true);
     UndoPerformed(this, pUndoAction, pUndoString);
 }
@@ -332,14 +329,8 @@ bool tMemoProperty::PasteFromClipboard(const QStringList &pClipboard, int &pLine
 
 void tMemoProperty::AbortLoad(const QStringList &pFile, int &pLine, tErrorList *pErrors)
 {
-    const QString terminator = TerminationString();
-    QString name, index, value, comment;
-    while (pLine < pFile.size()) {
-        const bool parsed = ParsePropertyLine(pFile[pLine], name, index, value, comment);
-        ++pLine;
-        if (parsed && name.compare(terminator, Qt::CaseInsensitive) == 0)
-            return;
-    }
+    if (SkipBlock(pFile, pLine, TerminationString(), QString()))
+        return;
     if (pErrors)
         pErrors->Add(es_Error, pLine, Translate(QStringLiteral("Unexpected end of file")));
 }
