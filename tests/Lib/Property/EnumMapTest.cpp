@@ -1,0 +1,203 @@
+// Tables of choices held in a document and the values that pick one of their entries.
+#include "Lib/Property/EnumMap.h"
+#include "Platform/KovError.h"
+#include "TestModel.h"
+#include "common/TestSupport.h"
+
+#include <QComboBox>
+#include <gtest/gtest.h>
+
+namespace {
+
+class tMapDocument : public tKovFileProperty {
+public:
+    tMapDocument() : tKovFileProperty(QStringLiteral("Maps"))
+    {
+        Kinds = NewChild<tKovEnumMapList>(QStringLiteral("Kinds"), this);
+    }
+    tKovEnumMapList *Kinds;
+};
+
+QString MapText(const QList<std::tuple<int, const char *, bool>> &pEntries)
+{
+    QString text = QStringLiteral("File Maps\n"
+                                  "  ObjectList Kinds\n"
+                                  "    ObjectArray Kinds\n") +
+                   QStringLiteral("      Max = %1\n").arg(pEntries.size() - 1);
+    int i = 0;
+    for (const auto &[value, name, visible] : pEntries)
+        text += QStringLiteral("      Object Item( %1 )\n"
+                               "        Value = %2\n"
+                               "        Name = %3\n"
+                               "        Visible = %4\n"
+                               "      End Object\n")
+                    .arg(i++)
+                    .arg(value)
+                    .arg(QString::fromLatin1(name), visible ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
+    return text + QStringLiteral("    End ObjectArray\n"
+                                 "    Visible Column Header = Shown\n"
+                                 "    ID Column Header = ID\n"
+                                 "    Name Column Header = Name\n"
+                                 "  End ObjectList\n"
+                                 "End File\n");
+}
+
+class EnumMap : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        doc = NewRoot<tMapDocument>();
+        ASSERT_TRUE(doc->ReadLines(TestSupport::Lines(
+            MapText({{3, "Three", true}, {1, "One", true}, {7, "Seven", false}, {2, "Two", true}}))))
+            << TestSupport::Joined(ErrorTexts()).toStdString();
+    }
+    QStringList ErrorTexts() const
+    {
+        QStringList texts;
+        for (int i = 0; i < doc->ErrorList()->Count(); ++i)
+            texts.append(doc->ErrorList()->GetError(i)->DetailedErrorText());
+        return texts;
+    }
+    QStringList Names() const
+    {
+        QStringList names;
+        for (int i = 0; i < doc->Kinds->ItemCount(); ++i)
+            names.append(doc->Kinds->GetMap(i)->EnumName()->Value());
+        return names;
+    }
+    static QStringList Items(const QComboBox &pCombo)
+    {
+        QStringList items;
+        for (int i = 0; i < pCombo.count(); ++i)
+            items.append(pCombo.itemText(i));
+        return items;
+    }
+    tKovPtr<tMapDocument> doc;
+};
+
+TEST_F(EnumMap, ATableReadOutOfOrderIsHeldInValueOrder)
+{
+    EXPECT_EQ(Names(), (QStringList{"One", "Two", "Three", "Seven"}));
+    EXPECT_EQ(doc->Kinds->GetMap(2)->Index(), QStringLiteral("2"));
+    EXPECT_EQ(doc->Kinds->VisibleColHeader()->Value(), QStringLiteral("Shown"));
+    EXPECT_EQ(doc->Kinds->GetMap(4), nullptr);
+    EXPECT_FALSE(doc->IsDirty());
+
+    // Written back in order: reading that again changes nothing.
+    QStringList written = doc->WriteToLines();
+    written.removeIf([](const QString &pLine) { return pLine.contains(QLatin1String("Active Child")); });
+    EXPECT_EQ(written, TestSupport::Lines(MapText({{1, "One", true}, {2, "Two", true}, {3, "Three", true}, {7, "Seven", false}})));
+}
+
+TEST_F(EnumMap, LookUpsByNameAndValue)
+{
+    EXPECT_EQ(doc->Kinds->MapWithText(QStringLiteral("tWO")), doc->Kinds->GetMap(1));
+    EXPECT_EQ(doc->Kinds->MapWithText(QStringLiteral("Seven")), doc->Kinds->GetMap(3)); // hidden ones count
+    EXPECT_EQ(doc->Kinds->MapWithText(QStringLiteral("Eight")), nullptr);
+    EXPECT_EQ(doc->Kinds->MapWithValue(3), doc->Kinds->GetMap(2));
+    EXPECT_EQ(doc->Kinds->MapWithValue(4), nullptr);
+
+    QStringList names;
+    EXPECT_EQ(doc->Kinds->BuildVisibleStrings(names, QStringLiteral("three")), 2);
+    EXPECT_EQ(names, (QStringList{"One", "Two", "Three"}));
+    EXPECT_EQ(doc->Kinds->BuildVisibleStrings(names, QStringLiteral("2")), 1); // by value
+    EXPECT_EQ(doc->Kinds->BuildVisibleStrings(names, QStringLiteral("7")), -1); // hidden
+    doc->Kinds->GetMap(3)->EnumVisible()->SetValueAsBool(true);
+    EXPECT_EQ(doc->Kinds->BuildVisibleStrings(names, QStringLiteral("7")), 3);
+
+    TStringList withEntries;
+    doc->Kinds->BuildVisibleStrings(withEntries);
+    ASSERT_EQ(withEntries.Count(), 4);
+    EXPECT_EQ(withEntries.Objects(3), doc->Kinds->GetMap(3));
+}
+
+TEST_F(EnumMap, SortAndClearAreUndoable)
+{
+    auto recorder = std::make_unique<tTestRecorder>(doc.get());
+    doc->Kinds->GetMap(0)->Enum()->SetValueAsInt(9);
+    doc->Kinds->Sort();
+    EXPECT_EQ(Names(), (QStringList{"Two", "Three", "Seven", "One"}));
+    recorder->UndoSince(1);
+    EXPECT_EQ(Names(), (QStringList{"One", "Two", "Three", "Seven"}));
+
+    doc->Kinds->Clear();
+    EXPECT_EQ(doc->Kinds->ItemCount(), 0);
+    EXPECT_EQ(doc->Kinds->VisibleColHeader()->Value(), QStringLiteral("Visible"));
+    EXPECT_EQ(doc->Kinds->IDColHeader()->Value(), QStringLiteral("ID"));
+    EXPECT_EQ(doc->Kinds->NameColHeader()->Value(), QStringLiteral("Name"));
+    tKovBaseProperty *entry = doc->Kinds->ChildArray()->AddNewChild();
+    EXPECT_EQ(static_cast<tKovEnumMap *>(entry)->EnumVisible()->Value(), QStringLiteral("TRUE"));
+}
+
+TEST_F(EnumMap, MappedValuesReadNamesAndListVisibleEntries)
+{
+    auto pick = NewRoot<tKovMappedEnum>(QStringLiteral("Pick"), nullptr, doc->Kinds);
+    pick->SetValue(QStringLiteral("three"));
+    EXPECT_EQ(pick->ValueAsInt(), 3);
+    EXPECT_EQ(pick->ValueAsText(), QStringLiteral("Three"));
+    EXPECT_TRUE(pick->VisibleMap());
+    EXPECT_EQ(pick->MapValueToItem(3), 2);
+    EXPECT_EQ(pick->MapItemToValue(3), 7); // positions count hidden entries
+    EXPECT_EQ(pick->MapItemToValue(4), -1);
+
+    QComboBox combo;
+    pick->SetEditor(&combo);
+    EXPECT_EQ(Items(combo), (QStringList{"One", "Two", "Three"}));
+    EXPECT_EQ(combo.currentIndex(), 2);
+    int picks = 0;
+    pick->SetOnEditorPick([&](TObject *) { ++picks; });
+    combo.setCurrentIndex(1); // the user picks "Two"
+    EXPECT_EQ(pick->Value(), QStringLiteral("2"));
+    EXPECT_EQ(picks, 1);
+
+    pick->SetValueAsInt(7); // hidden: not offered
+    EXPECT_EQ(combo.currentIndex(), -1);
+    EXPECT_FALSE(pick->VisibleMap());
+    pick->SetHiddenEditor(&combo);
+    EXPECT_EQ(pick->Editor(), nullptr);
+    EXPECT_EQ(pick->HiddenEditor(), &combo);
+    EXPECT_EQ(Items(combo), (QStringList{"One", "Two", "Three", "Seven"}));
+    EXPECT_EQ(combo.currentIndex(), 3);
+
+    pick->SetValueAsInt(5); // no such entry
+    EXPECT_EQ(combo.currentIndex(), -1);
+    EXPECT_FALSE(pick->VisibleMap());
+    EXPECT_EQ(pick->ValueAsText(), QStringLiteral("5"));
+
+    pick->SetEnabled(false);
+    EXPECT_FALSE(combo.isEnabled());
+}
+
+TEST_F(EnumMap, AChangeOfTheTableRefreshesEveryMappedValue)
+{
+    QStringList seen;
+    doc->Kinds->SetOnChange([&](tKovBaseProperty *) { seen.append(QStringLiteral("list")); });
+    seen.clear();
+    auto first = NewRoot<tKovMappedEnum>(QStringLiteral("First"), nullptr, doc->Kinds);
+    auto second = NewRoot<tKovMappedEnum>(QStringLiteral("Second"), nullptr, doc->Kinds);
+    QComboBox firstCombo, secondCombo;
+    first->SetEditor(&firstCombo);
+    second->SetEditor(&secondCombo);
+    first->SetValueAsInt(2);
+
+    seen.clear();
+    doc->Kinds->GetMap(1)->EnumName()->SetValue(QStringLiteral("Deux"));
+    EXPECT_EQ(seen, QStringList{QStringLiteral("list")}); // the handler found first still runs
+    EXPECT_EQ(Items(firstCombo), (QStringList{"One", "Deux", "Three"}));
+    EXPECT_EQ(Items(secondCombo), (QStringList{"One", "Deux", "Three"}));
+    EXPECT_EQ(firstCombo.currentIndex(), 1);
+
+    // A freed mapped value leaves the chain; the others go on following the table.
+    first.reset();
+    doc->Kinds->GetMap(0)->EnumName()->SetValue(QStringLiteral("Un"));
+    EXPECT_EQ(Items(secondCombo), (QStringList{"Un", "Deux", "Three"}));
+
+    // The table going first leaves the mapped value without map, not dangling.
+    doc.reset();
+    EXPECT_EQ(second->Map(), nullptr);
+    EXPECT_EQ(second->ValueAsText(), QStringLiteral("0"));
+    second->RefreshEditor();
+    EXPECT_EQ(secondCombo.count(), 0);
+}
+
+} // namespace
