@@ -1,7 +1,11 @@
 #include "Lib/Property/EnumMap.h"
 
+#include "Lib/Controls/KovGridEditor.h"
 #include "Platform/ExceptionBoundary.h"
+#include "Platform/ImageList.h"
 
+#include <QPainter>
+#include <QScrollBar>
 #include <algorithm>
 
 // ---------------------------------------------------------------------------------
@@ -64,11 +68,16 @@ void tKovEnumMapList::Construct()
     ChildArray()->SetClearRemovesChildren(true);
 }
 
-tKovEnumMapList::~tKovEnumMapList() = default;
+tKovEnumMapList::~tKovEnumMapList()
+{
+    ReleaseGrid();
+}
 
 tKovEnumMap *tKovEnumMapList::GetMap(int i) const
 {
-    return dynamic_cast<tKovEnumMap *>(ChildArray()->GetItem(i));
+    // An entry whose children are still being made is not there yet for anyone.
+    auto *map = dynamic_cast<tKovEnumMap *>(ChildArray()->GetItem(i));
+    return map && map->Complete() ? map : nullptr;
 }
 
 tKovEnumMap *tKovEnumMapList::MapWithText(const QString &pText) const
@@ -135,7 +144,14 @@ void tKovEnumMapList::Clear()
     fVisibleColHeader->SetValue(QStringLiteral("Visible"));
     fIDColHeader->SetValue(QStringLiteral("ID"));
     fNameColHeader->SetValue(QStringLiteral("Name"));
-    RefreshEditor(true);
+    if (fEditor) {
+        // The grid's state is no reason to stop clearing the table.
+        try {
+            RefreshEditor(true);
+            fEditor->SetCol(1);
+        } catch (...) {
+        }
+    }
 }
 
 bool tKovEnumMapList::Load(const QStringList &pFile, int &pLine, bool pAllowUndo, bool pIsDirty,
@@ -153,9 +169,196 @@ bool tKovEnumMapList::PasteFromClipboard(const QStringList &pClipboard, int &pLi
     return result;
 }
 
+QString tKovEnumMapList::VisibleText(const tKovEnumMap *pEntry) const
+{
+    return fImageListCheckBox ? QString() : pEntry->EnumVisible()->Value();
+}
+
+void tKovEnumMapList::SetGridCell(int ACol, int ARow, const QString &pText, bool pForce)
+{
+    TKovGeneralGrid *grid = fEditor;
+    // The cell under the user's live control keeps what is being typed.
+    const QWidget *live = fTextEditor ? fTextEditor->Editor() : nullptr;
+    if (!pForce && live && live->isVisible() && grid->ColBeingEdited() == ACol && grid->RowBeingEdited() == ARow)
+        return;
+    if (grid->Cell(ACol, ARow) != pText)
+        grid->SetCell(ACol, ARow, pText);
+}
+
+void tKovEnumMapList::SelectActiveRow()
+{
+    TKovGeneralGrid *grid = fEditor;
+    const int active = ActiveChild();
+    const int row = active >= 0 && active < ItemCount() ? active + 1 : grid->RowCount() - 1;
+    // Only the row is taken: the user may be typing in another column of it.
+    if (grid->Row() != row)
+        grid->SetCurrent(1, row);
+}
+
 void tKovEnumMapList::RefreshEditor(bool ForceRedraw)
 {
     tKovObjectList::RefreshEditor();
+    if (!fEditor)
+        return;
+    const int count = ItemCount();
+    if (fEditor->RowCount() != count + 2)
+        fEditor->SetRowCount(count + 2);
+    for (int r = 1; r <= count; ++r) {
+        const tKovEnumMap *entry = GetMap(r - 1);
+        if (!entry)
+            continue;
+        SetGridCell(0, r, VisibleText(entry), ForceRedraw);
+        SetGridCell(1, r, entry->Enum()->Value(), ForceRedraw);
+        SetGridCell(2, r, entry->EnumName()->Value(), ForceRedraw);
+    }
+    for (int c = 0; c < 3; ++c)
+        SetGridCell(c, count + 1, QString(), ForceRedraw);
+    SelectActiveRow();
+    fEditor->InvalidateGrid();
+}
+
+void tKovEnumMapList::ReleaseGrid()
+{
+    fTextEditor.reset();
+    if (!fEditor)
+        return;
+    fEditor->SetOnDrawCell(std::move(fOnDrawCell));
+    fEditor->SetOnSelectCell(std::move(fOnSelectCell));
+    fEditor->SetOnCellEditChange(std::move(fOnSetEditText));
+    fOnDrawCell = nullptr;
+    fOnSelectCell = nullptr;
+    fOnSetEditText = nullptr;
+    fEditor = nullptr;
+}
+
+void tKovEnumMapList::SetEditor(TKovGeneralGrid *pGrid)
+{
+    if (pGrid == fEditor)
+        return;
+    ReleaseGrid();
+    fEditor = pGrid;
+    if (!pGrid)
+        return;
+    fOnDrawCell = pGrid->OnDrawCell();
+    fOnSelectCell = pGrid->OnSelectCell();
+    fOnSetEditText = pGrid->OnCellEditChange();
+    pGrid->SetOnDrawCell([this](TObject *Sender, int ACol, int ARow, const QRect &ARect, TGridDrawState AState) {
+        GridDrawCell(Sender, ACol, ARow, ARect, AState);
+    });
+    pGrid->SetOnSelectCell([this](TObject *Sender, int ACol, int ARow, bool &CanSelect) {
+        ExceptionBoundary::Guarded([&] { GridSelectCell(Sender, ACol, ARow, CanSelect); });
+    });
+    pGrid->SetOnCellEditChange([this](TObject *Sender, int ACol, int ARow, const QString &Value) {
+        ExceptionBoundary::Guarded([&] { GridSetEditText(Sender, ACol, ARow, Value); });
+    });
+    fTextEditor = std::make_unique<TKovGridEditor>();
+    fTextEditor->SetStyle(esMaskEdit);
+    fTextEditor->SetColumn(1);
+    fTextEditor->SetAllowUseToRight(true);
+    fTextEditor->SetKovGrid(pGrid);
+    SetupEditor();
+}
+
+void tKovEnumMapList::SetImageListCheckBox(TImageList *pImages)
+{
+    fImageListCheckBox = pImages;
+    if (pImages)
+        SetupEditor();
+}
+
+void tKovEnumMapList::SetupEditor()
+{
+    TKovGeneralGrid *grid = fEditor;
+    if (!grid)
+        return;
+    grid->SetColCount(3);
+    grid->SetFixedRows(1);
+    grid->SetFixedCols(0);
+    grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    const QFontMetrics metrics = grid->fontMetrics();
+    const int spare = metrics.horizontalAdvance(QStringLiteral("XX"));
+    const QString visibleTitle = fVisibleColHeader->Value();
+    if (TImageList *images = fImageListCheckBox) {
+        grid->SetDefaultRowHeight(images->Height());
+        grid->SetColWidths(0, images->Width());
+        grid->SetCell(0, 0, images->Count() < 3 ? visibleTitle : QString());
+    } else {
+        grid->SetColWidths(0, std::max(metrics.horizontalAdvance(visibleTitle),
+                                       metrics.horizontalAdvance(QStringLiteral("FALSE"))) + spare);
+        grid->SetCell(0, 0, visibleTitle);
+    }
+    grid->SetColWidths(1, std::max(metrics.horizontalAdvance(QStringLiteral("65000")),
+                                   metrics.horizontalAdvance(fIDColHeader->Value())) + spare);
+    grid->SetCell(1, 0, fIDColHeader->Value());
+    // The name column takes what is left beside the vertical scroll bar.
+    const int rest = grid->viewport()->width() - 2 * grid->GridLineWidth() - grid->ColWidths(0) - grid->ColWidths(1) -
+                     grid->verticalScrollBar()->sizeHint().width();
+    grid->SetColWidths(2, std::max(rest, metrics.horizontalAdvance(fNameColHeader->Value()) + spare));
+    grid->SetCell(2, 0, fNameColHeader->Value());
+    RefreshEditor(true);
+}
+
+void tKovEnumMapList::GridDrawCell(TObject *Sender, int ACol, int ARow, const QRect &ARect, TGridDrawState AState)
+{
+    TImageList *images = fImageListCheckBox;
+    QPainter *canvas = fEditor ? fEditor->Canvas() : nullptr;
+    if (ACol == 0 && images && canvas) {
+        if (ARow == 0) {
+            if (images->Count() >= 3)
+                images->Draw(*canvas, ARect.left(), ARect.top(), 2);
+        } else if (ARow > ItemCount()) {
+            canvas->fillRect(ARect, QColor(0xC0, 0xC0, 0xC0));
+        } else if (const tKovEnumMap *entry = GetMap(ARow - 1)) {
+            images->Draw(*canvas, ARect.left(), ARect.top(), entry->EnumVisible()->ValueAsBool() ? 1 : 0);
+        }
+    }
+    if (fOnDrawCell)
+        fOnDrawCell(Sender, ACol, ARow, ARect, AState);
+}
+
+void tKovEnumMapList::GridSelectCell(TObject *Sender, int ACol, int ARow, bool &CanSelect)
+{
+    tKovEnumMap *entry = ARow >= 1 ? GetMap(ARow - 1) : nullptr;
+    if (ARow < 1) {
+        CanSelect = false;
+    } else if (ACol == 0) {
+        CanSelect = false;
+        if (entry) {
+            entry->EnumVisible()->SetValueAsBool(!entry->EnumVisible()->ValueAsBool());
+            SetGridCell(0, ARow, VisibleText(entry), true);
+        }
+    } else if (entry && ActiveChild() != ARow - 1) {
+        SetActiveChild(ARow - 1);
+    }
+    if (fOnSelectCell)
+        fOnSelectCell(Sender, ACol, ARow, CanSelect);
+    if (ACol == 0 && entry && fEditor)
+        fEditor->InvalidateGrid();
+}
+
+void tKovEnumMapList::GridSetEditText(TObject *Sender, int ACol, int ARow, const QString &Value)
+{
+    if (ARow >= 1 && (ACol == 1 || ACol == 2)) {
+        if (ARow > ItemCount() && !Value.isEmpty()) {
+            // Typing into the bottom row appends an entry.
+            SetMax(Max() + 1);
+            if (fEditor)
+                fEditor->SetRowCount(ItemCount() + 2);
+        }
+        if (tKovEnumMap *entry = GetMap(ARow - 1)) {
+            if (ACol == 1) {
+                bool ok = false;
+                const int value = Value.trimmed().toInt(&ok);
+                if (ok)
+                    entry->Enum()->SetValueAsInt(value);
+            } else {
+                entry->EnumName()->SetValue(Value);
+            }
+        }
+    }
+    if (fOnSetEditText)
+        fOnSetEditText(Sender, ACol, ARow, Value);
 }
 
 void tKovEnumMapList::AddListener(tKovMappedEnum *pListener)

@@ -3,11 +3,13 @@
 // three-column grid, and the values that pick one entry of such a table. The definition
 // document keeps its catalogues (loop protocols, device classes, languages...) this way,
 // and site objects refer to their entries through mapped values.
+#include "Lib/Controls/KovGeneralGrid.h"
 #include "Lib/Property/EnumProperty.h"
+#include "Platform/ImageList.h"
 
 #include <vector>
 
-class TImageList;
+class TKovGridEditor;
 class tKovMappedEnum;
 
 // One entry of a table: "Value" (its ID), "Name" (its display text), "Visible" (whether
@@ -24,6 +26,8 @@ public:
 
     // The children emptied (value 0, no name), then visible.
     void Clear() override;
+    // All three children are made (they are not while the entry is being constructed).
+    bool Complete() const { return fEnum && fEnumName && fVisible; }
 
 private:
     void Construct();
@@ -34,6 +38,8 @@ private:
 };
 
 // A table of entries, kept in ascending order of their values after every read and paste.
+// Its grid editor shows a title row, one row per entry (visible flag, ID, name) and an
+// empty row at the bottom in which typing appends an entry.
 class tKovEnumMapList : public tKovObjectList {
 public:
     tKovEnumMapList(const QString &pPropertyName, tKovCompoundProperty *pOwner);
@@ -46,7 +52,7 @@ public:
     tKovTextProperty *IDColHeader() const { return fIDColHeader; }
     tKovTextProperty *NameColHeader() const { return fNameColHeader; }
 
-    // Entry i, nullptr outside the entries.
+    // Entry i, nullptr outside the entries (and while it is being made).
     tKovEnumMap *GetMap(int i) const;
     // The first entry whose name equals pText (letter case ignored), hidden ones included.
     tKovEnumMap *MapWithText(const QString &pText) const;
@@ -65,7 +71,19 @@ public:
     bool Load(const QStringList &pFile, int &pLine, bool pAllowUndo, bool pIsDirty, tErrorList *pErrors) override;
     bool PasteFromClipboard(const QStringList &pClipboard, int &pLine, tErrorList *pErrors) override;
     void RefreshEditor() override { RefreshEditor(false); }
+    // Refills the grid's cells (all of them, or only those that changed, leaving the
+    // cell the user is typing in alone) and selects the active entry's row.
     virtual void RefreshEditor(bool ForceRedraw);
+
+    // The grid editor (not owned): its draw-cell, select-cell and cell-edit handlers are
+    // taken over while it is bound; the ID and name columns get a text editor.
+    TKovGeneralGrid *Editor() const { return fEditor; }
+    void SetEditor(TKovGeneralGrid *pGrid);
+    // Images of the visible column: 0 unticked, 1 ticked, 2 (when present) for its title.
+    TImageList *ImageListCheckBox() const { return fImageListCheckBox; }
+    void SetImageListCheckBox(TImageList *pImages);
+    // Columns, widths and titles of the grid.
+    void SetupEditor();
 
 private:
     friend class tKovMappedEnum;
@@ -75,7 +93,21 @@ private:
     void AddListener(tKovMappedEnum *pListener);
     void RemoveListener(tKovMappedEnum *pListener);
     void MapChanged(tKovBaseProperty *pChangedObject);
+    void GridDrawCell(TObject *Sender, int ACol, int ARow, const QRect &ARect, TGridDrawState AState);
+    void GridSelectCell(TObject *Sender, int ACol, int ARow, bool &CanSelect);
+    void GridSetEditText(TObject *Sender, int ACol, int ARow, const QString &Value);
+    void ReleaseGrid();
+    // Puts the current cell on the active entry's row (the bottom row without one).
+    void SelectActiveRow();
+    void SetGridCell(int ACol, int ARow, const QString &pText, bool pForce);
+    QString VisibleText(const tKovEnumMap *pEntry) const;
 
+    QPointer<TKovGeneralGrid> fEditor;
+    QPointer<TImageList> fImageListCheckBox;
+    std::unique_ptr<TKovGridEditor> fTextEditor;
+    TDrawCellEvent fOnDrawCell;
+    TSelectCellEvent fOnSelectCell;
+    TOnCellChange fOnSetEditText;
     tKovTextProperty *fVisibleColHeader = nullptr;
     tKovTextProperty *fIDColHeader = nullptr;
     tKovTextProperty *fNameColHeader = nullptr;

@@ -1,10 +1,14 @@
 // Tables of choices held in a document and the values that pick one of their entries.
+#include "Lib/Controls/KovGeneralGrid.h"
 #include "Lib/Property/EnumMap.h"
 #include "Platform/KovError.h"
 #include "TestModel.h"
 #include "common/TestSupport.h"
 
 #include <QComboBox>
+#include <QImage>
+#include <QPixmap>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -198,6 +202,115 @@ TEST_F(EnumMap, AChangeOfTheTableRefreshesEveryMappedValue)
     EXPECT_EQ(second->ValueAsText(), QStringLiteral("0"));
     second->RefreshEditor();
     EXPECT_EQ(secondCombo.count(), 0);
+}
+
+class EnumMapGrid : public EnumMap {
+protected:
+    void SetUp() override
+    {
+        EnumMap::SetUp();
+        grid.resize(400, 300);
+        grid.show();
+        grid.SetOnCellEditChange([this](TObject *, int, int, const QString &) { ++keptEdits; });
+        doc->Kinds->SetEditor(&grid);
+        recorder = std::make_unique<tTestRecorder>(doc.get());
+    }
+    // What the column editor does when the user types into a cell.
+    void Type(int pCol, int pRow, const QString &pText)
+    {
+        grid.SetCell(pCol, pRow, pText);
+        grid.DoCellEditChange(pCol, pRow, pText);
+    }
+    void Click(int pCol, int pRow)
+    {
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.CellRect(pCol, pRow).center());
+    }
+    TKovGeneralGrid grid;
+    std::unique_ptr<tTestRecorder> recorder;
+    int keptEdits = 0;
+};
+
+TEST_F(EnumMapGrid, ShowsTitlesEntriesAndAnEmptyBottomRow)
+{
+    ASSERT_EQ(grid.RowCount(), 6);
+    EXPECT_EQ(grid.ColCount(), 3);
+    QStringList rows;
+    for (int r = 0; r < grid.RowCount(); ++r)
+        rows.append(grid.Cell(0, r) + QLatin1Char('|') + grid.Cell(1, r) + QLatin1Char('|') + grid.Cell(2, r));
+    EXPECT_EQ(rows, (QStringList{"Shown|ID|Name", "TRUE|1|One", "TRUE|2|Two", "TRUE|3|Three", "FALSE|7|Seven", "||"}));
+    EXPECT_GT(grid.ColWidths(0), grid.fontMetrics().horizontalAdvance(QStringLiteral("FALSE")));
+    EXPECT_EQ(grid.Row(), 4); // the active entry's row
+}
+
+TEST_F(EnumMapGrid, TypedTextGoesIntoTheEntriesAndTheBottomRowAppends)
+{
+    Type(2, 2, QStringLiteral("Deux"));
+    EXPECT_EQ(doc->Kinds->GetMap(1)->EnumName()->Value(), QStringLiteral("Deux"));
+    Type(1, 2, QStringLiteral("x2")); // not a number: ignored
+    EXPECT_EQ(doc->Kinds->GetMap(1)->Enum()->ValueAsInt(), 2);
+    Type(1, 2, QStringLiteral("12"));
+    EXPECT_EQ(doc->Kinds->GetMap(1)->Enum()->ValueAsInt(), 12);
+    EXPECT_EQ(keptEdits, 3); // the grid's own handler still runs
+
+    Type(1, 5, QStringLiteral("abc"));
+    ASSERT_EQ(doc->Kinds->ItemCount(), 5);
+    EXPECT_EQ(doc->Kinds->GetMap(4)->Enum()->ValueAsInt(), 0);
+    EXPECT_EQ(doc->Kinds->GetMap(4)->EnumVisible()->Value(), QStringLiteral("TRUE"));
+    EXPECT_EQ(grid.RowCount(), 7);
+    Type(2, 6, QString()); // nothing typed: no entry
+    EXPECT_EQ(doc->Kinds->ItemCount(), 5);
+
+    // An undo shows in the grid.
+    recorder->UndoSince(0);
+    EXPECT_EQ(doc->Kinds->GetMap(1)->EnumName()->Value(), QStringLiteral("Two"));
+    EXPECT_EQ(grid.Cell(2, 2), QStringLiteral("Two"));
+}
+
+TEST_F(EnumMapGrid, ClicksToggleVisibilityAndPickTheActiveEntry)
+{
+    Click(0, 1);
+    EXPECT_FALSE(doc->Kinds->GetMap(0)->EnumVisible()->ValueAsBool());
+    EXPECT_EQ(grid.Cell(0, 1), QStringLiteral("FALSE"));
+    EXPECT_NE(grid.Col(), 0); // the visible column is never the current cell
+    Click(2, 3);
+    EXPECT_EQ(doc->Kinds->ActiveChild(), 2);
+    EXPECT_EQ(grid.Row(), 3);
+
+    doc->Kinds->SetEditor(nullptr); // let go: the grid's own handlers are back
+    ASSERT_TRUE(grid.OnCellEditChange());
+    grid.DoCellEditChange(2, 2, QStringLiteral("Other"));
+    EXPECT_EQ(keptEdits, 1);
+    EXPECT_EQ(doc->Kinds->GetMap(1)->EnumName()->Value(), QStringLiteral("Two"));
+}
+
+TEST_F(EnumMapGrid, CheckImagesDrawTheVisibleColumn)
+{
+    TImageList images(16, 16);
+    for (Qt::GlobalColor colour : {Qt::red, Qt::green, Qt::blue}) {
+        QPixmap picture(16, 16);
+        picture.fill(colour);
+        images.Add(picture);
+    }
+    doc->Kinds->SetImageListCheckBox(&images);
+    EXPECT_EQ(grid.Cell(0, 0), QString()); // image 2 is the title
+    EXPECT_EQ(grid.Cell(0, 1), QString());
+    EXPECT_EQ(grid.ColWidths(0), 16);
+
+    const QImage shot = grid.viewport()->grab().toImage();
+    auto colourAt = [&](int pCol, int pRow) { return shot.pixelColor(grid.CellRect(pCol, pRow).topLeft() + QPoint(2, 2)); };
+    EXPECT_EQ(colourAt(0, 0), QColor(Qt::blue));
+    EXPECT_EQ(colourAt(0, 1), QColor(Qt::green)); // visible
+    EXPECT_EQ(colourAt(0, 4), QColor(Qt::red));   // hidden
+    EXPECT_EQ(colourAt(0, 5), QColor(0xC0, 0xC0, 0xC0));
+}
+
+TEST_F(EnumMapGrid, ATableFreedFirstLeavesTheGridAlone)
+{
+    doc.reset();
+    EXPECT_EQ(grid.OnSelectCell(), nullptr);
+    Click(1, 2); // nothing left to call
+    grid.DoCellEditChange(2, 2, QStringLiteral("x"));
+    EXPECT_EQ(keptEdits, 1);
 }
 
 } // namespace
