@@ -4,6 +4,7 @@
 #include "Lib/Property/SimpleProperty.h"
 #include "Lib/Property/TextFile.h"
 #include "Platform/KovError.h"
+#include "Platform/Panel.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -111,6 +112,8 @@ void TKovTranslation::TranslateWinComponent(QObject *iControl) const
         button->setText(Translate(button->text()));
     else if (auto *label = qobject_cast<QLabel *>(iControl))
         label->setText(Translate(label->text()));
+    else if (auto *panel = qobject_cast<TPanel *>(iControl))
+        panel->SetCaption(Translate(panel->Caption()));
     else if (auto *pages = qobject_cast<QTabWidget *>(iControl))
         for (int i = 0; i < pages->count(); ++i)
             pages->setTabText(i, Translate(pages->tabText(i)));

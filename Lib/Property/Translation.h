@@ -30,8 +30,8 @@ public:
 
     // The translation of s (letter case counts), or s itself when it has none.
     QString Translate(const QString &s) const override;
-    // Translates the title of a window and the texts of its push buttons, labels and tab
-    // pages, and of everything it holds; check boxes, radio buttons, group boxes and
+    // Translates the title of a window and the texts of its push buttons, labels, panels
+    // and tab pages, and of everything it holds; check boxes, radio buttons, group boxes and
     // menus keep their texts.
     void TranslateWinComponent(QObject *iControl) const;
     // Orders the entries by their English text in the user's locale.

@@ -4,6 +4,7 @@
 #include "Lib/Property/TextFile.h"
 #include "Lib/Property/Translation.h"
 #include "Platform/KovError.h"
+#include "Platform/Panel.h"
 #include "common/TestSupport.h"
 
 #include <QCheckBox>
@@ -196,7 +197,7 @@ TEST_F(Translation, SortOrdersByEnglishAndUndoes)
 
 TEST_F(Translation, WindowTextsAreTranslated)
 {
-    for (const char *english : {"Settings", "OK", "Name", "Page 1", "Page 2", "Apply"})
+    for (const char *english : {"Settings", "OK", "Name", "Page 1", "Page 2", "Apply", "Status"})
         Table()->Add(QString::fromLatin1(english), QStringLiteral("<") + QString::fromLatin1(english) + QLatin1Char('>'));
     for (const char *kept : {"Enabled", "Choice", "Group"})
         Table()->Add(QString::fromLatin1(kept), QStringLiteral("changed"));
@@ -214,6 +215,8 @@ TEST_F(Translation, WindowTextsAreTranslated)
     pages->addTab(page, QStringLiteral("Page 1"));
     pages->addTab(new QWidget, QStringLiteral("Page 2"));
     auto *inner = new QPushButton(QStringLiteral("Apply"), page);
+    auto *panel = new TPanel(page);
+    panel->SetCaption(QStringLiteral("Status"));
     for (QWidget *w : std::initializer_list<QWidget *>{ok, label, check, radio, group, pages})
         layout->addWidget(w);
 
@@ -224,6 +227,7 @@ TEST_F(Translation, WindowTextsAreTranslated)
     EXPECT_EQ(pages->tabText(0), QStringLiteral("<Page 1>"));
     EXPECT_EQ(pages->tabText(1), QStringLiteral("<Page 2>"));
     EXPECT_EQ(inner->text(), QStringLiteral("<Apply>"));
+    EXPECT_EQ(panel->Caption(), QStringLiteral("<Status>"));
     EXPECT_EQ(check->text(), QStringLiteral("Enabled"));
     EXPECT_EQ(radio->text(), QStringLiteral("Choice"));
     EXPECT_EQ(group->title(), QStringLiteral("Group"));
