@@ -43,7 +43,6 @@ QString KovEnumDisplayText(const QString &pIdentifier)
     return text;
 }
 
-
 // ---------------------------------------------------------------------------------
 // tKovBaseEnumProperty
 
@@ -99,30 +98,70 @@ void tKovBaseEnumProperty::Clear()
 }
 
 // ---------------------------------------------------------------------------------
-// tKovTypedEnum
+// tKovTableEnumProperty
 
-tKovTypedEnum::tKovTypedEnum(const QString &pPropertyName, tKovCompoundProperty *pOwner,
-                             const tKovEnumTable &pTable)
-    : tKovBaseEnumProperty(pPropertyName, pOwner), fTable(pTable), fEdit(std::make_unique<tSelectableEdit>())
+tKovTableEnumProperty::tKovTableEnumProperty(const QString &pPropertyName, tKovCompoundProperty *pOwner,
+                                             const tKovEnumTable &pTable)
+    : tKovBaseEnumProperty(pPropertyName, pOwner), fTable(pTable)
 {
     ResetLimits();
 }
 
-tKovTypedEnum::tKovTypedEnum(const QString &pPropertyName, const QString &pIndex, tKovCompoundProperty *pOwner,
-                             const tKovEnumTable &pTable)
-    : tKovBaseEnumProperty(pPropertyName, pIndex, pOwner), fTable(pTable),
-      fEdit(std::make_unique<tSelectableEdit>())
+tKovTableEnumProperty::tKovTableEnumProperty(const QString &pPropertyName, const QString &pIndex,
+                                             tKovCompoundProperty *pOwner, const tKovEnumTable &pTable)
+    : tKovBaseEnumProperty(pPropertyName, pIndex, pOwner), fTable(pTable)
 {
     ResetLimits();
 }
 
-tKovTypedEnum::~tKovTypedEnum() = default;
-
-void tKovTypedEnum::ResetLimits()
+void tKovTableEnumProperty::ResetLimits()
 {
     tKovBaseEnumProperty::SetMinVal(0);
     tKovBaseEnumProperty::SetMaxVal(fTable.Count() - 1);
 }
+
+QString tKovTableEnumProperty::ValueToText(int pValue) const
+{
+    const QString identifier = fTable.Identifier(pValue);
+    if (identifier.isEmpty())
+        return QString::number(pValue);
+    return TranslateValue(KovEnumDisplayText(identifier));
+}
+
+void tKovTableEnumProperty::SetMinVal(int pMinVal)
+{
+    tKovBaseEnumProperty::SetMinVal(pMinVal);
+    RefreshEditor();
+}
+
+void tKovTableEnumProperty::SetMaxVal(int pMaxVal)
+{
+    tKovBaseEnumProperty::SetMaxVal(pMaxVal);
+    RefreshEditor();
+}
+
+void tKovTableEnumProperty::Clear()
+{
+    ResetLimits();
+    tKovBaseEnumProperty::Clear();
+}
+
+// ---------------------------------------------------------------------------------
+// tKovTypedEnum
+
+tKovTypedEnum::tKovTypedEnum(const QString &pPropertyName, tKovCompoundProperty *pOwner,
+                             const tKovEnumTable &pTable)
+    : tKovTableEnumProperty(pPropertyName, pOwner, pTable), fEdit(std::make_unique<tSelectableEdit>())
+{
+}
+
+tKovTypedEnum::tKovTypedEnum(const QString &pPropertyName, const QString &pIndex, tKovCompoundProperty *pOwner,
+                             const tKovEnumTable &pTable)
+    : tKovTableEnumProperty(pPropertyName, pIndex, pOwner, pTable), fEdit(std::make_unique<tSelectableEdit>())
+{
+}
+
+tKovTypedEnum::~tKovTypedEnum() = default;
 
 QComboBox *tKovTypedEnum::ComboBox() const
 {
@@ -170,25 +209,15 @@ void tKovTypedEnum::EditChange(TObject *Sender)
 
 int tKovTypedEnum::ValueAsInt() const
 {
-    return fTable.Ordinal(Value());
+    return Table().Ordinal(Value());
 }
 
 void tKovTypedEnum::SetValueAsInt(int v)
 {
-    const QString identifier = fTable.Identifier(v);
+    const QString identifier = Table().Identifier(v);
     if (v < MinVal() || v > MaxVal() || v > 255 || identifier.isEmpty())
         throw EKovError(Translate(QStringLiteral("Illegal value -")) + QLatin1Char(' ') + QString::number(v));
     SetValue(identifier);
-}
-
-QString tKovTypedEnum::ValueToText(int pValue) const
-{
-    if (pValue < 0)
-        return QString::number(pValue);
-    const QString identifier = fTable.Identifier(pValue);
-    if (identifier.isEmpty())
-        return QString::number(pValue);
-    return TranslateValue(KovEnumDisplayText(identifier));
 }
 
 int tKovTypedEnum::TextToValue(const QString &pText) const
@@ -213,41 +242,22 @@ bool tKovTypedEnum::IsConsistent() const
     return value >= MinVal() && value <= MaxVal() && GetVisible(value);
 }
 
-void tKovTypedEnum::SetMinVal(int pMinVal)
-{
-    tKovBaseEnumProperty::SetMinVal(pMinVal);
-    RefreshEditor();
-}
-
-void tKovTypedEnum::SetMaxVal(int pMaxVal)
-{
-    tKovBaseEnumProperty::SetMaxVal(pMaxVal);
-    RefreshEditor();
-}
-
 void tKovTypedEnum::SetEnabled(bool pEnabled)
 {
-    tKovBaseEnumProperty::SetEnabled(pEnabled);
+    tKovTableEnumProperty::SetEnabled(pEnabled);
     fEdit->SetEnabled(pEnabled);
-}
-
-void tKovTypedEnum::Clear()
-{
-    // The limits first, so that a model that narrowed them can still clear to 0.
-    ResetLimits();
-    tKovBaseEnumProperty::Clear();
 }
 
 void tKovTypedEnum::OnDestroy()
 {
     if (fEdit->GUI())
         fEdit->SetOnChange(OnEditorChange());
-    tKovBaseEnumProperty::OnDestroy();
+    tKovTableEnumProperty::OnDestroy();
 }
 
 void tKovTypedEnum::RefreshEditor()
 {
-    tKovBaseEnumProperty::RefreshEditor();
+    tKovTableEnumProperty::RefreshEditor();
     if (!fEdit || !fEdit->GUI())
         return;
     try {
@@ -279,27 +289,19 @@ void tKovTypedEnum::RefreshEditor()
 
 tKovTypedEnumSet::tKovTypedEnumSet(const QString &pPropertyName, tKovCompoundProperty *pOwner,
                                    const tKovEnumTable &pTable)
-    : tKovBaseEnumProperty(pPropertyName, pOwner), fTable(pTable)
+    : tKovTableEnumProperty(pPropertyName, pOwner, pTable)
 {
-    ResetLimits();
 }
 
 tKovTypedEnumSet::tKovTypedEnumSet(const QString &pPropertyName, const QString &pIndex,
                                    tKovCompoundProperty *pOwner, const tKovEnumTable &pTable)
-    : tKovBaseEnumProperty(pPropertyName, pIndex, pOwner), fTable(pTable)
+    : tKovTableEnumProperty(pPropertyName, pIndex, pOwner, pTable)
 {
-    ResetLimits();
 }
 
 tKovTypedEnumSet::~tKovTypedEnumSet()
 {
     Unbind();
-}
-
-void tKovTypedEnumSet::ResetLimits()
-{
-    tKovBaseEnumProperty::SetMinVal(0);
-    tKovBaseEnumProperty::SetMaxVal(fTable.Count() - 1);
 }
 
 QListWidget *tKovTypedEnumSet::Editor() const
@@ -353,48 +355,22 @@ void tKovTypedEnumSet::SetInverted(int Index, bool Value)
     RefreshEditor();
 }
 
-QString tKovTypedEnumSet::ValueToText(int pValue) const
-{
-    const QString identifier = fTable.Identifier(pValue);
-    if (identifier.isEmpty())
-        return QString::number(pValue);
-    return TranslateValue(KovEnumDisplayText(identifier));
-}
-
-void tKovTypedEnumSet::SetMinVal(int pMinVal)
-{
-    tKovBaseEnumProperty::SetMinVal(pMinVal);
-    RefreshEditor();
-}
-
-void tKovTypedEnumSet::SetMaxVal(int pMaxVal)
-{
-    tKovBaseEnumProperty::SetMaxVal(pMaxVal);
-    RefreshEditor();
-}
-
 void tKovTypedEnumSet::SetEnabled(bool pEnabled)
 {
-    tKovBaseEnumProperty::SetEnabled(pEnabled);
+    tKovTableEnumProperty::SetEnabled(pEnabled);
     if (fEdit)
         fEdit->setEnabled(pEnabled);
-}
-
-void tKovTypedEnumSet::Clear()
-{
-    ResetLimits();
-    tKovBaseEnumProperty::Clear();
 }
 
 void tKovTypedEnumSet::OnDestroy()
 {
     Unbind();
-    tKovBaseEnumProperty::OnDestroy();
+    tKovTableEnumProperty::OnDestroy();
 }
 
 void tKovTypedEnumSet::RefreshEditor()
 {
-    tKovBaseEnumProperty::RefreshEditor();
+    tKovTableEnumProperty::RefreshEditor();
     if (!fEdit)
         return;
     fFilling = true;

@@ -40,17 +40,40 @@ private:
     quint32 fVisible = 0xFFFFFFFFu;
 };
 
+// The common part of single values and sets of an enumeration: its identifier table, the
+// limits taken from it (0 .. last value) and the display texts ("sdt_Not_Fitted" is shown
+// "Not Fitted": the prefix up to the first "_" dropped, the other "_" turned into blanks,
+// then passed through TranslateValue).
+class tKovTableEnumProperty : public tKovBaseEnumProperty {
+public:
+    tKovTableEnumProperty(const QString &pPropertyName, tKovCompoundProperty *pOwner, const tKovEnumTable &pTable);
+    tKovTableEnumProperty(const QString &pPropertyName, const QString &pIndex, tKovCompoundProperty *pOwner,
+                          const tKovEnumTable &pTable);
+
+    const tKovEnumTable &Table() const { return fTable; }
+    // The display text of a value; its decimal text when it has no identifier.
+    QString ValueToText(int pValue) const override;
+    void SetMinVal(int pMinVal) override;
+    void SetMaxVal(int pMaxVal) override;
+    // The limits first, so that a model that narrowed them can still clear to 0.
+    void Clear() override;
+
+protected:
+    void ResetLimits();
+
+private:
+    const tKovEnumTable &fTable;
+};
+
 // One value of an enumeration, stored as the value's identifier ("sdt_Not_Fitted") and
-// shown as its display text ("Not Fitted": the prefix up to the first "_" dropped, the
-// other "_" turned into blanks, then passed through TranslateValue).
-class tKovTypedEnum : public tKovBaseEnumProperty {
+// shown as its display text.
+class tKovTypedEnum : public tKovTableEnumProperty {
 public:
     tKovTypedEnum(const QString &pPropertyName, tKovCompoundProperty *pOwner, const tKovEnumTable &pTable);
     tKovTypedEnum(const QString &pPropertyName, const QString &pIndex, tKovCompoundProperty *pOwner,
                   const tKovEnumTable &pTable);
     ~tKovTypedEnum() override;
 
-    const tKovEnumTable &Table() const { return fTable; }
     tSelectableEdit *Editor() const { return fEdit.get(); }
     QComboBox *ComboBox() const;
     void SetComboBox(QComboBox *pControl);
@@ -62,21 +85,17 @@ public:
     // Stores the identifier of v; raises "Illegal value - " + v for a value outside
     // MinVal .. MaxVal, above 255 or without identifier (nothing changes then).
     void SetValueAsInt(int v) override;
-    QString ValueToText(int pValue) const override;
     // The first value from MinVal whose display text matches (letter case ignored);
     // raises "Illegal Value" when none does.
     int TextToValue(const QString &pText) const override;
     // The ordinal of an identifier (letter case ignored), -1 when none.
-    int StrToInt(const QString &pName) const { return fTable.Ordinal(pName); }
+    int StrToInt(const QString &pName) const { return Table().Ordinal(pName); }
     // The display texts of the visible values from MinVal to MaxVal.
     void AssignItemList(QStringList &pList) const;
     // The value lies within MinVal .. MaxVal and is visible.
     bool IsConsistent() const;
 
-    void SetMinVal(int pMinVal) override;
-    void SetMaxVal(int pMaxVal) override;
     void SetEnabled(bool pEnabled) override;
-    void Clear() override;
     void OnDestroy() override;
     // Fills the editor with the visible values and selects the value; no item at all hides
     // the control and its label. A failure disables the control and is reported.
@@ -85,9 +104,7 @@ public:
 private:
     void Bind(QWidget *pControl);
     void EditChange(TObject *Sender);
-    void ResetLimits();
 
-    const tKovEnumTable &fTable;
     std::unique_ptr<tSelectableEdit> fEdit;
 };
 
@@ -109,14 +126,13 @@ public:
 
 // A set of values of an enumeration (members 0 to 15), stored as the decimal bit mask.
 // A value whose inverted bit is set shows its check mark reversed.
-class tKovTypedEnumSet : public tKovBaseEnumProperty {
+class tKovTypedEnumSet : public tKovTableEnumProperty {
 public:
     tKovTypedEnumSet(const QString &pPropertyName, tKovCompoundProperty *pOwner, const tKovEnumTable &pTable);
     tKovTypedEnumSet(const QString &pPropertyName, const QString &pIndex, tKovCompoundProperty *pOwner,
                      const tKovEnumTable &pTable);
     ~tKovTypedEnumSet() override;
 
-    const tKovEnumTable &Table() const { return fTable; }
     // The check list (a QListWidget of checkable items).
     QListWidget *Editor() const;
     void SetEditor(QListWidget *pList);
@@ -128,21 +144,14 @@ public:
     bool GetInverted(int Index) const;
     void SetInverted(int Index, bool Value);
 
-    QString ValueToText(int pValue) const override;
-
-    void SetMinVal(int pMinVal) override;
-    void SetMaxVal(int pMaxVal) override;
     void SetEnabled(bool pEnabled) override;
-    void Clear() override;
     void OnDestroy() override;
     void RefreshEditor() override;
 
 private:
     void CheckClicked();
     void Unbind();
-    void ResetLimits();
 
-    const tKovEnumTable &fTable;
     QPointer<QListWidget> fEdit;
     QMetaObject::Connection fEditConnection;
     quint16 fInverted = 0;
