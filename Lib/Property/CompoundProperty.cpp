@@ -484,12 +484,26 @@ bool tKovPropertyList::LoadOrPaste(const QStringList &pFile, int &pLine, bool pP
             }
             child = made;
         }
-        if (pPasting || child->Loadable())
-            child->SetValue(value);
-        const bool ok = pPasting ? child->PasteFromClipboard(pFile, pLine, pErrors)
-                                 : child->Load(pFile, pLine, pAllowUndo, pIsDirty, pErrors);
-        if (!ok)
+        // A value that its object refuses (text a typed value cannot take) is reported
+        // at its line; the read goes on.
+        try {
+            if (pPasting || child->Loadable())
+                child->SetValue(value);
+        } catch (const EKovError &e) {
+            if (pErrors)
+                pErrors->Add(pLine - 1, e.Message(), child);
             result = false;
+        }
+        try {
+            const bool ok = pPasting ? child->PasteFromClipboard(pFile, pLine, pErrors)
+                                     : child->Load(pFile, pLine, pAllowUndo, pIsDirty, pErrors);
+            if (!ok)
+                result = false;
+        } catch (const EKovError &e) {
+            if (pErrors)
+                pErrors->Add(pLine, e.Message(), child);
+            result = false;
+        }
     }
     if (pErrors)
         pErrors->Add(es_Error, lineCount, fOwner->Translate(QStringLiteral("Unexpected end of file")));

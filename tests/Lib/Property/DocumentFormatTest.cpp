@@ -1,5 +1,6 @@
 // Writing and reading the indented text format through a small document model.
 #include "Lib/Property/TextFile.h"
+#include "Platform/KovError.h"
 #include "TestModel.h"
 #include "common/TestSupport.h"
 
@@ -204,6 +205,43 @@ TEST(DocumentFormat, DocumentWithoutNameTakesTheNameOfItsFile)
     auto root = NewRoot<tKovFileProperty>(QString());
     root->ReadLines(Lines(QStringLiteral("File Loose\n  Value( 1 ) = v\nEnd File\n")));
     EXPECT_EQ(root->PropertyName(), QStringLiteral("Loose"));
+}
+
+} // namespace
+
+namespace {
+
+// A value that refuses some texts, as typed values do.
+class tPickyValue : public tKovSimpleProperty {
+public:
+    using tKovSimpleProperty::tKovSimpleProperty;
+    void SetValue(const QString &pValue) override
+    {
+        if (pValue == QLatin1String("bad"))
+            throw EKovError(QStringLiteral("'bad' is not a valid value"));
+        tKovSimpleProperty::SetValue(pValue);
+    }
+};
+
+class tPickyDocument : public tKovFileProperty {
+public:
+    tPickyDocument() : tKovFileProperty(QStringLiteral("Test"))
+    {
+        Picky = NewChild<tPickyValue>(QStringLiteral("Picky"), this);
+        After = NewChild<tKovSimpleProperty>(QStringLiteral("After"), this);
+    }
+    tPickyValue *Picky;
+    tKovSimpleProperty *After;
+};
+
+TEST(DocumentFormat, AValueThatRefusesItsTextIsReportedAndTheReadGoesOn)
+{
+    auto doc = NewRoot<tPickyDocument>();
+    EXPECT_FALSE(doc->ReadLines(Lines(QStringLiteral("File Test\n  Picky = bad\n  After = read\nEnd File\n"))));
+    EXPECT_EQ(doc->After->Value(), QStringLiteral("read"));
+    ASSERT_EQ(doc->ErrorList()->Count(), 1);
+    EXPECT_EQ(doc->ErrorList()->GetError(0)->ErrorLine(), 1);
+    EXPECT_EQ(doc->ErrorList()->GetError(0)->ErrorText(), QStringLiteral("'bad' is not a valid value"));
 }
 
 } // namespace
