@@ -16,14 +16,6 @@ tKovIntegerProperty *NewID(tKovCompoundProperty *pOwner)
     return id;
 }
 
-// An entry's position is its index text.
-int PositionOf(const tKovBaseProperty *pEntry)
-{
-    bool ok = false;
-    const int position = pEntry->Index().toInt(&ok);
-    return ok ? position : 0;
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------------
@@ -94,7 +86,7 @@ void tNodalType::Clear()
     tKovCompoundProperty::Clear();
     fMaxEntriesInSystem->SetValueAsInt(cDefaultMaxEntries);
     fVisible->SetValueAsBool(true);
-    fID->SetValueAsInt(PositionOf(this));
+    fID->SetValueAsInt(EntryPosition(this, 0));
 }
 
 // ---------------------------------------------------------------------------------
@@ -129,7 +121,7 @@ void tNodalClass::Clear()
     tKovObjectList::Clear();
     fMaxEntriesInSystem->SetValueAsInt(cDefaultMaxEntries);
     fVisible->SetValueAsBool(true);
-    fID->SetValueAsInt(PositionOf(this));
+    fID->SetValueAsInt(EntryPosition(this, 0));
 }
 
 // ---------------------------------------------------------------------------------

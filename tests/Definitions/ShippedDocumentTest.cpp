@@ -1,0 +1,198 @@
+// The definition document shipped beside the program: it reads without a single entry,
+// its catalogue passes the field check, it holds what the site model needs, and a save
+// writes it back byte for byte.
+#include "DefinitionsFixture.h"
+#include "common/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <map>
+#include <set>
+
+namespace {
+
+QByteArray FileBytes(const QString &pFileName)
+{
+    QFile file(pFileName);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class ShippedDocument : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        shipped = FileBytes(QStringLiteral(BRELM_DEFINITION_DOCUMENT));
+        ASSERT_FALSE(shipped.isEmpty());
+        QFile copy(folder.CfgFile());
+        ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
+        copy.write(shipped);
+        copy.close();
+        // The icons the document names lie beside it.
+        const QDir icons(QFileInfo(QStringLiteral(BRELM_DEFINITION_DOCUMENT)).absolutePath() +
+                         QStringLiteral("/Images"));
+        QDir().mkpath(folder.FilePath(QStringLiteral("Images")));
+        for (const QString &icon : icons.entryList(QDir::Files))
+            ASSERT_TRUE(QFile::copy(icons.filePath(icon), folder.FilePath(QStringLiteral("Images/") + icon)));
+        cfg = folder.NewDocument();
+        ASSERT_TRUE(cfg->LoadAtStartUp(false));
+    }
+    QStringList ErrorTexts() const
+    {
+        QStringList texts;
+        for (int i = 0; i < cfg->ErrorList()->Count(); ++i)
+            texts.append(cfg->ErrorList()->GetError(i)->DetailedErrorText());
+        return texts;
+    }
+
+    tProgramFolder folder;
+    QByteArray shipped;
+    tKovPtr<tTestPgmCfg> cfg;
+};
+
+TEST_F(ShippedDocument, ReadsCleanlyAndPassesTheFieldCheck)
+{
+    EXPECT_EQ(ErrorTexts(), QStringList());
+    EXPECT_FALSE(cfg->IsDirty());
+    QStringList verified;
+    cfg->VerifyFields(verified);
+    EXPECT_EQ(verified, QStringList{QStringLiteral("All Fields verified")});
+}
+
+TEST_F(ShippedDocument, SaveAndReloadKeepEveryByte)
+{
+    ASSERT_TRUE(cfg->SaveAs(folder.FilePath(QStringLiteral("Saved.cfg")), false));
+    EXPECT_EQ(FileBytes(folder.FilePath(QStringLiteral("Saved.cfg"))), shipped);
+
+    auto again = folder.NewDocument();
+    ASSERT_TRUE(again->Load(folder.FilePath(QStringLiteral("Saved.cfg"))));
+    ASSERT_TRUE(again->SaveAs(folder.FilePath(QStringLiteral("Again.cfg")), false));
+    EXPECT_EQ(FileBytes(folder.FilePath(QStringLiteral("Again.cfg"))), shipped);
+}
+
+TEST_F(ShippedDocument, HoldsWhatTheSiteModelLooksUp)
+{
+    EXPECT_EQ(cfg->TransferTimeout()->ValueAsInt(), 1000);
+    EXPECT_EQ(cfg->TranferReadTimeout()->ValueAsInt(), 1000);
+    EXPECT_GE(cfg->MaxLoopsPerPanel(), 1);
+
+    // Loop protocols: the default, the System and the A-Bus protocol each have an entry,
+    // and every protocol has device types with parameter fields.
+    const tProtocolList *protocols = cfg->ProtocolList();
+    EXPECT_GE(protocols->ProtocolCount(), 4);
+    EXPECT_EQ(protocols->ProtocolCount(), cfg->LoopProtocols()->ItemCount());
+    const tProtocol *used[] = {protocols->GetLoopProtocol(cfg->DefaultLoopProtocol()),
+                               protocols->GetLoopProtocol(cfg->SystemDevicesLoopProtocol()),
+                               protocols->GetLoopProtocol(cfg->ABusDevicesLoopProtocol())};
+    for (const tProtocol *protocol : used)
+        ASSERT_NE(protocol, nullptr);
+    EXPECT_NE(used[1], used[2]);
+    std::set<int> styles;
+    std::set<int> fieldTypes;
+    for (int p = 0; p < protocols->ProtocolCount(); ++p) {
+        const tProtocol *protocol = protocols->GetProtocol(p);
+        EXPECT_EQ(protocol->DeviceList()->DeviceCount(), protocol->DeviceMapList()->ItemCount()) << p;
+        int fields = 0;
+        for (int d = 0; d < protocol->DeviceList()->DeviceCount(); ++d) {
+            const tDevice *device = protocol->DeviceList()->GetDevice(d);
+            EXPECT_NE(device->DeviceMap()->ValueToText(device->DeviceMap()->ValueAsInt()),
+                      QString::number(device->DeviceMap()->ValueAsInt()))
+                << "device type " << d << " of protocol " << p << " has a map row";
+            const tSubDeviceList *entries = device->SubDevices();
+            for (int e = 0; e < entries->SubDeviceCount(); ++e)
+                for (int f = 0; f < entries->GetSubDevice(e)->FieldList()->FieldCount(); ++f) {
+                    const TDeviceField *field = entries->GetSubDevice(e)->FieldList()->GetDeviceField(f);
+                    styles.insert(field->DeviceFieldEditorStyle());
+                    fieldTypes.insert(field->DeviceFieldType());
+                    ++fields;
+                }
+        }
+        EXPECT_GT(fields, 0) << protocols->GetName(p).toStdString();
+    }
+    EXPECT_EQ(styles.size(), size_t(es_Link_Count + 1)) << "every editor style is used";
+    EXPECT_EQ(fieldTypes.size(), size_t(df_MAP + 1)) << "every field type is used";
+
+    // Node types: the three mappings resolve, one of them is the empty space.
+    const tNodalInfo *info = cfg->NodalInfo();
+    const tNodalType *empty = info->NodalType(info->EmptySpaceMap());
+    ASSERT_NE(empty, nullptr);
+    EXPECT_TRUE(info->IsEmptyNode(empty));
+    ASSERT_NE(info->NodalType(info->PanelMap()), nullptr);
+    ASSERT_NE(info->NodalType(info->RepeaterMap()), nullptr);
+    EXPECT_FALSE(info->IsEmptyNode(info->NodalType(info->PanelMap())));
+    bool aBusShown = false;
+    std::set<int> loopCounts;
+    for (int c = 0; c < info->NodalClassList()->NodalClassCount(); ++c) {
+        const tNodalClass *nodalClass = info->NodalClassList()->GetNodalClass(c);
+        for (int t = 0; t < nodalClass->NodeTypeCount(); ++t) {
+            const tNodalType *type = nodalClass->GetNodeType(t);
+            aBusShown = aBusShown || type->ShowA_Bus();
+            EXPECT_LE(type->MaxLoops(), cfg->MaxLoopsPerPanel());
+            if (type == empty)
+                continue;
+            loopCounts.insert(type->MaxLoops());
+            // Fixed System-loop devices, in the record lines that the loop reads.
+            EXPECT_TRUE(type->FixedDeviceParameters()->GetStrings(0).startsWith(QStringLiteral("20,BEGIN")));
+            EXPECT_TRUE(type->FixedDeviceNames()->GetStrings(0).startsWith(QStringLiteral("2,BEGIN")));
+        }
+    }
+    EXPECT_TRUE(aBusShown);
+    EXPECT_GE(loopCounts.size(), 3u);
+
+    // Every fixed device names a System device type by its type ID.
+    const tProtocol *system = used[1];
+    const tNodalType *panel = info->NodalType(info->PanelMap());
+    const QStringList parameters = panel->FixedDeviceParameters()->Lines();
+    for (int i = 1; i < parameters.size() - 1; ++i) {
+        const QStringList fields = parameters[i].split(QLatin1Char(','));
+        ASSERT_EQ(fields.size(), 34) << parameters[i].toStdString();
+        EXPECT_EQ(fields[1].toInt(), cfg->MaxLoopsPerPanel() + 1);
+        EXPECT_NE(system->DeviceOfTypeOnLoop(fields[3].toInt()), nullptr) << parameters[i].toStdString();
+    }
+
+    // Actions, states, log requests and transfer sets.
+    EXPECT_NE(cfg->ActionList()->ActionWithValue(QStringLiteral("Delay")), nullptr);
+    EXPECT_GT(cfg->ActionList()->GroupActionValues()->ItemCount(), 0);
+    for (const tKovEnumMapList *states : {cfg->InputGroupStates(), cfg->TriggerStates(), cfg->ANDGroupStates()})
+        EXPECT_NE(states->MapWithValue(2), nullptr)
+            << states->PropertyName().toStdString() << " holds the tree's default state";
+    EXPECT_GT(cfg->LogRequests()->ItemCount(), 0);
+    EXPECT_GT(cfg->PanelLanguages()->ItemCount(), 0);
+    EXPECT_GE(cfg->UserTransferObjects()->TransferCount(), 2);
+    EXPECT_TRUE(cfg->UserTransferObjects()->GetAdvancedTransfer(0)->HasRecordType(20));
+    EXPECT_FALSE(cfg->UserTransferObjects()->RecordTypeStrings().isEmpty());
+}
+
+TEST_F(ShippedDocument, EveryNamedIconIsShippedAndSharedByItsTypes)
+{
+    TImageList palette(32, 32);
+    cfg->SetImageListComponentPalette(&palette);
+    std::map<QString, int> imageOfFile;
+    int named = 0;
+    auto check = [&](const tKovRelativeFileProperty *pIcon, int pImageIndex, const std::string &pWhat) {
+        if (pIcon->Value().isEmpty()) {
+            EXPECT_EQ(pImageIndex, -1) << pWhat;
+            return;
+        }
+        ++named;
+        EXPECT_GE(pImageIndex, 0) << pWhat << " " << pIcon->Value().toStdString();
+        const auto [entry, added] = imageOfFile.emplace(pIcon->Value(), pImageIndex);
+        EXPECT_EQ(entry->second, pImageIndex) << pWhat;
+    };
+    const tProtocolList *protocols = cfg->ProtocolList();
+    for (int p = 0; p < protocols->ProtocolCount(); ++p)
+        for (int d = 0; d < protocols->GetProtocol(p)->DeviceList()->DeviceCount(); ++d) {
+            const tDevice *device = protocols->GetProtocol(p)->DeviceList()->GetDevice(d);
+            check(device->Icon(), device->ImageIndex(), "device type " + std::to_string(d));
+        }
+    const tNodalClassList *classes = cfg->NodalInfo()->NodalClassList();
+    for (int c = 0; c < classes->NodalClassCount(); ++c)
+        for (int t = 0; t < classes->GetNodalClass(c)->NodeTypeCount(); ++t) {
+            const tNodalType *type = classes->GetNodalClass(c)->GetNodeType(t);
+            check(type->Icon(), type->ImageIndex(), "node type " + std::to_string(t));
+        }
+    EXPECT_GT(named, int(imageOfFile.size())) << "some icons are shared";
+    EXPECT_EQ(palette.Count(), int(imageOfFile.size()));
+}
+
+} // namespace
