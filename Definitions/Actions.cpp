@@ -1,5 +1,7 @@
 #include "Definitions/Actions.h"
 
+#include "Definitions/DefinitionValues.h"
+
 namespace {
 
 constexpr int cStyleModulus = 128;
@@ -9,8 +11,7 @@ constexpr int cHighestActionValue = 65000;
 
 tOGSeqEditorStyle tOGSeqStyle::ValueAsOGSeqStyle() const
 {
-    const int value = ValueAsInt();
-    return value < og_None || value > og_Group_Action ? og_None : tOGSeqEditorStyle(value);
+    return EnumOr(this, og_None);
 }
 
 void tOGSeqStyle::SetValueAsOGSeqStyle(int pStyle)

@@ -23,3 +23,12 @@ inline int EntryPosition(const tKovBaseProperty *pEntry, int pFallback)
     const int position = pEntry->Index().toInt(&ok);
     return ok ? position : pFallback;
 }
+
+// The value of an enumerated property as T; pFallback when the stored text names none of
+// T's identifiers.
+template <class T>
+T EnumOr(const tKovTypedEnum *pProperty, T pFallback)
+{
+    const int value = pProperty->ValueAsInt();
+    return value >= 0 && value < pProperty->Table().Count() ? static_cast<T>(value) : pFallback;
+}

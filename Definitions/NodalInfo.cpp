@@ -8,15 +8,23 @@ constexpr int cDefaultMaxEntries = 64;
 constexpr int cDefaultMaxNodes = 128;
 constexpr int cHighestID = 99999;
 
-tKovIntegerProperty *NewID(tKovCompoundProperty *pOwner)
+} // namespace
+
+tNodalEntryKeys::tNodalEntryKeys(tKovCompoundProperty *pOwner)
+    : MaxEntriesInSystem(NewChild<tKovIntegerProperty>(QStringLiteral("Max Entries in sytem"), pOwner)),
+      Visible(NewChild<tKovBooleanProperty>(QStringLiteral("Visible"), pOwner)),
+      ID(NewChild<tKovIntegerProperty>(QStringLiteral("ID"), pOwner))
 {
-    auto *id = NewChild<tKovIntegerProperty>(QStringLiteral("ID"), pOwner);
-    id->SetMinVal(0);
-    id->SetMaxVal(cHighestID);
-    return id;
+    ID->SetMinVal(0);
+    ID->SetMaxVal(cHighestID);
 }
 
-} // namespace
+void tNodalEntryKeys::Clear(const tKovBaseProperty *pEntry)
+{
+    MaxEntriesInSystem->SetValueAsInt(cDefaultMaxEntries);
+    Visible->SetValueAsBool(true);
+    ID->SetValueAsInt(EntryPosition(pEntry, 0));
+}
 
 // ---------------------------------------------------------------------------------
 // tNodalMapping
@@ -53,11 +61,8 @@ int tNodalMapping::NodeType() const
 // tNodalType
 
 tNodalType::tNodalType(const QString &pPropertyName, const QString &pIndex, tKovCompoundProperty *pOwner)
-    : tKovCompoundProperty(pPropertyName, pIndex, pOwner)
+    : tKovCompoundProperty(pPropertyName, pIndex, pOwner), fKeys(this)
 {
-    fMaxEntriesInSystem = NewChild<tKovIntegerProperty>(QStringLiteral("Max Entries in sytem"), this);
-    fVisible = NewChild<tKovBooleanProperty>(QStringLiteral("Visible"), this);
-    fID = NewID(this);
     fTypeDescription = NewChild<tKovTextProperty>(QStringLiteral("Type Description"), this);
     fIcon = NewChild<tKovRelativeFileProperty>(QStringLiteral("Icon"), this);
     fShowA_Bus = NewChild<tKovBooleanProperty>(QStringLiteral("Show A-Bus"), this);
@@ -68,12 +73,12 @@ tNodalType::tNodalType(const QString &pPropertyName, const QString &pIndex, tKov
 
 int tNodalType::MaxEntriesInSystem() const
 {
-    return IntegerOf(fMaxEntriesInSystem);
+    return IntegerOf(fKeys.MaxEntriesInSystem);
 }
 
 int tNodalType::ID() const
 {
-    return IntegerOf(fID);
+    return IntegerOf(fKeys.ID);
 }
 
 int tNodalType::MaxLoops() const
@@ -84,20 +89,15 @@ int tNodalType::MaxLoops() const
 void tNodalType::Clear()
 {
     tKovCompoundProperty::Clear();
-    fMaxEntriesInSystem->SetValueAsInt(cDefaultMaxEntries);
-    fVisible->SetValueAsBool(true);
-    fID->SetValueAsInt(EntryPosition(this, 0));
+    fKeys.Clear(this);
 }
 
 // ---------------------------------------------------------------------------------
 // tNodalClass
 
 tNodalClass::tNodalClass(const QString &pPropertyName, const QString &pIndex, tKovCompoundProperty *pOwner)
-    : tKovObjectList(pPropertyName, pIndex, pOwner, &KovClassOf<tNodalType>())
+    : tKovObjectList(pPropertyName, pIndex, pOwner, &KovClassOf<tNodalType>()), fKeys(this)
 {
-    fMaxEntriesInSystem = NewChild<tKovIntegerProperty>(QStringLiteral("Max Entries in sytem"), this);
-    fVisible = NewChild<tKovBooleanProperty>(QStringLiteral("Visible"), this);
-    fID = NewID(this);
     fClassDescription = NewChild<tKovTextProperty>(QStringLiteral("Class Description"), this);
 }
 
@@ -108,20 +108,18 @@ tNodalType *tNodalClass::GetNodeType(int i) const
 
 int tNodalClass::MaxEntriesInSystem() const
 {
-    return IntegerOf(fMaxEntriesInSystem);
+    return IntegerOf(fKeys.MaxEntriesInSystem);
 }
 
 int tNodalClass::ID() const
 {
-    return IntegerOf(fID);
+    return IntegerOf(fKeys.ID);
 }
 
 void tNodalClass::Clear()
 {
     tKovObjectList::Clear();
-    fMaxEntriesInSystem->SetValueAsInt(cDefaultMaxEntries);
-    fVisible->SetValueAsBool(true);
-    fID->SetValueAsInt(EntryPosition(this, 0));
+    fKeys.Clear(this);
 }
 
 // ---------------------------------------------------------------------------------

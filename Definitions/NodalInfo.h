@@ -7,6 +7,18 @@
 
 class tNodalType;
 
+// The keys that node classes and node types share, in their order: the most entries of one
+// site, the palette flag and the ID.
+struct tNodalEntryKeys {
+    explicit tNodalEntryKeys(tKovCompoundProperty *pOwner);
+    // 64 entries, offered, the entry's position as ID.
+    void Clear(const tKovBaseProperty *pEntry);
+
+    tKovIntegerProperty *MaxEntriesInSystem;
+    tKovBooleanProperty *Visible;
+    tKovIntegerProperty *ID;
+};
+
 // A (class, type) pair of positions; a site node keeps its kind this way.
 class tNodalMapping : public tKovCompoundProperty {
 public:
@@ -34,7 +46,7 @@ public:
 
     int MaxEntriesInSystem() const;
     // Offered in the node palette (the document's "Visible"; Visible() is the editors' own).
-    bool VisibleInPalette() const { return fVisible->ValueAsBool(); }
+    bool VisibleInPalette() const { return fKeys.Visible->ValueAsBool(); }
     int ID() const;
     QString TypeDescription() const { return fTypeDescription->Value(); }
     tKovRelativeFileProperty *Icon() const { return fIcon; }
@@ -43,9 +55,7 @@ public:
     tMemoProperty *FixedDeviceNames() const { return fFixedDeviceNames; }
     tMemoProperty *FixedDeviceParameters() const { return fFixedDeviceParameters; }
 
-    tKovIntegerProperty *MaxEntriesInSystemProperty() const { return fMaxEntriesInSystem; }
-    tKovBooleanProperty *VisibleProperty() const { return fVisible; }
-    tKovIntegerProperty *IDProperty() const { return fID; }
+    const tNodalEntryKeys &Keys() const { return fKeys; }
     tKovTextProperty *TypeDescriptionProperty() const { return fTypeDescription; }
     tKovBooleanProperty *ShowA_BusProperty() const { return fShowA_Bus; }
     tKovIntegerProperty *MaxLoopsProperty() const { return fMaxLoops; }
@@ -57,9 +67,7 @@ public:
     void Clear() override;
 
 private:
-    tKovIntegerProperty *fMaxEntriesInSystem;
-    tKovBooleanProperty *fVisible;
-    tKovIntegerProperty *fID;
+    tNodalEntryKeys fKeys;
     tKovTextProperty *fTypeDescription;
     tKovRelativeFileProperty *fIcon;
     tKovBooleanProperty *fShowA_Bus;
@@ -78,16 +86,15 @@ public:
     int NodeTypeCount() const { return ItemCount(); }
 
     int MaxEntriesInSystem() const;
-    bool VisibleInPalette() const { return fVisible->ValueAsBool(); }
+    bool VisibleInPalette() const { return fKeys.Visible->ValueAsBool(); }
     int ID() const;
     QString ClassDescription() const { return fClassDescription->Value(); }
+    const tNodalEntryKeys &Keys() const { return fKeys; }
 
     void Clear() override;
 
 private:
-    tKovIntegerProperty *fMaxEntriesInSystem;
-    tKovBooleanProperty *fVisible;
-    tKovIntegerProperty *fID;
+    tNodalEntryKeys fKeys;
     tKovTextProperty *fClassDescription;
 };
 

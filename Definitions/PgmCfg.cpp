@@ -92,8 +92,10 @@ tSkelt4PgmCfg::tSkelt4PgmCfg()
     fUserTransferObjects = NewChild<tAdvancedTransferList>(QStringLiteral("User Transfer Object"), this);
 
     fProtocolList->SetLoopProtocols(fLoopProtocols);
-    fTransferTimeout->SetMinVal(cMinTransferTimeout);
-    fTranferReadTimeout->SetMinVal(cMinTransferTimeout);
+    for (tKovIntegerProperty *timeout : {fTransferTimeout, fTranferReadTimeout}) {
+        timeout->SetMinVal(cMinTransferTimeout);
+        timeout->SetMaxVal(cMaxTransferTimeout);
+    }
     TheDefinitions() = TWeakRef<tSkelt4PgmCfg>(this);
 }
 

@@ -16,9 +16,10 @@
 
 class tSkelt4PgmCfg : public tKovCfgFile {
 public:
-    // The lowest transfer time-out the transfer window's spin edits take, and what a
-    // lower stored one stands for.
+    // The transfer time-outs that the transfer window's spin edits take, and what a lower
+    // stored one stands for.
     static constexpr int cMinTransferTimeout = 10;
+    static constexpr int cMaxTransferTimeout = 30000;
     static constexpr int cDefaultTransferTimeout = 1000;
 
     tSkelt4PgmCfg();

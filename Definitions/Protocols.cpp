@@ -232,8 +232,6 @@ tProtocolList::tProtocolList(const QString &pPropertyName, tKovCompoundProperty 
 {
 }
 
-tProtocolList::~tProtocolList() = default;
-
 tProtocol *tProtocolList::GetProtocol(int i) const
 {
     return dynamic_cast<tProtocol *>(GetItem(i));

@@ -118,7 +118,6 @@ private:
 class tProtocolList : public tKovObjectList {
 public:
     tProtocolList(const QString &pPropertyName, tKovCompoundProperty *pOwner);
-    ~tProtocolList() override;
 
     tProtocol *GetProtocol(int i) const;
     int ProtocolCount() const { return ItemCount(); }

@@ -37,15 +37,13 @@ TDeviceField::TDeviceField(const QString &pPropertyName, const QString &pIndex, 
 tDeviceFieldType TDeviceField::DeviceFieldType() const
 {
     // A type that names no identifier takes its width from "Length".
-    const int value = fFieldType->ValueAsInt();
-    return value < df_BYTE || value > df_MAP ? df_BITFIELD : tDeviceFieldType(value);
+    return EnumOr(fFieldType, df_BITFIELD);
 }
 
 tFieldEditorStyle TDeviceField::DeviceFieldEditorStyle() const
 {
     // A style that names no identifier is not edited.
-    const int value = fEditorStyle->ValueAsInt();
-    return value < es_None || value > es_Link_Count ? es_None : tFieldEditorStyle(value);
+    return EnumOr(fEditorStyle, es_None);
 }
 
 int TDeviceField::Location() const
@@ -126,9 +124,8 @@ tSubDevice::tSubDevice(const QString &pPropertyName, const QString &pIndex, tKov
 
 tSubDeviceType tSubDevice::SubDeviceTypeVal() const
 {
-    const int value = fSubDeviceType->ValueAsInt();
     // A type that names no identifier fits nothing.
-    return value < sdt_Input || value > sdt_Not_Fitted ? sdt_Not_Fitted : tSubDeviceType(value);
+    return EnumOr(fSubDeviceType, sdt_Not_Fitted);
 }
 
 void tSubDevice::SetSubDeviceTypeVal(tSubDeviceType pType)

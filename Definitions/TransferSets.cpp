@@ -41,10 +41,9 @@ tAdvancedTransferItem::tAdvancedTransferItem(const QString &pPropertyName, const
 
 tAdvancedTransferType tAdvancedTransferItem::TransferType() const
 {
-    const int value = fTransferType->ValueAsInt();
     // A type that names no transfer type reads as no update; the look-ups below compare the
     // stored value, so such an item matches no type at all.
-    return value < at_Internal || value > at_No_Update ? at_No_Update : tAdvancedTransferType(value);
+    return EnumOr(fTransferType, at_No_Update);
 }
 
 void tAdvancedTransferItem::SetTransferType(tAdvancedTransferType pType)

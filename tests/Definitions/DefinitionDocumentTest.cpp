@@ -166,6 +166,10 @@ TEST_F(DefinitionDocument, TransferTimeOutsBelowTheSpinEditMinimumMeanTheDefault
         EXPECT_EQ(cfg->TransferTimeoutMs(), c.Effective) << c.Stored;
         EXPECT_EQ(cfg->TransferReadTimeoutMs(), c.Effective) << c.Stored;
     }
+    // A bound spin edit takes the transfer window's limits.
+    EXPECT_EQ(cfg->TransferTimeout()->MinVal(), 10);
+    EXPECT_EQ(cfg->TransferTimeout()->MaxVal(), 30000);
+    EXPECT_EQ(cfg->TranferReadTimeout()->MinVal(), 10);
 }
 
 TEST_F(DefinitionDocument, DeviceAndNodeTypesShareTheImageOfOneIconFile)

@@ -166,7 +166,7 @@ TEST_F(SubDeviceEntries, NewFieldsStartAfterTheLastOne)
 
 // --- the field check
 
-struct tFieldSpec {
+struct tFieldPlace {
     int Entry;
     const char *Name;
     int Location;
@@ -175,7 +175,7 @@ struct tFieldSpec {
 
 struct tVerifyCase {
     const char *Title;
-    std::vector<tFieldSpec> Fields;
+    std::vector<tFieldPlace> Fields;
     QStringList Expected;
 };
 
@@ -187,7 +187,7 @@ TEST_P(FieldCheck, ReportsEverySharedBitOnce)
     auto doc = NewRoot<tEntriesDocument>();
     for (int i = 0; i <= 2; ++i)
         AddEntry(doc->Entries, i == 0 ? sdt_Other : sdt_Input);
-    for (const tFieldSpec &f : c.Fields)
+    for (const tFieldPlace &f : c.Fields)
         AddField(doc->Entries->GetSubDevice(f.Entry), QString::fromLatin1(f.Name), f.Location, f.Length);
     QStringList errors;
     tFieldBitOwners owners;
