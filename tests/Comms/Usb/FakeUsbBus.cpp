@@ -52,7 +52,7 @@ QByteArray StringDescriptor(const QString &pText)
 
 // ---- tFakeUsbDevice ---------------------------------------------------------------------
 
-tFakeUsbDevice::tFakeUsbDevice(const tFakeDeviceSpec &pSpec, int pDevNum) : fSpec(pSpec), fDevNum(pDevNum)
+tFakeUsbDevice::tFakeUsbDevice(const tFakeDeviceSetup &pSetup, int pDevNum) : fSetup(pSetup), fDevNum(pDevNum)
 {
     fHandler = umockdev_ioctl_base_new();
     g_signal_connect(fHandler, "handle-ioctl", G_CALLBACK(&tFakeUsbDevice::HandleIoctl), this);
@@ -79,26 +79,26 @@ QByteArray tFakeUsbDevice::Descriptors() const
     QByteArray device;
     device.append(char(18)).append(char(1)) += Le16(0x0200);
     device.append(char(0)).append(char(0)).append(char(0)).append(char(64));
-    device += Le16(fSpec.fVendorID);
-    device += Le16(fSpec.fProductID);
+    device += Le16(fSetup.fVendorID);
+    device += Le16(fSetup.fProductID);
     device += Le16(0x0600); // bcdDevice
-    device.append(char(fSpec.fManufacturer.isEmpty() ? 0 : 1));
-    device.append(char(fSpec.fProduct.isEmpty() ? 0 : 2));
-    device.append(char(fSpec.fSerialNumber.isEmpty() ? 0 : 3));
+    device.append(char(fSetup.fManufacturer.isEmpty() ? 0 : 1));
+    device.append(char(fSetup.fProduct.isEmpty() ? 0 : 2));
+    device.append(char(fSetup.fSerialNumber.isEmpty() ? 0 : 3));
     device.append(char(1));
 
     QByteArray interfaces;
     // Interfaces before the bulk one carry only an interrupt endpoint.
-    for (int i = 0; i < fSpec.fBulkInterface; ++i)
+    for (int i = 0; i < fSetup.fBulkInterface; ++i)
         interfaces += Interface(i, 1) + Endpoint(quint8(0x85 + i), 3, 8);
-    interfaces += Interface(fSpec.fBulkInterface, 3);
+    interfaces += Interface(fSetup.fBulkInterface, 3);
     interfaces += Endpoint(0x84, 3, 8); // an interrupt endpoint before the bulk pair
-    interfaces += Endpoint(fSpec.fInEndpoint, 2, fSpec.fPacketSize);
-    interfaces += Endpoint(fSpec.fOutEndpoint, 2, fSpec.fPacketSize);
+    interfaces += Endpoint(fSetup.fInEndpoint, 2, fSetup.fPacketSize);
+    interfaces += Endpoint(fSetup.fOutEndpoint, 2, fSetup.fPacketSize);
 
     QByteArray config;
     config.append(char(9)).append(char(2)) += Le16(9 + int(interfaces.size()));
-    config.append(char(fSpec.fBulkInterface + 1)).append(char(1)).append(char(0)).append(char(0x80)).append(char(50));
+    config.append(char(fSetup.fBulkInterface + 1)).append(char(1)).append(char(0)).append(char(0x80)).append(char(50));
     return device + config + interfaces;
 }
 
@@ -220,14 +220,14 @@ void tFakeUsbDevice::Submit(UMockdevIoctlClient *pClient)
         return;
     }
     tUrb entry{pClient, data}; // the reference moves into the lists
-    if (urb->type == USBDEVFS_URB_TYPE_BULK && urb->endpoint == fSpec.fOutEndpoint) {
+    if (urb->type == USBDEVFS_URB_TYPE_BULK && urb->endpoint == fSetup.fOutEndpoint) {
         const QByteArray bytes(reinterpret_cast<const char *>(buffer->data), urb->buffer_length);
         urb->actual_length = fShortWrites && urb->buffer_length > 0 ? urb->buffer_length - 1 : urb->buffer_length;
         urb->status = 0;
         fCompleted.push_back(entry);
         lock.unlock();
         fPanel.Receive(bytes);
-    } else if (urb->type == USBDEVFS_URB_TYPE_BULK && urb->endpoint == fSpec.fInEndpoint) {
+    } else if (urb->type == USBDEVFS_URB_TYPE_BULK && urb->endpoint == fSetup.fInEndpoint) {
         fInLengths.push_back(urb->buffer_length);
         fWaitingReads.push_back(entry);
         lock.unlock();
@@ -269,8 +269,8 @@ void tFakeUsbDevice::AnswerControl(usbdevfs_urb *pUrb)
         else if (type == 3 && index == 0)
             answer = QByteArray("\x04\x03\x09\x04", 4);
         else if (type == 3 && index >= 1 && index <= 3)
-            answer = StringDescriptor(index == 1 ? fSpec.fManufacturer
-                                                 : index == 2 ? fSpec.fProduct : fSpec.fSerialNumber);
+            answer = StringDescriptor(index == 1 ? fSetup.fManufacturer
+                                                 : index == 2 ? fSetup.fProduct : fSetup.fSerialNumber);
         else
             pUrb->status = -EPIPE;
     } else if ((requestType & 0x60) == 0x40) {
@@ -287,7 +287,7 @@ void tFakeUsbDevice::AnswerControl(usbdevfs_urb *pUrb)
 void tFakeUsbDevice::FillWaitingReads()
 {
     // A lead's chip answers every read at once with its two status bytes.
-    const bool lead = fSpec.fVendorID == 0x0403;
+    const bool lead = fSetup.fVendorID == 0x0403;
     while (!fWaitingReads.empty() && (lead || fGone || fPanel.HasOutput())) {
         const tUrb entry = fWaitingReads.front();
         fWaitingReads.pop_front();
@@ -368,9 +368,9 @@ tFakeUsbBus::~tFakeUsbBus()
     fDevices.clear();
 }
 
-tFakeUsbDevice &tFakeUsbBus::Plug(const tFakeDeviceSpec &pSpec)
+tFakeUsbDevice &tFakeUsbBus::Plug(const tFakeDeviceSetup &pSetup)
 {
-    auto device = std::make_unique<tFakeUsbDevice>(pSpec, fNextDevNum++);
+    auto device = std::make_unique<tFakeUsbDevice>(pSetup, fNextDevNum++);
     const QString node = device->DevNode();
     const QByteArray descriptors = device->Descriptors();
 
@@ -387,11 +387,11 @@ tFakeUsbDevice &tFakeUsbBus::Plug(const tFakeDeviceSpec &pSpec)
         throw std::runtime_error(message);
     }
 
-    const QByteArray name = QStringLiteral("1-%1").arg(pSpec.fPort).toLatin1();
+    const QByteArray name = QStringLiteral("1-%1").arg(pSetup.fPort).toLatin1();
     const QByteArray busnum("1\n");
     const QByteArray devnum = QByteArray::number(device->fDevNum) + '\n';
-    const QByteArray vendor = QByteArray::number(pSpec.fVendorID, 16).rightJustified(4, '0') + '\n';
-    const QByteArray product = QByteArray::number(pSpec.fProductID, 16).rightJustified(4, '0') + '\n';
+    const QByteArray vendor = QByteArray::number(pSetup.fVendorID, 16).rightJustified(4, '0') + '\n';
+    const QByteArray product = QByteArray::number(pSetup.fProductID, 16).rightJustified(4, '0') + '\n';
     const QByteArray dev = "189:" + QByteArray::number(device->fDevNum - 1) + '\n';
     const QByteArray devName = node.toLatin1();
     const gchar *attributes[] = {"busnum", busnum.constData(), "devnum", devnum.constData(),

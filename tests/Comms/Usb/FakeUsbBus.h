@@ -21,7 +21,7 @@ typedef struct _UMockdevIoctlBase UMockdevIoctlBase;
 typedef struct _UMockdevIoctlClient UMockdevIoctlClient;
 typedef struct _UMockdevIoctlData UMockdevIoctlData;
 
-struct tFakeDeviceSpec {
+struct tFakeDeviceSetup {
     quint16 fVendorID = 0x283D;
     quint16 fProductID = 0x1234;
     int fPort = 1; // the hub port: the device's place on the bus
@@ -38,11 +38,11 @@ struct tFakeDeviceSpec {
 
 class tFakeUsbDevice {
 public:
-    tFakeUsbDevice(const tFakeDeviceSpec &pSpec, int pDevNum);
+    tFakeUsbDevice(const tFakeDeviceSetup &pSetup, int pDevNum);
     ~tFakeUsbDevice();
 
     tSimulatedPanel &Panel() { return fPanel; }
-    const tFakeDeviceSpec &Spec() const { return fSpec; }
+    const tFakeDeviceSetup &Setup() const { return fSetup; }
     QString SysPath() const { return fSysPath; }
     QString DevNode() const;
 
@@ -72,7 +72,7 @@ private:
     void FillWaitingReads();
     void Unplug();
 
-    tFakeDeviceSpec fSpec;
+    tFakeDeviceSetup fSetup;
     int fDevNum;
     QString fSysPath;
     tSimulatedPanel fPanel;
@@ -93,7 +93,7 @@ public:
     ~tFakeUsbBus();
 
     // Plugs a device in (an "add" event for code that is already watching the bus).
-    tFakeUsbDevice &Plug(const tFakeDeviceSpec &pSpec = {});
+    tFakeUsbDevice &Plug(const tFakeDeviceSetup &pSetup = {});
     // Pulls a device out: its node answers every request with ENODEV, waiting reads fail.
     void Unplug(tFakeUsbDevice &pDevice);
 

@@ -37,13 +37,13 @@ bool PollUntil(tASCIIExtraInfo &pTransport, const std::function<bool()> &pDone)
     return true;
 }
 
-tFakeDeviceSpec Panel(int pPort, quint16 pVendorID = 0x283D, quint16 pProductID = 0x1234)
+tFakeDeviceSetup Panel(int pPort, quint16 pVendorID = 0x283D, quint16 pProductID = 0x1234)
 {
-    tFakeDeviceSpec spec;
-    spec.fPort = pPort;
-    spec.fVendorID = pVendorID;
-    spec.fProductID = pProductID;
-    return spec;
+    tFakeDeviceSetup setup;
+    setup.fPort = pPort;
+    setup.fVendorID = pVendorID;
+    setup.fProductID = pProductID;
+    return setup;
 }
 
 class UsbBulk : public ::testing::Test {
@@ -118,12 +118,12 @@ TEST_F(UsbBulk, EmptyBusGivesNoConnections)
 // interrupt endpoint, with 96-byte packets (whole packets up to the frame limit: 2016).
 TEST_F(UsbBulk, LogsInAndRetrievesASetOverTheBulkEndpoints)
 {
-    tFakeDeviceSpec spec = Panel(1);
-    spec.fBulkInterface = 1;
-    spec.fInEndpoint = 0x82;
-    spec.fOutEndpoint = 0x03;
-    spec.fPacketSize = 96;
-    tFakeUsbDevice &device = fBus.Plug(spec);
+    tFakeDeviceSetup setup = Panel(1);
+    setup.fBulkInterface = 1;
+    setup.fInEndpoint = 0x82;
+    setup.fOutEndpoint = 0x03;
+    setup.fPacketSize = 96;
+    tFakeUsbDevice &device = fBus.Plug(setup);
     const QStringList set{"80,BEGIN,3", "80,1,2,3,4", QStringLiteral("80,2,\"%1\"").arg(QString(1500, u'n')),
                           "80,END,3"};
     device.Panel().SetIdentity(3, QStringLiteral("9A28"), QStringLiteral("1"));
@@ -289,13 +289,13 @@ TEST_F(UsbLead, TheLeadIsFoundBySerialNumberAndCarriesNoFrames)
 {
     fBus.Plug(Panel(1));
     auto lead = [](int pPort, const char *pSerial) {
-        tFakeDeviceSpec spec = Panel(pPort, 0x0403, 0xDBC0);
-        spec.fInEndpoint = 0x81;
-        spec.fOutEndpoint = 0x02;
-        spec.fManufacturer = QStringLiteral("Drovik");
-        spec.fProduct = QStringLiteral("USB HS Serial Connector");
-        spec.fSerialNumber = QString::fromLatin1(pSerial);
-        return spec;
+        tFakeDeviceSetup setup = Panel(pPort, 0x0403, 0xDBC0);
+        setup.fInEndpoint = 0x81;
+        setup.fOutEndpoint = 0x02;
+        setup.fManufacturer = QStringLiteral("Drovik");
+        setup.fProduct = QStringLiteral("USB HS Serial Connector");
+        setup.fSerialNumber = QString::fromLatin1(pSerial);
+        return setup;
     };
     fBus.Plug(lead(4, "QX000002"));
     fBus.Plug(lead(5, "QX000001"));
