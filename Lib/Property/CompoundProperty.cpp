@@ -439,20 +439,7 @@ bool tKovPropertyList::LoadOrPaste(const QStringList &pFile, int &pLine, bool pP
     const int lineCount = int(pFile.size());
     bool result = true;
     QString name, index, value, comment;
-    while (pLine < lineCount) {
-        const QString line = pFile[pLine].trimmed();
-        if (line.isEmpty()) {
-            ++pLine;
-            continue;
-        }
-        if (!ParsePropertyLine(line, name, index, value, comment)) {
-            if (pErrors)
-                pErrors->Add(pLine, QStringLiteral("Syntax error"));
-            result = false;
-            ++pLine;
-            continue;
-        }
-        ++pLine;
+    while (NextBlockLine(pFile, pLine, pErrors, result, name, index, value, comment)) {
         if (!pPasting)
             fOwner->DoLoadLine(pLine, lineCount);
         if (name.compare(terminator, Qt::CaseInsensitive) == 0)

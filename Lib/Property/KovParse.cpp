@@ -1,5 +1,7 @@
 #include "Lib/Property/KovParse.h"
 
+#include "Lib/Property/ErrorList.h"
+
 #include <QStringList>
 
 namespace {
@@ -221,6 +223,28 @@ bool SkipBlock(const QStringList &pFile, int &pLine, const QString &pTerminator,
         } else if (!pNestedKeyword.isEmpty() && name.startsWith(pNestedKeyword + QLatin1Char(' '), Qt::CaseInsensitive)) {
             ++depth;
         }
+    }
+    return false;
+}
+
+bool NextBlockLine(const QStringList &pFile, int &pLine, tErrorList *pErrors, bool &pOk, QString &Name,
+                   QString &Index, QString &Value, QString &Comment)
+{
+    while (pLine < pFile.size()) {
+        const QString line = pFile[pLine].trimmed();
+        if (line.isEmpty()) {
+            ++pLine;
+            continue;
+        }
+        if (!ParsePropertyLine(line, Name, Index, Value, Comment)) {
+            if (pErrors)
+                pErrors->Add(pLine, QStringLiteral("Syntax error"));
+            pOk = false;
+            ++pLine;
+            continue;
+        }
+        ++pLine;
+        return true;
     }
     return false;
 }

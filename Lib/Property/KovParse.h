@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+class tErrorList;
+
 // Operator codes of SplitPropertyLine.
 enum tKovOperator {
     kopNone = 0,
@@ -32,3 +34,9 @@ bool ParsePropertyLine(const QString &Line, QString &Name, QString &Index, QStri
 // block of the same kind (no nesting when pNestedKeyword is empty). Lines that do not
 // parse are passed over. False when the lines ran out first.
 bool SkipBlock(const QStringList &pFile, int &pLine, const QString &pTerminator, const QString &pNestedKeyword);
+
+// Reads the next non-empty line of a block into its fields and moves past it. A line that
+// does not parse is recorded as "Syntax error" at its index, clears pOk and is skipped.
+// False when the lines ran out.
+bool NextBlockLine(const QStringList &pFile, int &pLine, tErrorList *pErrors, bool &pOk, QString &Name,
+                   QString &Index, QString &Value, QString &Comment);

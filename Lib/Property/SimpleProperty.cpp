@@ -280,20 +280,7 @@ bool tMemoProperty::ReadLines(const QStringList &pFile, int &pLine, tErrorList *
     bool result = true;
     const QString terminator = TerminationString();
     QString name, index, value, comment;
-    while (pLine < pFile.size()) {
-        const QString line = pFile[pLine].trimmed();
-        if (line.isEmpty()) {
-            ++pLine;
-            continue;
-        }
-        if (!ParsePropertyLine(line, name, index, value, comment)) {
-            if (pErrors)
-                pErrors->Add(pLine, QStringLiteral("Syntax error"));
-            result = false;
-            ++pLine;
-            continue;
-        }
-        ++pLine;
+    while (NextBlockLine(pFile, pLine, pErrors, result, name, index, value, comment)) {
         if (name.compare(terminator, Qt::CaseInsensitive) == 0) {
             LinesChanged();
             if (OnEditorChange())
