@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds every test with AddressSanitizer and UndefinedBehaviorSanitizer and runs them all.
+# Builds every test (and the benchmarks, so they keep compiling) with AddressSanitizer and
+# UndefinedBehaviorSanitizer and runs the tests.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/deps.sh
@@ -7,7 +8,7 @@ ensure_packages
 
 build=build-test
 jobs=$(nproc)
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBRELM_SANITIZE=ON -DBRELM_TESTS=ON
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBRELM_SANITIZE=ON -DBRELM_TESTS=ON -DBRELM_BENCH=ON
 cmake --build "$build" -j "$jobs"
 
 # Qt and fontconfig keep process-lifetime caches that they never free; the suppressions
