@@ -206,12 +206,7 @@ bool tKovArrayProperty::ReadSettings(const QStringList &pFile, int &pLine, bool 
             if (ReadMaxValue(value, pLine, max, pErrors))
                 SetMax(max);
         } else if (IsSetting(name, "Active Child")) {
-            bool ok = false;
-            const int active = value.trimmed().toInt(&ok);
-            if (ok)
-                pActive = active;
-            else if (pErrors)
-                pErrors->Add(pLine, QStringLiteral("Syntax error"));
+            ReadActiveChildValue(value, pLine, pActive, pErrors);
         } else if (!name.isEmpty() || pPasting) {
             return true;
         }
@@ -484,12 +479,7 @@ bool tKovObjectArray::ReadSettings(const QStringList &pFile, int &pLine, bool pP
             if (SaveMax() && fArrayClass && ReadMaxValue(value, pLine, max, pErrors))
                 SetMax(max);
         } else if (IsSetting(name, "Active Child")) {
-            bool ok = false;
-            const int active = value.trimmed().toInt(&ok);
-            if (ok)
-                pActive = active;
-            else if (pErrors)
-                pErrors->Add(pLine, QStringLiteral("Syntax error"));
+            ReadActiveChildValue(value, pLine, pActive, pErrors);
         } else {
             return true;
         }

@@ -795,12 +795,7 @@ bool tKovCompoundProperty::ReadSettings(const QStringList &pFile, int &pLine, bo
             if (pPasting)
                 return true;
         } else if (name.compare(QLatin1String("Active Child"), Qt::CaseInsensitive) == 0) {
-            bool ok = false;
-            const int active = value.trimmed().toInt(&ok);
-            if (ok)
-                pActive = active;
-            else if (pErrors)
-                pErrors->Add(pLine, QStringLiteral("Syntax error"));
+            ReadActiveChildValue(value, pLine, pActive, pErrors);
         } else if (name.compare(QLatin1String("Max"), Qt::CaseInsensitive) != 0) {
             return true;
         }
@@ -808,6 +803,17 @@ bool tKovCompoundProperty::ReadSettings(const QStringList &pFile, int &pLine, bo
     }
     UnexpectedEnd(pErrors, pLine);
     return false;
+}
+
+void tKovCompoundProperty::ReadActiveChildValue(const QString &pValue, int pLine, int &pActive,
+                                                tErrorList *pErrors) const
+{
+    bool ok = false;
+    const int active = pValue.trimmed().toInt(&ok);
+    if (ok)
+        pActive = active;
+    else if (pErrors)
+        pErrors->Add(pLine, QStringLiteral("Syntax error"));
 }
 
 bool tKovCompoundProperty::ReadMaxValue(const QString &pValue, int pLine, int &pMax, tErrorList *pErrors) const

@@ -213,6 +213,9 @@ protected:
     void UnexpectedEnd(tErrorList *pErrors, int pLine) const;
     // Writes the active-child field without any of the setter's work.
     void StoreActiveChild(int pIndex) { fActiveChild = pIndex; }
+    // Reads an "Active Child" setting value into pActive; text that is not a number is a
+    // "Syntax error" entry and changes nothing.
+    void ReadActiveChildValue(const QString &pValue, int pLine, int &pActive, tErrorList *pErrors) const;
     // Reads a "Max" setting value, capped at MaxLimit() with an entry; false when the
     // text is not a number (an entry is made).
     bool ReadMaxValue(const QString &pValue, int pLine, int &pMax, tErrorList *pErrors) const;
