@@ -361,38 +361,32 @@ void tKovPropertyList::Redo(tKovFileUndoAction pUndoAction, const QString &pUndo
 
 void tKovPropertyList::CompleteUndoing()
 {
-    for (const auto &child : fItems)
-        child->CompleteUndoing();
+    ForEachChild(&tKovBaseProperty::CompleteUndoing);
 }
 
 void tKovPropertyList::CompleteRedoing()
 {
-    for (const auto &child : fItems)
-        child->CompleteRedoing();
+    ForEachChild(&tKovBaseProperty::CompleteRedoing);
 }
 
 void tKovPropertyList::ReleaseEditors()
 {
-    for (const auto &child : fItems)
-        child->ReleaseEditors();
+    ForEachChild(&tKovBaseProperty::ReleaseEditors);
 }
 
 void tKovPropertyList::RemoveInterest()
 {
-    for (const auto &child : fItems)
-        child->RemoveInterest();
+    ForEachChild(&tKovBaseProperty::RemoveInterest);
 }
 
 void tKovPropertyList::ReinstateInterest()
 {
-    for (const auto &child : fItems)
-        child->ReinstateInterest();
+    ForEachChild(&tKovBaseProperty::ReinstateInterest);
 }
 
 void tKovPropertyList::CheckErrors(int &pErrorCount, int &pWarningCount, int &pHintCount, tErrorList *pErrors)
 {
-    for (const auto &child : fItems)
-        child->CheckErrors(pErrorCount, pWarningCount, pHintCount, pErrors);
+    ForEachChild(&tKovBaseProperty::CheckErrors, pErrorCount, pWarningCount, pHintCount, pErrors);
 }
 
 bool tKovPropertyList::Errors(tErrorList *pErrorList)
@@ -405,20 +399,17 @@ bool tKovPropertyList::Errors(tErrorList *pErrorList)
 
 void tKovPropertyList::Save(QStringList &pSaveFile, bool pShortFormat, int pIndent)
 {
-    for (const auto &child : fItems)
-        child->Save(pSaveFile, pShortFormat, pIndent);
+    ForEachChild(&tKovBaseProperty::Save, pSaveFile, pShortFormat, pIndent);
 }
 
 void tKovPropertyList::CopyToClipboard(QStringList &pClipboard, bool pShortFormat, int pIndent)
 {
-    for (const auto &child : fItems)
-        child->CopyToClipboard(pClipboard, pShortFormat, pIndent);
+    ForEachChild(&tKovBaseProperty::CopyToClipboard, pClipboard, pShortFormat, pIndent);
 }
 
 void tKovPropertyList::ListIfDirty(QStringList &pStrings, int pIndent) const
 {
-    for (const auto &child : fItems)
-        child->ListIfDirty(pStrings, pIndent);
+    ForEachChild(&tKovBaseProperty::ListIfDirty, pStrings, pIndent);
 }
 
 bool tKovPropertyList::Load(const QStringList &pFile, int &pLine, bool pAllowUndo, bool pIsDirty,

@@ -97,6 +97,13 @@ private:
         std::vector<tKovBaseProperty *> PreviousOrder;
     };
     void Record(tKovFileUndoAction pUndoAction, const QString &pText);
+    // Passes an operation on to every live child, in list order.
+    template <class M, class... A>
+    void ForEachChild(M pMember, A &&...pArgs) const
+    {
+        for (const auto &child : fItems)
+            (child.get()->*pMember)(std::forward<A>(pArgs)...);
+    }
     bool LoadOrPaste(const QStringList &pFile, int &pLine, bool pPasting, bool pAllowUndo, bool pIsDirty,
                      tErrorList *pErrors);
     tKovPtr<tKovBaseProperty> TakeAt(int pIndex);
