@@ -43,7 +43,7 @@ TFrameIconEditor::TFrameIconEditor(QWidget *pParent)
     fKovNETStringGridMain->SetDefaultRowHeight(IconHeight());
     fKovNETStringGridMain->SetOnDrawCell(
         [this](TObject *, int ACol, int ARow, const QRect &ARect, TGridDrawState) { DrawCell(ACol, ARow, ARect); });
-    fKovNETStringGridMain->installEventFilter(this);
+    fKovNETStringGridMain->viewport()->installEventFilter(this);
     fImageListMain->setObjectName(QStringLiteral("ImageListMain"));
     fPanelEdit->setObjectName(QStringLiteral("PanelEdit"));
     fBitBtnLoadNew->setObjectName(QStringLiteral("BitBtnLoadNew"));
@@ -208,7 +208,7 @@ void TFrameIconEditor::SizeGrid()
 
 bool TFrameIconEditor::eventFilter(QObject *pWatched, QEvent *pEvent)
 {
-    if (pWatched == fKovNETStringGridMain && pEvent->type() == QEvent::Resize)
+    if (pWatched == fKovNETStringGridMain->viewport() && pEvent->type() == QEvent::Resize)
         SizeGrid();
     return QWidget::eventFilter(pWatched, pEvent);
 }
@@ -225,6 +225,8 @@ void TFrameIconEditor::DrawCell(int ACol, int ARow, const QRect &ARect)
 
 void TFrameIconEditor::AddNewGroup()
 {
+    if (fRootDir.isEmpty()) // no library to add to
+        return;
     TFormNewIconGroupName *form = FormNewIconGroupName();
     if (!form->Execute(fRootDir))
         return;

@@ -50,18 +50,19 @@ QString tNumberedFile::PositionalFileName() const
 void tNumberedFile::SetFilePosition(int pPosition)
 {
     fFilePosition = pPosition;
-    if (fSuspendRename)
-        return;
-    const QString failure = RenameOnDisk();
-    if (!failure.isEmpty())
-        throw EKovError(failure);
+    if (!fSuspendRename)
+        RenameOrRaise();
 }
 
 void tNumberedFile::SetSuspendRename(bool pSuspend)
 {
     fSuspendRename = pSuspend;
-    if (pSuspend)
-        return;
+    if (!pSuspend)
+        RenameOrRaise();
+}
+
+void tNumberedFile::RenameOrRaise()
+{
     const QString failure = RenameOnDisk();
     if (!failure.isEmpty())
         throw EKovError(failure);

@@ -57,6 +57,7 @@ private:
     friend class tNumberedFileList;
     // Moves the file to its positional name when it has another; the reason on failure.
     QString RenameOnDisk();
+    void RenameOrRaise();
     // The position without renaming.
     void PlaceAt(int pPosition) { fFilePosition = pPosition; }
     // The folder itself was renamed: the file is there now.
