@@ -37,8 +37,7 @@ public:
 
     // The bound memo control shows the lines and its edits become the lines (one undo
     // step each, with the control's selection). Binding another control disables the
-    // former one and gives it its change handler back, which the memo kept in its
-    // OnEditorChange; nullptr only lets go.
+    // former one and gives it its change handler back; nullptr only lets go.
     QPlainTextEdit *Editor() const;
     void SetEditor(QPlainTextEdit *pEditor);
     // The control's text changed: its lines become the memo's, then the kept handler runs.
@@ -89,7 +88,7 @@ private:
 
     QStringList fStrings;
     QPointer<QPlainTextEdit> fEdit;
-    TControlEventSlot fChangeSlot;
+    TEventLink<tControlNotifyEvent> fChangeLink;
     bool fEditing = false;   // the lines are being taken from the control
     bool fReplaying = false; // an undo or redo sets the control's text
 };

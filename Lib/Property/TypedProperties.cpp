@@ -18,11 +18,11 @@
 
 namespace {
 
-// Calls a kept handler through a copy: the handler may let go of the binding while it runs.
-void CallKept(const tControlNotifyEvent &pKept, TObject *pSender)
+// The change event of one of the program's spin edits.
+template <class C>
+TEventSlot<tControlNotifyEvent> SpinChangeSlot(C *pControl)
 {
-    if (const tControlNotifyEvent kept = pKept)
-        kept(pSender);
+    return EventSlot(pControl, &C::OnChange, &C::SetOnChange);
 }
 
 // A whole number of 1 to pMaxDigits digits (no sign, no blanks).
@@ -108,22 +108,16 @@ void tKovTextProperty::SetEditor(QWidget *pEditor)
         QScopedValueRollback<bool> setting(fSettingText, true);
         SetEditorText(TranslateValue(Value()));
     }
-    if (UpdateOnEditorChange()) {
-        fChangeSlot = TControlEventSlot(pEditor, ceChange);
-        SetOnEditorChange(fChangeSlot.Exchange([this](TObject *pSender) { EditChange(pSender); }));
-    }
-    if (UpdateOnEditorExit()) {
-        fExitSlot = TControlEventSlot(pEditor, ceExit);
-        SetOnEditorExit(fExitSlot.Exchange([this](TObject *pSender) { EditExit(pSender); }));
-    }
+    if (UpdateOnEditorChange())
+        fChangeLink.Take(TControlEvents::Slot(pEditor, ceChange), [this](TObject *pSender) { EditChange(pSender); });
+    if (UpdateOnEditorExit())
+        fExitLink.Take(TControlEvents::Slot(pEditor, ceExit), [this](TObject *pSender) { EditExit(pSender); });
 }
 
 void tKovTextProperty::Unbind()
 {
-    if (fChangeSlot.GiveBack(OnEditorChange()))
-        SetOnEditorChange(nullptr);
-    if (fExitSlot.GiveBack(OnEditorExit()))
-        SetOnEditorExit(nullptr);
+    fChangeLink.GiveBack();
+    fExitLink.GiveBack();
     if (auto *line = qobject_cast<QLineEdit *>(fEdit); line && fDigitsOnly && line->validator() == fDigitsOnly)
         line->setValidator(nullptr);
     delete fDigitsOnly;
@@ -193,7 +187,7 @@ void tKovTextProperty::SetEditorText(const QString &pText)
     }
 }
 
-void tKovTextProperty::EditorEdited(TObject *Sender, const tControlNotifyEvent &pKept)
+void tKovTextProperty::EditorEdited(TObject *Sender, const TEventLink<tControlNotifyEvent> &pLink)
 {
     if (fSettingText || !fEdit)
         return;
@@ -201,17 +195,17 @@ void tKovTextProperty::EditorEdited(TObject *Sender, const tControlNotifyEvent &
     if (text == Value())
         return;
     SetValue(text);
-    CallKept(pKept, Sender);
+    pLink.CallKept(Sender);
 }
 
 void tKovTextProperty::EditChange(TObject *Sender)
 {
-    EditorEdited(Sender, OnEditorChange());
+    EditorEdited(Sender, fChangeLink);
 }
 
 void tKovTextProperty::EditExit(TObject *Sender)
 {
-    EditorEdited(Sender, OnEditorExit());
+    EditorEdited(Sender, fExitLink);
 }
 
 void tKovTextProperty::RefreshEditor()
@@ -226,7 +220,7 @@ void tKovTextProperty::RefreshEditor()
         QScopedValueRollback<bool> setting(fSettingText, true);
         SetEditorText(Value());
     }
-    CallKept(OnEditorChange(), this);
+    fChangeLink.CallKept(this);
 }
 
 // ---------------------------------------------------------------------------------
@@ -262,14 +256,12 @@ void tKovBooleanProperty::SetEditor(QCheckBox *pEditor)
     fEdit = pEditor;
     fEdit->setChecked(ValueAsBool());
     fEdit->setEnabled(Enabled());
-    fClickSlot = TControlEventSlot(pEditor, ceClick);
-    SetOnEditorChange(fClickSlot.Exchange([this](TObject *pSender) { EditClick(pSender); }));
+    fClickLink.Take(TControlEvents::Slot(pEditor, ceClick), [this](TObject *pSender) { EditClick(pSender); });
 }
 
 void tKovBooleanProperty::Unbind()
 {
-    if (fClickSlot.GiveBack(OnEditorChange()))
-        SetOnEditorChange(nullptr);
+    fClickLink.GiveBack();
     fEdit = nullptr;
 }
 
@@ -284,7 +276,7 @@ void tKovBooleanProperty::EditClick(TObject *Sender)
         return;
     if (fEdit->isChecked() != ValueAsBool())
         SetValueAsBool(fEdit->isChecked());
-    CallKept(OnEditorChange(), Sender);
+    fClickLink.CallKept(Sender);
 }
 
 void tKovBooleanProperty::Clear()
@@ -301,7 +293,7 @@ void tKovBooleanProperty::RefreshEditor()
     if (fEdit->isChecked() == ValueAsBool())
         return;
     fEdit->setChecked(ValueAsBool());
-    CallKept(OnEditorChange(), this);
+    fClickLink.CallKept(this);
 }
 
 // ---------------------------------------------------------------------------------
@@ -394,15 +386,13 @@ void tKovIntegerProperty::SetEditor(TKovSpinEdit *pEditor)
     fSpinEdit->SetMinValue(MinVal());
     fSpinEdit->SetMaxValue(MaxVal());
     ShowValue();
-    fChangeSlot = TControlEventSlot::OnChangeOf(pEditor);
-    SetOnEditorChange(fChangeSlot.Exchange([this](TObject *pSender) { SpinChange(pSender); }));
+    fChangeLink.Take(SpinChangeSlot(pEditor), [this](TObject *pSender) { SpinChange(pSender); });
     fSpinEdit->setEnabled(Enabled());
 }
 
 void tKovIntegerProperty::Unbind()
 {
-    if (fChangeSlot.GiveBack(OnEditorChange()))
-        SetOnEditorChange(nullptr);
+    fChangeLink.GiveBack();
     fSpinEdit = nullptr;
 }
 
@@ -428,7 +418,7 @@ void tKovIntegerProperty::SpinChange(TObject *Sender)
     int value = 0;
     if (ReadValue(value) && value == shown)
         return;
-    CallKept(OnEditorChange(), Sender);
+    fChangeLink.CallKept(Sender);
     SetValueAsInt(shown);
 }
 
@@ -533,15 +523,14 @@ void tKovDateTimeProperty::SetEditor(QCalendarWidget *pEditor)
     QDateTime value;
     if (ReadDateTime(value))
         fEditor->setSelectedDate(value.date());
-    fCalendarSlot = TControlEventSlot(pEditor, ceChange);
-    SetOnEditorChange(fCalendarSlot.Exchange([this](TObject *pSender) { CalendarChange(pSender); }));
-    CallKept(OnEditorChange(), this);
+    fCalendarLink.Take(TControlEvents::Slot(pEditor, ceChange),
+                       [this](TObject *pSender) { CalendarChange(pSender); });
+    fCalendarLink.CallKept(this);
 }
 
 void tKovDateTimeProperty::UnbindCalendar()
 {
-    if (fCalendarSlot.GiveBack(OnEditorChange()))
-        SetOnEditorChange(nullptr);
+    fCalendarLink.GiveBack();
     fEditor = nullptr;
 }
 
@@ -565,15 +554,13 @@ void tKovDateTimeProperty::SetTimeEditor(TTimeSpinButton *pEditor)
         return;
     fTimeEditor = pEditor;
     ShowTime();
-    fTimeSlot = TControlEventSlot::OnChangeOf(pEditor);
-    fOnTimeEditorChange = fTimeSlot.Exchange([this](TObject *pSender) { TimeEditorChange(pSender); });
-    CallKept(fOnTimeEditorChange, this);
+    fTimeLink.Take(SpinChangeSlot(pEditor), [this](TObject *pSender) { TimeEditorChange(pSender); });
+    fTimeLink.CallKept(this);
 }
 
 void tKovDateTimeProperty::UnbindTimeEditor()
 {
-    if (fTimeSlot.GiveBack(fOnTimeEditorChange))
-        fOnTimeEditorChange = nullptr;
+    fTimeLink.GiveBack();
     fTimeEditor = nullptr;
 }
 
@@ -598,7 +585,7 @@ void tKovDateTimeProperty::TimeEditorChange(TObject *Sender)
     // What the property itself shows is not written back.
     if (shown != Value() && !fSettingTime)
         SetValue(shown);
-    CallKept(fOnTimeEditorChange, Sender);
+    fTimeLink.CallKept(Sender);
 }
 
 void tKovDateTimeProperty::CalendarChange(TObject *Sender)
@@ -609,7 +596,7 @@ void tKovDateTimeProperty::CalendarChange(TObject *Sender)
     const QDate shown = fEditor->selectedDate();
     if (!ReadDateTime(value) || value.date() != shown)
         SetValueAsDate(shown);
-    CallKept(OnEditorChange(), Sender);
+    fCalendarLink.CallKept(Sender);
 }
 
 void tKovDateTimeProperty::RefreshEditor()

@@ -4,10 +4,9 @@
 // binds one kind of edit control, which it keeps in step with the value (also after undo
 // and redo) and whose edits it writes back.
 //
-// Binding takes over the control's event (see Lib/Controls/ControlEvents.h): the handler
-// that was there is kept in the property's OnEditorChange (OnEditorExit for the exit
-// event) and called after the property handled the event; unbinding, binding another
-// control or deleting the property gives it back to the control.
+// Binding takes over the control's event through a link (Platform/EventLink.h): the
+// handler that was there is kept in the link and called after the property handled the
+// event; unbinding, binding another control or deleting the property gives it back.
 #include "Lib/Controls/ControlEvents.h"
 #include "Lib/Property/ArrayProperty.h"
 #include "Lib/Property/SimpleProperty.h"
@@ -48,15 +47,15 @@ public:
     bool IsSecret() const override { return fPasswordEdit; }
 
 private:
-    void EditorEdited(TObject *Sender, const tControlNotifyEvent &pKept);
+    void EditorEdited(TObject *Sender, const TEventLink<tControlNotifyEvent> &pLink);
     QString EditorText() const;
     void SetEditorText(const QString &pText);
     void ApplyLineEditOptions();
     void Unbind();
 
     QPointer<QWidget> fEdit;
-    TControlEventSlot fChangeSlot;
-    TControlEventSlot fExitSlot;
+    TEventLink<tControlNotifyEvent> fChangeLink;
+    TEventLink<tControlNotifyEvent> fExitLink;
     QPointer<QValidator> fDigitsOnly;
     int fMaxLen = 0;
     bool fPasswordEdit = false;
@@ -87,7 +86,7 @@ private:
     void Unbind();
 
     QPointer<QCheckBox> fEdit;
-    TControlEventSlot fClickSlot;
+    TEventLink<tControlNotifyEvent> fClickLink;
 };
 
 // An integer held as decimal text. The limits go to the bound editor; the value itself is
@@ -152,7 +151,7 @@ private:
     void ShowValue();
 
     QPointer<TKovSpinEdit> fSpinEdit;
-    TControlEventSlot fChangeSlot;
+    TEventLink<tControlNotifyEvent> fChangeLink;
 };
 
 // A date (and time of day) held as en-GB text, "dd/MM/yyyy" with an optional
@@ -183,12 +182,9 @@ public:
     // handler runs.
     virtual void CalendarChange(TObject *Sender);
 
-    // The time control shows the value read as a duration (hours, minutes, seconds); its
-    // own change handler is kept in OnTimeEditorChange.
+    // The time control shows the value read as a duration (hours, minutes, seconds).
     TTimeSpinButton *TimeEditor() const;
     void SetTimeEditor(TTimeSpinButton *pEditor);
-    const tControlNotifyEvent &OnTimeEditorChange() const { return fOnTimeEditorChange; }
-    void SetOnTimeEditorChange(tControlNotifyEvent pHandler) { fOnTimeEditorChange = std::move(pHandler); }
     // The time control changed: its time as "hh:mm:ss" becomes the value when it differs,
     // then the kept handler runs.
     virtual void TimeEditorChange(TObject *Sender);
@@ -204,10 +200,9 @@ private:
     void ShowTime();
 
     QPointer<QCalendarWidget> fEditor;
-    TControlEventSlot fCalendarSlot;
+    TEventLink<tControlNotifyEvent> fCalendarLink;
     QPointer<TTimeSpinButton> fTimeEditor;
-    TControlEventSlot fTimeSlot;
-    tControlNotifyEvent fOnTimeEditorChange;
+    TEventLink<tControlNotifyEvent> fTimeLink;
     bool fSettingTime = false;
 };
 
