@@ -59,21 +59,15 @@ tMemoProperty::~tMemoProperty()
     Unbind();
 }
 
-QPlainTextEdit *tMemoProperty::Editor() const
-{
-    return fEdit;
-}
-
 void tMemoProperty::SetEditor(QPlainTextEdit *pEditor)
 {
-    if (pEditor == fEdit)
+    const auto disableFormer = [this] {
+        if (fEdit)
+            fEdit->setEnabled(false);
+        Unbind();
+    };
+    if (!RebindEditor(fEdit, pEditor, disableFormer))
         return;
-    if (fEdit)
-        fEdit->setEnabled(false);
-    Unbind();
-    if (!pEditor)
-        return;
-    fEdit = pEditor;
     LinesChanged();
     fChangeLink.Take(TControlEvents::Slot(pEditor, ceChange), [this](TObject *pSender) { EditChange(pSender); });
     fEdit->setEnabled(Enabled());

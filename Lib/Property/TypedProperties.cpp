@@ -93,14 +93,10 @@ tKovTextProperty::~tKovTextProperty()
 
 void tKovTextProperty::SetEditor(QWidget *pEditor)
 {
-    if (pEditor == fEdit)
-        return;
-    if (pEditor && !qobject_cast<QLineEdit *>(pEditor) && !qobject_cast<QPlainTextEdit *>(pEditor))
+    if (pEditor && pEditor != fEdit && !qobject_cast<QLineEdit *>(pEditor) && !qobject_cast<QPlainTextEdit *>(pEditor))
         throw EKovError(QStringLiteral("Editor type not recognised for ") + PropertyName());
-    Unbind();
-    if (!pEditor)
+    if (!RebindEditor(fEdit, pEditor, [this] { Unbind(); }))
         return;
-    fEdit = pEditor;
     ApplyLineEditOptions();
     fEdit->setEnabled(Enabled());
     {
@@ -241,19 +237,10 @@ void tKovBooleanProperty::SetValueAsBool(bool pValue)
     SetValue(pValue ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
 }
 
-QCheckBox *tKovBooleanProperty::Editor() const
-{
-    return fEdit;
-}
-
 void tKovBooleanProperty::SetEditor(QCheckBox *pEditor)
 {
-    if (pEditor == fEdit)
+    if (!RebindEditor(fEdit, pEditor, [this] { Unbind(); }))
         return;
-    Unbind();
-    if (!pEditor)
-        return;
-    fEdit = pEditor;
     fEdit->setChecked(ValueAsBool());
     fEdit->setEnabled(Enabled());
     fClickLink.Take(TControlEvents::Slot(pEditor, ceClick), [this](TObject *pSender) { EditClick(pSender); });
@@ -370,19 +357,10 @@ tKovIntegerProperty::~tKovIntegerProperty()
     Unbind();
 }
 
-TKovSpinEdit *tKovIntegerProperty::Editor() const
-{
-    return fSpinEdit;
-}
-
 void tKovIntegerProperty::SetEditor(TKovSpinEdit *pEditor)
 {
-    if (pEditor == fSpinEdit)
+    if (!RebindEditor(fSpinEdit, pEditor, [this] { Unbind(); }))
         return;
-    Unbind();
-    if (!pEditor)
-        return;
-    fSpinEdit = pEditor;
     fSpinEdit->SetMinValue(MinVal());
     fSpinEdit->SetMaxValue(MaxVal());
     ShowValue();
@@ -507,19 +485,10 @@ void tKovDateTimeProperty::Clear()
     SetValueAsDateTime(QDateTime::currentDateTime());
 }
 
-QCalendarWidget *tKovDateTimeProperty::Editor() const
-{
-    return fEditor;
-}
-
 void tKovDateTimeProperty::SetEditor(QCalendarWidget *pEditor)
 {
-    if (pEditor == fEditor)
+    if (!RebindEditor(fEditor, pEditor, [this] { UnbindCalendar(); }))
         return;
-    UnbindCalendar();
-    if (!pEditor)
-        return;
-    fEditor = pEditor;
     QDateTime value;
     if (ReadDateTime(value))
         fEditor->setSelectedDate(value.date());
@@ -540,19 +509,10 @@ void tKovDateTimeProperty::ReleaseEditors()
     UnbindTimeEditor();
 }
 
-TTimeSpinButton *tKovDateTimeProperty::TimeEditor() const
-{
-    return fTimeEditor;
-}
-
 void tKovDateTimeProperty::SetTimeEditor(TTimeSpinButton *pEditor)
 {
-    if (pEditor == fTimeEditor)
+    if (!RebindEditor(fTimeEditor, pEditor, [this] { UnbindTimeEditor(); }))
         return;
-    UnbindTimeEditor();
-    if (!pEditor)
-        return;
-    fTimeEditor = pEditor;
     ShowTime();
     fTimeLink.Take(SpinChangeSlot(pEditor), [this](TObject *pSender) { TimeEditorChange(pSender); });
     fTimeLink.CallKept(this);

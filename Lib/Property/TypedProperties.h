@@ -8,17 +8,17 @@
 // handler that was there is kept in the link and called after the property handled the
 // event; unbinding, binding another control or deleting the property gives it back.
 #include "Lib/Controls/ControlEvents.h"
+#include "Lib/Controls/KovSpinEdit.h"
+#include "Lib/Controls/TimeSpinButton.h"
 #include "Lib/Property/ArrayProperty.h"
 #include "Lib/Property/SimpleProperty.h"
 
+#include <QCalendarWidget>
+#include <QCheckBox>
 #include <QDateTime>
 #include <QPointer>
 
-class QCalendarWidget;
-class QCheckBox;
 class QValidator;
-class TKovSpinEdit;
-class TTimeSpinButton;
 
 class tKovTextProperty : public tKovSimpleProperty {
 public:
@@ -73,7 +73,7 @@ public:
     // Writes "TRUE" or "FALSE" (the bound box follows).
     virtual void SetValueAsBool(bool pValue);
 
-    QCheckBox *Editor() const;
+    QCheckBox *Editor() const { return fEdit; }
     void SetEditor(QCheckBox *pEditor);
     // The box was clicked: its state becomes the value, then the kept handler runs.
     virtual void EditClick(TObject *Sender);
@@ -134,7 +134,7 @@ public:
 
     // The bound spin edit takes the limits and shows the value (a value that does not read
     // is shown as it is, in the spin edit's error font).
-    TKovSpinEdit *Editor() const;
+    TKovSpinEdit *Editor() const { return fSpinEdit; }
     void SetEditor(TKovSpinEdit *pEditor);
     // The spin edit changed: a valid number that differs from the value is passed to the
     // kept handler first and then becomes the value.
@@ -176,14 +176,14 @@ public:
     // The date without raising: false when the value does not read.
     bool ReadDateTime(QDateTime &pValue) const;
 
-    QCalendarWidget *Editor() const;
+    QCalendarWidget *Editor() const { return fEditor; }
     void SetEditor(QCalendarWidget *pEditor);
     // The calendar's date changed: a date that differs becomes the value, then the kept
     // handler runs.
     virtual void CalendarChange(TObject *Sender);
 
     // The time control shows the value read as a duration (hours, minutes, seconds).
-    TTimeSpinButton *TimeEditor() const;
+    TTimeSpinButton *TimeEditor() const { return fTimeEditor; }
     void SetTimeEditor(TTimeSpinButton *pEditor);
     // The time control changed: its time as "hh:mm:ss" becomes the value when it differs,
     // then the kept handler runs.
