@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -84,6 +85,8 @@ class Documents : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // The file history of an earlier run of the tests is no part of this one.
+        QSettings(TKovRegistry::SettingsOrganisation(), TKovRegistry::SettingsApplication()).clear();
         ExceptionBoundary::SetMessageSink([this](const QString &pMessage) { messages << pMessage; });
         doc = NewRoot<tPlacedDocument>();
         doc->Program = Path(QStringLiteral("BrelmTools"));
