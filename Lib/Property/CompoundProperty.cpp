@@ -874,11 +874,6 @@ void tKovCompoundProperty::ReinstateInterest()
     fChildren->ReinstateInterest();
 }
 
-void tKovCompoundProperty::CheckErrors(int &pErrorCount, int &pWarningCount, int &pHintCount, tErrorList *pErrors)
-{
-    fChildren->CheckErrors(pErrorCount, pWarningCount, pHintCount, pErrors);
-}
-
 QString tKovCompoundProperty::HeaderLine(bool pShortFormat, int pIndent) const
 {
     QString line = QString(pIndent, QLatin1Char(' '));

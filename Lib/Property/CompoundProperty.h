@@ -195,7 +195,6 @@ public:
     void AbortLoad(const QStringList &pFile, int &pLine, tErrorList *pErrors) override;
     void RemoveInterest() override;
     void ReinstateInterest() override;
-    void CheckErrors(int &pErrorCount, int &pWarningCount, int &pHintCount, tErrorList *pErrors) override;
     void Save(QStringList &pSaveFile, bool pShortFormat, int pIndent) override;
     void CopyToClipboard(QStringList &pClipboard, bool pShortFormat, int pIndent) override;
     void Undo(tKovFileUndoAction pUndoAction, const QString &pUndoString) override;
