@@ -83,6 +83,8 @@ class Documents : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // The file histories are stored settings: every test starts without them.
+        QSettings(TKovRegistry::SettingsOrganisation(), TKovRegistry::SettingsApplication()).clear();
         ExceptionBoundary::SetMessageSink([this](const QString &pMessage) { messages << pMessage; });
         doc = NewRoot<tPlacedDocument>();
         doc->Program = Path(QStringLiteral("BrelmTools"));

@@ -88,7 +88,8 @@ TEST(PendingActions, DefaultsToKeepLastAndMatchesFreeRoutinesAndKeyedCallables)
 {
     tKovPendingActionList list;
     EXPECT_EQ(list.DuplicateAction(), da_Keep_Last);
-    static int calls = 0;
+    static int calls; // the routines cannot capture; counted afresh by every run
+    calls = 0;
     void (*routine)(TObject *, int &) = [](TObject *, int &) { ++calls; };
     EXPECT_EQ(list.Add(routine, 2), 0);
     EXPECT_EQ(list.Add(routine, 4), 0);
