@@ -134,6 +134,15 @@ TEST(ArrayReading, ItemsDroppedWhileReadingAreNotKeptForUndo)
                                         "  Name = read\nEnd File\n")));
     EXPECT_EQ(parkedSeen, 0);
     EXPECT_EQ(doc->Values->Count(), 3);
+
+    // Ten large arrays made and dropped again in one small file.
+    QString text = QStringLiteral("File Test\n  Array Values\n");
+    for (int i = 0; i < 10; ++i)
+        text += QStringLiteral("    Max = 10000\n    Max = -1\n");
+    doc->ReadLines(Lines(text + QStringLiteral("  End Array\nEnd File\n")));
+    EXPECT_EQ(doc->Values->Count(), 0);
+    EXPECT_EQ(doc->Values->Children()->DeletedCount(), 0);
+    EXPECT_EQ(doc->ErrorList()->Count(), 10); // each "Max = 10000" is above the limit
 }
 
 // A stray line inside a typed list's elements never reaches code that expects elements.
@@ -278,21 +287,24 @@ TEST_F(ArrayEditing, BothArrayKindsTreatMaxAndAddingAlike)
 // Undoing and redoing the paste of a large array gives back exactly what was there.
 TEST_F(ArrayEditing, UndoOfALargePasteRestoresTheArray)
 {
-    QStringList clip;
-    clip << QStringLiteral("ObjectArray Entries") << QStringLiteral("  Max = 10")
-         << QStringLiteral("End ObjectArray");
-    int line = 1;
+    const QStringList clip{QStringLiteral("Array Values"), QStringLiteral("  Max = 9999"), QStringLiteral("End Array")};
+    std::vector<tKovBaseProperty *> before;
+    for (int i = 0; i < doc->Values->Count(); ++i)
+        before.push_back(doc->Values->Children()->GetItem(i));
     {
         tUndoGroup group(&undo);
-        doc->Entries->PasteFromClipboard(clip, line, nullptr);
+        int line = 1;
+        doc->Values->PasteFromClipboard(clip, line, nullptr);
     }
-    EXPECT_EQ(doc->Entries->Max(), 10);
+    EXPECT_EQ(doc->Values->Max(), 9999);
     undo.Undo();
-    EXPECT_EQ(EntryValues(), (QStringList{"0=e0", "1=e1", "2=e2"}));
+    EXPECT_EQ(ValueTexts(), (QStringList{"0=v0", "1=v1", "2=v2"}));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(doc->Values->Children()->GetItem(i), before[size_t(i)]);
     undo.Redo();
-    EXPECT_EQ(doc->Entries->Max(), 10);
-    for (int i = 0; i <= 10; ++i)
-        EXPECT_EQ(doc->Entries->GetItem(i)->Index(), QString::number(i));
+    ASSERT_EQ(doc->Values->Max(), 9999);
+    for (int i = 0; i <= 9999; i += 1111)
+        EXPECT_EQ(doc->Values->Children()->GetItem(i)->Index(), QString::number(i));
 }
 
 } // namespace
