@@ -93,9 +93,12 @@ QByteArray EncodeAs(const QStringList &pLines, const char *pCodePage)
     // A character the code page does not hold is written as "?", as the platform's own
     // conversion does (a converter would write a control character that reads back as
     // an invisible one).
+    qsizetype length = 0;
+    for (const QString &line : pLines)
+        length += line.size() + 2;
     QString text;
+    text.reserve(length);
     for (const QString &line : pLines) {
-        text.reserve(text.size() + line.size() + 2);
         for (qsizetype i = 0; i < line.size(); ++i) {
             const QChar c = line[i];
             if (c.unicode() < 0x80 || held.contains(c.unicode())) {
