@@ -167,11 +167,35 @@ void tKovObjectArray::RefreshBoundEditors()
 {
     if (!fEditors)
         return;
+    // Refilling a grid for every child of a Max change or of a replayed step would make
+    // them quadratic: the change catches up once at its end.
+    if (ChangingMax() || AmUndoing() || AmRedoing()) {
+        fEditorsBehind = true;
+        return;
+    }
+    RefreshEditorsNow();
+}
+
+void tKovObjectArray::RefreshEditorsNow()
+{
+    fEditorsBehind = false;
     RefreshEditor();
-    if (fEditors->RecEditor)
-        RefreshRecEditor();
-    if (fEditors->StringListControl)
-        RedisplayStringControlList();
+    RefreshRecEditor();
+    RedisplayStringControlList();
+}
+
+void tKovObjectArray::CompleteUndoing()
+{
+    tKovArrayBase::CompleteUndoing();
+    if (fEditorsBehind && fEditors)
+        RefreshEditorsNow();
+}
+
+void tKovObjectArray::CompleteRedoing()
+{
+    tKovArrayBase::CompleteRedoing();
+    if (fEditorsBehind && fEditors)
+        RefreshEditorsNow();
 }
 
 void tKovObjectArray::ReleaseEditors()

@@ -1,8 +1,11 @@
 #include "Lib/Property/UndoNesting.h"
 #include "Lib/Property/ArrayProperty.h"
 
+#include "Lib/Property/Finally.h"
 #include "Lib/Property/KovParse.h"
 #include "Platform/KovError.h"
+
+#include <QScopedValueRollback>
 
 namespace {
 
@@ -13,352 +16,159 @@ int ParseIndex(const QString &pText)
     return ok ? value : -1;
 }
 
+// The lowest position that a replayed move or swap ("a,b") touches; 0 for other records.
+int FirstTouched(tKovFileUndoAction pUndoAction, const QString &pUndoString)
+{
+    if (pUndoAction != undoMove && pUndoAction != undoSwap2)
+        return 0;
+    const QStringList parts = pUndoString.split(QLatin1Char(','));
+    int first = -1;
+    for (const QString &part : parts) {
+        const int index = ParseIndex(part);
+        first = first < 0 ? index : std::min(first, index);
+    }
+    return std::max(first, 0);
+}
+
 bool IsSetting(const QString &pName, const char *pSetting)
 {
     return pName.compare(QLatin1String(pSetting), Qt::CaseInsensitive) == 0;
 }
 
-// Refills the list controls of a compound with its children's texts.
-void RefillListControls(tKovCompoundProperty *pCompound)
-{
-    if (pCompound->StringListControlList().empty())
-        return;
-    QStringList items;
-    for (int i = 0; i < pCompound->Children()->Count(); ++i)
-        items.append(pCompound->Children()->GetItem(i)->StringListText());
-    for (tKovListControlLink *link : pCompound->StringListControlList())
-        link->Refill(items, pCompound->ActiveChild());
-}
-
-// The first child whose list text the change affects gets its text rewritten.
-void FollowListText(tKovCompoundProperty *pCompound, tKovBaseProperty *pChangedObject)
-{
-    if (pCompound->StringListControlList().empty())
-        return;
-    const int last = std::min(pCompound->Max(), pCompound->Children()->Count() - 1);
-    for (int i = 0; i <= last; ++i) {
-        tKovBaseProperty *child = pCompound->Children()->GetItem(i);
-        if (child->ObjectAffectsStringListText(pChangedObject)) {
-            for (tKovListControlLink *link : pCompound->StringListControlList())
-                link->SetItemText(i, child->StringListText());
-            return;
-        }
-    }
-}
-
-// Clearing an array: no active child, then either every item cleared or (for arrays that
-// own their items outright) all items removed.
-template <class A>
-void ClearItems(A *pArray)
-{
-    pArray->SetActiveChild(-1);
-    if (pArray->Creating())
-        return;
-    if (pArray->ClearRemovesChildren()) {
-        pArray->SetMax(-1);
-    } else {
-        for (int i = 0; i < pArray->Children()->Count(); ++i)
-            pArray->Children()->GetItem(i)->Clear();
-    }
-}
-
-void RenumberChildren(tKovPropertyList *pChildren)
-{
-    for (int i = 0; i < pChildren->Count(); ++i)
-        pChildren->GetItem(i)->SetIndex(QString::number(i));
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------------
-// tKovArrayProperty
+// tKovArrayBase
 
-tKovArrayProperty::tKovArrayProperty(const QString &pPropertyName, tKovCompoundProperty *pOwner)
+tKovArrayBase::tKovArrayBase(const QString &pPropertyName, tKovCompoundProperty *pOwner)
     : tKovCompoundProperty(pPropertyName, pOwner)
 {
     tKovCompoundProperty::SetMax(-1);
-    SetSaveActiveChild(false);
 }
 
-tKovArrayProperty::tKovArrayProperty(const QString &pPropertyName, const QString &pIndex,
-                                     tKovCompoundProperty *pOwner)
+tKovArrayBase::tKovArrayBase(const QString &pPropertyName, const QString &pIndex, tKovCompoundProperty *pOwner)
     : tKovCompoundProperty(pPropertyName, pIndex, pOwner)
 {
     tKovCompoundProperty::SetMax(-1);
-    SetSaveActiveChild(false);
 }
 
-tKovBaseProperty *tKovArrayProperty::AddNewChild()
+void tKovArrayBase::FollowCount()
 {
-    tKovBaseProperty *child = Children()->CreateChild(QStringLiteral("Item"), QString::number(Children()->Count()),
-                                                      QString(), QString(), nullptr, 0, 0);
+    tKovCompoundProperty::SetMax(Count() - 1);
+}
+
+void tKovArrayBase::RenumberFrom(int pFirst)
+{
+    for (int i = std::max(pFirst, 0); i < Count(); ++i) {
+        tKovBaseProperty *child = Children()->GetItem(i);
+        const QString index = QString::number(i);
+        if (child->Index() != index)
+            child->SetIndex(index);
+    }
+}
+
+void tKovArrayBase::Reindex()
+{
+    RenumberFrom(0);
+}
+
+void tKovArrayBase::AgreeWithChildren()
+{
+    FollowCount();
+    RenumberFrom(0);
+}
+
+tKovBaseProperty *tKovArrayBase::AddNewChild()
+{
+    tKovBaseProperty *child = MakeItem(QString::number(Count()));
     if (!child)
         throw EKovError(QStringLiteral("Unable to create child"));
-    tKovCompoundProperty::SetMax(Children()->Count() - 1);
-    SetActiveChild(Children()->Count() - 1);
-    if (fOnAddChild)
-        fOnAddChild(child);
-    return child;
-}
-
-void tKovArrayProperty::InsertNewChild(int AtLoc)
-{
-    const int before = Children()->Count();
-    tKovBaseProperty *child =
-        Children()->CreateChild(QStringLiteral("Item"), QString::number(AtLoc), QString(), QString(), nullptr, 0, 0);
-    if (!child)
-        throw EKovError(QStringLiteral("Unable to create child"));
-    // The child was appended; it belongs at AtLoc.
-    if (AtLoc >= 0 && AtLoc < before)
-        Children()->Move(before, AtLoc);
-    tKovCompoundProperty::SetMax(Children()->Count() - 1);
-    Reindex();
-    if (fOnAddChild)
-        fOnAddChild(child);
-}
-
-void tKovArrayProperty::Reindex()
-{
-    RenumberChildren(Children());
-    SetActiveChild(-1);
-}
-
-void tKovArrayProperty::RedisplayStringControlList()
-{
-    RefillListControls(this);
-}
-
-void tKovArrayProperty::SetMax(int M)
-{
-    if (M == Max())
-        return;
-    M = std::max(M, -1);
-    for (int i = Children()->Count() - 1; i > M; --i)
-        Delete(i, undoDelete2);
-    while (Children()->Count() < M + 1)
-        AddNewChild();
-    tKovCompoundProperty::SetMax(M);
-    RedisplayStringControlList();
-    if (ActiveChild() > Max())
-        SetActiveChild(Max());
-    SetIsDirty(true);
-}
-
-void tKovArrayProperty::Delete(int pIndex, tKovFileUndoAction pUndoAction)
-{
-    tKovCompoundProperty::Delete(pIndex, pUndoAction);
-    tKovCompoundProperty::SetMax(Children()->Count() - 1);
-    Reindex();
-}
-
-void tKovArrayProperty::UnDelete(int pIndex, tKovFileUndoAction pUndoAction)
-{
-    tKovCompoundProperty::UnDelete(pIndex, pUndoAction);
-    tKovCompoundProperty::SetMax(Children()->Count() - 1);
-    if (Max() >= pIndex)
-        SetActiveChild(pIndex);
-}
-
-void tKovArrayProperty::Undo(tKovFileUndoAction pUndoAction, const QString &pUndoString)
-{
-    tKovCompoundProperty::Undo(pUndoAction, pUndoString);
-    if (pUndoAction != undoValue && pUndoAction != undoChangeActiveChild) {
-        tKovCompoundProperty::SetMax(Children()->Count() - 1);
-        RenumberChildren(Children());
-    }
-}
-
-void tKovArrayProperty::Redo(tKovFileUndoAction pUndoAction, const QString &pUndoString)
-{
-    tKovCompoundProperty::Redo(pUndoAction, pUndoString);
-    if (pUndoAction != undoValue && pUndoAction != undoChangeActiveChild) {
-        tKovCompoundProperty::SetMax(Children()->Count() - 1);
-        RenumberChildren(Children());
-    }
-}
-
-void tKovArrayProperty::Clear()
-{
-    ClearItems(this);
-}
-
-void tKovArrayProperty::NotifyChange(tKovBaseProperty *pChangedObject, bool pUndoing, bool pRedoing)
-{
-    tKovCompoundProperty::NotifyChange(pChangedObject, pUndoing, pRedoing);
-    FollowListText(this, pChangedObject);
-}
-
-void tKovArrayProperty::SaveOthers(QStringList &pSaveFile, int pIndent)
-{
-    tKovCompoundProperty::SaveOthers(pSaveFile, pIndent);
-    pSaveFile.append(QString(pIndent, QLatin1Char(' ')) + QStringLiteral("Max = ") + QString::number(Max()));
-}
-
-bool tKovArrayProperty::ReadSettings(const QStringList &pFile, int &pLine, bool pPasting, int &pActive,
-                                     tErrorList *pErrors)
-{
-    QString name, index, value, comment;
-    while (pLine < pFile.size()) {
-        if (!ParsePropertyLine(pFile[pLine], name, index, value, comment))
-            return true;
-        if (IsSetting(name, "Max")) {
-            int max = 0;
-            if (ReadMaxValue(value, pLine, max, pErrors))
-                SetMax(max);
-        } else if (IsSetting(name, "Active Child")) {
-            ReadActiveChildValue(value, pLine, pActive, pErrors);
-        } else if (!name.isEmpty() || pPasting) {
-            return true;
-        }
-        ++pLine;
-    }
-    UnexpectedEnd(pErrors, pLine);
-    return false;
-}
-
-void tKovArrayProperty::ApplyLoadedActiveChild(int pActive)
-{
-    SetActiveChild(pActive == -2 ? -1 : pActive);
-    RedisplayStringControlList();
-}
-
-// ---------------------------------------------------------------------------------
-// tKovObjectArray
-
-tKovObjectArray::tKovObjectArray(const QString &pPropertyName, tKovCompoundProperty *pOwner,
-                                 const tKovBasePropertyClass *pArrayClass)
-    : tKovCompoundProperty(pPropertyName, pOwner), fArrayClass(pArrayClass)
-{
-    tKovCompoundProperty::SetMax(-1);
-}
-
-tKovObjectArray::tKovObjectArray(const QString &pPropertyName, const QString &pIndex, tKovCompoundProperty *pOwner,
-                                 const tKovBasePropertyClass *pArrayClass)
-    : tKovCompoundProperty(pPropertyName, pIndex, pOwner), fArrayClass(pArrayClass)
-{
-    tKovCompoundProperty::SetMax(-1);
-}
-
-void tKovObjectArray::FollowCount()
-{
-    tKovCompoundProperty::SetMax(Children()->Count() - 1);
-}
-
-void tKovObjectArray::Add(tKovBaseProperty *NewVal)
-{
-    if (!NewVal || !fArrayClass || !fArrayClass->IsInstance(NewVal))
-        throw EKovError(QStringLiteral("Invalid Child type"));
-    Children()->Add(NewVal, undoAdd);
     FollowCount();
-}
-
-tKovBaseProperty *tKovObjectArray::AddNewChild()
-{
-    if (!fArrayClass)
-        throw EKovError(QStringLiteral("Attempting to create unspecified Child Type"));
-    tKovBaseProperty *child = fArrayClass->Create(QStringLiteral("Item"), QString::number(Children()->Count()), this);
-    FollowCount();
-    SetActiveChild(Children()->Count() - 1);
+    SetActiveChild(Count() - 1);
     if (fOnAddChild)
         fOnAddChild(child);
     SetIsDirty(true);
     return child;
 }
 
-void tKovObjectArray::InsertNewChild(int AtLoc)
+void tKovArrayBase::InsertNewChild(int AtLoc)
 {
-    if (!fArrayClass)
-        throw EKovError(QStringLiteral("Attempting to create unspecified Child Type"));
-    const int before = Children()->Count();
-    tKovBaseProperty *child = fArrayClass->Create(QStringLiteral("Item"), QString::number(AtLoc), this);
+    tKovBaseProperty *child = Children()->MakeAt(AtLoc, [&] { return MakeItem(QString::number(AtLoc)); });
     if (!child)
         throw EKovError(QStringLiteral("Unable to create child"));
-    if (AtLoc >= 0 && AtLoc < before)
-        Children()->Move(before, AtLoc);
     FollowCount();
     SetActiveChild(Children()->IndexOf(child));
     Reindex();
     if (fOnAddChild)
         fOnAddChild(child);
+    SetIsDirty(true);
 }
 
-void tKovObjectArray::Reindex()
+void tKovArrayBase::RedisplayStringControlList()
 {
-    RenumberChildren(Children());
+    if (StringListControlList().empty())
+        return;
+    QStringList items;
+    for (int i = 0; i < Count(); ++i)
+        items.append(Children()->GetItem(i)->StringListText());
+    for (tKovListControlLink *link : StringListControlList())
+        link->Refill(items, ActiveChild());
 }
 
-void tKovObjectArray::RedisplayStringControlList()
+void tKovArrayBase::CountChanged()
 {
-    RefillListControls(this);
+    RedisplayStringControlList();
 }
 
-void tKovObjectArray::SetMax(int M)
+void tKovArrayBase::SetMax(int M)
 {
     M = std::max(M, -1);
     if (M == Max())
         return;
     const int formerMax = Max();
     SetChangingMax(true);
-    struct EndChange { // the held active child is applied on every path
-        tKovObjectArray *self;
-        ~EndChange() { self->SetChangingMax(false); }
-    } endChange{this};
-    tKovUndoBracket bracket(this, undoChangeMax, QString::number(formerMax), true);
-    if (tKovCompoundProperty::ActiveChild() > formerMax)
-        StoreActiveChild(-1);
-    for (int i = Children()->Count() - 1; i > M; --i)
-        Delete(i, undoDelete2);
-    while (Children()->Count() < M + 1)
-        AddNewChild();
-    FollowCount();
-    SetIsDirty(true);
-    bracket.Complete(QString::number(Max()));
-    if (PendingActiveChild() > Max())
-        SetActiveChild(Max());
-    if (tKovCompoundProperty::ActiveChild() > Max())
-        StoreActiveChild(Max());
-    if (fOnCountChange)
-        fOnCountChange(this, Children()->Count());
-    RefreshBoundEditors();
-    RedisplayStringControlList();
+    KovWithFinish(
+        [&] {
+            tKovUndoBracket bracket(this, undoChangeMax, QString::number(formerMax), true);
+            if (tKovCompoundProperty::ActiveChild() > formerMax)
+                StoreActiveChild(-1);
+            for (int i = Count() - 1; i > M; --i)
+                Delete(i, undoDelete2);
+            while (Count() < M + 1)
+                AddNewChild();
+            FollowCount();
+            SetIsDirty(true);
+            bracket.Complete(QString::number(Max()));
+            if (PendingActiveChild() > Max())
+                SetActiveChild(Max());
+            if (tKovCompoundProperty::ActiveChild() > Max())
+                StoreActiveChild(Max());
+        },
+        // Reports the new Max and applies an active child held back meanwhile.
+        [&] { SetChangingMax(false); });
+    CountChanged();
 }
 
-int tKovObjectArray::ActiveChild() const
-{
-    const int active = tKovCompoundProperty::ActiveChild();
-    return active > Max() ? -1 : active;
-}
-
-bool tKovObjectArray::ActiveChildObjectIs(const tKovBaseProperty *pObject) const
-{
-    if (ActiveChild() >= 0)
-        return Children()->GetItem(ActiveChild()) == pObject;
-    return IamActiveChild();
-}
-
-void tKovObjectArray::Delete(int pIndex, tKovFileUndoAction pUndoAction)
+void tKovArrayBase::Delete(int pIndex, tKovFileUndoAction pUndoAction)
 {
     tKovCompoundProperty::Delete(pIndex, pUndoAction);
-    Reindex();
+    // Only the children after the deleted one move, so that deleting from the end (a
+    // shrinking Max, an undone paste) stays linear.
+    RenumberFrom(pIndex);
     FollowCount();
-    if (tKovCompoundProperty::ActiveChild() > Max())
-        SetActiveChild(Max());
-    NotifyChange(this, AmUndoing(), AmRedoing());
-    RefreshEditor();
-    RefreshBoundEditors();
 }
 
-void tKovObjectArray::UnDelete(int pIndex, tKovFileUndoAction pUndoAction)
+void tKovArrayBase::UnDelete(int pIndex, tKovFileUndoAction pUndoAction)
 {
     tKovCompoundProperty::UnDelete(pIndex, pUndoAction);
-    Reindex();
+    RenumberFrom(std::min(pIndex, Count() - 1));
     FollowCount();
-    if (pIndex >= 0 && pIndex < Children()->Count())
+    if (pIndex >= 0 && pIndex < Count())
         SetActiveChild(pIndex);
     RefreshBoundEditors();
 }
 
-void tKovObjectArray::Undo(tKovFileUndoAction pUndoAction, const QString &pUndoString)
+void tKovArrayBase::Undo(tKovFileUndoAction pUndoAction, const QString &pUndoString)
 {
     if (pUndoAction == undoValue) {
         tKovCompoundProperty::Undo(pUndoAction, pUndoString);
@@ -376,15 +186,16 @@ void tKovObjectArray::Undo(tKovFileUndoAction pUndoAction, const QString &pUndoS
     case undoClear:
     case undoSort:
         Children()->Undo(pUndoAction, pUndoString);
-        Reindex();
+        RenumberFrom(FirstTouched(pUndoAction, pUndoString));
         FollowCount();
+        RefreshBoundEditors();
         break;
     default: break;
     }
     UndoPerformed(this, pUndoAction, pUndoString);
 }
 
-void tKovObjectArray::Redo(tKovFileUndoAction pUndoAction, const QString &pUndoString)
+void tKovArrayBase::Redo(tKovFileUndoAction pUndoAction, const QString &pUndoString)
 {
     if (pUndoAction == undoValue) {
         tKovCompoundProperty::Redo(pUndoAction, pUndoString);
@@ -407,23 +218,205 @@ void tKovObjectArray::Redo(tKovFileUndoAction pUndoAction, const QString &pUndoS
     case undoClear:
     case undoSort:
         Children()->Redo(pUndoAction, pUndoString);
-        Reindex();
+        RenumberFrom(FirstTouched(pUndoAction, pUndoString));
         FollowCount();
+        RefreshBoundEditors();
         break;
     default: break;
     }
     RedoPerformed(this, pUndoAction, pUndoString);
 }
 
-void tKovObjectArray::Clear()
+void tKovArrayBase::Clear()
 {
-    ClearItems(this);
+    SetActiveChild(-1);
+    if (Creating())
+        return;
+    if (fClearRemovesChildren) {
+        SetMax(-1);
+    } else {
+        for (int i = 0; i < Count(); ++i)
+            Children()->GetItem(i)->Clear();
+    }
 }
 
-void tKovObjectArray::NotifyChange(tKovBaseProperty *pChangedObject, bool pUndoing, bool pRedoing)
+void tKovArrayBase::NotifyChange(tKovBaseProperty *pChangedObject, bool pUndoing, bool pRedoing)
 {
     tKovCompoundProperty::NotifyChange(pChangedObject, pUndoing, pRedoing);
-    FollowListText(this, pChangedObject);
+    // The first child whose list text the change affects gets its text rewritten.
+    if (StringListControlList().empty())
+        return;
+    const int last = std::min(Max(), Count() - 1);
+    for (int i = 0; i <= last; ++i) {
+        tKovBaseProperty *child = Children()->GetItem(i);
+        if (child->ObjectAffectsStringListText(pChangedObject)) {
+            for (tKovListControlLink *link : StringListControlList())
+                link->SetItemText(i, child->StringListText());
+            return;
+        }
+    }
+}
+
+void tKovArrayBase::SaveOthers(QStringList &pSaveFile, int pIndent)
+{
+    tKovCompoundProperty::SaveOthers(pSaveFile, pIndent);
+    if (WritesMaxLine())
+        pSaveFile.append(QString(pIndent, QLatin1Char(' ')) + QStringLiteral("Max = ") + QString::number(Max()));
+}
+
+void tKovArrayBase::WriteBody(QStringList &pTarget, bool pShortFormat, int pIndent, bool pClipboard)
+{
+    SaveOthers(pTarget, pIndent);
+    const int last = std::min(Max(), Count() - 1);
+    for (int i = 0; i <= last; ++i) {
+        tKovBaseProperty *child = Children()->GetItem(i);
+        if (pClipboard)
+            child->CopyToClipboard(pTarget, pShortFormat, pIndent);
+        else
+            child->Save(pTarget, pShortFormat, pIndent);
+    }
+}
+
+bool tKovArrayBase::ReadSettings(const QStringList &pFile, int &pLine, bool pPasting, int &pActive,
+                                 tErrorList *pErrors)
+{
+    QString name, index, value, comment;
+    while (pLine < pFile.size()) {
+        if (!ParsePropertyLine(pFile[pLine], name, index, value, comment))
+            return true;
+        if (IsSetting(name, "Max")) {
+            fMaxLineSeen = true;
+            int max = 0;
+            if (TakesMaxLine() && ReadMaxValue(value, pLine, max, pErrors))
+                SetMax(max);
+        } else if (IsSetting(name, "Active Child")) {
+            ReadActiveChildValue(value, pLine, pActive, pErrors);
+        } else if (!CarriesNothing(name, index, value) && (!name.isEmpty() || pPasting)) {
+            return true;
+        }
+        ++pLine;
+    }
+    UnexpectedEnd(pErrors, pLine);
+    return false;
+}
+
+bool tKovArrayBase::Load(const QStringList &pFile, int &pLine, bool pAllowUndo, bool pIsDirty, tErrorList *pErrors)
+{
+    fMaxLineSeen = false;
+    const bool result = tKovCompoundProperty::Load(pFile, pLine, pAllowUndo, pIsDirty, pErrors);
+    AgreeWithChildren();
+    return result;
+}
+
+bool tKovArrayBase::PasteFromClipboard(const QStringList &pClipboard, int &pLine, tErrorList *pErrors)
+{
+    fMaxLineSeen = false;
+    const bool result = tKovCompoundProperty::PasteFromClipboard(pClipboard, pLine, pErrors);
+    AgreeWithChildren();
+    RefreshBoundEditors();
+    return result;
+}
+
+// ---------------------------------------------------------------------------------
+// tKovArrayProperty
+
+tKovArrayProperty::tKovArrayProperty(const QString &pPropertyName, tKovCompoundProperty *pOwner)
+    : tKovArrayBase(pPropertyName, pOwner)
+{
+    SetSaveActiveChild(false);
+}
+
+tKovArrayProperty::tKovArrayProperty(const QString &pPropertyName, const QString &pIndex,
+                                     tKovCompoundProperty *pOwner)
+    : tKovArrayBase(pPropertyName, pIndex, pOwner)
+{
+    SetSaveActiveChild(false);
+}
+
+tKovBaseProperty *tKovArrayProperty::MakeItem(const QString &pIndex)
+{
+    return Children()->CreateChild(QStringLiteral("Item"), pIndex, QString(), QString(), nullptr, 0, 0);
+}
+
+void tKovArrayProperty::Reindex()
+{
+    tKovArrayBase::Reindex();
+    SetActiveChild(-1);
+}
+
+void tKovArrayProperty::Delete(int pIndex, tKovFileUndoAction pUndoAction)
+{
+    tKovArrayBase::Delete(pIndex, pUndoAction);
+    SetActiveChild(-1);
+}
+
+void tKovArrayProperty::ApplyLoadedActiveChild(int pActive)
+{
+    SetActiveChild(pActive == -2 ? -1 : pActive);
+    RedisplayStringControlList();
+}
+
+// ---------------------------------------------------------------------------------
+// tKovObjectArray
+
+tKovObjectArray::tKovObjectArray(const QString &pPropertyName, tKovCompoundProperty *pOwner,
+                                 const tKovBasePropertyClass *pArrayClass)
+    : tKovArrayBase(pPropertyName, pOwner), fArrayClass(pArrayClass)
+{
+}
+
+tKovObjectArray::tKovObjectArray(const QString &pPropertyName, const QString &pIndex, tKovCompoundProperty *pOwner,
+                                 const tKovBasePropertyClass *pArrayClass)
+    : tKovArrayBase(pPropertyName, pIndex, pOwner), fArrayClass(pArrayClass)
+{
+}
+
+void tKovObjectArray::Add(tKovBaseProperty *NewVal)
+{
+    if (!NewVal || !fArrayClass || !fArrayClass->IsInstance(NewVal))
+        throw EKovError(QStringLiteral("Invalid Child type"));
+    Children()->Add(NewVal, undoAdd);
+    FollowCount();
+}
+
+tKovBaseProperty *tKovObjectArray::MakeItem(const QString &pIndex)
+{
+    if (!fArrayClass)
+        throw EKovError(QStringLiteral("Attempting to create unspecified Child Type"));
+    return fArrayClass->Create(QStringLiteral("Item"), pIndex, this);
+}
+
+void tKovObjectArray::CountChanged()
+{
+    RefreshEditor(); // the spin edits
+    if (fOnCountChange)
+        fOnCountChange(this, Count());
+    RefreshRecEditor();
+    tKovArrayBase::CountChanged();
+    fEditorsBehind = false;
+}
+
+int tKovObjectArray::ActiveChild() const
+{
+    const int active = tKovCompoundProperty::ActiveChild();
+    return active > Max() ? -1 : active;
+}
+
+bool tKovObjectArray::ActiveChildObjectIs(const tKovBaseProperty *pObject) const
+{
+    if (ActiveChild() >= 0)
+        return Children()->GetItem(ActiveChild()) == pObject;
+    return IamActiveChild();
+}
+
+void tKovObjectArray::Delete(int pIndex, tKovFileUndoAction pUndoAction)
+{
+    tKovArrayBase::Delete(pIndex, pUndoAction);
+    if (tKovCompoundProperty::ActiveChild() > Max())
+        SetActiveChild(Max());
+    NotifyChange(this, AmUndoing(), AmRedoing());
+    RefreshEditor();
+    RefreshBoundEditors();
 }
 
 tKovBaseProperty *tKovObjectArray::CreateChild(const QString &pPropertyText, const QString &pIndexText,
@@ -447,58 +440,21 @@ void tKovObjectArray::SaveOthers(QStringList &pSaveFile, int pIndent)
     // A copy writes the settings lines only for an array that is saved with its file.
     if (fCopying && !SaveWithFile())
         return;
-    tKovCompoundProperty::SaveOthers(pSaveFile, pIndent);
-    if (SaveMax())
-        pSaveFile.append(QString(pIndent, QLatin1Char(' ')) + QStringLiteral("Max = ") + QString::number(Max()));
+    tKovArrayBase::SaveOthers(pSaveFile, pIndent);
 }
 
 void tKovObjectArray::CopyToClipboard(QStringList &pClipboard, bool pShortFormat, int pIndent)
 {
-    fCopying = true;
-    struct Reset {
-        bool &flag;
-        ~Reset() { flag = false; }
-    } reset{fCopying};
-    tKovCompoundProperty::CopyToClipboard(pClipboard, pShortFormat, pIndent);
-}
-
-bool tKovObjectArray::ReadSettings(const QStringList &pFile, int &pLine, bool pPasting, int &pActive,
-                                   tErrorList *pErrors)
-{
-    QString name, index, value, comment;
-    while (pLine < pFile.size()) {
-        if (pFile[pLine].trimmed().isEmpty()) {
-            ++pLine;
-            continue;
-        }
-        if (!ParsePropertyLine(pFile[pLine], name, index, value, comment))
-            return true;
-        if (IsSetting(name, "Max")) {
-            fMaxLineSeen = true;
-            int max = 0;
-            if (SaveMax() && fArrayClass && ReadMaxValue(value, pLine, max, pErrors))
-                SetMax(max);
-        } else if (IsSetting(name, "Active Child")) {
-            ReadActiveChildValue(value, pLine, pActive, pErrors);
-        } else {
-            return true;
-        }
-        ++pLine;
-    }
-    UnexpectedEnd(pErrors, pLine);
-    return false;
+    const QScopedValueRollback<bool> copying(fCopying, true);
+    tKovArrayBase::CopyToClipboard(pClipboard, pShortFormat, pIndent);
 }
 
 bool tKovObjectArray::Load(const QStringList &pFile, int &pLine, bool pAllowUndo, bool pIsDirty,
                            tErrorList *pErrors)
 {
-    fMaxLineSeen = false;
-    const bool result = tKovCompoundProperty::Load(pFile, pLine, pAllowUndo, pIsDirty, pErrors);
-    if (!fMaxLineSeen && SaveMax()) {
-        if (pErrors)
-            pErrors->Add(pLine, 0, QStringLiteral("Warning - array size not specified. Will be calculated"));
-        FollowCount();
-    }
+    const bool result = tKovArrayBase::Load(pFile, pLine, pAllowUndo, pIsDirty, pErrors);
+    if (!MaxLineSeen() && SaveMax() && pErrors)
+        pErrors->Add(pLine, 0, QStringLiteral("Warning - array size not specified. Will be calculated"));
     RefreshBoundEditors();
     return result;
 }
@@ -652,7 +608,7 @@ bool tKovObjectList::Load(const QStringList &pFile, int &pLine, bool pAllowUndo,
     }
     bool result = true;
     while (pLine < pFile.size()) {
-        if (pFile[pLine].trimmed().isEmpty()) {
+        if (TrimBlanks(pFile[pLine]).isEmpty()) {
             ++pLine;
             continue;
         }

@@ -18,24 +18,27 @@ struct tKovObjectArrayEditorsDeleter {
 // The record grid's select-cell event (Sender: the grid).
 using tKovSelectCellEvent = std::function<void(TObject *Sender, int ACol, int ARow, bool &CanSelect)>;
 
-// The generic array: its children are made by the child list's CreateChild.
-class tKovArrayProperty : public tKovCompoundProperty {
+// What the generic array and the object array share: children named "Item" whose index
+// is their position, Max = Count - 1, a Max change that deletes or adds children as one
+// undo step, and the settings lines "Active Child" and "Max" of the block.
+class tKovArrayBase : public tKovCompoundProperty {
 public:
-    tKovArrayProperty(const QString &pPropertyName, tKovCompoundProperty *pOwner);
-    tKovArrayProperty(const QString &pPropertyName, const QString &pIndex, tKovCompoundProperty *pOwner);
-
     const tOnArrayChildAddRemove &OnAddChild() const { return fOnAddChild; }
     void SetOnAddChild(tOnArrayChildAddRemove p) { fOnAddChild = std::move(p); }
     bool ClearRemovesChildren() const { return fClearRemovesChildren; }
     void SetClearRemovesChildren(bool p) { fClearRemovesChildren = p; }
 
+    // Appends a new item, which becomes active; raises "Unable to create child" when none
+    // could be made.
     virtual tKovBaseProperty *AddNewChild();
+    // Makes a new item at AtLoc, recorded as one insertion, and renumbers.
     virtual void InsertNewChild(int AtLoc);
-    void SetMax(int M) override;
-    void Reindex();
+    // Child i gets the index text i.
+    virtual void Reindex();
     // Empties the list controls and gives them every child's text again.
     void RedisplayStringControlList();
 
+    void SetMax(int M) override;
     void Delete(int pIndex, tKovFileUndoAction pUndoAction) override;
     void UnDelete(int pIndex, tKovFileUndoAction pUndoAction) override;
     void Undo(tKovFileUndoAction pUndoAction, const QString &pUndoString) override;
@@ -44,21 +47,65 @@ public:
     void NotifyChange(tKovBaseProperty *pChangedObject, bool pUndoing, bool pRedoing) override;
     bool ChildMustExist() const override { return false; }
     bool IndicesArePositions() const override { return true; }
-    QString ClassType() const override { return QStringLiteral("Array"); }
     void SaveOthers(QStringList &pSaveFile, int pIndent) override;
+    bool Load(const QStringList &pFile, int &pLine, bool pAllowUndo, bool pIsDirty, tErrorList *pErrors) override;
+    bool PasteFromClipboard(const QStringList &pClipboard, int &pLine, tErrorList *pErrors) override;
 
 protected:
+    tKovArrayBase(const QString &pPropertyName, tKovCompoundProperty *pOwner);
+    tKovArrayBase(const QString &pPropertyName, const QString &pIndex, tKovCompoundProperty *pOwner);
+
+    // Makes an item with the index text pIndex (its construction appends it); nullptr
+    // when none could be made.
+    virtual tKovBaseProperty *MakeItem(const QString &pIndex) = 0;
+    // Whether a "Max" line read into the block sets Max, and whether one is written.
+    virtual bool TakesMaxLine() const = 0;
+    virtual bool WritesMaxLine() const = 0;
+    // After a Max change: the controls that show the count and the children follow.
+    virtual void CountChanged();
+    // The editors bound to the array follow a change of the children.
+    virtual void RefreshBoundEditors() {}
+
     bool ReadSettings(const QStringList &pFile, int &pLine, bool pPasting, int &pActive,
                       tErrorList *pErrors) override;
-    void ApplyLoadedActiveChild(int pActive) override;
+    // The settings lines, then exactly the children 0 to Max.
+    void WriteBody(QStringList &pTarget, bool pShortFormat, int pIndent, bool pClipboard) override;
+    // Max := Count - 1 without deleting or adding children.
+    void FollowCount();
+    // Child i gets the index text i, from pFirst on (the children before it kept theirs).
+    void RenumberFrom(int pFirst);
+    // Whether the block just read had a "Max" line.
+    bool MaxLineSeen() const { return fMaxLineSeen; }
 
 private:
+    // After a read or a paste Max follows the children, which are numbered by position.
+    void AgreeWithChildren();
+
     tOnArrayChildAddRemove fOnAddChild;
     bool fClearRemovesChildren = false;
+    bool fMaxLineSeen = false;
+};
+
+// The generic array: its children are made by the child list's CreateChild.
+class tKovArrayProperty : public tKovArrayBase {
+public:
+    tKovArrayProperty(const QString &pPropertyName, tKovCompoundProperty *pOwner);
+    tKovArrayProperty(const QString &pPropertyName, const QString &pIndex, tKovCompoundProperty *pOwner);
+
+    // Renumbering also leaves no child active.
+    void Reindex() override;
+    void Delete(int pIndex, tKovFileUndoAction pUndoAction) override;
+    QString ClassType() const override { return QStringLiteral("Array"); }
+
+protected:
+    tKovBaseProperty *MakeItem(const QString &pIndex) override;
+    bool TakesMaxLine() const override { return true; }
+    bool WritesMaxLine() const override { return true; }
+    void ApplyLoadedActiveChild(int pActive) override;
 };
 
 // An array of children of one given class.
-class tKovObjectArray : public tKovCompoundProperty {
+class tKovObjectArray : public tKovArrayBase {
 public:
     tKovObjectArray(const QString &pPropertyName, tKovCompoundProperty *pOwner,
                     const tKovBasePropertyClass *pArrayClass);
@@ -67,10 +114,6 @@ public:
     ~tKovObjectArray() override;
 
     const tKovBasePropertyClass *ArrayClass() const { return fArrayClass; }
-    const tOnArrayChildAddRemove &OnAddChild() const { return fOnAddChild; }
-    void SetOnAddChild(tOnArrayChildAddRemove p) { fOnAddChild = std::move(p); }
-    bool ClearRemovesChildren() const { return fClearRemovesChildren; }
-    void SetClearRemovesChildren(bool p) { fClearRemovesChildren = p; }
     const tKovOnIntegerChange &OnCountChange() const { return fOnCountChange; }
     void SetOnCountChange(tKovOnIntegerChange p) { fOnCountChange = std::move(p); }
     int RecSelCol() const { return fRecSelCol; }
@@ -81,28 +124,19 @@ public:
     void SetAllowRecCreate(bool p) { fAllowRecCreate = p; }
 
     void Add(tKovBaseProperty *NewVal);
-    virtual tKovBaseProperty *AddNewChild();
-    virtual void InsertNewChild(int AtLoc);
     void Delete(int pIndex) { Delete(pIndex, undoDelete2); }
     tKovBaseProperty *GetItem(int i) const { return Children()->GetItem(i); }
     int IndexOf(const tKovBaseProperty *pObject) const { return Children()->IndexOf(pObject); }
-    void Reindex();
-    void RedisplayStringControlList();
 
-    void SetMax(int M) override;
     int ActiveChild() const override;
     bool ActiveChildObjectIs(const tKovBaseProperty *pObject) const override;
     void Delete(int pIndex, tKovFileUndoAction pUndoAction) override;
-    void UnDelete(int pIndex, tKovFileUndoAction pUndoAction) override;
-    void Undo(tKovFileUndoAction pUndoAction, const QString &pUndoString) override;
-    void Redo(tKovFileUndoAction pUndoAction, const QString &pUndoString) override;
-    void Clear() override;
-    void NotifyChange(tKovBaseProperty *pChangedObject, bool pUndoing, bool pRedoing) override;
-    bool ChildMustExist() const override { return false; }
-    bool IndicesArePositions() const override { return true; }
+    void CompleteUndoing() override;
+    void CompleteRedoing() override;
     tKovBaseProperty *CreateChild(const QString &pPropertyText, const QString &pIndexText, const QString &pValue,
                                   const QString &pComment, tErrorList *pErrors, int pErrorLine,
                                   int pErrorPos) override;
+    bool MakesGenericChildren() const override { return false; }
     QString ClassType() const override { return QStringLiteral("ObjectArray"); }
     void SaveOthers(QStringList &pSaveFile, int pIndent) override;
     bool Load(const QStringList &pFile, int &pLine, bool pAllowUndo, bool pIsDirty, tErrorList *pErrors) override;
@@ -138,24 +172,23 @@ public:
     void ReleaseEditors() override;
 
 protected:
-    bool ReadSettings(const QStringList &pFile, int &pLine, bool pPasting, int &pActive,
-                      tErrorList *pErrors) override;
-    // Hooks of the editors (spin edits, record grid, list control) bound to the array;
-    // called after the children or Max changed.
-    virtual void RefreshBoundEditors();
-    // Max := Count - 1 without deleting or adding children.
-    void FollowCount();
+    tKovBaseProperty *MakeItem(const QString &pIndex) override;
+    bool TakesMaxLine() const override { return SaveMax() && fArrayClass; }
+    bool WritesMaxLine() const override { return SaveMax(); }
+    void CountChanged() override;
+    // The spin edits, record grid and list control bound to the array; while Max changes
+    // or a step is replayed they are refreshed once when it is complete.
+    void RefreshBoundEditors() override;
 
 private:
     const tKovBasePropertyClass *fArrayClass;
-    tOnArrayChildAddRemove fOnAddChild;
     tKovOnIntegerChange fOnCountChange;
     int fRecSelCol = -1;
     bool fMultiRecSelect = false;
     bool fAllowRecCreate = false;
-    bool fClearRemovesChildren = false;
-    bool fMaxLineSeen = false;
     bool fCopying = false;
+    bool fEditorsBehind = false;
+    void RefreshEditorsNow();
     std::unique_ptr<tKovObjectArrayEditors, tKovObjectArrayEditorsDeleter> fEditors;
     tKovObjectArrayEditors &Editors();
 };

@@ -7,6 +7,7 @@
 #include "Lib/Property/SimpleProperty.h"
 #include "Platform/KovError.h"
 
+#include <QScopedValueRollback>
 #include <algorithm>
 
 namespace {
@@ -32,9 +33,18 @@ int ParseIndex(const QString &pText, bool *pOk = nullptr)
     return ok ? value : -1;
 }
 
-bool StartsWithKeyword(const QString &pName, const QString &pKeyword)
+// The block keyword that a line's name begins with (followed by a blank), in the order
+// the reader tries them; empty for a single-line value.
+QString LeadingKeyword(const QString &pName)
 {
-    return pName.startsWith(pKeyword + QLatin1Char(' '), Qt::CaseInsensitive);
+    static const char *const keywords[] = {"Object", "Memo", "Array", "File", "ObjectList", "ObjectArray"};
+    for (const char *keyword : keywords) {
+        const QLatin1String word(keyword);
+        if (pName.size() > word.size() && pName.startsWith(word, Qt::CaseInsensitive) &&
+            pName[word.size()] == QLatin1Char(' '))
+            return word;
+    }
+    return QString();
 }
 
 } // namespace
@@ -56,15 +66,15 @@ void tKovPropertyList::FreeAll()
     while (!fItems.empty()) {
         tKovPtr<tKovBaseProperty> child = std::move(fItems.back());
         fItems.pop_back();
-        child.reset();
+        FreeTaken(std::move(child));
     }
-    while (!fDeletedChildren.empty()) {
-        tKovPtr<tKovBaseProperty> child = std::move(fDeletedChildren.back());
-        fDeletedChildren.pop_back();
-        child.reset();
-    }
-    fSortedChildren.clear();
-    fSortIndex = -1;
+    DiscardParked();
+}
+
+void tKovPropertyList::FreeTaken(tKovPtr<tKovBaseProperty> pChild)
+{
+    const QScopedValueRollback<const tKovBaseProperty *> freeing(fFreeing, pChild.get());
+    pChild.reset();
 }
 
 tKovBaseProperty *tKovPropertyList::GetItem(int pIndex) const
@@ -100,7 +110,9 @@ bool tKovPropertyList::Undoing() const
 
 void tKovPropertyList::Record(tKovFileUndoAction pUndoAction, const QString &pText)
 {
-    if (!fOwner)
+    // An object still being made is taken back whole with its own record, so the records
+    // of its inner children would only take it apart.
+    if (!fOwner || fQuiet || fOwner->Creating())
         return;
     if (Undoing())
         fOwner->ExecuteRedoableAction(fOwner, pUndoAction, pText);
@@ -114,6 +126,27 @@ int tKovPropertyList::Add(tKovBaseProperty *Value, tKovFileUndoAction pUndoActio
     const int index = Count() - 1;
     Record(pUndoAction, QString::number(index));
     return index;
+}
+
+tKovBaseProperty *tKovPropertyList::MakeAt(int pIndex, const std::function<tKovBaseProperty *()> &pMake)
+{
+    tKovBaseProperty *made = nullptr;
+    {
+        const QScopedValueRollback<bool> quiet(fQuiet, true);
+        made = pMake();
+    }
+    int at = Count() - 1;
+    while (at >= 0 && fItems[size_t(at)].get() != made)
+        --at;
+    if (at < 0)
+        return made;
+    const int target = std::clamp(pIndex, 0, Count() - 1);
+    if (at != target) {
+        tKovPtr<tKovBaseProperty> child = TakeAt(at);
+        fItems.insert(fItems.begin() + target, std::move(child));
+    }
+    Record(undoInsert2, QString::number(target));
+    return made;
 }
 
 void tKovPropertyList::Insert(int Index, tKovBaseProperty *AObject, tKovFileUndoAction pUndoAction)
@@ -134,6 +167,11 @@ void tKovPropertyList::Delete(int Index, tKovFileUndoAction pUndoAction)
 {
     if (Index < 0 || Index >= Count())
         return;
+    if (fOwner && fOwner->LoadingFromFile()) {
+        // Nothing of a read is undone, so what it drops is not kept.
+        FreeTaken(TakeAt(Index));
+        return;
+    }
     tKovBaseProperty *child = fItems[size_t(Index)].get();
     child->OnDestroy();
     fDeletedChildren.push_back(TakeAt(Index));
@@ -174,6 +212,8 @@ int tKovPropertyList::Remove(tKovBaseProperty *AObject)
 
 void tKovPropertyList::Release(tKovBaseProperty *AObject)
 {
+    if (AObject == fFreeing)
+        return;
     const int index = IndexOf(AObject);
     if (index >= 0) {
         (void)TakeAt(index).release();
@@ -296,7 +336,7 @@ void tKovPropertyList::DiscardParked()
     while (!fDeletedChildren.empty()) {
         tKovPtr<tKovBaseProperty> child = std::move(fDeletedChildren.back());
         fDeletedChildren.pop_back();
-        child.reset();
+        FreeTaken(std::move(child));
     }
     fSortedChildren.clear();
     fSortIndex = -1;
@@ -433,6 +473,8 @@ bool tKovPropertyList::LoadOrPaste(const QStringList &pFile, int &pLine, bool pP
     while (NextBlockLine(pFile, pLine, pErrors, result, name, index, value, comment)) {
         if (!pPasting)
             fOwner->DoLoadLine(pLine, lineCount);
+        if (CarriesNothing(name, index, value)) // a comment
+            continue;
         if (name.compare(terminator, Qt::CaseInsensitive) == 0)
             return result;
 
@@ -452,8 +494,12 @@ bool tKovPropertyList::LoadOrPaste(const QStringList &pFile, int &pLine, bool pP
                     const QString shown = index.isEmpty() ? name : name + QStringLiteral("( ") + index + QStringLiteral(" )");
                     pErrors->Add(pLine, QStringLiteral("Unexpected \"") + shown + QLatin1Char('"'));
                 }
+                if (!made && !fOwner->MakesGenericChildren()) {
+                    SkipStranger(name, pFile, pLine, pErrors);
+                    continue;
+                }
                 if (!made) // nothing knows this line: a generic stand-in skips its block
-                    made = tKovPropertyList::CreateChild(name, index, value, comment, pErrors, pLine - 1, 0);
+                    made = MakeGeneric(name, index);
                 made->SetValue(value);
                 made->AbortLoad(pFile, pLine, pErrors);
                 made->SetSaveWithFile(false);
@@ -497,26 +543,43 @@ tKovBaseProperty *tKovPropertyList::CreateChild(const QString &pPropertyText, co
         if (tKovBaseProperty *made =
                 fOwner->CreateChild(pPropertyText, pIndexText, pValue, pComment, pErrors, pErrorLine, pErrorPos))
             return made;
+        if (!fOwner->MakesGenericChildren())
+            return nullptr;
     }
-    auto captionAfter = [&](const QString &pKeyword) { return pPropertyText.mid(pKeyword.size() + 1).trimmed(); };
+    return MakeGeneric(pPropertyText, pIndexText);
+}
+
+tKovBaseProperty *tKovPropertyList::MakeGeneric(const QString &pPropertyText, const QString &pIndexText)
+{
+    const QString keyword = LeadingKeyword(pPropertyText);
+    const QString caption = pPropertyText.mid(keyword.size() + 1).trimmed();
     tKovBaseProperty *made = nullptr;
-    if (StartsWithKeyword(pPropertyText, QStringLiteral("Object")))
-        made = NewChild<tKovCompoundProperty>(captionAfter(QStringLiteral("Object")), fOwner);
-    else if (StartsWithKeyword(pPropertyText, QStringLiteral("Memo")))
-        made = NewChild<tMemoProperty>(captionAfter(QStringLiteral("Memo")), fOwner);
-    else if (StartsWithKeyword(pPropertyText, QStringLiteral("Array")))
-        made = NewChild<tKovArrayProperty>(captionAfter(QStringLiteral("Array")), fOwner);
-    else if (StartsWithKeyword(pPropertyText, QStringLiteral("File")))
-        made = NewChild<tKovFileProperty>(captionAfter(QStringLiteral("File")), fOwner);
-    else if (StartsWithKeyword(pPropertyText, QStringLiteral("ObjectList")))
-        made = NewChild<tKovObjectList>(captionAfter(QStringLiteral("ObjectList")), fOwner);
-    else if (StartsWithKeyword(pPropertyText, QStringLiteral("ObjectArray")))
-        made = NewChild<tKovObjectArray>(captionAfter(QStringLiteral("ObjectArray")), fOwner, nullptr);
-    else
+    if (keyword.isEmpty())
         made = NewChild<tKovSimpleProperty>(pPropertyText, fOwner);
+    else if (keyword == QLatin1String("Object"))
+        made = NewChild<tKovCompoundProperty>(caption, fOwner);
+    else if (keyword == QLatin1String("Memo"))
+        made = NewChild<tMemoProperty>(caption, fOwner);
+    else if (keyword == QLatin1String("Array"))
+        made = NewChild<tKovArrayProperty>(caption, fOwner);
+    else if (keyword == QLatin1String("File"))
+        made = NewChild<tKovFileProperty>(caption, fOwner);
+    else if (keyword == QLatin1String("ObjectList"))
+        made = NewChild<tKovObjectList>(caption, fOwner);
+    else
+        made = NewChild<tKovObjectArray>(caption, fOwner, nullptr);
     if (!pIndexText.isEmpty())
         made->SetIndex(pIndexText);
     return made;
+}
+
+void tKovPropertyList::SkipStranger(const QString &pName, const QStringList &pFile, int &pLine, tErrorList *pErrors)
+{
+    const QString keyword = LeadingKeyword(pName);
+    if (keyword.isEmpty())
+        return; // a single line
+    if (!SkipBlock(pFile, pLine, QStringLiteral("End ") + keyword, keyword) && pErrors)
+        pErrors->Add(es_Error, pLine, fOwner->Translate(QStringLiteral("Unexpected end of file")));
 }
 
 tKovBaseProperty *tKovPropertyList::FindChild(const QString &pPropertyText, const QString &pIndexText,
@@ -872,11 +935,6 @@ void tKovCompoundProperty::ReinstateInterest()
 {
     tKovBaseProperty::ReinstateInterest();
     fChildren->ReinstateInterest();
-}
-
-void tKovCompoundProperty::CheckErrors(int &pErrorCount, int &pWarningCount, int &pHintCount, tErrorList *pErrors)
-{
-    fChildren->CheckErrors(pErrorCount, pWarningCount, pHintCount, pErrors);
 }
 
 QString tKovCompoundProperty::HeaderLine(bool pShortFormat, int pIndent) const

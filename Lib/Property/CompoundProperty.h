@@ -43,7 +43,11 @@ public:
     bool Undoing() const;
 
     int Add(tKovBaseProperty *Value, tKovFileUndoAction pUndoAction);
+    // Makes a child through pMake (whose construction appends it, as every construction
+    // with an owner does) and puts it at pIndex: one undoInsert2 record, and no move.
+    tKovBaseProperty *MakeAt(int pIndex, const std::function<tKovBaseProperty *()> &pMake);
     void Insert(int Index, tKovBaseProperty *AObject, tKovFileUndoAction pUndoAction);
+    // Parks the child for an undo; while the document is read it is freed at once.
     void Delete(int Index, tKovFileUndoAction pUndoAction);
     void UnDelete(int Index, tKovFileUndoAction pUndoAction);
     void UnInsert(int Index, tKovFileUndoAction pUndoAction);
@@ -97,6 +101,14 @@ private:
         std::vector<tKovBaseProperty *> PreviousOrder;
     };
     void Record(tKovFileUndoAction pUndoAction, const QString &pText);
+    // Frees a child that is no longer in either list.
+    void FreeTaken(tKovPtr<tKovBaseProperty> pChild);
+    // The child the reader's keyword rules make for a line ("Object …" a compound, any
+    // other name a single value, …).
+    tKovBaseProperty *MakeGeneric(const QString &pPropertyText, const QString &pIndexText);
+    // Reads past a line that this block cannot take (its nested block too) without
+    // keeping anything of it.
+    void SkipStranger(const QString &pName, const QStringList &pFile, int &pLine, tErrorList *pErrors);
     // Passes an operation on to every live child, in list order.
     template <class M, class... A>
     void ForEachChild(M pMember, A &&...pArgs) const
@@ -113,6 +125,10 @@ private:
     std::vector<tKovPtr<tKovBaseProperty>> fDeletedChildren;
     std::vector<SortedChild> fSortedChildren;
     int fSortIndex = -1;
+    // Set while MakeAt makes a child: its append is not recorded.
+    bool fQuiet = false;
+    // The child being freed by the list itself, which its destructor need not look for.
+    const tKovBaseProperty *fFreeing = nullptr;
 };
 
 class tKovCompoundProperty : public tKovBaseProperty {
@@ -172,6 +188,9 @@ public:
     virtual void Move(int pFrom, int pTo);
     virtual void Swap(int pFrom, int pTo);
     virtual bool ChildMustExist() const { return true; }
+    // Whether a line that CreateChild does not take gets a generic child made by the
+    // reader's keyword rules; a typed array takes only its own element type.
+    virtual bool MakesGenericChildren() const { return true; }
     // True where every child's index is its position (arrays renumber their children),
     // which lets a look-up by index go straight to the child.
     virtual bool IndicesArePositions() const { return false; }
@@ -195,7 +214,6 @@ public:
     void AbortLoad(const QStringList &pFile, int &pLine, tErrorList *pErrors) override;
     void RemoveInterest() override;
     void ReinstateInterest() override;
-    void CheckErrors(int &pErrorCount, int &pWarningCount, int &pHintCount, tErrorList *pErrors) override;
     void Save(QStringList &pSaveFile, bool pShortFormat, int pIndent) override;
     void CopyToClipboard(QStringList &pClipboard, bool pShortFormat, int pIndent) override;
     void Undo(tKovFileUndoAction pUndoAction, const QString &pUndoString) override;

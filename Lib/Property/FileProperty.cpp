@@ -138,11 +138,12 @@ tError *tKovFileProperty::AddError(tErrorSeverity pSeverity, int pRow, int pCol,
     return ErrorList()->Add(pSeverity, pRow, pCol, pErrorText, pObject);
 }
 
-void tKovFileProperty::CheckErrors(int &pErrorCount, int &pWarningCount, int &pHintCount, tErrorList *pErrors)
+void tKovFileProperty::CheckErrors(int &pErrorCount, int &pWarningCount, int &pHintCount, tErrorList *)
 {
+    // The checks themselves are the model's: its classes run their own and pass the call
+    // on where they have children to check (Children()->CheckErrors).
     ClearErrorList();
     pErrorCount = pWarningCount = pHintCount = 0;
-    tKovCompoundProperty::CheckErrors(pErrorCount, pWarningCount, pHintCount, pErrors ? pErrors : ErrorList());
 }
 
 void tKovFileProperty::RegisterAfterLoadEntry(tKovBaseProperty *pObject)

@@ -24,7 +24,7 @@ bool PasteText(tKovBaseProperty *pTarget, const QString &pText, tErrorList *pErr
 {
     const QStringList lines = TextFile::SplitLines(pText);
     int line = 0;
-    while (line < lines.size() && lines[line].trimmed().isEmpty())
+    while (line < lines.size() && TrimBlanks(lines[line]).isEmpty())
         ++line;
     QString name, index, value, comment;
     if (line >= lines.size() || !ParsePropertyLine(lines[line], name, index, value, comment) ||

@@ -189,9 +189,19 @@ QString OperatorToText(int pCode)
     }
 }
 
+QString TrimBlanks(const QString &pLine)
+{
+    qsizetype first = 0, last = pLine.size();
+    while (first < last && IsBlank(pLine[first]))
+        ++first;
+    while (last > first && IsBlank(pLine[last - 1]))
+        --last;
+    return first == 0 && last == pLine.size() ? pLine : pLine.mid(first, last - first);
+}
+
 bool ParsePropertyLine(const QString &Line, QString &Name, QString &Index, QString &Value, QString &Comment)
 {
-    const QString trimmed = Line.trimmed();
+    const QString trimmed = TrimBlanks(Line);
     const int op = SplitPropertyLine(trimmed, Name, Index, Value, Comment);
     if (op == kopNone || op == kopEquals)
         return true;
@@ -231,7 +241,7 @@ bool NextBlockLine(const QStringList &pFile, int &pLine, tErrorList *pErrors, bo
                    QString &Index, QString &Value, QString &Comment)
 {
     while (pLine < pFile.size()) {
-        const QString line = pFile[pLine].trimmed();
+        const QString line = TrimBlanks(pFile[pLine]);
         if (line.isEmpty()) {
             ++pLine;
             continue;

@@ -24,6 +24,17 @@ int SplitPropertyLine(const QString &pLine, QString &Name, QString &Index, QStri
 // " = ", " > ", " < ", " >= ", " <= ", " <> " for the codes 1 and 3 to 7; empty otherwise.
 QString OperatorToText(int pCode);
 
+// The line without the format's blanks (characters 7, 10, 13 and 32) at either end; other
+// white space, such as a tab or a no-break space, is text.
+QString TrimBlanks(const QString &pLine);
+
+// A line with neither name, index nor value (a comment, or nothing at all): readers pass
+// over it.
+inline bool CarriesNothing(const QString &Name, const QString &Index, const QString &Value)
+{
+    return Name.isEmpty() && Index.isEmpty() && Value.isEmpty();
+}
+
 // Splits a trimmed line; False when it does not parse. A comparison operator without an
 // index makes the whole line a name (see the format's rules).
 bool ParsePropertyLine(const QString &Line, QString &Name, QString &Index, QString &Value, QString &Comment);

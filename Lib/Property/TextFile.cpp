@@ -1,6 +1,9 @@
 #include "Lib/Property/TextFile.h"
 
+#include "Platform/KovError.h"
+
 #include <QFile>
+#include <QSet>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -37,9 +40,14 @@ QString Decode(const QByteArray &pBytes)
                                                               : QStringConverter::Utf16BE);
         return decoder(pBytes.mid(2));
     }
-    QStringDecoder decoder("windows-1252");
+    return DecodeAs(pBytes, "windows-1252");
+}
+
+QString DecodeAs(const QByteArray &pBytes, const char *pCodePage)
+{
+    QStringDecoder decoder(pCodePage);
     if (!decoder.isValid())
-        return QString::fromLatin1(pBytes);
+        throw EKovError(QStringLiteral("Text in code page %1 cannot be read on this system").arg(QLatin1String(pCodePage)));
     return decoder(pBytes);
 }
 
@@ -55,17 +63,67 @@ bool ReadLines(const QString &pFileName, QStringList &pLines)
 
 QByteArray Encode(const QStringList &pLines)
 {
-    QString text;
-    for (const QString &line : pLines)
-        text += line + QStringLiteral("\r\n");
-    QStringEncoder encoder("windows-1252");
+    return EncodeAs(pLines, "windows-1252");
+}
+
+namespace {
+
+// The characters a code page holds: those its 256 bytes read as.
+QSet<char16_t> HeldCharacters(const char *pCodePage)
+{
+    QSet<char16_t> held;
+    QStringDecoder decoder(pCodePage);
+    for (int byte = 0; byte < 256; ++byte) {
+        const QString read = decoder(QByteArray(1, char(byte)));
+        if (read.size() == 1 && read[0] != QChar::ReplacementCharacter)
+            held.insert(read[0].unicode());
+    }
+    return held;
+}
+
+} // namespace
+
+QByteArray EncodeAs(const QStringList &pLines, const char *pCodePage)
+{
+    QStringEncoder encoder(pCodePage);
     if (!encoder.isValid())
-        return text.toLatin1();
+        throw EKovError(QStringLiteral("Text in code page %1 cannot be written on this system").arg(QLatin1String(pCodePage)));
+    static const QSet<char16_t> windows1252 = HeldCharacters("windows-1252");
+    const QSet<char16_t> held = qstrcmp(pCodePage, "windows-1252") == 0 ? windows1252 : HeldCharacters(pCodePage);
+    // A character the code page does not hold is written as "?", as the platform's own
+    // conversion does (a converter would write a control character that reads back as
+    // an invisible one).
+    qsizetype length = 0;
+    for (const QString &line : pLines)
+        length += line.size() + 2;
+    QString text;
+    text.reserve(length);
+    for (const QString &line : pLines) {
+        for (qsizetype i = 0; i < line.size(); ++i) {
+            const QChar c = line[i];
+            if (c.unicode() < 0x80 || held.contains(c.unicode())) {
+                text += c;
+            } else {
+                if (c.isHighSurrogate() && i + 1 < line.size() && line[i + 1].isLowSurrogate())
+                    ++i; // one character in two code units
+                text += QLatin1Char('?');
+            }
+        }
+        text += QStringLiteral("\r\n");
+    }
     return encoder(text);
 }
 
 bool WriteLines(const QString &pFileName, const QStringList &pLines, QString *pError)
 {
+    QByteArray bytes;
+    try {
+        bytes = Encode(pLines);
+    } catch (const EKovError &e) {
+        if (pError)
+            *pError = e.Message();
+        return false;
+    }
     QSaveFile file(pFileName);
     // Unbuffered, so that a short write (a full disk) shows in write()'s count: a buffered
     // QSaveFile flushes inside commit() and does not report it, replacing the target with
@@ -75,7 +133,6 @@ bool WriteLines(const QString &pFileName, const QStringList &pLines, QString *pE
             *pError = file.errorString();
         return false;
     }
-    const QByteArray bytes = Encode(pLines);
     const qint64 written = file.write(bytes);
     if (written != bytes.size() || !file.commit()) {
         if (pError)

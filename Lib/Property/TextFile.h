@@ -12,11 +12,20 @@ QStringList SplitLines(const QString &pText);
 // Decodes file bytes by the rule above.
 QString Decode(const QByteArray &pBytes);
 
+// Decodes bytes of the named 8-bit code page; raises EKovError when the system has no
+// converter for it.
+QString DecodeAs(const QByteArray &pBytes, const char *pCodePage);
+
 // Reads the file's lines; false (and no lines) when it cannot be read.
 bool ReadLines(const QString &pFileName, QStringList &pLines);
 
-// Encodes the lines as Windows-1252 with CR LF after every line.
+// Encodes the lines as Windows-1252 with CR LF after every line; a character outside the
+// code page is written as "?".
 QByteArray Encode(const QStringList &pLines);
+
+// The same for the named 8-bit code page; raises EKovError when the system has no
+// converter for it.
+QByteArray EncodeAs(const QStringList &pLines, const char *pCodePage);
 
 // Writes through a temporary file in the same folder that replaces the target only when
 // everything was written; pError receives the reason of a failure.

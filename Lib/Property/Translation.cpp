@@ -60,14 +60,18 @@ tKovSimpleProperty *TKovTranslation::Append(const QString &pEnglish, const QStri
     return entry;
 }
 
+QString TKovTranslation::CannotCarryMessage(const QString &pEnglish, const QString &pTranslation) const
+{
+    return Translate(QStringLiteral("Text cannot be kept in the translation table")) + QStringLiteral(" \"") +
+           pEnglish + QStringLiteral("\" = \"") + pTranslation + QLatin1Char('"');
+}
+
 void TKovTranslation::Add(const QString &pEnglish, const QString &pTranslation)
 {
     if (Find(pEnglish))
         throw EKovError(Translate(QStringLiteral("Duplicate Translation Entry")));
     if (!CanCarry(pEnglish, pTranslation))
-        throw EKovError(Translate(QStringLiteral("Text cannot be kept in the translation table")) +
-                        QStringLiteral(" \"") + pEnglish + QStringLiteral("\" = \"") + pTranslation +
-                        QLatin1Char('"'));
+        throw EKovError(CannotCarryMessage(pEnglish, pTranslation));
     Append(pEnglish, pTranslation);
 }
 
@@ -151,7 +155,7 @@ bool TKovTranslation::Load(const QStringList &pFile, int &pLine, bool pAllowUndo
     QString name, index, value, comment;
     while (pLine < pFile.size()) {
         const int lineIndex = pLine++;
-        const QString line = pFile[lineIndex].trimmed();
+        const QString line = TrimBlanks(pFile[lineIndex]);
         if (line.isEmpty())
             continue;
         if (!ParsePropertyLine(line, name, index, value, comment)) {
@@ -166,6 +170,12 @@ bool TKovTranslation::Load(const QStringList &pFile, int &pLine, bool pAllowUndo
         }
         if (IsSetting(name) || (fCondensed && value.isEmpty()) || index.isEmpty())
             continue;
+        if (!CanCarry(index, value)) {
+            // Kept, it would be written back differently at every save.
+            if (pErrors)
+                pErrors->Add(es_Warning, lineIndex, CannotCarryMessage(index, value), this);
+            continue;
+        }
         if (read.contains(index)) {
             // The first entry stays, so that a table with a repeated line still loads.
             if (pErrors)

@@ -50,6 +50,7 @@ public:
     bool Load(const QStringList &pFile, int &pLine, bool pAllowUndo, bool pIsDirty, tErrorList *pErrors) override;
 
 private:
+    QString CannotCarryMessage(const QString &pEnglish, const QString &pTranslation) const;
     tKovSimpleProperty *Find(const QString &pEnglish) const;
     tKovSimpleProperty *Append(const QString &pEnglish, const QString &pTranslation);
 

@@ -96,23 +96,37 @@ TEST(DocumentFormat, FileRoundTripKeepsWindows1252AndCrLf)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("site.brelm"));
     auto doc = FilledDocument();
-    doc->Name->SetValue(QString::fromUtf8("Caf\u00e9 \u20ac"));
+    // A character outside the code page is written as "?"; a no-break space at the end
+    // of a value is text, not a blank of the format.
+    doc->Name->SetValue(QString::fromUtf8("Caf\u00e9 \u20ac \u4e2d \U0001F600 x\u00a0"));
     ASSERT_TRUE(doc->SaveAs(path, false));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
-    EXPECT_TRUE(bytes.contains("Caf\xE9 \x80"));
+    EXPECT_TRUE(bytes.contains("  Name = Caf\xE9 \x80 ? ? x\xA0// greeting\r\n"));
+    EXPECT_FALSE(bytes.contains('\x1A'));
     EXPECT_TRUE(bytes.startsWith("File Test\r\n  Name"));
 
     auto copy = NewRoot<tTestDocument>();
     EXPECT_TRUE(copy->Load(path));
-    EXPECT_EQ(copy->Name->Value(), QString::fromUtf8("Caf\u00e9 \u20ac"));
+    EXPECT_EQ(copy->Name->Value(), QString::fromUtf8("Caf\u00e9 \u20ac ? ? x\u00a0"));
 }
 
-TEST(DocumentFormat, ReadsUtf8WithByteOrderMark)
+TEST(DocumentFormat, AMissingCodePageConverterIsAnError)
+{
+    EXPECT_THROW(TextFile::EncodeAs({QStringLiteral("a")}, "no-such-code-page"), EKovError);
+    EXPECT_THROW(TextFile::DecodeAs(QByteArray("a"), "no-such-code-page"), EKovError);
+}
+
+TEST(DocumentFormat, ReadsUtf8AndUtf16WithByteOrderMark)
 {
     EXPECT_EQ(TextFile::Decode(QByteArray("\xEF\xBB\xBF") + QByteArray("\xE2\x82\xAC")), QString::fromUtf8("\u20ac"));
     EXPECT_EQ(TextFile::Decode(QByteArray("\x80")), QString::fromUtf8("\u20ac"));
+    const QByteArray little("\xFF\xFE" "A\0\xAC\x20\r\0\n\0" "\x3D\xD8\x00\xDE", 14);
+    const QByteArray big("\xFE\xFF" "\0A\x20\xAC\0\r\0\n" "\xD8\x3D\xDE\x00", 14);
+    for (const QByteArray &bytes : {little, big})
+        EXPECT_EQ(TextFile::SplitLines(TextFile::Decode(bytes)),
+                  (QStringList{QString::fromUtf8("A\u20ac"), QString::fromUtf8("\U0001F600")}));
     EXPECT_EQ(TextFile::SplitLines(QStringLiteral("a\r\nb\nc\rd\r\n")),
               (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")}));
 }

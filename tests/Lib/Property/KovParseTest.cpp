@@ -57,6 +57,9 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"X( a // open", true, "X", "a", "", "open"},
         ParseCase{"Na\tme = v", true, "Na\tme", "", "v", ""},
         ParseCase{"\x07Name\x07 = v", true, "Name", "", "v", ""},
+        // Only the format's own blanks are trimmed: a no-break space or a tab is text.
+        ParseCase{"  Name = v\u00a0\r", true, "Name", "", "v\u00a0", ""},
+        ParseCase{"\u00a0Name = v\t", true, "\u00a0Name", "", "v\t", ""},
         ParseCase{"// only a comment", true, "", "", "", "only a comment"},
         ParseCase{"//    three", true, "", "", "", "   three"},
         ParseCase{"", true, "", "", "", ""}));

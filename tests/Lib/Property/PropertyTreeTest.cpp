@@ -236,6 +236,48 @@ TEST_F(PropertyTree, WatcherAndTargetMayGoInEitherOrder)
     EXPECT_EQ(doc->Children()->FindChild(QStringLiteral("T"), QString(), false), nullptr);
 }
 
+// A model class that checks itself and then its children, as model classes do.
+class tCheckedBlock : public tKovCompoundProperty {
+public:
+    using tKovCompoundProperty::tKovCompoundProperty;
+    void CheckErrors(int &pErrorCount, int &pWarningCount, int &pHintCount, tErrorList *pErrors) override
+    {
+        ++pErrorCount;
+        pErrors->Add(es_Error, 0, PropertyName() + QStringLiteral(" is wrong"));
+        Children()->CheckErrors(pErrorCount, pWarningCount, pHintCount, pErrors);
+    }
+};
+
+class tCheckedDocument : public tKovFileProperty {
+public:
+    tCheckedDocument() : tKovFileProperty(QStringLiteral("Checked"))
+    {
+        auto *outer = NewChild<tCheckedBlock>(QStringLiteral("Outer"), this);
+        auto *plain = NewChild<tKovCompoundProperty>(QStringLiteral("Plain"), outer);
+        NewChild<tCheckedBlock>(QStringLiteral("Hidden"), plain); // a plain compound does not pass it on
+        NewChild<tCheckedBlock>(QStringLiteral("Inner"), outer);
+    }
+    void CheckErrors(int &pErrorCount, int &pWarningCount, int &pHintCount, tErrorList *pErrors) override
+    {
+        tKovFileProperty::CheckErrors(pErrorCount, pWarningCount, pHintCount, pErrors);
+        Children()->CheckErrors(pErrorCount, pWarningCount, pHintCount, ErrorList());
+    }
+};
+
+TEST(PropertyChecks, EachCheckRunsOnceWhereTheModelForwardsIt)
+{
+    auto doc = NewRoot<tCheckedDocument>();
+    doc->AddError(0, 0, QStringLiteral("left over"));
+    int errors = 5, warnings = 5, hints = 5;
+    doc->CheckErrors(errors, warnings, hints, nullptr);
+    EXPECT_EQ(errors, 2);
+    EXPECT_EQ(warnings, 0);
+    EXPECT_EQ(hints, 0);
+    ASSERT_EQ(doc->ErrorList()->Count(), 2);
+    EXPECT_EQ(doc->ErrorList()->GetError(0)->ErrorText(), QStringLiteral("Outer is wrong"));
+    EXPECT_EQ(doc->ErrorList()->GetError(1)->ErrorText(), QStringLiteral("Inner is wrong"));
+}
+
 // ---------------------------------------------------------------------------------
 // Structural changes
 

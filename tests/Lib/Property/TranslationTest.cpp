@@ -172,6 +172,29 @@ TEST_F(Translation, ARepeatedEntryIsReportedAndTheFirstKept)
     EXPECT_EQ(condensed->Table->EntryCount(), 2);
 }
 
+TEST_F(Translation, ALineTheTableCannotCarryIsRefusedOnReading)
+{
+    // "a ))" reads as the English text "a )", which is written as "Item( a ) ) = ..." and
+    // then reads as "a  )": it would change at every save.
+    const QStringList lines = TestSupport::Lines(QStringLiteral("File Definitions\n"
+                                                                "  Translator Translation\n"
+                                                                "    Item( a )) = b\n"
+                                                                "    Item( Ok ) = Gut\n"
+                                                                "  End Translator\n"
+                                                                "End File\n"));
+    EXPECT_TRUE(doc->ReadLines(lines));
+    EXPECT_EQ(Entries(), (QStringList{"Text cannot be kept in the translation table=", "Ok=Gut"}));
+    ASSERT_EQ(doc->ErrorList()->Count(), 1);
+    EXPECT_EQ(doc->ErrorList()->GetError(0)->ErrorLine(), 2);
+    EXPECT_EQ(doc->ErrorList()->GetError(0)->ErrorText(),
+              QStringLiteral("Text cannot be kept in the translation table \"a )\" = \"b\""));
+
+    const QStringList written = doc->WriteToLines();
+    auto reread = NewRoot<tTranslatedDocument>();
+    EXPECT_TRUE(reread->ReadLines(written));
+    EXPECT_EQ(reread->WriteToLines(), written);
+}
+
 TEST_F(Translation, AnOpenBlockIsReported)
 {
     const QStringList lines = TestSupport::Lines(QStringLiteral("File Definitions\n"
