@@ -257,7 +257,7 @@ namespace {
 // Lines that the memo rejoin keeps apart instead of joining them to the line before.
 bool StandsAlone(const QString &pLine)
 {
-    const QString trimmed = TrimBlanks(pLine);
+    const QString trimmed = TrimSpaceAndControls(pLine);
     return trimmed.startsWith(QLatin1String("//")) ||
            trimmed.compare(QLatin1String("End Memo"), Qt::CaseInsensitive) == 0;
 }
@@ -284,7 +284,7 @@ bool ExactText(const QString &pLine, const TStringList &pFields, QString &pText)
         pLine.at(close) != QLatin1Char('"'))
         return false;
     // Only a line end may follow (blanks, one trailing comma, a closing bracket).
-    const QString after = TrimBlanks(pLine.mid(close + 1));
+    const QString after = TrimSpaceAndControls(pLine.mid(close + 1));
     if (!after.isEmpty() && after != QLatin1String(",") && after != QLatin1String("]") &&
         after != QLatin1String(",]") && after != QLatin1String("],"))
         return false;
@@ -336,7 +336,7 @@ void tBrelmTempTextFile::ExportFile(int pPanel, QStringList &pList, bool TrimLin
     // at its cut, and the rejoined text would differ.
     QStringList sent;
     for (const QString &line : Lines())
-        sent.append(WrapLine(TrimLines ? TrimBlanks(line) : line));
+        sent.append(WrapLine(TrimLines ? TrimSpaceAndControls(line) : line));
     const QString panel = QString::number(pPanel);
     pList.append(cTextRecord + QStringLiteral(",BEGIN,") + panel);
     pList.append(cTextRecord + QStringLiteral(",1,") + Quoted(fFileName));
@@ -372,7 +372,7 @@ void tBrelmTempTextFile::ImportFile(int /*pPanel*/, const QStringList &pList, in
             text = fields.Strings(4);
         if (first) {
             first = false;
-            memo = memo && TrimBlanks(text).startsWith(QLatin1String("Memo "), Qt::CaseInsensitive);
+            memo = memo && TrimSpaceAndControls(text).startsWith(QLatin1String("Memo "), Qt::CaseInsensitive);
             Add(text);
         } else if (!memo || StandsAlone(text)) {
             Add(text);

@@ -9,7 +9,7 @@ const QChar cComma = QLatin1Char(',');
 
 QString CleanField(const QString &pField)
 {
-    QString field = TrimBlanks(pField);
+    QString field = TrimSpaceAndControls(pField);
     if (field.size() >= 2 && field.startsWith(cQuote) && field.endsWith(cQuote))
         field = field.mid(1, field.size() - 2);
     return field;
@@ -49,7 +49,7 @@ void SetBitIn(W &pSet, int pBit, bool pValue)
 
 } // namespace
 
-QString TrimBlanks(const QString &pText)
+QString TrimSpaceAndControls(const QString &pText)
 {
     qsizetype first = 0;
     qsizetype last = pText.size();
@@ -69,7 +69,7 @@ QString tInfiniteStringList::Strings(int pIndex) const
 
 void SplitListLine(const QString &pLine, TStringList &pList, bool pDropTrailingComma)
 {
-    QString line = TrimBlanks(pLine);
+    QString line = TrimSpaceAndControls(pLine);
     if (pDropTrailingComma && line.endsWith(cComma))
         line.chop(1);
     if (line.startsWith(QLatin1Char('['))) {

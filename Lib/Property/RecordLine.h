@@ -16,7 +16,7 @@ public:
 
 // pText without the blanks and control characters (every code up to the blank) at either
 // end; other white space, such as the non-breaking space, stays.
-QString TrimBlanks(const QString &pText);
+QString TrimSpaceAndControls(const QString &pText);
 
 // Fills pList with the comma-separated fields of pLine. The line is trimmed, loses one
 // trailing "," when pDropTrailingComma is set, and loses enclosing "[" and "]". A field
