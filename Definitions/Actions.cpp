@@ -21,6 +21,46 @@ void tOGSeqStyle::SetValueAsOGSeqStyle(int pStyle)
     SetValueAsInt(pStyle % cStyleModulus);
 }
 
+bool SequenceStyleOffered(tOGSeqEditorStyle pSequenceStyle)
+{
+    switch (pSequenceStyle) {
+    case og_Mode:
+    case og_Output_Group:
+    case og_Supergroup:
+    case og_Input_Group:
+    case og_Zone:
+    case og_Access_Level:
+    case og_Group_Action: return true;
+    case og_None:
+    case og_Spin_Edit:
+    case og_Map:
+    case og_Trigger:
+    case og_Sounder_Pattern:
+    case og_Timer: return false;
+    }
+    return false;
+}
+
+bool ActionStyleOffered(tOGSeqEditorStyle pActionStyle, tOGSeqEditorStyle pSequenceStyle)
+{
+    switch (pActionStyle) {
+    case og_None: return true;
+    case og_Sounder_Pattern: return pSequenceStyle == og_Output_Group;
+    case og_Spin_Edit:
+    case og_Map:
+    case og_Timer: return false;
+    case og_Mode:
+    case og_Output_Group:
+    case og_Supergroup:
+    case og_Trigger:
+    case og_Input_Group:
+    case og_Zone:
+    case og_Access_Level:
+    case og_Group_Action: return pActionStyle == pSequenceStyle;
+    }
+    return false;
+}
+
 // ---------------------------------------------------------------------------------
 // tAction
 

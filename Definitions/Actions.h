@@ -35,6 +35,14 @@ public:
     void SetValueAsOGSeqStyle(int pStyle);
 };
 
+// Which actions an engineer can pick for the steps of a sequence. A sequence is given one of
+// the offered styles (the others, og_Trigger among them, arrive only by import); its steps
+// then offer the actions without parameter, the actions on objects of the sequence's own
+// style, sounder patterns in output-group sequences, and never the styles whose parameter
+// no sequence line carries (og_Spin_Edit, og_Map, og_Timer).
+bool SequenceStyleOffered(tOGSeqEditorStyle pSequenceStyle);
+bool ActionStyleOffered(tOGSeqEditorStyle pActionStyle, tOGSeqEditorStyle pSequenceStyle);
+
 class tAction : public tKovEnumMap {
 public:
     tAction(const QString &pPropertyName, const QString &pIndex, tKovCompoundProperty *pOwner);

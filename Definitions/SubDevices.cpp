@@ -2,6 +2,8 @@
 
 #include "Definitions/DefinitionValues.h"
 
+#include <limits>
+
 namespace {
 
 // The value of a decimal text; pFallback when it is none.
@@ -103,11 +105,13 @@ TDeviceField *tDeviceFieldList::GetDeviceField(int i) const
 
 int tDeviceFieldList::GetNextPos() const
 {
-    int next = 0;
+    // Both numbers come from the document: the sum is taken wide, and a field that ends past
+    // the integer range gives the last position (the field check reports such a field).
+    qint64 next = 1;
     for (int i = 0; i < FieldCount(); ++i)
         if (const TDeviceField *field = GetDeviceField(i))
-            next = std::max(next, field->Location() + field->Length());
-    return std::max(next, 1);
+            next = std::max(next, qint64(field->Location()) + field->Length());
+    return int(std::min<qint64>(next, std::numeric_limits<int>::max()));
 }
 
 // ---------------------------------------------------------------------------------

@@ -89,7 +89,8 @@ public:
 
     TDeviceField *GetDeviceField(int i) const;
     int FieldCount() const { return ItemCount(); }
-    // The first free bit after the fields: the highest Location + Length, at least 1.
+    // The first free bit after the fields: the highest Location + Length, at least 1 and at
+    // most the largest integer.
     int GetNextPos() const;
 };
 

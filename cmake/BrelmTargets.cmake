@@ -34,8 +34,11 @@ function(brelm_library target)
   endif()
 endfunction()
 
-# brelm_test(<target> DIR <folder under tests/> LINKS <target>... [ENV <var=value>...])
-# One test executable per source folder, every .cpp in it, discovered by CTest.
+# brelm_test(<target> DIR <folder under tests/> LINKS <target>... [TIMEOUT <s>] [ENV <var=value>...])
+# One test executable per source folder, every .cpp in it, run by CTest as one entry: a
+# process per test case would cost many times the tests themselves under the sanitizers.
+# The entry's output (ctest --output-on-failure) names every failing test, and the test that
+# was running when a sanitizer stopped the process or the time-out ended it.
 function(brelm_test target)
   cmake_parse_arguments(ARG "" "DIR;TIMEOUT" "LINKS;ENV;EXTRA" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS
@@ -51,9 +54,9 @@ function(brelm_test target)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
   endif()
-  gtest_discover_tests(${target}
-    DISCOVERY_MODE PRE_TEST
-    NO_PRETTY_VALUES
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "${ARG_ENV}")
+  add_test(NAME ${target} COMMAND ${target})
+  set_tests_properties(${target} PROPERTIES TIMEOUT ${ARG_TIMEOUT})
+  if(ARG_ENV)
+    set_tests_properties(${target} PROPERTIES ENVIRONMENT "${ARG_ENV}")
+  endif()
 endfunction()

@@ -1,4 +1,5 @@
-// The action list's look-ups by value and by name, and the editor style of an action.
+// The action list's look-ups by value and by name, the editor style of an action, and which
+// actions the steps of a sequence offer.
 #include "DefinitionsFixture.h"
 #include "common/TestSupport.h"
 
@@ -44,6 +45,27 @@ TEST_F(Actions, EditorStyleIsTakenModulo128)
     EXPECT_EQ(action->EditorStyle()->ValueAsOGSeqStyle(), og_Map);
     action->EditorStyle()->SetValueAsOGSeqStyle(og_Group_Action);
     EXPECT_EQ(action->EditorStyle()->Value(), QStringLiteral("og_Group_Action"));
+}
+
+TEST(SequenceSteps, OfferTheActionsOfTheSequencesOwnStyle)
+{
+    const auto offered = [](tOGSeqEditorStyle pSequenceStyle) {
+        std::vector<tOGSeqEditorStyle> styles;
+        for (int style = og_None; style <= og_Group_Action; ++style)
+            if (ActionStyleOffered(tOGSeqEditorStyle(style), pSequenceStyle))
+                styles.push_back(tOGSeqEditorStyle(style));
+        return styles;
+    };
+    using tStyles = std::vector<tOGSeqEditorStyle>;
+    EXPECT_EQ(offered(og_Output_Group), (tStyles{og_None, og_Output_Group, og_Sounder_Pattern}));
+    EXPECT_EQ(offered(og_Supergroup), (tStyles{og_None, og_Supergroup}));
+    EXPECT_EQ(offered(og_Group_Action), (tStyles{og_None, og_Group_Action}));
+    // A trigger sequence is never made by hand, so its actions are only ever imported.
+    EXPECT_FALSE(SequenceStyleOffered(og_Trigger));
+    int sequenceStyles = 0;
+    for (int style = og_None; style <= og_Group_Action; ++style)
+        sequenceStyles += SequenceStyleOffered(tOGSeqEditorStyle(style));
+    EXPECT_EQ(sequenceStyles, 7);
 }
 
 } // namespace

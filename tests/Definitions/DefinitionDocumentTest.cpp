@@ -231,4 +231,84 @@ TEST_F(DefinitionDocument, FieldCheckNamesProtocolAndDeviceType)
                           "Digital  Smoke Field \"Zone\" overlaps Digital  Smoke Subdevice[1] Field \"Tone\"")});
 }
 
+// A stored field at the top of the integer range: the fields after it are placed without
+// overflowing, and the check names it.
+TEST_F(DefinitionDocument, FieldAtTheTopOfTheRangeReadsAndIsReported)
+{
+    const QStringList lines = TestSupport::Lines(QStringLiteral(R"(ObjectList Loop Protocols
+  ObjectArray Loop Protocols
+    Max = 0
+    Object Item( 0 )
+      Value = 0
+      Name = Digital
+    End Object
+  End ObjectArray
+End ObjectList
+ObjectList Protocol Entries
+  ObjectArray Protocol Entries
+    Max = 0
+    Object Item( 0 )
+      ObjectList Device Map List
+        ObjectArray Device Map List
+          Max = 0
+          Object Item( 0 )
+            Value = 1
+            Name = Smoke
+          End Object
+        End ObjectArray
+      End ObjectList
+      ObjectList Device List
+        ObjectArray Device List
+          Max = 0
+          Object Item( 0 )
+            Device Type = 1
+            ObjectList Sub Devices
+              ObjectArray Sub Devices
+                Max = 0
+                Object Item( 0 )
+                  ObjectList Field List
+                    ObjectArray Field List
+                      Max = 2
+                      Object Item( 0 )
+                        Name = Top
+                        Location = 2147483647
+                        Length = 8
+                      End Object
+                      Object Item( 1 )
+                        Name = Zone
+                        Location = 16
+                        Length = 8
+                      End Object
+                      Object Item( 2 )
+                        Name = Group
+                        Location = 24
+                        Length = 8
+                      End Object
+                    End ObjectArray
+                  End ObjectList
+                End Object
+              End ObjectArray
+            End ObjectList
+          End Object
+        End ObjectArray
+      End ObjectList
+    End Object
+  End ObjectArray
+End ObjectList
+)"));
+    folder.WriteCfg(lines);
+    auto cfg = folder.NewDocument();
+    ASSERT_TRUE(cfg->LoadAtStartUp(false));
+    EXPECT_EQ(cfg->ErrorList()->Count(), 0);
+    const tDeviceFieldList *list =
+        cfg->ProtocolList()->GetProtocol(0)->DeviceList()->GetDevice(0)->SubDevices()->GetSubDevice(0)->FieldList();
+    ASSERT_EQ(list->FieldCount(), 3);
+    EXPECT_EQ(list->GetDeviceField(0)->Location(), 2147483647);
+    EXPECT_EQ(list->GetDeviceField(2)->Location(), 24);
+    EXPECT_EQ(list->GetNextPos(), 2147483647);
+    QStringList errors;
+    cfg->VerifyFields(errors);
+    EXPECT_EQ(errors, QStringList{QStringLiteral("Digital  Smoke Field \"Top\" lies outside bits 0 to 255")});
+}
+
 } // namespace

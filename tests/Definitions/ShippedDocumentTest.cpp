@@ -163,6 +163,71 @@ TEST_F(ShippedDocument, HoldsWhatTheSiteModelLooksUp)
     EXPECT_FALSE(cfg->UserTransferObjects()->RecordTypeStrings().isEmpty());
 }
 
+TEST_F(ShippedDocument, EverySetEndsAsAFullOrAPartialUpdate)
+{
+    const tAdvancedTransferList *sets = cfg->UserTransferObjects();
+    const tKovEnumMapList *records = cfg->AdvancedTransferRecords();
+    int complete = 0;
+    for (int i = 0; i < sets->TransferCount(); ++i) {
+        const tAdvancedTransfer *set = sets->GetAdvancedTransfer(i);
+        const std::string name = set->Name().toStdString();
+        const bool full = set->HasTransferType(at_Full_Update);
+        // A set sent on its own ends with the line that says what the panel now holds.
+        EXPECT_NE(full, set->HasTransferType(at_Partial_Update)) << name;
+        EXPECT_FALSE(set->HasTransferType(at_No_Update)) << name;
+        if (!full)
+            continue;
+        ++complete;
+        for (int r = 0; r < records->ItemCount(); ++r)
+            EXPECT_TRUE(set->HasRecordType(records->GetMap(r)->Enum()->ValueAsInt()))
+                << name << " lacks " << records->GetMap(r)->EnumName()->Value().toStdString();
+    }
+    EXPECT_EQ(complete, 1);
+}
+
+TEST_F(ShippedDocument, NormalLoopsOfferOnlyTheNormalProtocols)
+{
+    const tKovEnumMapList *protocols = cfg->LoopProtocols();
+    EXPECT_TRUE(protocols->MapWithValue(cfg->DefaultLoopProtocol()->ValueAsInt())->EnumVisible()->ValueAsBool());
+    for (const tKovMappedEnum *special : {cfg->SystemDevicesLoopProtocol(), cfg->ABusDevicesLoopProtocol()}) {
+        const tKovEnumMap *row = protocols->MapWithValue(special->ValueAsInt());
+        ASSERT_NE(row, nullptr);
+        EXPECT_FALSE(row->EnumVisible()->ValueAsBool()) << row->EnumName()->Value().toStdString();
+    }
+    QStringList offered;
+    protocols->BuildVisibleStrings(offered, QString());
+    EXPECT_EQ(offered, (QStringList{QStringLiteral("Brelm Digital"), QStringLiteral("Brelm Analogue")}));
+}
+
+TEST_F(ShippedDocument, RepeaterMapGivesTheRepeaterType)
+{
+    const tNodalInfo *info = cfg->NodalInfo();
+    const tNodalType *repeater = info->NodalType(info->RepeaterMap());
+    ASSERT_NE(repeater, nullptr);
+    EXPECT_TRUE(repeater->TypeDescription().contains(QStringLiteral("Repeater"))) << repeater->TypeDescription().toStdString();
+    EXPECT_TRUE(repeater->Icon()->Value().endsWith(QStringLiteral("/Images/Repeater.bmp")));
+    EXPECT_NE(repeater, info->NodalType(info->PanelMap()));
+    EXPECT_FALSE(info->IsEmptyNode(repeater));
+}
+
+TEST_F(ShippedDocument, EveryActionCanBePickedForSomeSequence)
+{
+    const tActionList *actions = cfg->ActionList();
+    for (int i = 0; i < actions->ActionCount(); ++i) {
+        const tAction *action = actions->GetAction(i);
+        const tOGSeqEditorStyle style = action->EditorStyle()->ValueAsOGSeqStyle();
+        bool offered = false;
+        for (int sequence = og_None; sequence <= og_Group_Action; ++sequence)
+            offered = offered || (SequenceStyleOffered(tOGSeqEditorStyle(sequence)) &&
+                                  ActionStyleOffered(style, tOGSeqEditorStyle(sequence)));
+        EXPECT_TRUE(offered) << action->EnumName()->Value().toStdString() << " is "
+                             << action->EditorStyle()->Value().toStdString();
+        // Only the pattern and the group action carry a parameter of their own.
+        if (style == og_None)
+            EXPECT_EQ(action->EditorLabel(), QString()) << action->EnumName()->Value().toStdString();
+    }
+}
+
 TEST_F(ShippedDocument, EveryNamedIconIsShippedAndSharedByItsTypes)
 {
     TImageList palette(32, 32);

@@ -162,6 +162,10 @@ TEST_F(SubDeviceEntries, NewFieldsStartAfterTheLastOne)
     EXPECT_EQ(entry->FieldList()->GetNextPos(), 24);
     auto *added = dynamic_cast<TDeviceField *>(entry->FieldList()->AddNewChild());
     EXPECT_EQ(added->Location(), 24);
+    // A field that ends past the integer range leaves the next one at the last position.
+    AddField(entry, QStringLiteral("Top"), 2147483647, 8);
+    added = dynamic_cast<TDeviceField *>(entry->FieldList()->AddNewChild());
+    EXPECT_EQ(added->Location(), 2147483647);
 }
 
 // --- the field check

@@ -1,9 +1,12 @@
 #include "Platform/DrawGrid.h"
 #include "common/TestSupport.h"
 
+#include <QPainter>
 #include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace {
 
@@ -165,11 +168,72 @@ TEST_F(DrawGridTest, ShrinkingKeepsTheCurrentCellInside)
     EXPECT_LE(Grid.TopRow(), 9);
 }
 
-TEST_F(DrawGridTest, APaintFaultStaysInsideThePaint)
+// Collects Qt's warnings while it lives.
+class tWarnings {
+public:
+    tWarnings() : fPrevious(qInstallMessageHandler(&Collect)) { sCurrent = this; }
+    ~tWarnings()
+    {
+        qInstallMessageHandler(fPrevious);
+        sCurrent = nullptr;
+    }
+    QStringList Texts;
+
+private:
+    static void Collect(QtMsgType pType, const QMessageLogContext &, const QString &pText)
+    {
+        if (pType == QtWarningMsg && sCurrent)
+            sCurrent->Texts << pText;
+    }
+    static inline tWarnings *sCurrent = nullptr;
+    QtMessageHandler fPrevious;
+};
+
+// The owner draws every shown cell in the cell's rectangle, clipped to it; a cell whose
+// drawing fails keeps what was drawn, is reported, and the paint goes on with the others.
+TEST_F(DrawGridTest, OwnerDrawsEachShownCellClippedToItAndAFaultStaysInItsCell)
 {
-    Grid.SetOnDrawCell([](TObject *, int, int, const QRect &, TGridDrawState) { throw std::runtime_error("bad"); });
-    Grid.viewport()->repaint(); // must not terminate
-    SUCCEED();
+    const auto colourOf = [](int c, int r) { return QColor(20 + 30 * c, 20 + 5 * r, 200); };
+    const std::pair<int, int> faulty{3, 12};
+    std::map<std::pair<int, int>, QRect> rects;
+    std::map<std::pair<int, int>, TGridDrawState> states;
+    Grid.SetOnDrawCell([&](TObject *pSender, int c, int r, const QRect &pRect, TGridDrawState pState) {
+        EXPECT_EQ(pSender, &Grid);
+        ASSERT_NE(Grid.Canvas(), nullptr);
+        rects[{c, r}] = pRect;
+        states[{c, r}] = pState;
+        // Drawn past the cell on every side: the grid keeps it inside.
+        Grid.Canvas()->fillRect(pRect.adjusted(-8, -8, 8, 8), colourOf(c, r));
+        if (std::make_pair(c, r) == faulty)
+            throw std::runtime_error("bad");
+    });
+    Grid.SetTopRow(10);
+    Grid.SetCurrent(2, 11);
+    tWarnings warnings;
+    const QImage shot = Grid.viewport()->grab().toImage();
+    EXPECT_EQ(Grid.Canvas(), nullptr);
+    EXPECT_EQ(warnings.Texts, QStringList{QStringLiteral("Drawing cell 3, 12 failed: bad")});
+
+    std::vector<int> shownRows{0, 1};
+    for (int r = Grid.TopRow(); r < Grid.TopRow() + Grid.VisibleRowCount(); ++r)
+        shownRows.push_back(r);
+    for (int r : shownRows)
+        for (int c = 0; c < Grid.ColCount(); ++c) {
+            const QRect rect = Grid.CellRect(c, r);
+            const auto cell = std::make_pair(c, r);
+            ASSERT_TRUE(rects.count(cell)) << c << ", " << r;
+            EXPECT_EQ(rects[cell], rect) << c << ", " << r;
+            const bool fixed = c < Grid.FixedCols() || r < Grid.FixedRows();
+            EXPECT_EQ(states[cell] & gdFixed, fixed ? gdFixed : 0) << c << ", " << r;
+            EXPECT_EQ(states[cell] & gdSelected, cell == std::make_pair(2, 11) ? gdSelected : 0) << c << ", " << r;
+            EXPECT_EQ(shot.pixelColor(rect.center()), colourOf(c, r)) << c << ", " << r;
+            // The edges of a fixed cell carry the grid's own relief.
+            if (!fixed) {
+                EXPECT_EQ(shot.pixelColor(rect.topLeft()), colourOf(c, r)) << c << ", " << r;
+                EXPECT_EQ(shot.pixelColor(rect.bottomRight()), colourOf(c, r)) << c << ", " << r;
+            }
+        }
+    EXPECT_EQ(rects.size(), shownRows.size() * size_t(Grid.ColCount())) << "hidden rows are not drawn";
 }
 
 } // namespace

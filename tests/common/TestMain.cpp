@@ -1,6 +1,7 @@
 // Test entry point shared by every test executable: a QApplication on the offscreen
 // platform (so test discovery works without a display) and settings kept in a
-// temporary folder, never in the user's own configuration.
+// temporary folder, never in the user's own configuration. Every test starts with no stored
+// settings, so that tests run repeated and in any order within one process.
 #include <QApplication>
 #include <QSettings>
 #include <QStandardPaths>
@@ -8,6 +9,19 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+
+namespace {
+
+class tFreshSettings : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo &) override
+    {
+        QSettings settings;
+        settings.clear();
+        settings.sync();
+    }
+};
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -25,5 +39,6 @@ int main(int argc, char **argv)
     QCoreApplication::setApplicationName("Brelm PC Tools");
 
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new tFreshSettings);
     return RUN_ALL_TESTS();
 }

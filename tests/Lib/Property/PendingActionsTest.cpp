@@ -88,22 +88,24 @@ TEST(PendingActions, DefaultsToKeepLastAndMatchesFreeRoutinesAndKeyedCallables)
 {
     tKovPendingActionList list;
     EXPECT_EQ(list.DuplicateAction(), da_Keep_Last);
-    // Free routines cannot capture: they count in a static, set afresh for every run.
-    static int calls;
-    calls = 0;
-    void (*routine)(TObject *, int &) = [](TObject *, int &) { ++calls; };
-    EXPECT_EQ(list.Add(routine, 2), 0);
-    EXPECT_EQ(list.Add(routine, 4), 0);
+    // A free routine has no instance: the calls are counted in the object it is queued for.
+    struct Counter : TObject {
+        int calls = 0;
+    } counter;
+    auto count = [](TObject *pObject, int pBy) { static_cast<Counter *>(pObject)->calls += pBy; };
+    void (*routine)(TObject *, int &) = [](TObject *pObject, int &) { static_cast<Counter *>(pObject)->calls++; };
+    EXPECT_EQ(list.Add(routine, &counter, 2), 0);
+    EXPECT_EQ(list.Add(routine, &counter, 4), 0);
     static const char keyA = 0, keyB = 0;
-    EXPECT_EQ(list.Add({&keyA, [](TObject *, int &) { ++calls; }}, 0), 1);
-    EXPECT_EQ(list.Add({&keyA, [](TObject *, int &) { calls += 100; }}, 0), 1);
-    EXPECT_EQ(list.Add({&keyB, [](TObject *, int &) { ++calls; }}, 0), 2);
+    EXPECT_EQ(list.Add({&keyA, [count](TObject *pObject, int &) { count(pObject, 1); }}, &counter, 0), 1);
+    EXPECT_EQ(list.Add({&keyA, [count](TObject *pObject, int &) { count(pObject, 100); }}, &counter, 0), 1);
+    EXPECT_EQ(list.Add({&keyB, [count](TObject *pObject, int &) { count(pObject, 1); }}, &counter, 0), 2);
     EXPECT_EQ(list.Add(tKovPendingActionEvent(), 0), 3); // an action without a handler
     EXPECT_EQ(list.Add(tKovPendingActionEvent(), 1), 3);
     EXPECT_EQ(list.GetPendingAction(0)->TimeLeft(), 4);
     int tick = 0;
     RunUntilEmpty(list, tick);
-    EXPECT_EQ(calls, 3);
+    EXPECT_EQ(counter.calls, 3);
     EXPECT_EQ(tick, 5);
 }
 
