@@ -376,6 +376,12 @@ void tKovEnumMapList::AddListener(tKovMappedEnum *pListener)
 void tKovEnumMapList::RemoveListener(tKovMappedEnum *pListener)
 {
     fListeners.erase(std::remove(fListeners.begin(), fListeners.end(), pListener), fListeners.end());
+    // With the last one gone the list gets its own handler back, so that the next first
+    // listener does not chain the list's handler to itself.
+    if (fListeners.empty()) {
+        SetOnChange(fChainedOnChange);
+        fChainedOnChange = {};
+    }
 }
 
 void tKovEnumMapList::MapChanged(tKovBaseProperty *pChangedObject)
