@@ -116,6 +116,17 @@ void tErrorList::Clear()
     fErrorCount = fHintCount = fWarningCount = fDefaultCount = 0;
 }
 
+void tErrorList::Delete(int pIndex)
+{
+    switch (GetError(pIndex)->Severity()) {
+    case es_Default: --fDefaultCount; break;
+    case es_Error: --fErrorCount; break;
+    case es_Warning: --fWarningCount; break;
+    case es_Hint: --fHintCount; break;
+    }
+    fEntries.erase(fEntries.begin() + pIndex);
+}
+
 void tErrorList::Assign(TStringList &pStrings) const
 {
     pStrings.Clear();

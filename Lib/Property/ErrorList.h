@@ -80,6 +80,9 @@ public:
     // Raises std::out_of_range outside 0 .. Count() - 1.
     tError *GetError(int pIndex) const { return fEntries.at(size_t(pIndex)).get(); }
     void Clear();
+    // Frees the entry at pIndex and counts it off its severity; raises std::out_of_range
+    // outside 0 .. Count() - 1.
+    void Delete(int pIndex);
 
     // One line per entry (its DetailedErrorText), each carrying its entry as object.
     void Assign(TStringList &pStrings) const;
