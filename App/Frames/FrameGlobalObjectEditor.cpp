@@ -1,0 +1,415 @@
+#include "App/Frames/FrameGlobalObjectEditor.h"
+
+#include "App/Frames/FrameErrorList.h"
+#include "App/Frames/FrameImages.h"
+#include "Lib/Controls/ControlEvents.h"
+#include "Lib/Controls/KovGeneralGrid.h"
+#include "Lib/Controls/KovGridEditor.h"
+#include "Lib/Controls/KovNETStringGrid.h"
+#include "Lib/Controls/KovVariableEditor.h"
+#include "Platform/ExceptionBoundary.h"
+#include "Platform/ImageList.h"
+#include "Platform/Panel.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSplitter>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+// Design sizes of the grids' columns.
+constexpr int cSelWidth = 24;
+constexpr int cNameWidth = 256;
+constexpr int cPanelNoWidth = 32;
+constexpr int cPresentWidth = 24;
+constexpr int cPropertySpacing = 24;
+
+TKovGridEditor *NewEditor(QObject *pOwner, const char *pName, TKovGeneralGrid *pGrid, int pColumn,
+                          TKovEditorStyle pStyle, const QStringList &pTitles, int pWidth = 0)
+{
+    auto *editor = new TKovGridEditor(pOwner);
+    editor->setObjectName(QLatin1String(pName));
+    editor->SetKovGrid(pGrid);
+    editor->SetColumn(pColumn);
+    editor->SetStyle(pStyle);
+    editor->SetTitles(pTitles);
+    if (pWidth > 0) {
+        editor->SetColWidth(pWidth);
+        editor->SetParentColWidth(false);
+    }
+    return editor;
+}
+
+// Grids of site-wide objects mark bad values red, bold and italic.
+void SetErrorLook(TKovGeneralGrid *pGrid)
+{
+    QFont font = pGrid->font();
+    font.setBold(true);
+    font.setItalic(true);
+    pGrid->SetErrorFont(font);
+    pGrid->SetErrorColor(Qt::red);
+}
+
+QVBoxLayout *PageLayout(QWidget *pPage)
+{
+    auto *layout = new QVBoxLayout(pPage);
+    layout->setContentsMargins(0, 0, 0, 0);
+    return layout;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------
+// TFrameGlobalObjectEditor
+
+TFrameGlobalObjectEditor::TFrameGlobalObjectEditor(QWidget *pParent)
+    : QFrame(pParent),
+      fKovGeneralGridGlobal(new TKovGeneralGrid(this)),
+      fImageListSelection(new TImageList(FrameImages::SmallSize(), FrameImages::SmallSize(), this)),
+      fImageListPanels(new TImageList(FrameImages::SmallSize(), FrameImages::SmallSize(), this)),
+      fPanelTools(new TPanel(this)),
+      fBitBtnBlockAdd(new QPushButton(QStringLiteral("Block Add..."), fPanelTools)),
+      fBitBtnDeleteSelected(new QPushButton(QStringLiteral("Delete Selected"), fPanelTools)),
+      fFrameErrorList(new TFrameErrorList(this)),
+      fKovGeneralGridGlobalPanelList(new TKovGeneralGrid(this)),
+      fPageControlProperties(new QTabWidget(this)),
+      fTabSheetProperties(new QWidget),
+      fKovVariableEditorListProperties(new TKovVariableEditorList(fTabSheetProperties)),
+      fTabSheetWhereUsed(new QWidget),
+      fTreeViewWhereUsed(new QTreeWidget(fTabSheetWhereUsed)),
+      fLabelNotUsed(new QLabel(QStringLiteral("Not used in Cause and Effects Tree"), fTabSheetWhereUsed))
+{
+    setObjectName(QStringLiteral("FrameGlobalObjectEditor"));
+    fKovGeneralGridGlobal->setObjectName(QStringLiteral("KovGeneralGridGlobal"));
+    fPanelTools->setObjectName(QStringLiteral("PanelTools"));
+    fPanelTools->SetShowCaption(false);
+    fBitBtnBlockAdd->setObjectName(QStringLiteral("BitBtnBlockAdd"));
+    fBitBtnDeleteSelected->setObjectName(QStringLiteral("BitBtnDeleteSelected"));
+    fFrameErrorList->hide();
+    fKovGeneralGridGlobalPanelList->setObjectName(QStringLiteral("KovGeneralGridGlobalPanelList"));
+    fPageControlProperties->setObjectName(QStringLiteral("PageControlProperties"));
+    fTabSheetProperties->setObjectName(QStringLiteral("TabSheetProperties"));
+    fKovVariableEditorListProperties->setObjectName(QStringLiteral("KovVariableEditorListProperties"));
+    fKovVariableEditorListProperties->SetComponentSpacing(
+        std::max(cPropertySpacing, fKovVariableEditorListProperties->ComponentSpacing()));
+    fTabSheetWhereUsed->setObjectName(QStringLiteral("TabSheetWhereUsed"));
+    fTreeViewWhereUsed->setObjectName(QStringLiteral("TreeViewWhereUsed"));
+    fTreeViewWhereUsed->setHeaderHidden(true);
+    fTreeViewWhereUsed->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    fLabelNotUsed->setObjectName(QStringLiteral("LabelNotUsed"));
+    fLabelNotUsed->setAlignment(Qt::AlignCenter);
+
+    // The object grid: selection mark, name, ID, then one column per panel.
+    FrameImages::Fill(*fImageListSelection, {FrameImages::mkBlank, FrameImages::mkSelected, FrameImages::mkDiffers});
+    FrameImages::Fill(*fImageListPanels, {FrameImages::mkBlank, FrameImages::mkTick});
+    SetErrorLook(fKovGeneralGridGlobal);
+    fKovGeneralGridGlobal->SetFixedCols(0);
+    fKovGeneralGridGlobal->SetColCount(4);
+    fKovGeneralGridGlobal->SetRowCount(2);
+    fEditorSel = NewEditor(this, "KovGridEditorSel", fKovGeneralGridGlobal, 0, esImageList, {QStringLiteral("Sel")},
+                           std::max(cSelWidth, fImageListSelection->Width()));
+    fEditorSel->SetImages(fImageListSelection);
+    fEditorName = NewEditor(this, "KovGridEditorName", fKovGeneralGridGlobal, 1, esMaskEdit,
+                            {QStringLiteral("Name")}, cNameWidth);
+    fEditorID = NewEditor(this, "KovGridEditorID", fKovGeneralGridGlobal, 2, esSpinEdit, {QStringLiteral("ID")});
+    fEditorPanels = NewEditor(this, "KovGridEditorPanels", fKovGeneralGridGlobal, 3, esImageList,
+                              {QStringLiteral("P1")});
+    fEditorPanels->SetImages(fImageListPanels);
+    fEditorPanels->SetAutoSizeColumn(true);
+    fEditorPanels->SetAllowUseToRight(true);
+
+    // The panel grid: number and node name.
+    SetErrorLook(fKovGeneralGridGlobalPanelList);
+    fKovGeneralGridGlobalPanelList->SetFixedCols(0);
+    fKovGeneralGridGlobalPanelList->SetColCount(2);
+    fKovGeneralGridGlobalPanelList->SetRowCount(5);
+    fEditorPanelNo = NewEditor(this, "KovGridEditorPanelNo", fKovGeneralGridGlobalPanelList, 0, esNone,
+                               {QStringLiteral("No"), QStringLiteral("P1"), QStringLiteral("P2"), QStringLiteral("P3"),
+                                QStringLiteral("P4")},
+                               cPanelNoWidth);
+    fEditorNodeName = NewEditor(this, "KovGridEditorNodeName", fKovGeneralGridGlobalPanelList, 1, esNone,
+                                {QStringLiteral("Node Name")}, cNameWidth);
+
+    auto *tools = new QHBoxLayout(fPanelTools);
+    tools->addWidget(fBitBtnBlockAdd);
+    tools->addWidget(fBitBtnDeleteSelected);
+    tools->addStretch();
+
+    PageLayout(fTabSheetProperties)->addWidget(fKovVariableEditorListProperties);
+    // The label lies behind the tree view and shows while the model hides the view.
+    auto *whereUsed = new QGridLayout(fTabSheetWhereUsed);
+    whereUsed->setContentsMargins(0, 0, 0, 0);
+    whereUsed->addWidget(fLabelNotUsed, 0, 0);
+    whereUsed->addWidget(fTreeViewWhereUsed, 0, 0);
+    fPageControlProperties->addTab(fTabSheetProperties, QStringLiteral("Properties"));
+    fPageControlProperties->addTab(fTabSheetWhereUsed, QStringLiteral("Where Used"));
+    connect(fPageControlProperties, &QTabWidget::currentChanged, this, [this] {
+        if (fOnPropertiesPageChange)
+            ExceptionBoundary::Guarded([this] { fOnPropertiesPageChange(this); });
+    });
+
+    auto *left = new QWidget(this);
+    left->setObjectName(QStringLiteral("PanelObjects"));
+    auto *leftLayout = PageLayout(left);
+    leftLayout->addWidget(fKovGeneralGridGlobal, 1);
+    leftLayout->addWidget(fPanelTools);
+    leftLayout->addWidget(fFrameErrorList);
+    auto *right = new QWidget(this);
+    right->setObjectName(QStringLiteral("PanelProperties"));
+    auto *rightLayout = PageLayout(right);
+    rightLayout->addWidget(fKovGeneralGridGlobalPanelList);
+    auto *caption = new QLabel(QStringLiteral("Properties"), right);
+    caption->setObjectName(QStringLiteral("LabelProperties"));
+    rightLayout->addWidget(caption);
+    rightLayout->addWidget(fPageControlProperties, 1);
+    auto *splitter = new QSplitter(Qt::Horizontal, this);
+    splitter->addWidget(left);
+    splitter->addWidget(right);
+    splitter->setStretchFactor(0, 1);
+    splitter->setStretchFactor(1, 1);
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(splitter);
+    ShowFirstPage();
+}
+
+void TFrameGlobalObjectEditor::ShowFirstPage()
+{
+    const QSignalBlocker blocker(fPageControlProperties);
+    fPageControlProperties->setCurrentIndex(0);
+}
+
+QWidget *TFrameGlobalObjectEditor::AddPage(const char *pName, const QString &pCaption, int pIndex)
+{
+    auto *page = new QWidget;
+    page->setObjectName(QLatin1String(pName));
+    const QSignalBlocker blocker(fPageControlProperties);
+    fPageControlProperties->insertTab(pIndex, page, pCaption);
+    return page;
+}
+
+QPushButton *TFrameGlobalObjectEditor::AddToolButton(const char *pName, const QString &pCaption)
+{
+    auto *button = new QPushButton(pCaption, fPanelTools);
+    button->setObjectName(QLatin1String(pName));
+    auto *tools = static_cast<QHBoxLayout *>(fPanelTools->layout());
+    tools->insertWidget(tools->count() - 1, button);
+    return button;
+}
+
+// ---------------------------------------------------------------------------------
+// TFrameSupergroupEditor
+
+TFrameSupergroupEditor::TFrameSupergroupEditor(QWidget *pParent)
+    : TFrameGlobalObjectEditor(pParent),
+      fTabSheetComponentGroups(AddPage("TabSheetComponentGroups", QStringLiteral("Component Groups"))),
+      fImageListPresent(new TImageList(FrameImages::SmallSize(), FrameImages::SmallSize(), this))
+{
+    setObjectName(QStringLiteral("FrameSupergroupEditor"));
+    FrameImages::Fill(*fImageListPresent,
+                      {FrameImages::mkBlank, FrameImages::mkTick, FrameImages::mkBlank, FrameImages::mkUnavailable});
+    fPanelGroups = BuildSide("PanelGroups", QStringLiteral("Groups"), QStringLiteral("Group"), fBitBtnAddAllGroups,
+                             fBitBtnRemoveAllGroups, fKovGeneralGridGroups);
+    fPanelSupergroups = BuildSide("PanelSupergroups", QStringLiteral("Supergroups"), QStringLiteral("Supergroup"),
+                                  fBitBtnAddAllSupergroups, fBitBtnRemoveAllSupergroups, fKovGeneralGridSupergroups);
+    fBitBtnAddAllGroups->setObjectName(QStringLiteral("BitBtnAddAllGroups"));
+    fBitBtnRemoveAllGroups->setObjectName(QStringLiteral("BitBtnRemoveAllGroups"));
+    fBitBtnAddAllSupergroups->setObjectName(QStringLiteral("BitBtnAddAllSupergroups"));
+    fBitBtnRemoveAllSupergroups->setObjectName(QStringLiteral("BitBtnRemoveAllSupergroups"));
+    fKovGeneralGridGroups->setObjectName(QStringLiteral("KovGeneralGridGroups"));
+    fKovGeneralGridSupergroups->setObjectName(QStringLiteral("KovGeneralGridSupergroups"));
+    auto *layout = new QHBoxLayout(fTabSheetComponentGroups);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(fPanelGroups);
+    layout->addWidget(fPanelSupergroups, 1);
+    fTabSheetComponentGroups->installEventFilter(this);
+}
+
+bool TFrameSupergroupEditor::eventFilter(QObject *pWatched, QEvent *pEvent)
+{
+    if (pEvent->type() == QEvent::Resize && pWatched == fTabSheetComponentGroups)
+        fPanelGroups->setFixedWidth(fTabSheetComponentGroups->contentsRect().width() / 2);
+    return TFrameGlobalObjectEditor::eventFilter(pWatched, pEvent);
+}
+
+QWidget *TFrameSupergroupEditor::BuildSide(const char *pName, const QString &pCaption, const QString &pColumnTitle,
+                                           QPushButton *&pAddAll, QPushButton *&pRemoveAll, TKovGeneralGrid *&pGrid)
+{
+    auto *side = new QWidget(fTabSheetComponentGroups);
+    side->setObjectName(QLatin1String(pName));
+    auto *caption = new QLabel(pCaption, side);
+    pAddAll = new QPushButton(QStringLiteral("Add All"), side);
+    pRemoveAll = new QPushButton(QStringLiteral("Remove All"), side);
+    pGrid = new TKovGeneralGrid(side);
+    SetErrorLook(pGrid);
+    pGrid->SetFixedCols(0);
+    pGrid->SetColCount(2);
+    pGrid->SetRowCount(2);
+    NewEditor(this, "KovGridEditorMemberName", pGrid, 0, esNone, {pColumnTitle}, cNameWidth);
+    NewEditor(this, "KovGridEditorMemberPresent", pGrid, 1, esImageList, {QString()},
+              std::max(cPresentWidth, fImageListPresent->Width()))
+        ->SetImages(fImageListPresent);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(caption);
+    buttons->addStretch();
+    buttons->addWidget(pAddAll);
+    buttons->addWidget(pRemoveAll);
+    auto *layout = PageLayout(side);
+    layout->addLayout(buttons);
+    layout->addWidget(pGrid, 1);
+    return side;
+}
+
+// ---------------------------------------------------------------------------------
+// TFrameDeviceGroupEditor
+
+TKovNETStringGrid *TFrameDeviceGroupEditor::NewStringGrid(const char *pName, QWidget *pParent)
+{
+    auto *grid = new TKovNETStringGrid(pParent);
+    grid->setObjectName(QLatin1String(pName));
+    return grid;
+}
+
+TFrameDeviceGroupEditor::TFrameDeviceGroupEditor(QWidget *pParent)
+    : TFrameGlobalObjectEditor(pParent),
+      fDeviceSelector(new tDeviceEditorHelper(this)),
+      fTabSheetDevices(AddPage("TabSheetDevices", QStringLiteral("Devices"))),
+      fKovNETStringGridDevices(NewStringGrid("KovNETStringGridDevices", fTabSheetDevices)),
+      fLabelNoDevices(new QLabel(QStringLiteral("No devices in this group"), fTabSheetDevices)),
+      fPanelDeviceOptions(new QWidget(fTabSheetDevices)),
+      fSpeedButtonIncludeSelectionIn(
+          new QPushButton(QStringLiteral("Include Selected Devices In..."), fPanelDeviceOptions))
+{
+    fDeviceSelector->setObjectName(QStringLiteral("DeviceSelector"));
+    fLabelNoDevices->setObjectName(QStringLiteral("LabelNoDevices"));
+    fLabelNoDevices->setAlignment(Qt::AlignCenter);
+    fPanelDeviceOptions->setObjectName(QStringLiteral("PanelDeviceOptions"));
+    fSpeedButtonIncludeSelectionIn->setObjectName(QStringLiteral("SpeedButtonIncludeSelectionIn"));
+    auto *options = new QHBoxLayout(fPanelDeviceOptions);
+    options->setContentsMargins(0, 0, 0, 0);
+    options->addWidget(fSpeedButtonIncludeSelectionIn);
+    options->addStretch();
+    // The caption lies behind the grid, which hides itself while it has no devices.
+    auto *stack = new QGridLayout;
+    stack->addWidget(fLabelNoDevices, 0, 0);
+    stack->addWidget(fKovNETStringGridDevices, 0, 0);
+    auto *layout = PageLayout(fTabSheetDevices);
+    layout->addLayout(stack, 1);
+    layout->addWidget(fPanelDeviceOptions);
+
+    fDeviceSelector->SetSpeedButtonIncludeSelectionIn(fSpeedButtonIncludeSelectionIn);
+    fDeviceSelector->SetPanelDeviceOptions(fPanelDeviceOptions);
+    fDeviceSelector->SetKovNETStringGridDevices(fKovNETStringGridDevices);
+    fDeviceSelector->ClearDevices();
+}
+
+void TFrameDeviceGroupEditor::AddDevice(int pPanel, int pLoop, int pPos, int pSubDevice, int pImageIndex,
+                                        const QString &pName, TObject *pDevice)
+{
+    fDeviceSelector->AddDevice(pPanel, pLoop, pPos, pSubDevice, pImageIndex, pName, pDevice);
+}
+
+void TFrameDeviceGroupEditor::ClearDevices()
+{
+    fDeviceSelector->ClearDevices();
+}
+
+void TFrameDeviceGroupEditor::SelectSubdevice(TObject *pSubdevice)
+{
+    fDeviceSelector->SelectSubdevice(pSubdevice);
+}
+
+const tIncludeSelectionIn &TFrameDeviceGroupEditor::OnIncludeSelectionIn() const
+{
+    return fDeviceSelector->OnIncludeSelectionIn();
+}
+
+void TFrameDeviceGroupEditor::SetOnIncludeSelectionIn(tIncludeSelectionIn p)
+{
+    fDeviceSelector->SetOnIncludeSelectionIn(std::move(p));
+}
+
+void TFrameOutputGroupEditor::Setup()
+{
+    DeviceSelector()->SetupGrid();
+}
+
+// ---------------------------------------------------------------------------------
+// TFrameInputGroupEditor
+
+TFrameInputGroupEditor::TFrameInputGroupEditor(QWidget *pParent)
+    : TFrameDeviceGroupEditor(pParent),
+      fObjectSelector(new TObjectEditorHelper(this)),
+      fBitBtnMirrorToOGs(AddToolButton("BitBtnMirrorToOGs", QStringLiteral("Mirror Selected to Output Groups"))),
+      fTabSheetModalOperation(AddPage("TabSheetModalOperation", QStringLiteral("Modal Operation"),
+                                      PageControlProperties()->indexOf(TabSheetDevices()))),
+      fTabControlModes(new QTabBar(fTabSheetModalOperation)),
+      fKovVariableEditorListModes(new TKovVariableEditorList(fTabSheetModalOperation)),
+      fTabSheetDisablement(AddPage("TabSheetDisablement", QStringLiteral("Disablement Activations"))),
+      fPageControlDisablement(new QTabWidget(fTabSheetDisablement)),
+      fKovNETStringGridDisablementDevices(NewStringGrid("KovNETStringGridDisablementDevices", nullptr)),
+      fKovNETStringGridDisablementOthers(NewStringGrid("KovNETStringGridDisablementOthers", nullptr)),
+      fTabSheetFaults(AddPage("TabSheetFaults", QStringLiteral("Fault Activations"))),
+      fKovNETStringGridFaultDevices(NewStringGrid("KovNETStringGridFaultDevices", fTabSheetFaults))
+{
+    setObjectName(QStringLiteral("FrameInputGroupEditor"));
+    fObjectSelector->setObjectName(QStringLiteral("ObjectSelector"));
+    fTabControlModes->setObjectName(QStringLiteral("TabControlModes"));
+    fKovVariableEditorListModes->setObjectName(QStringLiteral("KovVariableEditorListModes"));
+    fPageControlDisablement->setObjectName(QStringLiteral("PageControlDisablement"));
+    auto *modes = PageLayout(fTabSheetModalOperation);
+    modes->setSpacing(0);
+    modes->addWidget(fTabControlModes);
+    modes->addWidget(fKovVariableEditorListModes, 1);
+    fPageControlDisablement->addTab(fKovNETStringGridDisablementDevices, QStringLiteral("Devices"));
+    fPageControlDisablement->addTab(fKovNETStringGridDisablementOthers, QStringLiteral("Others"));
+    PageLayout(fTabSheetDisablement)->addWidget(fPageControlDisablement);
+    PageLayout(fTabSheetFaults)->addWidget(fKovNETStringGridFaultDevices);
+    fObjectSelector->SetKovNETStringGridObjects(fKovNETStringGridDisablementOthers);
+    fObjectSelector->ClearObjects();
+    ShowFirstPage();
+}
+
+void TFrameInputGroupEditor::ClearDevices(TKovNETStringGrid *pGrid)
+{
+    DeviceSelector()->SetKovNETStringGridDevices(pGrid);
+    DeviceSelector()->ClearDevices();
+}
+
+void TFrameInputGroupEditor::AddObject(int pImageIndex, const QString &pName, int pID, TObject *pObject)
+{
+    fObjectSelector->AddObject(pImageIndex, pName, pID, pObject);
+}
+
+void TFrameInputGroupEditor::ClearObjects(TKovNETStringGrid *pGrid)
+{
+    fObjectSelector->SetKovNETStringGridObjects(pGrid);
+    fObjectSelector->ClearObjects();
+}
+
+TImageList *TFrameInputGroupEditor::ObjectsImageList() const
+{
+    return fObjectSelector->ImageListObjects();
+}
+
+void TFrameInputGroupEditor::SetObjectsImageList(TImageList *pList)
+{
+    fObjectSelector->SetImageListObjects(pList);
+}
+
+void TFrameInputGroupEditor::SetOnMirrorToOGs(TNotifyEvent p)
+{
+    TControlEvents::Of(fBitBtnMirrorToOGs)->SetOnClick(std::move(p));
+}
