@@ -325,22 +325,57 @@ tError *tBrelmFile::AddError(tErrorSeverity pSeverity, int pRow, int pCol, const
         property = property->OwnerProperty();
     for (tKovBaseProperty *owner = property; owner; owner = owner->OwnerProperty())
         if (const auto *family = dynamic_cast<const tBrelmErrorFamily *>(owner)) {
-            QueueErrorFrame(family->FamilyErrorFrame(this));
+            if (TFrameErrorList *frame = family->FamilyErrorFrame(this))
+                fPendingErrorFrames.Add(frame);
             return entry;
         }
     throw EKovError(QStringLiteral("Internal Error 001"));
 }
 
-void tBrelmFile::QueueErrorFrame(TFrameErrorList *pFrame)
-{
-    if (pFrame && std::find(fPendingErrorFrames.begin(), fPendingErrorFrames.end(), pFrame) == fPendingErrorFrames.end())
-        fPendingErrorFrames.push_back(pFrame);
-}
-
 void tBrelmFile::ClearErrorList()
 {
     tKovFileProperty::ClearErrorList();
-    fPendingErrorFrames.clear();
+    HideErrorFrames();
+    fPendingErrorFrames.Clear();
+}
+
+void tBrelmFile::ShowErrorFrames()
+{
+    for (int i = 0; i < fPendingErrorFrames.Count(); ++i)
+        if (TFrameErrorList *frame = fPendingErrorFrames.GetFrame(i)) {
+            frame->SetErrorList(ErrorList());
+            frame->SetOnErrorDblClick(fOnErrorDblClick);
+        }
+}
+
+void tBrelmFile::HideErrorFrames()
+{
+    for (int i = 0; i < fPendingErrorFrames.Count(); ++i)
+        if (TFrameErrorList *frame = fPendingErrorFrames.GetFrame(i))
+            frame->hide();
+}
+
+void tBrelmFile::SetHighlightedErrors(int pLine)
+{
+    for (int i = 0; i < fPendingErrorFrames.Count(); ++i)
+        if (TFrameErrorList *frame = fPendingErrorFrames.GetFrame(i))
+            frame->SetHighlighted(pLine);
+}
+
+void tBrelmFile::SetDeviceErrorFrame(TFrameErrorList *pFrame)
+{
+    fDeviceErrorFrame = pFrame;
+    if (pFrame)
+        pFrame->hide();
+}
+
+int tPendingErrorFrames::Add(TFrameErrorList *pFrame)
+{
+    for (int i = 0; i < fFrames.size(); ++i)
+        if (fFrames[i] == pFrame)
+            return i;
+    fFrames.append(pFrame);
+    return int(fFrames.size()) - 1;
 }
 
 // ---------------------------------------------------------------------------------

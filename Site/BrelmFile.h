@@ -4,16 +4,34 @@
 // notes and defaults and every site-wide list; it routes the problems found in its
 // children to the error frame of each object family, writes and reads the site's own
 // panel record sets and hands an import's record sets to the nodes they belong to.
+#include "App/Frames/FrameErrorList.h"
+#include "Causes/LoopFieldPointerType.h"
 #include "Lib/Property/FileProperty.h"
 #include "Lib/Property/ProgramStatus.h"
 #include "Site/BrelmNodeList.h"
 #include "Site/SiteDetails.h"
 #include "Site/SiteMembers.h"
 
+#include <QPointer>
 #include <array>
 #include <vector>
 
 class tUndoRedo;
+
+// The error frames that have entries to show, each once, in the order they were queued;
+// the frames are referred to, not owned.
+class tPendingErrorFrames {
+public:
+    // The frame's position; a frame that is queued already keeps its place.
+    int Add(TFrameErrorList *pFrame);
+    int Count() const { return int(fFrames.size()); }
+    // nullptr once the frame has gone.
+    TFrameErrorList *GetFrame(int i) const { return fFrames.value(i); }
+    void Clear() { fFrames.clear(); }
+
+private:
+    QList<QPointer<TFrameErrorList>> fFrames;
+};
 
 class tBrelmFile : public tKovFileProperty {
 public:
@@ -86,16 +104,57 @@ public:
     // --- errors
     using tKovFileProperty::AddError;
     // The entry is added; then the frame of the family of pObject is queued. An object of
-    // no family raises "Internal Error 001".
+    // the site that belongs to no family raises "Internal Error 001".
     tError *AddError(tErrorSeverity pSeverity, int pRow, int pCol, const QString &pErrorText,
                      TObject *pObject) override;
+    // The entries go and the queued frames are hidden and forgotten.
     void ClearErrorList() override;
-    // The frames that have errors to show, in the order they were queued.
-    const std::vector<TFrameErrorList *> &PendingErrorFrames() const { return fPendingErrorFrames; }
+    const tPendingErrorFrames &PendingErrorFrames() const { return fPendingErrorFrames; }
+    // Every queued frame shows the site's error list with the double-click handler.
+    void ShowErrorFrames();
+    void HideErrorFrames();
+    void SetHighlightedErrors(int pLine);
+    // The frame of the loop sub-devices' errors (setting it hides it) and of the
+    // cause-and-effect tree's.
     TFrameErrorList *DeviceErrorFrame() const { return fDeviceErrorFrame; }
-    void SetDeviceErrorFrame(TFrameErrorList *pFrame) { fDeviceErrorFrame = pFrame; }
+    void SetDeviceErrorFrame(TFrameErrorList *pFrame);
     TFrameErrorList *CETreeErrorFrame() const { return fCETreeErrorFrame; }
     void SetCETreeErrorFrame(TFrameErrorList *pFrame) { fCETreeErrorFrame = pFrame; }
+    void SetOnErrorDblClick(tErrorDblClick pHandler) { fOnErrorDblClick = std::move(pHandler); }
+
+    // --- selection of site-wide objects through the "Select Group" dialog: one tab per kind
+    // of Pages whose list the site has. The tab of the current object's kind shows first,
+    // else DefaultPage's, which takes the kind of the tab shown when the dialog closes. The
+    // result is the chosen object, nullptr for none; Cancel gives CurrObject back. With
+    // pAllowCreate the user may name a new object (not an access level, and with a node
+    // restriction only where the list takes new objects from the user).
+    virtual tKovBaseProperty *SelectFromList(const QString &pCaption, bool pAllowCreate,
+                                             tKovBaseProperty *CurrObject, tLoopFieldPointerTypeEnums Pages,
+                                             tLoopFieldPointerTypeEnum &DefaultPage, const QString &RestrictToPanels);
+    virtual tKovBaseProperty *SelectFromList(const QString &pCaption, bool pAllowCreate,
+                                             tKovBaseProperty *CurrObject, tLoopFieldPointerTypeEnums Pages,
+                                             tLoopFieldPointerTypeEnum &DefaultPage, tBrelmNode *RestrictToPanel);
+    // Objects valid on any panel of the site.
+    virtual tKovBaseProperty *SelectFromAnyPanel(const QString &pCaption, bool pAllowCreate,
+                                                 tKovBaseProperty *CurrObject, tLoopFieldPointerTypeEnums Pages,
+                                                 tLoopFieldPointerTypeEnum &DefaultPage);
+    virtual tKovBaseProperty *SelectAccessLevelFromList(bool pAllowCreate, tKovBaseProperty *CurrObject,
+                                                        const QString &RestrictToPanels);
+    virtual tKovBaseProperty *SelectAccessLevelFromList(bool pAllowCreate, tKovBaseProperty *CurrObject,
+                                                        tBrelmNode *RestrictToPanel);
+    virtual tKovBaseProperty *SelectInputFromList(bool pAllowCreate, tKovBaseProperty *CurrObject,
+                                                  const QString &RestrictToPanels);
+    virtual tKovBaseProperty *SelectInputFromList(bool pAllowCreate, tKovBaseProperty *CurrObject,
+                                                  tBrelmNode *RestrictToPanel);
+    virtual tKovBaseProperty *SelectOutputFromList(bool pAllowCreate, tKovBaseProperty *CurrObject,
+                                                   const QString &RestrictToPanels);
+    virtual tKovBaseProperty *SelectOutputFromList(bool pAllowCreate, tKovBaseProperty *CurrObject,
+                                                   tBrelmNode *RestrictToPanel);
+    // Any panel, no creation, pObject as the current object; pObject receives the choice
+    // (nullptr for none) and, when one was chosen, pName its name as the list shows it.
+    tKovBaseProperty *SelectFromListWithName(const QString &pCaption, QString &pName,
+                                             tLoopFieldPointerTypeEnum &DefaultPage, tLoopFieldPointerTypeEnums Pages,
+                                             tKovBaseProperty *&pObject);
 
     // --- overrides
     // One node, at address 1.
@@ -104,7 +163,22 @@ public:
     QString Translate(const QString &pVal) const override;
 
 private:
-    void QueueErrorFrame(TFrameErrorList *pFrame);
+    // A running selection's restriction: a range text of node positions or one node.
+    struct tSelectRestriction {
+        QString Panels;
+        tBrelmNode *Panel = nullptr;
+    };
+    tBrelmSelectList *SelectList(tLoopFieldPointerTypeEnum pKind) const;
+    tKovBaseProperty *SelectFromPages(const QString &pCaption, bool pAllowCreate, tKovBaseProperty *CurrObject,
+                                      tLoopFieldPointerTypeEnums Pages, tLoopFieldPointerTypeEnum &DefaultPage,
+                                      const tSelectRestriction &pRestriction);
+    // A selection of one kind of object: its caption, first page and pages.
+    tKovBaseProperty *SelectOfKind(const char *pCaption, tLoopFieldPointerTypeEnum pPage,
+                                   tLoopFieldPointerTypeEnums pPages, bool pAllowCreate, tKovBaseProperty *CurrObject,
+                                   const tSelectRestriction &pRestriction);
+    // Fills the dialog's list for the tab the user chose.
+    void FillSelectTab(int pTab);
+    tLoopFieldPointerTypeEnum SelectTabKind(int pTab) const;
 
     tDeviceEditModeProperty *fDeviceEditMode = nullptr;
     tKovFilePgmStatus *fUndoRedoNavigationHelper = nullptr;
@@ -119,9 +193,16 @@ private:
     std::array<tBrelmSiteMember *, sm_Count> fMembers{};
     tUndoRedo *fUndoRedo;
     TNotifyEvent fShowOGTab;
-    TFrameErrorList *fDeviceErrorFrame = nullptr;
-    TFrameErrorList *fCETreeErrorFrame = nullptr;
-    std::vector<TFrameErrorList *> fPendingErrorFrames;
+    QPointer<TFrameErrorList> fDeviceErrorFrame;
+    QPointer<TFrameErrorList> fCETreeErrorFrame;
+    tErrorDblClick fOnErrorDblClick;
+    tPendingErrorFrames fPendingErrorFrames;
+
+    // The tab of each kind in the running selection (-1: not offered), its restriction and
+    // whether it may create objects.
+    std::array<int, lf_Seq + 1> fSelectTab{};
+    tSelectRestriction fRestriction;
+    bool fAllowCreate = false;
 };
 
 // A site document as the program makes it: "Brelm File", documents "brelm", templates

@@ -7,6 +7,7 @@
 
 class TFrameErrorList;
 class TObject;
+class TStringList;
 class tBrelmFile;
 class tBrelmNode;
 class tErrorList;
@@ -67,6 +68,28 @@ public:
     // ends on its closing line.
     virtual void ImportFile(const QStringList &pFile, int &pIndex, tBrelmNode *pNode, tErrorList *pErrors,
                             TObject *pErrorObject) = 0;
+};
+
+// A site-wide list that the "Select Group" dialog offers on a tab of its own.
+class tBrelmSelectList {
+public:
+    virtual ~tBrelmSelectList() = default;
+
+    // The longest name the user may give a new object of the list; 0: no limit.
+    virtual int MaxNameLength() const = 0;
+    // Whether the user may add objects to the list.
+    virtual bool UserCanAddObjects() const { return true; }
+    // Fills pList with (name as lists show it, object) for each object valid on every
+    // panel of the range text of node positions (first "<New>" with pIncludeNew), or on
+    // pRestrictToPanel; pRestrictToObject, when given, may narrow the choice further.
+    virtual void BuildList(TStringList &pList, bool pIncludeNew, const QString &pRestrictToPanels,
+                           tKovBaseProperty *pRestrictToObject) = 0;
+    virtual void BuildList(TStringList &pList, bool pIncludeNew, tBrelmNode *pRestrictToPanel,
+                           tKovBaseProperty *pRestrictToObject) = 0;
+    // Makes an object of that name for the dialog; false when none was made.
+    virtual bool AddNewObject(const QString &pNewName, TObject *&pNewObject) = 0;
+    // Whether pObject is one of the list's objects.
+    virtual bool HoldsObject(const TObject *pObject) const = 0;
 };
 
 // An object family whose problems show in an error frame of its own: the site's error
