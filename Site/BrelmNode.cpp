@@ -430,7 +430,10 @@ void tBrelmNode::OnDestroy()
     } catch (...) {
         // The node goes in any case.
     }
-    fNameEditorMain.Bind(nullptr, fName1);
+    // A node that leaves the list (also for a while, until an undo) lets go of every control.
+    for (int editor = 0; editor < ne_Count; ++editor)
+        if (fEditors[editor])
+            SetEditor(tNodeEditor(editor), nullptr);
     fNameEditorNetwork.Bind(nullptr, fName1);
     tKovCompoundProperty::OnDestroy();
 }

@@ -306,9 +306,11 @@ void tBrelmNodeList::CopyCurrentVerificationTimesToAll()
 void tBrelmNodeList::SetEditor(tNodeEditor pEditor, QWidget *pControl)
 {
     fEditors[pEditor] = pControl;
+    if (tBrelmNode *holder = fEditorsHolder.Get())
+        holder->SetEditor(pEditor, nullptr);
     if (tBrelmNode *node = ActiveNode()) {
-        node->SetEditor(pEditor, nullptr);
         node->SetEditor(pEditor, pControl);
+        fEditorsHolder = TWeakRef<tBrelmNode>(node);
     }
 }
 
@@ -339,15 +341,37 @@ void tBrelmNodeList::SetPanelImageEditor(TKovImage *pImage)
 
 void tBrelmNodeList::ApplyActiveChild(int pIndex)
 {
-    if (tBrelmNode *old = ActiveNode())
-        for (int editor = 0; editor < ne_Count; ++editor)
-            if (fEditors[editor])
-                old->SetEditor(tNodeEditor(editor), nullptr);
     tKovObjectArray::ApplyActiveChild(pIndex);
-    if (tBrelmNode *node = ActiveNode())
+    HandEditorsToActiveNode();
+}
+
+void tBrelmNodeList::HandEditorsToActiveNode()
+{
+    tBrelmNode *active = ActiveNode();
+    tBrelmNode *holder = fEditorsHolder.Get();
+    if (holder == active)
+        return;
+    if (holder)
         for (int editor = 0; editor < ne_Count; ++editor)
             if (fEditors[editor])
-                node->SetEditor(tNodeEditor(editor), fEditors[editor]);
+                holder->SetEditor(tNodeEditor(editor), nullptr);
+    fEditorsHolder = TWeakRef<tBrelmNode>(active);
+    if (active)
+        for (int editor = 0; editor < ne_Count; ++editor)
+            if (fEditors[editor])
+                active->SetEditor(tNodeEditor(editor), fEditors[editor]);
+}
+
+void tBrelmNodeList::Delete(int pIndex, tKovFileUndoAction pUndoAction)
+{
+    tKovObjectArray::Delete(pIndex, pUndoAction);
+    HandEditorsToActiveNode();
+}
+
+void tBrelmNodeList::UnDelete(int pIndex, tKovFileUndoAction pUndoAction)
+{
+    tKovObjectArray::UnDelete(pIndex, pUndoAction);
+    HandEditorsToActiveNode();
 }
 
 void tBrelmNodeList::TakeOverClick(QPointer<QAbstractButton> &pHeld, QMetaObject::Connection &pConnection,

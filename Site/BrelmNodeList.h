@@ -107,9 +107,15 @@ public:
     void SetMax(int M) override;
     // The editor controls move from the node that was active to the new one.
     void ApplyActiveChild(int pIndex) override;
+    // A node that leaves or comes back may change the active node.
+    void Delete(int pIndex, tKovFileUndoAction pUndoAction) override;
+    void UnDelete(int pIndex, tKovFileUndoAction pUndoAction) override;
+    using tKovObjectArray::Delete;
 
 private:
     tUndoRedo *UndoRedo() const;
+    // The node that holds the controls gives them to the active node.
+    void HandEditorsToActiveNode();
     // Exchanges the nodes at two positions (one undo record).
     void SwapPositions(int pFrom, int pTo);
     void EditDevicesClick();
@@ -126,6 +132,8 @@ private:
     }
 
     std::array<QPointer<QWidget>, ne_Count> fEditors;
+    // The node the controls were handed to.
+    TWeakRef<tBrelmNode> fEditorsHolder;
     QPointer<QAbstractButton> fSpeedButtonEditDevices;
     QPointer<QAbstractButton> fSpeedButtonShowComponentPalette;
     QMetaObject::Connection fSpeedButtonEditDevicesClick;

@@ -79,6 +79,22 @@ TEST_F(NodeEditors, TheControlsMoveToTheNextActiveNode)
     EXPECT_EQ(Node(3)->NetworkFile()->PanelAddress()->Segment()->ValueAsInt(), 1);
 }
 
+TEST_F(NodeEditors, AnActiveNodeThatLeavesTheListLetsGoOfTheControls)
+{
+    tBrelmNode *leaving = Node(3);
+    leaving->SetNodalType(Cfg()->NodalInfo()->NodalType(Cfg()->NodalInfo()->EmptySpaceMap()));
+    tBrelmNode *active = Nodes()->ActiveNode();
+    ASSERT_NE(active, nullptr);
+    ASSERT_NE(active, leaving);
+    EXPECT_EQ(nodeName->text(), active->Name()->Value());
+    segment->SetValue(5);
+    EXPECT_EQ(active->NetworkFile()->PanelAddress()->Segment()->ValueAsInt(), 5);
+    EXPECT_EQ(leaving->NetworkFile()->PanelAddress()->Segment()->ValueAsInt(), 1);
+    EXPECT_EQ(leaving->NetworkFile()->SegmentEditor(), nullptr);
+    nodeName->setText(QStringLiteral("Renamed"));
+    EXPECT_EQ(leaving->Name()->Value(), QStringLiteral("East Wing"));
+}
+
 TEST_F(NodeEditors, TheNameEditsFollowTheNameAndKeepTheirOwnHandler)
 {
     int ownCalls = 0;
