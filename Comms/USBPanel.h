@@ -5,6 +5,8 @@
 // the lead is never found. While open the lead is polled every tick (10 ms): queued bytes
 // are written, arrived bytes read; whether the lead is still plugged in is looked at about
 // once a second. The lead's EEPROM is never written.
+#include "Comms/Parity.h"
+
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -28,7 +30,6 @@ enum tFTError {
     errOther
 };
 enum tErrorStyle { esThrowErrors, esPopUpErrors, esHideErrors };
-enum TParity { pNone, pOdd, pEven, pMark, pSpace };
 enum tLineState { lsClr, lsSet };
 enum TUSB_OpenMethod { omByDevice, omByID, omBySerialNo };
 enum TFTBaudRate : quint32 {

@@ -196,8 +196,8 @@ void TFrameErrorList::SetHighlighted(int pRow)
 
 bool TFrameErrorList::eventFilter(QObject *pWatched, QEvent *pEvent)
 {
-    if (pWatched == fGrid->viewport()
-        && (pEvent->type() == QEvent::MouseButtonPress || pEvent->type() == QEvent::MouseButtonDblClick)) {
+    if ((pEvent->type() == QEvent::MouseButtonPress || pEvent->type() == QEvent::MouseButtonDblClick)
+        && pWatched == fGrid->viewport()) {
         auto *mouse = static_cast<QMouseEvent *>(pEvent);
         if (mouse->button() == Qt::LeftButton)
             ExceptionBoundary::Guarded([&] {
