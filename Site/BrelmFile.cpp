@@ -4,7 +4,6 @@
 #include "Lib/Property/UndoRedo.h"
 
 #include <QHash>
-#include <algorithm>
 
 namespace {
 
@@ -79,8 +78,12 @@ tBrelmFile::tBrelmFile(const QString &pPropertyName, tUndoRedo *pUndoRedo)
     fSiteNotes = NewChild<tMemoProperty>(QStringLiteral("Site Notes"), this);
     fGlobalDefaults = NewChild<tBrelmGlobalDefaults>(QStringLiteral("Global Defaults"), this);
     fNodeList = NewChild<tBrelmNodeList>(QStringLiteral("Node List"), this);
-    // The site-wide lists join here, each in its place of the document and of the
-    // forwarding orders: fZoneList = NewChild<...>("Zone List", this); SetMember(sm_ZoneList, fZoneList);
+    // The site-wide lists join here, in this order: "Cause and Effects", "Zone List",
+    // "Mode List", "Supergroup List", "Input Supergroup List", "Pulse Patterns",
+    // "Access Levels", "Group Action List", "Sequences", then the (unsaved) "Logo". Each
+    // takes its place for the forwarding operations as it is made:
+    //   fZoneList = NewChild<tBrelmZoneList>(QStringLiteral("Zone List"), this);
+    //   SetMember(sm_ZoneList, fZoneList);
     fLogoData = NewChild<tMemoProperty>(QStringLiteral("Logo Data"), this);
     fLogoOversized = NewChild<tKovBooleanProperty>(QStringLiteral("Logo Oversized"), this);
     fDeviceEditMode->SetValueAsEnum(demNotDefined);

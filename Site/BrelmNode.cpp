@@ -5,7 +5,6 @@
 #include "Lib/Controls/KovImage.h"
 #include "Lib/Controls/KovSpinEdit.h"
 #include "Lib/Property/UndoRedo.h"
-#include "Platform/ExceptionBoundary.h"
 #include "Site/BrelmFile.h"
 #include "Site/BrelmNodeList.h"
 
@@ -32,13 +31,14 @@ const tEditorHandOver cEditorHandOver[] = {
     {ne_PanelImageEditor, [](tBrelmNode &n, QWidget *c) { n.SetPanelImageEditor(qobject_cast<TKovImage *>(c)); }},
 };
 
-// The share records a node reads, and the list each one fills.
-struct tShareRecord {
+// The records that a site-wide list reads for the node: the list of each record.
+struct tListRecord {
     tBrelmRecord Record;
     tSiteMemberSlot List;
 };
 
-const tShareRecord cShareRecords[] = {
+// The share records.
+const tListRecord cShareRecords[] = {
     {br_InputGroupShares, sm_InputGroups},
     {br_OutputGroupShares, sm_OutputGroups},
     {br_SuperGroupShares, sm_SuperGroupList},
@@ -50,8 +50,8 @@ const tShareRecord cShareRecords[] = {
     {br_GroupActionShares, sm_GroupActionList},
 };
 
-// The configuration records that a list reads whole for the node.
-const tShareRecord cListRecords[] = {
+// The configuration records that a list reads whole.
+const tListRecord cConfigRecords[] = {
     {br_SuperGroups, sm_SuperGroupList},
     {br_Sequences, sm_Sequences},
     {br_PulsePatterns, sm_PulsePatterns},
@@ -372,14 +372,14 @@ bool tBrelmNode::ImportRecordSet(int pRecord, const QStringList &pFile, int &pIn
         return true;
     }
     const tBrelmFile *site = BrelmFile();
-    for (const tShareRecord &share : cShareRecords)
+    for (const tListRecord &share : cShareRecords)
         if (share.Record == pRecord) {
             if (auto *list = dynamic_cast<tBrelmRecordList *>(site ? site->Member(share.List) : nullptr)) {
                 ImportShares(pRecord, list, pFile, pIndex, pErrors, pErrorObject);
                 return true;
             }
         }
-    for (const tShareRecord &config : cListRecords)
+    for (const tListRecord &config : cConfigRecords)
         if (config.Record == pRecord) {
             if (auto *list = dynamic_cast<tBrelmRecordList *>(site ? site->Member(config.List) : nullptr)) {
                 list->ImportFile(pFile, pIndex, this, pErrors, pErrorObject);
