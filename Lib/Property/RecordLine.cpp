@@ -7,19 +7,6 @@ namespace {
 const QChar cQuote = QLatin1Char('"');
 const QChar cComma = QLatin1Char(',');
 
-// Record lines are trimmed of blanks and control characters (everything up to the
-// blank), not of Unicode white space such as the non-breaking space.
-QString TrimBlanks(const QString &pText)
-{
-    qsizetype first = 0;
-    qsizetype last = pText.size();
-    while (first < last && pText.at(first).unicode() <= ' ')
-        ++first;
-    while (last > first && pText.at(last - 1).unicode() <= ' ')
-        --last;
-    return pText.mid(first, last - first);
-}
-
 QString CleanField(const QString &pField)
 {
     QString field = TrimBlanks(pField);
@@ -61,6 +48,17 @@ void SetBitIn(W &pSet, int pBit, bool pValue)
 }
 
 } // namespace
+
+QString TrimBlanks(const QString &pText)
+{
+    qsizetype first = 0;
+    qsizetype last = pText.size();
+    while (first < last && pText.at(first).unicode() <= ' ')
+        ++first;
+    while (last > first && pText.at(last - 1).unicode() <= ' ')
+        --last;
+    return pText.mid(first, last - first);
+}
 
 QString tInfiniteStringList::Strings(int pIndex) const
 {

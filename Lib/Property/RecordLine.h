@@ -14,6 +14,10 @@ public:
     QString Strings(int pIndex) const;
 };
 
+// pText without the blanks and control characters (every code up to the blank) at either
+// end; other white space, such as the non-breaking space, stays.
+QString TrimBlanks(const QString &pText);
+
 // Fills pList with the comma-separated fields of pLine. The line is trimmed, loses one
 // trailing "," when pDropTrailingComma is set, and loses enclosing "[" and "]". A field
 // that begins with a double quote runs to the next single double quote ("" stands for
