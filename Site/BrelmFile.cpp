@@ -1,5 +1,6 @@
 #include "Site/BrelmFile.h"
 
+#include "Comms/BrelmDiskFile.h"
 #include "Definitions/PgmCfg.h"
 #include "Lib/Property/UndoRedo.h"
 
@@ -220,10 +221,51 @@ bool tBrelmFile::ImportSiteRecordSet(int pRecord, const QStringList &pFile, int 
     const tRecordSetInfo *info = RecordSetInfo(pRecord);
     if (!info || info->Reader != rk_Site)
         return false;
-    // The tree, the logo and the site's text files read their sets when they are part of
-    // the site; until then a set of theirs is passed over.
+    if (pRecord == br_TextFile) {
+        ImportTextFile(pFile, pIndex, pErrors, pErrorObject);
+        return true;
+    }
+    // The tree and the logo read their sets when they are part of the site; until then a
+    // set of theirs is passed over.
     SkipRecordSet(pFile, pIndex);
     return true;
+}
+
+void tBrelmFile::ImportTextFile(const QStringList &pFile, int &pIndex, tErrorList *pErrors, TObject *pErrorObject)
+{
+    const int opening = pIndex;
+    tBrelmTempTextFile text;
+    text.ImportFile(0, pFile, pIndex, true);
+    if (text.Count() == 0)
+        return;
+    const struct {
+        const char *FileName;
+        tKovBaseProperty *Target;
+    } targets[] = {
+        {"\\Client.txt", fClient},
+        {"\\Installr.txt", fInstaller},
+        {"\\SNotes.txt", fSiteNotes},
+    };
+    for (const auto &target : targets) {
+        if (text.FileName().compare(QLatin1String(target.FileName), Qt::CaseInsensitive) != 0)
+            continue;
+        // The text is the object's block as the document writes it: its opening line names it.
+        const QString opener = text.Strings(0).trimmed();
+        if (!opener.endsWith(target.Target->PropertyName(), Qt::CaseInsensitive)) {
+            if (pErrors)
+                pErrors->Add(es_Error, opening, 0,
+                             Translate(QStringLiteral("Unexpected")) + QStringLiteral(" \"") + opener +
+                                 QLatin1Char('"'),
+                             pErrorObject);
+            return;
+        }
+        tErrorList problems;
+        int line = 1;
+        target.Target->Load(text.Lines(), line, true, true, &problems);
+        for (int i = 0; pErrors && i < problems.Count(); ++i)
+            pErrors->Add(problems.GetError(i)->Severity(), opening, 0, problems.GetError(i)->ErrorText(), pErrorObject);
+        return;
+    }
 }
 
 bool tBrelmFile::ImportRecordSets(const QStringList &pLines, tErrorList *pErrors, TObject *pErrorObject)

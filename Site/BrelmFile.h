@@ -93,6 +93,10 @@ public:
     // reader is not there yet is passed over. False for a number that is not the site's.
     bool ImportSiteRecordSet(int pRecord, const QStringList &pFile, int &pIndex, tErrorList *pErrors,
                              TObject *pErrorObject);
+    // Record 301: a text file of the client's or installer's details ("\Client.txt",
+    // "\Installr.txt") or of the site notes ("\SNotes.txt") as the document writes them;
+    // other files are passed over.
+    void ImportTextFile(const QStringList &pFile, int &pIndex, tErrorList *pErrors, TObject *pErrorObject);
     // Reads every record set of pLines into the site: each opening line names its record
     // number and its node's panel address (1 to the most panels of a site); a node that
     // is not there is made for a node's set, within the type limits. A node's names set

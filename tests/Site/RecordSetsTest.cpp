@@ -1,6 +1,7 @@
 // Record sets of the site: every set that exists, exported from the fixture and imported
 // into an empty site, gives the same lines again; the import hands each set to the node of
 // its address; the node's share readers.
+#include "Comms/BrelmDiskFile.h"
 #include "common/SiteFixture.h"
 #include "common/TestSupport.h"
 
@@ -106,6 +107,61 @@ TEST_F(RecordSets, SetsThatCannotBeReadAreReportedAndPassedOver)
     EXPECT_EQ(errors.GetError(3)->ErrorLine(), 7);
     EXPECT_EQ(errors.GetError(0)->ErrorObject(), &importedFile);
     EXPECT_EQ(Nodes()->NodeCount(), 2) << "the set after the bad ones is read";
+}
+
+// The site's text files as a send writes them: the block of the object as the document
+// writes it, carried as record 301 under the object's panel file name.
+QStringList TextFileSet(tKovBaseProperty *pObject, const char *pFileName, int pPanel)
+{
+    QStringList text;
+    pObject->CopyToClipboard(text, false, 0);
+    tBrelmTempTextFile file;
+    file.SetFileName(QString::fromLatin1(pFileName));
+    for (const QString &line : text)
+        file.Add(line);
+    QStringList lines;
+    file.ExportFile(pPanel, lines, false, true);
+    return lines;
+}
+
+QStringList Written(tKovBaseProperty *pObject)
+{
+    QStringList text;
+    pObject->CopyToClipboard(text, false, 0);
+    return text;
+}
+
+TEST_F(RecordSets, TextFilesCarryTheClientInstallerAndSiteNotes)
+{
+    LoadFixture();
+    site->SiteNotes()->Add(QString(150, QLatin1Char('x')) + QStringLiteral(" and ") + QString(80, QLatin1Char('y')));
+    const QStringList lines = TextFileSet(site->Client(), "\\Client.txt", 3) +
+                              TextFileSet(site->Installer(), "\\INSTALLR.TXT", 3) +
+                              TextFileSet(site->SiteNotes(), "\\SNotes.txt", 3) +
+                              TextFileSet(site->Client(), "\\Other.txt", 3);
+
+    tUndoRedo undo2;
+    auto empty = NewBrelmFile(&undo2);
+    tErrorList errors;
+    EXPECT_TRUE(empty->ImportRecordSets(lines, &errors, nullptr));
+    EXPECT_EQ(ErrorTexts(&errors), QStringList());
+    EXPECT_EQ(Written(empty->Client()), Written(site->Client()));
+    EXPECT_EQ(Written(empty->Installer()), Written(site->Installer()));
+    EXPECT_EQ(Written(empty->SiteNotes()), Written(site->SiteNotes()));
+    EXPECT_EQ(empty->NodeList()->NodeCount(), 1) << "the site's sets make no node";
+}
+
+TEST_F(RecordSets, ATextFileThatIsNotTheObjectsBlockChangesNothing)
+{
+    tBrelmTempTextFile file;
+    file.SetFileName(QStringLiteral("\\Client.txt"));
+    file.Add(QStringLiteral("Name = Somebody"));
+    QStringList lines;
+    file.ExportFile(1, lines, false, true);
+    tErrorList errors;
+    site->ImportRecordSets(lines, &errors, nullptr);
+    EXPECT_EQ(ErrorTexts(&errors), QStringList{"Unexpected \"Name = Somebody\""});
+    EXPECT_EQ(site->Client()->Name()->Value(), QString());
 }
 
 TEST_F(RecordSets, ANodesNamesAreReadAfterItsDeviceFields)
