@@ -204,6 +204,20 @@ TEST_F(EnumMap, AChangeOfTheTableRefreshesEveryMappedValue)
     EXPECT_EQ(secondCombo.count(), 0);
 }
 
+TEST_F(EnumMap, ATableOutlivesItsMappedValuesAndServesNewOnes)
+{
+    int seen = 0;
+    doc->Kinds->SetOnChange([&](tKovBaseProperty *) { ++seen; });
+    NewRoot<tKovMappedEnum>(QStringLiteral("Gone"), nullptr, doc->Kinds).reset();
+    auto later = NewRoot<tKovMappedEnum>(QStringLiteral("Later"), nullptr, doc->Kinds);
+    QComboBox combo;
+    later->SetEditor(&combo);
+    seen = 0;
+    doc->Kinds->GetMap(0)->EnumName()->SetValue(QStringLiteral("Un"));
+    EXPECT_EQ(seen, 1);
+    EXPECT_EQ(Items(combo).value(0), QStringLiteral("Un"));
+}
+
 class EnumMapGrid : public EnumMap {
 protected:
     void SetUp() override

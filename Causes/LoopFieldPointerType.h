@@ -1,0 +1,37 @@
+#pragma once
+// The kinds of site-wide list that a sub-device field, a tree output node or a selection
+// refers to.
+#include "Lib/Property/EnumTable.h"
+
+#include <QtGlobal>
+#include <initializer_list>
+
+enum tLoopFieldPointerTypeEnum {
+    lf_None,
+    lf_Zone,
+    lf_Input,
+    lf_InputSupergroup,
+    lf_Output,
+    lf_OutputSuperGroup,
+    lf_Mode,
+    lf_AccessLevel,
+    lf_Seq,
+};
+KOV_ENUM_IDENTIFIERS(tLoopFieldPointerTypeEnum, lf_None, lf_Zone, lf_Input, lf_InputSupergroup, lf_Output,
+                     lf_OutputSuperGroup, lf_Mode, lf_AccessLevel, lf_Seq)
+
+// A set of kinds.
+class tLoopFieldPointerTypeEnums {
+public:
+    constexpr tLoopFieldPointerTypeEnums() = default;
+    constexpr tLoopFieldPointerTypeEnums(std::initializer_list<tLoopFieldPointerTypeEnum> pKinds)
+    {
+        for (tLoopFieldPointerTypeEnum kind : pKinds)
+            fBits |= Bit(kind);
+    }
+    constexpr bool Contains(tLoopFieldPointerTypeEnum pKind) const { return (fBits & Bit(pKind)) != 0; }
+
+private:
+    static constexpr quint32 Bit(tLoopFieldPointerTypeEnum pKind) { return quint32(1) << int(pKind); }
+    quint32 fBits = 0;
+};

@@ -1,0 +1,461 @@
+#include "Site/BrelmFile.h"
+
+#include "Comms/BrelmDiskFile.h"
+#include "Definitions/PgmCfg.h"
+#include "Lib/Property/UndoRedo.h"
+
+#include <QHash>
+
+namespace {
+
+// The order in which each forwarding operation visits the site-wide lists.
+constexpr tSiteMemberSlot cRebuildOrder[] = {sm_ModeList,      sm_ZoneList,      sm_SuperGroupList,
+                                             sm_InputSuperGroupList, sm_PulsePatterns, sm_GroupActionList,
+                                             sm_Sequences,     sm_CauseAndEffects};
+constexpr tSiteMemberSlot cRefreshOrder[] = {sm_ModeList,        sm_ZoneList,  sm_SuperGroupList,
+                                             sm_InputSuperGroupList, sm_CauseAndEffects, sm_Sequences,
+                                             sm_PulsePatterns,   sm_GroupActionList};
+constexpr tSiteMemberSlot cNodeAddedOrder[] = {sm_Sequences, sm_PulsePatterns};
+constexpr tSiteMemberSlot cRegisterOrder[] = {sm_ModeList,    sm_SuperGroupList,  sm_InputSuperGroupList,
+                                              sm_ZoneList,    sm_Sequences,       sm_PulsePatterns,
+                                              sm_GroupActionList, sm_InputGroups, sm_OutputGroups};
+constexpr tSiteMemberSlot cUnregisterOrder[] = {sm_ZoneList, sm_CauseAndEffects};
+
+// The offset of output supergroup IDs among output objects.
+constexpr int cSuperGroupClassIDOffset = 640;
+
+// The writers of a node's record sets.
+struct tNodeRecordWriter {
+    tBrelmRecord Record;
+    void (*Write)(tBrelmFile &pSite, tBrelmNode &pNode, QStringList &pStrings, tErrorList *pErrors);
+};
+
+const tNodeRecordWriter cNodeRecordWriters[] = {
+    {br_Names, [](tBrelmFile &, tBrelmNode &n, QStringList &s, tErrorList *) { n.ExportNamesFile(s); }},
+    {br_DeviceFields, [](tBrelmFile &, tBrelmNode &n, QStringList &s, tErrorList *) { n.ExportDeviceFieldsFile(s); }},
+};
+
+// The opening line of a record set: its record number and panel address.
+struct tOpeningLine {
+    bool IsOpening = false;
+    QString RecordText;
+    QString AddressText;
+    int Record = -1;
+    int Address = -1;
+    bool RecordRead = false;
+    bool AddressRead = false;
+};
+
+tOpeningLine ReadOpeningLine(const QString &pLine)
+{
+    tInfiniteStringList fields;
+    SplitRecordLine(pLine, fields);
+    tOpeningLine opening;
+    if (fields.Count() < 3 || fields.Strings(1).compare(QLatin1String("BEGIN"), Qt::CaseInsensitive) != 0)
+        return opening;
+    opening.IsOpening = true;
+    opening.RecordText = fields.Strings(0);
+    opening.AddressText = fields.Strings(2);
+    opening.Record = opening.RecordText.toInt(&opening.RecordRead);
+    opening.Address = opening.AddressText.toInt(&opening.AddressRead);
+    return opening;
+}
+
+QString Quoted(const QString &pText)
+{
+    return QLatin1Char('"') + pText + QLatin1Char('"');
+}
+
+} // namespace
+
+tBrelmFile::tBrelmFile(const QString &pPropertyName, tUndoRedo *pUndoRedo)
+    : tKovFileProperty(pPropertyName), fUndoRedo(pUndoRedo)
+{
+    fDeviceEditMode = NewChild<tDeviceEditModeProperty>(QStringLiteral("Device Edit Mode"), this);
+    fUndoRedoNavigationHelper = NewChild<tKovFilePgmStatus>(QStringLiteral("Navigation Helper"), this);
+    fUndoRedoNavigationHelper->SetSaveWithFile(false);
+    fClient = NewChild<tAddressDetails>(QStringLiteral("Client"), this);
+    fInstaller = NewChild<tAddressDetails>(QStringLiteral("Installer"), this);
+    fSiteNotes = NewChild<tMemoProperty>(QStringLiteral("Site Notes"), this);
+    fGlobalDefaults = NewChild<tBrelmGlobalDefaults>(QStringLiteral("Global Defaults"), this);
+    fNodeList = NewChild<tBrelmNodeList>(QStringLiteral("Node List"), this);
+    // The site-wide lists join here, in this order: "Cause and Effects", "Zone List",
+    // "Mode List", "Supergroup List", "Input Supergroup List", "Pulse Patterns",
+    // "Access Levels", "Group Action List", "Sequences", then the (unsaved) "Logo". Each
+    // takes its place for the forwarding operations as it is made:
+    //   fZoneList = NewChild<tBrelmZoneList>(QStringLiteral("Zone List"), this);
+    //   SetMember(sm_ZoneList, fZoneList);
+    fLogoData = NewChild<tMemoProperty>(QStringLiteral("Logo Data"), this);
+    fLogoOversized = NewChild<tKovBooleanProperty>(QStringLiteral("Logo Oversized"), this);
+    fDeviceEditMode->SetValueAsEnum(demNotDefined);
+}
+
+tBrelmFile::~tBrelmFile()
+{
+    // The children go after this body; the lists must not be asked for anything then.
+    fMembers.fill(nullptr);
+}
+
+tBrelmNode *tBrelmFile::ActiveNode() const
+{
+    return fNodeList->ActiveNode();
+}
+
+int tBrelmFile::SubDeviceCount() const
+{
+    return fNodeList->SubDeviceCount();
+}
+
+tDeviceEditMode tBrelmFile::DeviceEditMode() const
+{
+    return fDeviceEditMode ? static_cast<tDeviceEditMode>(fDeviceEditMode->EditMode()) : demNotDefined;
+}
+
+void tBrelmFile::SetDeviceEditMode(tDeviceEditMode pMode)
+{
+    fDeviceEditMode->SetValueAsEnum(pMode);
+    fNodeList->RefreshEditors();
+}
+
+// ---------------------------------------------------------------------------------
+// Editors and nodes
+
+void tBrelmFile::RebuildEditors()
+{
+    for (tSiteMemberSlot slot : cRebuildOrder)
+        if (tBrelmSiteMember *member = fMembers[slot])
+            member->SiteRebuildEditors();
+}
+
+void tBrelmFile::RefreshEditors()
+{
+    fNodeList->RefreshEditors();
+    for (tSiteMemberSlot slot : cRefreshOrder)
+        if (tBrelmSiteMember *member = fMembers[slot])
+            member->SiteRefreshEditors();
+}
+
+void tBrelmFile::RefreshLog()
+{
+    fNodeList->RefreshLog();
+}
+
+void tBrelmFile::ResetSelectedDevice()
+{
+    fNodeList->ResetSelectedDevice();
+}
+
+void tBrelmFile::ResizeDeviceGrid()
+{
+    fNodeList->ResizeDeviceGrid();
+}
+
+void tBrelmFile::PurgeABusSubLoops()
+{
+    fNodeList->PurgeABusSubLoops();
+}
+
+void tBrelmFile::OnAddNode(int pNode)
+{
+    for (tSiteMemberSlot slot : cNodeAddedOrder)
+        if (tBrelmSiteMember *member = fMembers[slot])
+            member->SiteNodeAdded(pNode);
+    fNodeList->OnAddNode(pNode);
+}
+
+void tBrelmFile::OnAddNodeFull(tBrelmNode *pNode)
+{
+    for (tSiteMemberSlot slot : cRegisterOrder)
+        if (tBrelmSiteMember *member = fMembers[slot])
+            member->SiteRegisterNode(pNode);
+}
+
+void tBrelmFile::UnregisterNode(tBrelmNode *pNode)
+{
+    if (Destroying())
+        return;
+    for (tSiteMemberSlot slot : cUnregisterOrder)
+        if (tBrelmSiteMember *member = fMembers[slot])
+            member->SiteUnregisterNode(pNode);
+}
+
+int tBrelmFile::NodeImage(int pNodeAddress) const
+{
+    const tSkelt4PgmCfg *cfg = PgmCfg();
+    if (!cfg)
+        return -1;
+    const tBrelmNode *node = fNodeList->NodeWithID(pNodeAddress);
+    return cfg->NodalInfo()->NodalImage(node ? node->NodalMap() : cfg->NodalInfo()->EmptySpaceMap());
+}
+
+tKovBaseProperty *tBrelmFile::InputObjectWithID(int pID) const
+{
+    const tBrelmSiteMember *groups = fMembers[sm_InputGroups];
+    return groups ? groups->SiteObjectWithID(pID) : nullptr;
+}
+
+tKovBaseProperty *tBrelmFile::OutputObjectWithID(int pID) const
+{
+    const bool superGroup = pID > cSuperGroupClassIDOffset;
+    const tBrelmSiteMember *list = fMembers[superGroup ? sm_SuperGroupList : sm_OutputGroups];
+    return list ? list->SiteObjectWithID(superGroup ? pID - cSuperGroupClassIDOffset : pID) : nullptr;
+}
+
+// ---------------------------------------------------------------------------------
+// Record sets
+
+bool tBrelmFile::ExportRecordSet(int pRecord, tBrelmNode *pNode, QStringList &pStrings, tErrorList *pErrors)
+{
+    for (const tNodeRecordWriter &writer : cNodeRecordWriters)
+        if (writer.Record == pRecord) {
+            pStrings.clear();
+            writer.Write(*this, *pNode, pStrings, pErrors);
+            return true;
+        }
+    return false;
+}
+
+bool tBrelmFile::ImportSiteRecordSet(int pRecord, const QStringList &pFile, int &pIndex, tErrorList *pErrors,
+                                     TObject *pErrorObject)
+{
+    const tRecordSetInfo *info = RecordSetInfo(pRecord);
+    if (!info || info->Reader != rk_Site)
+        return false;
+    if (pRecord == br_TextFile) {
+        ImportTextFile(pFile, pIndex, pErrors, pErrorObject);
+        return true;
+    }
+    // The tree and the logo read their sets when they are part of the site; until then a
+    // set of theirs is passed over.
+    SkipRecordSet(pFile, pIndex);
+    return true;
+}
+
+void tBrelmFile::ImportTextFile(const QStringList &pFile, int &pIndex, tErrorList *pErrors, TObject *pErrorObject)
+{
+    const int opening = pIndex;
+    tBrelmTempTextFile text;
+    text.ImportFile(0, pFile, pIndex, true);
+    if (text.Count() == 0)
+        return;
+    const struct {
+        const char *FileName;
+        tKovBaseProperty *Target;
+    } targets[] = {
+        {"\\Client.txt", fClient},
+        {"\\Installr.txt", fInstaller},
+        {"\\SNotes.txt", fSiteNotes},
+    };
+    for (const auto &target : targets) {
+        if (text.FileName().compare(QLatin1String(target.FileName), Qt::CaseInsensitive) != 0)
+            continue;
+        // The text is the object's block as the document writes it: its opening line names it.
+        const QString opener = text.Strings(0).trimmed();
+        if (!opener.endsWith(target.Target->PropertyName(), Qt::CaseInsensitive)) {
+            if (pErrors)
+                pErrors->Add(es_Error, opening, 0,
+                             Translate(QStringLiteral("Unexpected")) + QStringLiteral(" \"") + opener +
+                                 QLatin1Char('"'),
+                             pErrorObject);
+            return;
+        }
+        tErrorList problems;
+        int line = 1;
+        target.Target->Load(text.Lines(), line, true, true, &problems);
+        for (int i = 0; pErrors && i < problems.Count(); ++i)
+            pErrors->Add(problems.GetError(i)->Severity(), opening, 0, problems.GetError(i)->ErrorText(), pErrorObject);
+        return;
+    }
+}
+
+bool tBrelmFile::ImportRecordSets(const QStringList &pLines, tErrorList *pErrors, TObject *pErrorObject)
+{
+    auto addError = [&](int pLine, const QString &pText) {
+        if (pErrors)
+            pErrors->Add(es_Error, pLine, 0, pText, pErrorObject);
+    };
+    // Where the last device-field set of each address opens: a names set before it waits.
+    QHash<int, int> lastDeviceFields;
+    for (int i = 0; i < pLines.size(); ++i) {
+        const tOpeningLine opening = ReadOpeningLine(pLines[i]);
+        if (opening.IsOpening && opening.Record == br_DeviceFields && opening.RecordRead && opening.AddressRead)
+            lastDeviceFields[opening.Address] = i;
+    }
+    QHash<int, QList<int>> waitingNames;
+
+    bool anyRead = false;
+    const int maxPanels = PgmCfg() ? PgmCfg()->MaxPanelsInSystem() : 0;
+    auto readNodeSet = [&](tBrelmNode *pNode, int pRecord, int &pIndex) {
+        pNode->ImportRecordSet(pRecord, pLines, pIndex, pErrors, pErrorObject);
+        anyRead = true;
+    };
+    for (int i = 0; i < pLines.size(); ++i) {
+        const tOpeningLine opening = ReadOpeningLine(pLines[i]);
+        if (!opening.IsOpening)
+            continue;
+        if (!opening.RecordRead) {
+            addError(i, Translate(QStringLiteral("Unrecognised Record Type")) + QLatin1Char(' ') +
+                            Quoted(opening.RecordText));
+            continue;
+        }
+        const tRecordSetInfo *info = RecordSetInfo(opening.Record);
+        if (info && info->Reader == rk_Site) {
+            int index = i;
+            ImportSiteRecordSet(opening.Record, pLines, index, pErrors, pErrorObject);
+            anyRead = true;
+            i = index;
+            continue;
+        }
+        const bool nodeRecord = info && info->Reader != rk_None;
+        if (!opening.AddressRead || opening.Address < 1 || (maxPanels > 0 && opening.Address > maxPanels)) {
+            addError(i, Translate(QStringLiteral("Panel Address not valid")) + QLatin1Char(' ') +
+                            Quoted(opening.AddressText));
+            SkipRecordSet(pLines, i);
+            continue;
+        }
+        tBrelmNode *node = fNodeList->NodeWithID(opening.Address);
+        if (!node && nodeRecord) {
+            try {
+                node = fNodeList->CreateNode(opening.Address,
+                                             PgmCfg() ? PgmCfg()->NodalInfo()->NodalType(PgmCfg()->NodalInfo()->PanelMap())
+                                                      : nullptr);
+            } catch (const EKovError &e) {
+                addError(i, e.Message());
+                SkipRecordSet(pLines, i);
+                continue;
+            }
+        }
+        if (!nodeRecord) {
+            int index = i;
+            if (node && node->ImportLogFile(opening.Record, pLines, index, pErrors, pErrorObject))
+                i = index;
+            else
+                addError(i, Translate(QStringLiteral("Unrecognised Record Type")) + QLatin1Char(' ') +
+                                Quoted(opening.RecordText));
+            continue;
+        }
+        if (opening.Record == br_Names && lastDeviceFields.value(opening.Address, -1) > i) {
+            waitingNames[opening.Address].append(i);
+            SkipRecordSet(pLines, i);
+            continue;
+        }
+        int index = i;
+        readNodeSet(node, opening.Record, index);
+        if (opening.Record == br_DeviceFields && lastDeviceFields.value(opening.Address) == i)
+            for (int names : waitingNames.take(opening.Address))
+                readNodeSet(node, br_Names, names);
+        i = index;
+    }
+    // Names whose device-field set was never read (it lay inside another set).
+    for (auto waiting = waitingNames.begin(); waiting != waitingNames.end(); ++waiting)
+        if (tBrelmNode *node = fNodeList->NodeWithID(waiting.key()))
+            for (int names : waiting.value())
+                readNodeSet(node, br_Names, names);
+    if (anyRead)
+        ExecuteAfterLoadActions();
+    return anyRead;
+}
+
+// ---------------------------------------------------------------------------------
+// Errors
+
+tError *tBrelmFile::AddError(tErrorSeverity pSeverity, int pRow, int pCol, const QString &pErrorText,
+                             TObject *pObject)
+{
+    tError *entry = tKovFileProperty::AddError(pSeverity, pRow, pCol, pErrorText, pObject);
+    auto *property = dynamic_cast<tKovBaseProperty *>(pObject);
+    if (!property)
+        return entry;
+    if (!dynamic_cast<tKovCompoundProperty *>(property))
+        property = property->OwnerProperty();
+    for (tKovBaseProperty *owner = property; owner; owner = owner->OwnerProperty())
+        if (const auto *family = dynamic_cast<const tBrelmErrorFamily *>(owner)) {
+            if (TFrameErrorList *frame = family->FamilyErrorFrame(this))
+                fPendingErrorFrames.Add(frame);
+            return entry;
+        }
+    throw EKovError(QStringLiteral("Internal Error 001"));
+}
+
+void tBrelmFile::ClearErrorList()
+{
+    tKovFileProperty::ClearErrorList();
+    HideErrorFrames();
+    fPendingErrorFrames.Clear();
+}
+
+void tBrelmFile::ShowErrorFrames()
+{
+    for (int i = 0; i < fPendingErrorFrames.Count(); ++i)
+        if (TFrameErrorList *frame = fPendingErrorFrames.GetFrame(i)) {
+            frame->SetErrorList(ErrorList());
+            frame->SetOnErrorDblClick(fOnErrorDblClick);
+        }
+}
+
+void tBrelmFile::HideErrorFrames()
+{
+    for (int i = 0; i < fPendingErrorFrames.Count(); ++i)
+        if (TFrameErrorList *frame = fPendingErrorFrames.GetFrame(i))
+            frame->hide();
+}
+
+void tBrelmFile::SetHighlightedErrors(int pLine)
+{
+    for (int i = 0; i < fPendingErrorFrames.Count(); ++i)
+        if (TFrameErrorList *frame = fPendingErrorFrames.GetFrame(i))
+            frame->SetHighlighted(pLine);
+}
+
+void tBrelmFile::SetDeviceErrorFrame(TFrameErrorList *pFrame)
+{
+    fDeviceErrorFrame = pFrame;
+    if (pFrame)
+        pFrame->hide();
+}
+
+int tPendingErrorFrames::Add(TFrameErrorList *pFrame)
+{
+    for (int i = 0; i < fFrames.size(); ++i)
+        if (fFrames[i] == pFrame)
+            return i;
+    fFrames.append(pFrame);
+    return int(fFrames.size()) - 1;
+}
+
+// ---------------------------------------------------------------------------------
+// Overrides
+
+void tBrelmFile::Clear()
+{
+    tKovFileProperty::Clear();
+    fNodeList->SetMax(0);
+}
+
+QString tBrelmFile::Translate(const QString &pVal) const
+{
+    return PgmCfgTranslate(pVal);
+}
+
+// ---------------------------------------------------------------------------------
+
+tKovPtr<tBrelmFile> NewBrelmFile(tUndoRedo *pUndoRedo)
+{
+    auto site = NewRoot<tBrelmFile>(QStringLiteral("Brelm File"), pUndoRedo);
+    site->SetDefaultExtension(QStringLiteral("brelm"));
+    site->SetTemplateExtension(QStringLiteral("brt"));
+    site->SetTemplateIndex(2);
+    if (const tSkelt4PgmCfg *cfg = PgmCfg())
+        site->SetTemplateFile(cfg->DefaultTemplateFile()->Value());
+    return site;
+}
+
+QString TranslateText(const QString &pText)
+{
+    return PgmCfgTranslate(pText);
+}
+
+QString TranslatePlaceholder(const QString &pText)
+{
+    return QLatin1Char('<') + TranslateText(pText) + QLatin1Char('>');
+}

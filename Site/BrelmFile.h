@@ -1,0 +1,219 @@
+#pragma once
+// The root of one site configuration: the document the engineer opens, edits, saves and
+// transfers. It owns the node network, the client's and installer's details, the site
+// notes and defaults and every site-wide list; it routes the problems found in its
+// children to the error frame of each object family, writes and reads the site's own
+// panel record sets and hands an import's record sets to the nodes they belong to.
+#include "App/Frames/FrameErrorList.h"
+#include "Causes/LoopFieldPointerType.h"
+#include "Lib/Property/FileProperty.h"
+#include "Lib/Property/ProgramStatus.h"
+#include "Site/BrelmNodeList.h"
+#include "Site/SiteDetails.h"
+#include "Site/SiteMembers.h"
+
+#include <QPointer>
+#include <array>
+#include <vector>
+
+class tUndoRedo;
+
+// The error frames that have entries to show, each once, in the order they were queued;
+// the frames are referred to, not owned.
+class tPendingErrorFrames {
+public:
+    // The frame's position; a frame that is queued already keeps its place.
+    int Add(TFrameErrorList *pFrame);
+    int Count() const { return int(fFrames.size()); }
+    // nullptr once the frame has gone.
+    TFrameErrorList *GetFrame(int i) const { return fFrames.value(i); }
+    void Clear() { fFrames.clear(); }
+
+private:
+    QList<QPointer<TFrameErrorList>> fFrames;
+};
+
+class tBrelmFile : public tKovFileProperty {
+public:
+    // The undo manager is referred to, not owned.
+    tBrelmFile(const QString &pPropertyName, tUndoRedo *pUndoRedo);
+    ~tBrelmFile() override;
+
+    // --- children, in the order of the document
+    tDeviceEditModeProperty *DeviceEditModeProperty() const { return fDeviceEditMode; }
+    tKovFilePgmStatus *UndoRedoNavigationHelper() const { return fUndoRedoNavigationHelper; }
+    tAddressDetails *Client() const { return fClient; }
+    tAddressDetails *Installer() const { return fInstaller; }
+    tMemoProperty *SiteNotes() const { return fSiteNotes; }
+    tBrelmGlobalDefaults *GlobalDefaults() const { return fGlobalDefaults; }
+    tBrelmNodeList *NodeList() const { return fNodeList; }
+    tMemoProperty *LogoData() const { return fLogoData; }
+    tKovBooleanProperty *LogoOversized() const { return fLogoOversized; }
+
+    // The site-wide list in a place; nullptr while the site has none there.
+    tBrelmSiteMember *Member(tSiteMemberSlot pSlot) const { return fMembers[pSlot]; }
+    // A site-wide list takes its place (not owned: the site's children register here).
+    void SetMember(tSiteMemberSlot pSlot, tBrelmSiteMember *pMember) { fMembers[pSlot] = pMember; }
+
+    tUndoRedo *UndoRedo() const { return fUndoRedo; }
+    void SetUndoRedo(tUndoRedo *pUndoRedo) { fUndoRedo = pUndoRedo; }
+    const TNotifyEvent &ShowOGTab() const { return fShowOGTab; }
+    void SetShowOGTab(TNotifyEvent pHandler) { fShowOGTab = std::move(pHandler); }
+
+    // The node list's active node; nullptr when none.
+    tBrelmNode *ActiveNode() const;
+    int SubDeviceCount() const;
+    // demNotDefined without an edit-mode object; setting it refreshes the node pages.
+    tDeviceEditMode DeviceEditMode() const;
+    void SetDeviceEditMode(tDeviceEditMode pMode);
+
+    // --- editors and nodes
+    void RebuildEditors();
+    void RefreshEditors();
+    void RefreshLog();
+    void ResetSelectedDevice();
+    void ResizeDeviceGrid();
+    void PurgeABusSubLoops();
+    // A node was added at position pNode / joins the site / leaves it.
+    void OnAddNode(int pNode);
+    void OnAddNodeFull(tBrelmNode *pNode);
+    void UnregisterNode(tBrelmNode *pNode);
+    // The nodal image of the node at that address, else the image of the empty place.
+    int NodeImage(int pNodeAddress) const;
+    // Input groups by ID; output groups by ID, output supergroups by ID + 640.
+    tKovBaseProperty *InputObjectWithID(int pID) const;
+    tKovBaseProperty *OutputObjectWithID(int pID) const;
+
+    // --- panel record sets
+    // Writes set pRecord of pNode into pStrings, which is emptied first; false for a set
+    // that the site cannot write (yet).
+    bool ExportRecordSet(int pRecord, tBrelmNode *pNode, QStringList &pStrings, tErrorList *pErrors);
+    QString ImportCETreeRequest(int pPanelID) const { return RequestLine(br_CETree, QString::number(pPanelID)); }
+    // A set that belongs to the site (150, 300, 301), from its opening line; a set whose
+    // reader is not there yet is passed over. False for a number that is not the site's.
+    bool ImportSiteRecordSet(int pRecord, const QStringList &pFile, int &pIndex, tErrorList *pErrors,
+                             TObject *pErrorObject);
+    // Record 301: a text file of the client's or installer's details ("\Client.txt",
+    // "\Installr.txt") or of the site notes ("\SNotes.txt") as the document writes them;
+    // other files are passed over.
+    void ImportTextFile(const QStringList &pFile, int &pIndex, tErrorList *pErrors, TObject *pErrorObject);
+    // Reads every record set of pLines into the site: each opening line names its record
+    // number and its node's panel address (1 to the most panels of a site); a node that
+    // is not there is made for a node's set, within the type limits. A node's names set
+    // waits for the device-field set that comes after it in the same lines, which would
+    // otherwise clear the devices that carry the names. Lines outside sets are passed
+    // over. Returns whether a set was read; references are resolved then.
+    bool ImportRecordSets(const QStringList &pLines, tErrorList *pErrors, TObject *pErrorObject);
+
+    // --- errors
+    using tKovFileProperty::AddError;
+    // The entry is added; then the frame of the family of pObject is queued. An object of
+    // the site that belongs to no family raises "Internal Error 001".
+    tError *AddError(tErrorSeverity pSeverity, int pRow, int pCol, const QString &pErrorText,
+                     TObject *pObject) override;
+    // The entries go and the queued frames are hidden and forgotten.
+    void ClearErrorList() override;
+    const tPendingErrorFrames &PendingErrorFrames() const { return fPendingErrorFrames; }
+    // Every queued frame shows the site's error list with the double-click handler.
+    void ShowErrorFrames();
+    void HideErrorFrames();
+    void SetHighlightedErrors(int pLine);
+    // The frame of the loop sub-devices' errors (setting it hides it) and of the
+    // cause-and-effect tree's.
+    TFrameErrorList *DeviceErrorFrame() const { return fDeviceErrorFrame; }
+    void SetDeviceErrorFrame(TFrameErrorList *pFrame);
+    TFrameErrorList *CETreeErrorFrame() const { return fCETreeErrorFrame; }
+    void SetCETreeErrorFrame(TFrameErrorList *pFrame) { fCETreeErrorFrame = pFrame; }
+    void SetOnErrorDblClick(tErrorDblClick pHandler) { fOnErrorDblClick = std::move(pHandler); }
+
+    // --- selection of site-wide objects through the "Select Group" dialog: one tab per kind
+    // of Pages whose list the site has. The tab of the current object's kind shows first,
+    // else DefaultPage's, which takes the kind of the tab shown when the dialog closes. The
+    // result is the chosen object, nullptr for none; Cancel gives CurrObject back. With
+    // pAllowCreate the user may name a new object (not an access level, and with a node
+    // restriction only where the list takes new objects from the user).
+    virtual tKovBaseProperty *SelectFromList(const QString &pCaption, bool pAllowCreate,
+                                             tKovBaseProperty *CurrObject, tLoopFieldPointerTypeEnums Pages,
+                                             tLoopFieldPointerTypeEnum &DefaultPage, const QString &RestrictToPanels);
+    virtual tKovBaseProperty *SelectFromList(const QString &pCaption, bool pAllowCreate,
+                                             tKovBaseProperty *CurrObject, tLoopFieldPointerTypeEnums Pages,
+                                             tLoopFieldPointerTypeEnum &DefaultPage, tBrelmNode *RestrictToPanel);
+    // Objects valid on any panel of the site.
+    virtual tKovBaseProperty *SelectFromAnyPanel(const QString &pCaption, bool pAllowCreate,
+                                                 tKovBaseProperty *CurrObject, tLoopFieldPointerTypeEnums Pages,
+                                                 tLoopFieldPointerTypeEnum &DefaultPage);
+    virtual tKovBaseProperty *SelectAccessLevelFromList(bool pAllowCreate, tKovBaseProperty *CurrObject,
+                                                        const QString &RestrictToPanels);
+    virtual tKovBaseProperty *SelectAccessLevelFromList(bool pAllowCreate, tKovBaseProperty *CurrObject,
+                                                        tBrelmNode *RestrictToPanel);
+    virtual tKovBaseProperty *SelectInputFromList(bool pAllowCreate, tKovBaseProperty *CurrObject,
+                                                  const QString &RestrictToPanels);
+    virtual tKovBaseProperty *SelectInputFromList(bool pAllowCreate, tKovBaseProperty *CurrObject,
+                                                  tBrelmNode *RestrictToPanel);
+    virtual tKovBaseProperty *SelectOutputFromList(bool pAllowCreate, tKovBaseProperty *CurrObject,
+                                                   const QString &RestrictToPanels);
+    virtual tKovBaseProperty *SelectOutputFromList(bool pAllowCreate, tKovBaseProperty *CurrObject,
+                                                   tBrelmNode *RestrictToPanel);
+    // Any panel, no creation, pObject as the current object; pObject receives the choice
+    // (nullptr for none) and, when one was chosen, pName its name as the list shows it.
+    tKovBaseProperty *SelectFromListWithName(const QString &pCaption, QString &pName,
+                                             tLoopFieldPointerTypeEnum &DefaultPage, tLoopFieldPointerTypeEnums Pages,
+                                             tKovBaseProperty *&pObject);
+
+    // --- overrides
+    // One node, at address 1.
+    void Clear() override;
+    // Through the definition document.
+    QString Translate(const QString &pVal) const override;
+
+private:
+    // A running selection's restriction: a range text of node positions or one node.
+    struct tSelectRestriction {
+        QString Panels;
+        tBrelmNode *Panel = nullptr;
+    };
+    tBrelmSelectList *SelectList(tLoopFieldPointerTypeEnum pKind) const;
+    tKovBaseProperty *SelectFromPages(const QString &pCaption, bool pAllowCreate, tKovBaseProperty *CurrObject,
+                                      tLoopFieldPointerTypeEnums Pages, tLoopFieldPointerTypeEnum &DefaultPage,
+                                      const tSelectRestriction &pRestriction);
+    // A selection of one kind of object: its caption, first page and pages.
+    tKovBaseProperty *SelectOfKind(const char *pCaption, tLoopFieldPointerTypeEnum pPage,
+                                   tLoopFieldPointerTypeEnums pPages, bool pAllowCreate, tKovBaseProperty *CurrObject,
+                                   const tSelectRestriction &pRestriction);
+    // Fills the dialog's list for the tab the user chose.
+    void FillSelectTab(int pTab);
+    tLoopFieldPointerTypeEnum SelectTabKind(int pTab) const;
+
+    tDeviceEditModeProperty *fDeviceEditMode = nullptr;
+    tKovFilePgmStatus *fUndoRedoNavigationHelper = nullptr;
+    tAddressDetails *fClient = nullptr;
+    tAddressDetails *fInstaller = nullptr;
+    tMemoProperty *fSiteNotes = nullptr;
+    tBrelmGlobalDefaults *fGlobalDefaults = nullptr;
+    tBrelmNodeList *fNodeList = nullptr;
+    tMemoProperty *fLogoData = nullptr;
+    tKovBooleanProperty *fLogoOversized = nullptr;
+
+    std::array<tBrelmSiteMember *, sm_Count> fMembers{};
+    tUndoRedo *fUndoRedo;
+    TNotifyEvent fShowOGTab;
+    QPointer<TFrameErrorList> fDeviceErrorFrame;
+    QPointer<TFrameErrorList> fCETreeErrorFrame;
+    tErrorDblClick fOnErrorDblClick;
+    tPendingErrorFrames fPendingErrorFrames;
+
+    // The tab of each kind in the running selection (-1: not offered), its restriction and
+    // whether it may create objects.
+    std::array<int, lf_Seq + 1> fSelectTab{};
+    tSelectRestriction fRestriction;
+    bool fAllowCreate = false;
+};
+
+// A site document as the program makes it: "Brelm File", documents "brelm", templates
+// "brt" (second filter), new documents from the definition document's default template.
+tKovPtr<tBrelmFile> NewBrelmFile(tUndoRedo *pUndoRedo);
+
+// A text through the definition document's translation.
+QString TranslateText(const QString &pText);
+// "<" + the translated text + ">", as in "<New>".
+QString TranslatePlaceholder(const QString &pText);

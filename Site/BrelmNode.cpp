@@ -1,0 +1,471 @@
+#include "Site/BrelmNode.h"
+
+#include "Definitions/DefinitionValues.h"
+#include "Definitions/PgmCfg.h"
+#include "Lib/Controls/KovImage.h"
+#include "Lib/Controls/KovSpinEdit.h"
+#include "Lib/Property/UndoRedo.h"
+#include "Site/BrelmFile.h"
+#include "Site/BrelmNodeList.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
+
+namespace {
+
+// Which child edits each control of the node pages.
+struct tEditorHandOver {
+    tNodeEditor Editor;
+    void (*Hand)(tBrelmNode &pNode, QWidget *pControl);
+};
+
+const tEditorHandOver cEditorHandOver[] = {
+    {ne_NodeNameEditor, [](tBrelmNode &n, QWidget *c) { n.SetNameEditorMain(qobject_cast<QLineEdit *>(c)); }},
+    {ne_AddressEditor,
+     [](tBrelmNode &n, QWidget *c) { n.NetworkFile()->SetAddressEditor(qobject_cast<TKovSpinEdit *>(c)); }},
+    {ne_SegmentEditor,
+     [](tBrelmNode &n, QWidget *c) { n.NetworkFile()->SetSegmentEditor(qobject_cast<TKovSpinEdit *>(c)); }},
+    {ne_SegmentEditorLabel,
+     [](tBrelmNode &n, QWidget *c) { n.NetworkFile()->SetSegmentEditorLabel(qobject_cast<QLabel *>(c)); }},
+    {ne_PanelImageEditor, [](tBrelmNode &n, QWidget *c) { n.SetPanelImageEditor(qobject_cast<TKovImage *>(c)); }},
+};
+
+// The records that a site-wide list reads for the node: the list of each record.
+struct tListRecord {
+    tBrelmRecord Record;
+    tSiteMemberSlot List;
+};
+
+// The share records.
+const tListRecord cShareRecords[] = {
+    {br_InputGroupShares, sm_InputGroups},
+    {br_OutputGroupShares, sm_OutputGroups},
+    {br_SuperGroupShares, sm_SuperGroupList},
+    {br_ModeShares, sm_ModeList},
+    {br_PanelZones, sm_ZoneList},
+    {br_InputSuperGroupShares, sm_InputSuperGroupList},
+    {br_SequenceShares, sm_Sequences},
+    {br_PulsePatternShares, sm_PulsePatterns},
+    {br_GroupActionShares, sm_GroupActionList},
+};
+
+// The configuration records that a list reads whole.
+const tListRecord cConfigRecords[] = {
+    {br_SuperGroups, sm_SuperGroupList},
+    {br_Sequences, sm_Sequences},
+    {br_PulsePatterns, sm_PulsePatterns},
+    {br_InputSuperGroups, sm_InputSuperGroupList},
+    {br_GroupActions, sm_GroupActionList},
+};
+
+// Names go into panel records between double quotes, which the records cannot escape.
+QValidator *NewQuoteRefusingValidator(QObject *pParent)
+{
+    return new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^\"]*")), pParent);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------
+// tNodeNameEdit
+
+void tNodeNameEdit::Bind(QLineEdit *pEdit, tKovTextProperty *pName)
+{
+    Release();
+    if (!pEdit)
+        return;
+    fEdit = pEdit;
+    pEdit->setMaxLength(pName->MaxLen() > 0 ? pName->MaxLen() : 32767);
+    fValidator = NewQuoteRefusingValidator(pEdit);
+    pEdit->setValidator(fValidator);
+    Show(pName->Value());
+    fChangeSlot = TControlEventSlot(pEdit, ceChange);
+    fKept = fChangeSlot.Exchange([this, pName](TObject *pSender) {
+        if (fEdit && fEdit->text() != pName->Value())
+            pName->SetValue(fEdit->text());
+        if (fKept)
+            fKept(pSender);
+    });
+}
+
+void tNodeNameEdit::Show(const QString &pName)
+{
+    if (fEdit && fEdit->text() != pName)
+        fEdit->setText(pName);
+}
+
+void tNodeNameEdit::Release()
+{
+    if (fEdit) {
+        fEdit->setValidator(nullptr);
+        fChangeSlot.GiveBack(fKept);
+    }
+    delete fValidator;
+    fKept = {};
+    fEdit = nullptr;
+}
+
+// ---------------------------------------------------------------------------------
+// tBrelmNode
+
+tBrelmNode::tBrelmNode(const QString &pPropertyName, const QString &pIndex, tKovCompoundProperty *pOwner)
+    : tKovCompoundProperty(pPropertyName, pIndex, pOwner)
+{
+    const tSkelt4PgmCfg *cfg = PgmCfg();
+    fName1 = NewChild<tKovTextProperty>(QStringLiteral("Name"), this);
+    if (cfg)
+        fName1->SetMaxLen(cfg->MaxNodeNameLen());
+    fName1->SetOnChange([this](tKovBaseProperty *) { NameChanged(); });
+    fNodeType = NewChild<tKovEnum<tBrelmNodeType>>(QStringLiteral("Node Type"), this);
+    fNodeType->SetSaveWithFile(false);
+    fNodeType->SetOnChange([this](tKovBaseProperty *) { NodeTypeChanged(); });
+    fNodalMap = NewChild<tNodalMapping>(QStringLiteral("Nodal Map"), this);
+    fNetworkFile = NewChild<tPanelNetworkFile>(QStringLiteral("Network Properties"), this);
+}
+
+tBrelmNode::~tBrelmNode() = default;
+
+int tBrelmNode::ID() const
+{
+    return fNetworkFile ? IntegerOf(fNetworkFile->PanelAddress()->Address(), 0) : 0;
+}
+
+void tBrelmNode::SetID(int pID)
+{
+    fNetworkFile->PanelAddress()->Address()->SetValueAsInt(pID);
+}
+
+QString tBrelmNode::AddressText() const
+{
+    return fNetworkFile ? fNetworkFile->PanelAddress()->Address()->Value() : QStringLiteral("0");
+}
+
+tNodalType *tBrelmNode::NodalType() const
+{
+    const tSkelt4PgmCfg *cfg = PgmCfg();
+    return cfg && fNodalMap ? cfg->NodalInfo()->NodalType(fNodalMap) : nullptr;
+}
+
+void tBrelmNode::SetNodalType(tNodalType *pType)
+{
+    tBrelmFile *site = BrelmFile();
+    const tUndoGroup group(site ? site->UndoRedo() : nullptr);
+    const tSkelt4PgmCfg *cfg = PgmCfg();
+    if (cfg && pType && cfg->NodalInfo()->IsEmptyNode(pType)) {
+        if (tBrelmNodeList *list = OwnerList())
+            list->Delete(list->IndexOf(this), undoDelete2);
+        return;
+    }
+    int nodeClass = -1;
+    int nodeType = -1;
+    if (!cfg || !pType || !cfg->NodalInfo()->NodalClassList()->FindNodalType(pType, nodeClass, nodeType))
+        throw EKovError(QStringLiteral("Internal error 002"));
+    SetNodalMapTo(nodeClass, nodeType);
+}
+
+tBrelmNodeList *tBrelmNode::OwnerList() const
+{
+    return dynamic_cast<tBrelmNodeList *>(Owner());
+}
+
+tBrelmFile *tBrelmNode::BrelmFile() const
+{
+    return GetOwnerOfType<tBrelmFile>();
+}
+
+QString tBrelmNode::GetExpandedName(const QString &pText) const
+{
+    QString lower;
+    ReplaceCount(pText, QStringLiteral("<n>"), Index(), 0, lower);
+    QString result;
+    ReplaceCount(lower, QStringLiteral("<N>"), Index(), 0, result);
+    return result;
+}
+
+void tBrelmNode::OnAddNode(int pNode)
+{
+    // The node's data filters learn of the new node when they are part of the node.
+}
+
+void tBrelmNode::RefreshEditors()
+{
+    fNetworkFile->RefreshEditors();
+}
+
+bool tBrelmNode::IsNodeKind(int pClass, int pType) const
+{
+    const tSkelt4PgmCfg *cfg = PgmCfg();
+    if (!cfg)
+        return false;
+    const tNodalType *type = cfg->NodalInfo()->NodalType(pClass, pType);
+    return type && !cfg->NodalInfo()->IsEmptyNode(type);
+}
+
+void tBrelmNode::SetNodalMapTo(int pClass, int pType)
+{
+    fNodalMap->SetNodeClass(pClass);
+    fNodalMap->SetNodeType(pType);
+}
+
+bool tBrelmNode::ImportLoopCountRec(bool pIsPanel, const QString &pClass, const QString &pType,
+                                    tErrorList *pErrors, int pLine, TObject *pErrorObject)
+{
+    const tSkelt4PgmCfg *cfg = PgmCfg();
+    int nodeClass = -1;
+    int nodeType = -1;
+    if (!pClass.isEmpty()) {
+        bool classOk = false;
+        bool typeOk = false;
+        nodeClass = pClass.toInt(&classOk);
+        nodeType = pType.toInt(&typeOk);
+        if (!classOk || !typeOk)
+            nodeClass = nodeType = -1;
+    } else if (cfg) {
+        const tNodalMapping *map = pIsPanel ? cfg->NodalInfo()->PanelMap() : cfg->NodalInfo()->RepeaterMap();
+        nodeClass = map->NodeClass();
+        nodeType = map->NodeType();
+    }
+    if (!IsNodeKind(nodeClass, nodeType)) {
+        if (pErrors)
+            pErrors->Add(es_Warning, pLine, 3,
+                         Translate(QStringLiteral("Unknown node type")) + QStringLiteral(" \"") + pClass +
+                             QLatin1Char(',') + pType + QStringLiteral("\" - ") +
+                             Translate(QStringLiteral("node type not changed")),
+                         pErrorObject ? pErrorObject : this);
+        return false;
+    }
+    SetNodalMapTo(nodeClass, nodeType);
+    return true;
+}
+
+// ---------------------------------------------------------------------------------
+// Editors
+
+void tBrelmNode::SetEditor(tNodeEditor pEditor, QWidget *pControl)
+{
+    fEditors[pEditor] = pControl;
+    for (const tEditorHandOver &handOver : cEditorHandOver)
+        if (handOver.Editor == pEditor)
+            handOver.Hand(*this, pControl);
+}
+
+void tBrelmNode::SetNameEditorMain(QLineEdit *pEdit)
+{
+    fNameEditorMain.Bind(pEdit, fName1);
+}
+
+void tBrelmNode::SetNameEditorNetwork(QLineEdit *pEdit)
+{
+    fNameEditorNetwork.Bind(pEdit, fName1);
+}
+
+TKovImage *tBrelmNode::PanelImageEditor() const
+{
+    return qobject_cast<TKovImage *>(fEditors[ne_PanelImageEditor]);
+}
+
+void tBrelmNode::SetPanelImageEditor(TKovImage *pImage)
+{
+    fEditors[ne_PanelImageEditor] = pImage;
+    ShowNodeImage();
+}
+
+void tBrelmNode::ShowNodeImage()
+{
+    TKovImage *image = PanelImageEditor();
+    const tNodalType *type = NodalType();
+    if (image && type)
+        image->SetImageIndex(type->ImageIndex());
+}
+
+void tBrelmNode::NameChanged()
+{
+    fNameEditorMain.Show(fName1->Value());
+    fNameEditorNetwork.Show(fName1->Value());
+    if (tBrelmNodeList *list = OwnerList(); list && list->OnNodeNameChange())
+        list->OnNodeNameChange()(this);
+}
+
+void tBrelmNode::NodeTypeChanged()
+{
+    const tSkelt4PgmCfg *cfg = PgmCfg();
+    if (!fNodalMap || !cfg)
+        return;
+    const tNodalMapping *map =
+        fNodeType->ValueAsInt() == brelm_Repeater ? cfg->NodalInfo()->RepeaterMap() : cfg->NodalInfo()->PanelMap();
+    SetNodalMapTo(map->NodeClass(), map->NodeType());
+}
+
+// ---------------------------------------------------------------------------------
+// Record sets
+
+void tBrelmNode::ExportNamesFile(QStringList &pFile) const
+{
+    pFile.clear();
+    pFile.append(BeginLine(br_Names, AddressText()));
+    pFile.append(EndLine(br_Names, AddressText()));
+}
+
+void tBrelmNode::ExportDeviceFieldsFile(QStringList &pFile) const
+{
+    pFile.clear();
+    pFile.append(BeginLine(br_DeviceFields, AddressText()));
+    pFile.append(EndLine(br_DeviceFields, AddressText()));
+}
+
+void tBrelmNode::ImportNamesFile(const QStringList &pFile, int &pIndex, tErrorList *pErrors, TObject *pErrorObject)
+{
+    tRecordSetReader reader(pFile, pIndex, pErrors, pErrorObject, this);
+    if (!reader.CheckHeader(br_Names, AddressText()))
+        return;
+    // The loops read the name lines.
+    while (reader.NextDataLine())
+        reader.CheckRecordField(br_Names);
+}
+
+void tBrelmNode::ImportDeviceFieldsFile(const QStringList &pFile, int &pIndex, tErrorList *pErrors,
+                                        TObject *pErrorObject)
+{
+    tRecordSetReader reader(pFile, pIndex, pErrors, pErrorObject ? pErrorObject : this, this);
+    if (!reader.CheckHeader(br_DeviceFields, AddressText(), Translate(QStringLiteral("EOF before \"BEGIN\" "))))
+        return;
+    ClearDevices();
+    // The loops read the device-field lines.
+    while (reader.NextDataLine())
+        reader.CheckRecordField(br_DeviceFields);
+}
+
+void tBrelmNode::ImportShares(int pRecord, tBrelmRecordList *pList, const QStringList &pFile, int &pIndex,
+                              tErrorList *pErrors, TObject *pErrorObject)
+{
+    const int opening = pIndex;
+    tRecordSetReader reader(pFile, pIndex, pErrors, pErrorObject, this);
+    if (!reader.CheckHeader(pRecord, AddressText())) {
+        // A set for another panel, or no set at all, says nothing about this node.
+        pIndex = opening;
+        SkipRecordSet(pFile, pIndex);
+        return;
+    }
+    pList->UnregisterNode(this);
+    while (reader.NextDataLine()) {
+        if (reader.Field(1) == QLatin1String("BEGIN"))
+            continue;
+        reader.CheckRecordField(pRecord);
+        pList->ImportShareData(this, reader.Fields(), reader.Line(), pErrors, pErrorObject);
+    }
+    pList->SharesImported();
+}
+
+bool tBrelmNode::ImportRecordSet(int pRecord, const QStringList &pFile, int &pIndex, tErrorList *pErrors,
+                                 TObject *pErrorObject)
+{
+    const tRecordSetInfo *info = RecordSetInfo(pRecord);
+    if (!info || info->Reader == rk_None || info->Reader == rk_Site)
+        return false;
+    if (pRecord == br_Names) {
+        ImportNamesFile(pFile, pIndex, pErrors, pErrorObject);
+        return true;
+    }
+    if (pRecord == br_DeviceFields) {
+        ImportDeviceFieldsFile(pFile, pIndex, pErrors, pErrorObject);
+        return true;
+    }
+    const tBrelmFile *site = BrelmFile();
+    for (const tListRecord &share : cShareRecords)
+        if (share.Record == pRecord) {
+            if (auto *list = dynamic_cast<tBrelmRecordList *>(site ? site->Member(share.List) : nullptr)) {
+                ImportShares(pRecord, list, pFile, pIndex, pErrors, pErrorObject);
+                return true;
+            }
+        }
+    for (const tListRecord &config : cConfigRecords)
+        if (config.Record == pRecord) {
+            if (auto *list = dynamic_cast<tBrelmRecordList *>(site ? site->Member(config.List) : nullptr)) {
+                list->ImportFile(pFile, pIndex, this, pErrors, pErrorObject);
+                return true;
+            }
+        }
+    // A record of the node whose reader is not part of the node yet.
+    SkipRecordSet(pFile, pIndex);
+    return true;
+}
+
+bool tBrelmNode::ImportLogFile(int pRecType, const QStringList &pFile, int &pIndex, tErrorList *pErrors,
+                               TObject *pErrorObject)
+{
+    // The node's log reports take the sets of their record numbers.
+    return false;
+}
+
+// ---------------------------------------------------------------------------------
+// Overrides
+
+void tBrelmNode::Clear()
+{
+    tKovCompoundProperty::Clear();
+    bool ok = false;
+    const int position = Index().toInt(&ok);
+    fNetworkFile->PanelAddress()->Segment()->SetValueAsInt(1);
+    SetID(ok ? position + 1 : 1);
+    fName1->SetValue(Translate(QStringLiteral("Node")) + QLatin1Char(' ') + AddressText());
+}
+
+void tBrelmNode::NotifyChange(tKovBaseProperty *pChangedObject, bool pUndoing, bool pRedoing)
+{
+    tKovCompoundProperty::NotifyChange(pChangedObject, pUndoing, pRedoing);
+    if (pChangedObject == fName1) {
+        if (tBrelmFile *site = BrelmFile())
+            site->RefreshEditors();
+    } else if (fNodalMap && (pChangedObject == fNodalMap || pChangedObject->Owner() == fNodalMap)) {
+        ShowNodeImage();
+    }
+}
+
+void tBrelmNode::OnDestroy()
+{
+    try {
+        if (tBrelmFile *site = BrelmFile())
+            site->UnregisterNode(this);
+    } catch (...) {
+        // The node goes in any case.
+    }
+    // A node that leaves the list (also for a while, until an undo) lets go of every control.
+    for (int editor = 0; editor < ne_Count; ++editor)
+        if (fEditors[editor])
+            SetEditor(tNodeEditor(editor), nullptr);
+    fNameEditorNetwork.Bind(nullptr, fName1);
+    tKovCompoundProperty::OnDestroy();
+}
+
+bool tBrelmNode::Load(const QStringList &pFile, int &pLine, bool pAllowUndo, bool pIsDirty, tErrorList *pErrors)
+{
+    const int firstLine = pLine;
+    const int oldClass = fNodalMap->NodeClass();
+    const int oldType = fNodalMap->NodeType();
+    const bool result = tKovCompoundProperty::Load(pFile, pLine, pAllowUndo, pIsDirty, pErrors);
+    if (PgmCfg() && !IsNodeKind(fNodalMap->NodeClass(), fNodalMap->NodeType())) {
+        if (pErrors)
+            pErrors->Add(es_Warning, firstLine, 0,
+                         Translate(QStringLiteral("Unknown node type")) + QStringLiteral(" \"") +
+                             fNodalMap->NodeClassProperty()->Value() + QLatin1Char(',') +
+                             fNodalMap->NodeTypeProperty()->Value() + QStringLiteral("\" - ") +
+                             Translate(QStringLiteral("node type not changed")),
+                         this);
+        SetNodalMapTo(oldClass, oldType);
+    }
+    return result;
+}
+
+void tBrelmNode::CheckErrors(int &pErrorCount, int &pWarningCount, int &pHintCount, tErrorList *pErrors)
+{
+    tKovCompoundProperty::CheckErrors(pErrorCount, pWarningCount, pHintCount, pErrors);
+    if (FitsQuotedField(fName1->Value()))
+        return;
+    ++pErrorCount;
+    if (pErrors)
+        pErrors->Add(es_Error, 0, 0,
+                     Translate(QStringLiteral("Double quote not allowed in name")) + QStringLiteral(": ") +
+                         fName1->Value(),
+                     this);
+}

@@ -1,0 +1,171 @@
+#pragma once
+// One node of the site network: a panel or a repeater at one panel address. It owns the
+// node's name, kind and network address (and, as the site model grows, its loops, settings,
+// notes, zones and log reports), shows them in the node pages' controls while it is the
+// active node, writes its own record sets and reads every record set that an import hands
+// to it. Towards panels and records a node is its panel address, its ID.
+#include "Site/NetworkProperties.h"
+#include "Site/NodeEditors.h"
+#include "Site/RecordLines.h"
+#include "Site/SiteMembers.h"
+
+#include <QLineEdit>
+#include <QValidator>
+#include <QPointer>
+#include <array>
+
+class TKovImage;
+class tBrelmNodeList;
+class tNodalMapping;
+class tNodalType;
+
+enum tBrelmNodeType { brelm_Panel, brelm_Repeater };
+KOV_ENUM_IDENTIFIERS(tBrelmNodeType, brelm_Panel, brelm_Repeater)
+
+// One of the node's two name edits (the node page's and the network page's): it shows the
+// name, and what the user types there becomes the name. The edit's own change handler is
+// kept, called after, and given back when the node lets go.
+class tNodeNameEdit {
+public:
+    QLineEdit *Edit() const { return fEdit; }
+    // pName: the name property; nullptr lets go of the edit.
+    void Bind(QLineEdit *pEdit, tKovTextProperty *pName);
+    // Shows the name unless the edit already shows it.
+    void Show(const QString &pName);
+
+private:
+    void Release();
+
+    QPointer<QLineEdit> fEdit;
+    QPointer<QValidator> fValidator;
+    TControlEventSlot fChangeSlot;
+    tControlNotifyEvent fKept;
+};
+
+class tBrelmNode : public tKovCompoundProperty {
+public:
+    tBrelmNode(const QString &pPropertyName, const QString &pIndex, tKovCompoundProperty *pOwner);
+    ~tBrelmNode() override;
+
+    // --- children
+    tKovTextProperty *Name() const { return fName1; }
+    tKovEnum<tBrelmNodeType> *NodeType() const { return fNodeType; }
+    tNodalMapping *NodalMap() const { return fNodalMap; }
+    tPanelNetworkFile *NetworkFile() const { return fNetworkFile; }
+
+    // The panel address; 0 without network properties.
+    int ID() const;
+    void SetID(int pID);
+    // The address as the opening, closing and request lines of the node's sets carry it.
+    QString AddressText() const;
+    // The definition document's node type of the nodal map; nullptr when it names none.
+    tNodalType *NodalType() const;
+    // Inside one undo step: the empty-space type removes the node from the list (undo
+    // brings it back); any other type of the catalogue becomes the node's kind. A type
+    // that the catalogue does not hold raises "Internal error 002".
+    void SetNodalType(tNodalType *pType);
+    tBrelmNodeList *OwnerList() const;
+    tBrelmFile *BrelmFile() const;
+
+    // pText with "<n>" and "<N>" replaced by the node's index.
+    QString GetExpandedName(const QString &pText) const;
+
+    // --- work forwarded to the node's children (nothing is done for children that are
+    // not there)
+    void OnAddNode(int pNode);
+    void RefreshEditors();
+    void PurgeABusSubLoops() {}
+    void ClearDevices() {}
+    void RefreshLog() {}
+    void ResetSelectedDevice() {}
+    void ResizeDeviceGrid() {}
+    int MaxDevicesOnCurrentLoop() const { return 0; }
+    void AdjustRangeToExcludeEmptyDevices(bool pUndoing) {}
+    void AdjustRangeToIncludeEmptyDevices(bool pUndoing) {}
+    void ContractRange(bool pUndoing) {}
+    void ExpandRange(bool pUndoing) {}
+
+    // The loops-fitted line of the panel settings: a class text (decimal) names the node's
+    // class and type, else the panel (pIsPanel) or compact-controller kind of the
+    // definition document is taken. Numbers that name no node type of the catalogue (or
+    // the empty space) leave the kind as it was and give a warning in pErrors at pLine.
+    // False when the kind was refused.
+    bool ImportLoopCountRec(bool pIsPanel, const QString &pClass, const QString &pType,
+                            tErrorList *pErrors = nullptr, int pLine = 0, TObject *pErrorObject = nullptr);
+
+    // --- editor controls of the node pages (not owned); nullptr lets go
+    QWidget *Editor(tNodeEditor pEditor) const { return fEditors[pEditor]; }
+    void SetEditor(tNodeEditor pEditor, QWidget *pControl);
+    QLineEdit *NameEditorMain() const { return fNameEditorMain.Edit(); }
+    void SetNameEditorMain(QLineEdit *pEdit);
+    QLineEdit *NameEditorNetwork() const { return fNameEditorNetwork.Edit(); }
+    void SetNameEditorNetwork(QLineEdit *pEdit);
+    TKovImage *PanelImageEditor() const;
+    void SetPanelImageEditor(TKovImage *pImage);
+
+    // --- record sets
+    // Records 2 (names) and 20 (device fields): the list is emptied first.
+    void ExportNamesFile(QStringList &pFile) const;
+    void ExportDeviceFieldsFile(QStringList &pFile) const;
+    // pRecord + ",REQUEST," + the panel address.
+    QString ImportRequest(int pRecord) const { return RequestLine(pRecord, AddressText()); }
+    QString ImportNamesFileRequest() const { return ImportRequest(br_Names); }
+    QString ImportDeviceFieldsRequest() const { return ImportRequest(br_DeviceFields); }
+    QString ImportInputGroupsRequest() const { return ImportRequest(br_InputGroups); }
+    QString ImportOutputGroupsRequest() const { return ImportRequest(br_OutputGroups); }
+    QString ImportSuperGroupsRequest() const { return ImportRequest(br_SuperGroups); }
+    QString ImportSharedInputGroupsRequest() const { return ImportRequest(br_InputGroupShares); }
+    QString ImportSharedOutputGroupsRequest() const { return ImportRequest(br_OutputGroupShares); }
+    QString ImportSharedSuperGroupsRequest() const { return ImportRequest(br_SuperGroupShares); }
+    QString ImportCausesRequest() const { return ImportRequest(br_Causes); }
+    QString ImportEffectsFileRequest() const { return ImportRequest(br_Sequences); }
+    QString ImportPulseSeqFileRequest() const { return ImportRequest(br_PulsePatterns); }
+    QString ImportSharedModesRequest() const { return ImportRequest(br_ModeShares); }
+    QString ImportNetworkCfgRequest() const { return ImportRequest(br_Network); }
+    QString ImportInputSuperGroupsRequest() const { return ImportRequest(br_InputSuperGroups); }
+    QString ImportGroupActionFileRequest() const { return ImportRequest(br_GroupActions); }
+
+    // Readers: pIndex is the set's opening line and ends on its closing line; problems go
+    // into pErrors with pErrorObject.
+    void ImportNamesFile(const QStringList &pFile, int &pIndex, tErrorList *pErrors, TObject *pErrorObject);
+    void ImportDeviceFieldsFile(const QStringList &pFile, int &pIndex, tErrorList *pErrors, TObject *pErrorObject);
+    // A share record (17, 18, 19, 81, 100, 151, 152, 153, 160) read into pList. A set
+    // whose opening line is not sound is passed over: the node stays on every object.
+    void ImportShares(int pRecord, tBrelmRecordList *pList, const QStringList &pFile, int &pIndex,
+                      tErrorList *pErrors, TObject *pErrorObject);
+    // Any set of the node's records, by its record number; a set whose reader is not
+    // there yet is passed over to its closing line. False for a number that is no
+    // record of a node.
+    bool ImportRecordSet(int pRecord, const QStringList &pFile, int &pIndex, tErrorList *pErrors,
+                         TObject *pErrorObject);
+    // A set of event-log records; true when one of the node's log reports took it.
+    bool ImportLogFile(int pRecType, const QStringList &pFile, int &pIndex, tErrorList *pErrors,
+                       TObject *pErrorObject);
+
+    // --- overrides
+    void Clear() override;
+    void NotifyChange(tKovBaseProperty *pChangedObject, bool pUndoing, bool pRedoing) override;
+    void OnDestroy() override;
+    // A nodal map that names no node type of the catalogue keeps the kind the node had,
+    // with a warning.
+    bool Load(const QStringList &pFile, int &pLine, bool pAllowUndo, bool pIsDirty, tErrorList *pErrors) override;
+    // A name that could not travel in a panel record (a double quote in it) is an error.
+    void CheckErrors(int &pErrorCount, int &pWarningCount, int &pHintCount, tErrorList *pErrors) override;
+
+private:
+    void NodeTypeChanged();
+    void NameChanged();
+    void ShowNodeImage();
+    // Whether pClass and pType name a node type that a node can have.
+    bool IsNodeKind(int pClass, int pType) const;
+    void SetNodalMapTo(int pClass, int pType);
+
+    tKovTextProperty *fName1 = nullptr;
+    tKovEnum<tBrelmNodeType> *fNodeType = nullptr;
+    tNodalMapping *fNodalMap = nullptr;
+    tPanelNetworkFile *fNetworkFile = nullptr;
+
+    std::array<QPointer<QWidget>, ne_Count> fEditors;
+    tNodeNameEdit fNameEditorMain;
+    tNodeNameEdit fNameEditorNetwork;
+};

@@ -1,0 +1,202 @@
+#include "Site/RecordLines.h"
+
+#include "Lib/Property/BaseProperty.h"
+
+const QList<tRecordSetInfo> &RecordSetTable()
+{
+    static const QList<tRecordSetInfo> table{
+        {br_Names, "names of the node's devices and sub-devices", rk_Node},
+        {br_InputGroups, "input group configuration", rk_Node},
+        {br_OutputGroups, "output group configuration", rk_Node},
+        {br_SuperGroups, "output supergroup configuration", rk_Node},
+        {br_InputGroupShares, "input group shares", rk_Node},
+        {br_OutputGroupShares, "output group shares", rk_Node},
+        {br_SuperGroupShares, "output supergroup shares", rk_Node},
+        {br_DeviceFields, "device parameter fields of the node's loops", rk_Node},
+        {br_Causes, "compiled causes", rk_None},
+        {br_Sequences, "action sequences", rk_Node},
+        {br_PulsePatterns, "pulse patterns", rk_Node},
+        {br_PanelSettings, "panel settings", rk_NodeSettings},
+        {br_ModeShares, "mode shares", rk_Node},
+        {br_PanelNotes, "panel notes", rk_NodeNotes},
+        {br_PanelZones, "panel zones", rk_Node},
+        {br_Network, "network configuration", rk_Node},
+        {br_CETree, "cause-and-effect tree", rk_Site},
+        {br_InputSuperGroupShares, "input supergroup shares", rk_Node},
+        {br_SequenceShares, "sequence shares", rk_Node},
+        {br_PulsePatternShares, "pulse pattern shares", rk_Node},
+        {br_InputSuperGroups, "input supergroup configuration", rk_Node},
+        {br_GroupActionShares, "group action shares", rk_Node},
+        {br_GroupActions, "group action configuration", rk_Node},
+        {br_Handshake, "handshake", rk_None},
+        {br_BinaryFile, "binary file", rk_Site},
+        {br_TextFile, "text file", rk_Site},
+        {br_SendEnd, "closing line of a whole send", rk_None},
+    };
+    return table;
+}
+
+const tRecordSetInfo *RecordSetInfo(int pRecord)
+{
+    for (const tRecordSetInfo &info : RecordSetTable())
+        if (info.Record == pRecord)
+            return &info;
+    return nullptr;
+}
+
+const QList<tBrelmRecord> &NodeSendOrder()
+{
+    static const QList<tBrelmRecord> order{
+        br_Names,          br_PanelSettings,        br_InputGroupShares, br_OutputGroupShares,
+        br_SuperGroupShares, br_ModeShares,         br_InputSuperGroupShares, br_SequenceShares,
+        br_PulsePatternShares, br_GroupActionShares, br_InputGroups,     br_OutputGroups,
+        br_SuperGroups,    br_DeviceFields,         br_Causes,           br_Sequences,
+        br_PulsePatterns,  br_GroupActions,         br_PanelNotes,       br_PanelZones,
+        br_Network,        br_CETree,               br_InputSuperGroups, br_BinaryFile,
+        br_TextFile,
+    };
+    return order;
+}
+
+namespace {
+
+QString ControlLine(int pRecord, const char *pWord, const QString &pPanel)
+{
+    return QString::number(pRecord) + QLatin1Char(',') + QLatin1String(pWord) + QLatin1Char(',') + pPanel;
+}
+
+QString Quoted(const QString &pText)
+{
+    return QLatin1Char('"') + pText + QLatin1Char('"');
+}
+
+} // namespace
+
+QString BeginLine(int pRecord, const QString &pPanel)
+{
+    return ControlLine(pRecord, "BEGIN", pPanel);
+}
+
+QString EndLine(int pRecord, const QString &pPanel)
+{
+    return ControlLine(pRecord, "END", pPanel);
+}
+
+QString RequestLine(int pRecord, const QString &pPanel)
+{
+    return ControlLine(pRecord, "REQUEST", pPanel);
+}
+
+QString RecordBoolean(bool pValue)
+{
+    return pValue ? QStringLiteral(",1") : QStringLiteral(",0");
+}
+
+void SplitRecordLine(const QString &pLine, tInfiniteStringList &pFields)
+{
+    SplitListLine(pLine, pFields, true);
+}
+
+void SkipRecordSet(const QStringList &pFile, int &pIndex)
+{
+    tInfiniteStringList fields;
+    for (int i = std::max(pIndex + 1, 0); i < pFile.size(); ++i) {
+        SplitRecordLine(pFile[i], fields);
+        if (fields.Strings(1) == QLatin1String("END")) {
+            pIndex = i;
+            return;
+        }
+        if (fields.Strings(1) == QLatin1String("BEGIN")) {
+            pIndex = i - 1;
+            return;
+        }
+    }
+    pIndex = int(pFile.size());
+}
+
+bool FitsQuotedField(const QString &pText)
+{
+    return !pText.contains(QLatin1Char('"'));
+}
+
+// ---------------------------------------------------------------------------------
+// tRecordSetReader
+
+tRecordSetReader::tRecordSetReader(const QStringList &pFile, int &pIndex, tErrorList *pErrors,
+                                   TObject *pErrorObject, const tKovBaseProperty *pTranslator)
+    : fFile(pFile), fIndex(pIndex), fErrors(pErrors), fErrorObject(pErrorObject), fTranslator(pTranslator)
+{
+}
+
+QString tRecordSetReader::Translate(const QString &pText) const
+{
+    return fTranslator ? fTranslator->Translate(pText) : pText;
+}
+
+void tRecordSetReader::AddError(int pPosition, const QString &pText) const
+{
+    AddError(es_Error, pPosition, pText);
+}
+
+void tRecordSetReader::AddError(tErrorSeverity pSeverity, int pPosition, const QString &pText) const
+{
+    if (fErrors)
+        fErrors->Add(pSeverity, fIndex, pPosition, pText, fErrorObject);
+}
+
+bool tRecordSetReader::CheckHeader(int pRecord, const QString &pPanel, const QString &pEofText)
+{
+    fInData = false;
+    if (fIndex >= fFile.size()) {
+        if (fErrors)
+            fErrors->Add(es_Error, fIndex,
+                         pEofText.isEmpty() ? Translate(QStringLiteral("EOF before \"BEGIN\" found")) : pEofText,
+                         fErrorObject);
+        return false;
+    }
+    bool sound = true;
+    SplitRecordLine(fFile[fIndex], fFields);
+    if (fFields.Count() < 3) {
+        AddError(3, Translate(QStringLiteral("Syntax Error")));
+        sound = false;
+    }
+    if (Field(0) != QString::number(pRecord)) {
+        AddError(0, Translate(QStringLiteral("Incorrect record type")) + QLatin1Char(' ') + Quoted(Field(0)));
+        sound = false;
+    }
+    if (Field(1) != QLatin1String("BEGIN")) {
+        AddError(1, Translate(QStringLiteral("Missing")) + QStringLiteral(" \"BEGIN\""));
+        sound = false;
+    }
+    if (!pPanel.isEmpty() && Field(2) != pPanel) {
+        AddError(2, Translate(QStringLiteral("Wrong Panel")) + QLatin1Char(' ') + Quoted(Field(2)));
+        sound = false;
+    }
+    ++fIndex;
+    return sound;
+}
+
+bool tRecordSetReader::NextDataLine()
+{
+    if (fInData)
+        ++fIndex;
+    fInData = true;
+    if (fIndex >= fFile.size()) {
+        if (fErrors)
+            fErrors->Add(es_Error, fIndex, Translate(QStringLiteral("EOF before \"END\" found")), fErrorObject);
+        return false;
+    }
+    SplitRecordLine(fFile[fIndex], fFields);
+    if (Field(1) == QLatin1String("END"))
+        return false;
+    return true;
+}
+
+bool tRecordSetReader::CheckRecordField(int pRecord)
+{
+    bool ok = false;
+    if (Field(0).toInt(&ok) == pRecord && ok)
+        return true;
+    AddError(0, Translate(QStringLiteral("Incorrect record type")) + QLatin1Char(' ') + Quoted(Field(0)));
+    return false;
+}

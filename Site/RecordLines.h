@@ -1,0 +1,134 @@
+#pragma once
+// Panel record lines: the comma-separated lines in which a panel's configuration travels,
+// grouped into record sets by record number. A set for one panel is an opening line
+// (record number, "BEGIN", panel address), data lines that begin with the same record
+// number, and a closing line (record number, "END", panel address); one line of the record
+// number, "REQUEST" and the panel address asks a panel for the set.
+//
+// This unit holds what every writer and reader of such sets shares: the record numbers,
+// which part of the site reads each, the order in which a node's whole configuration is
+// sent, the control lines, and one reader of the opening line and the data lines.
+#include "Lib/Property/ErrorList.h"
+#include "Lib/Property/RecordLine.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class tKovBaseProperty;
+
+enum tBrelmRecord {
+    br_Names = 2,
+    br_InputGroups = 14,
+    br_OutputGroups = 15,
+    br_SuperGroups = 16,
+    br_InputGroupShares = 17,
+    br_OutputGroupShares = 18,
+    br_SuperGroupShares = 19,
+    br_DeviceFields = 20,
+    br_Causes = 30,
+    br_Sequences = 40,
+    br_PulsePatterns = 60,
+    br_PanelSettings = 80,
+    br_ModeShares = 81,
+    br_PanelNotes = 90,
+    br_PanelZones = 100,
+    br_Network = 120,
+    br_CETree = 150,
+    br_InputSuperGroupShares = 151,
+    br_SequenceShares = 152,
+    br_PulsePatternShares = 153,
+    br_InputSuperGroups = 154,
+    br_GroupActionShares = 160,
+    br_GroupActions = 161,
+    br_Handshake = 200,
+    br_BinaryFile = 300,
+    br_TextFile = 301,
+    br_SendEnd = 9998,
+};
+
+// Who reads an incoming set of a record number.
+enum tRecordReaderKind {
+    rk_None,         // never read (compiled causes, the handshake, the closing line of a send)
+    rk_Node,         // the node with the set's panel address
+    rk_NodeSettings, // that node's panel settings block
+    rk_NodeNotes,    // that node's panel notes block
+    rk_Site,         // the site document (sets that are not a node's)
+};
+
+struct tRecordSetInfo {
+    tBrelmRecord Record;
+    const char *Content;
+    tRecordReaderKind Reader;
+};
+
+// Every record number, ascending.
+const QList<tRecordSetInfo> &RecordSetTable();
+// The table entry of pRecord; nullptr for a number that is no record set (log records).
+const tRecordSetInfo *RecordSetInfo(int pRecord);
+// The record sets of a node's whole configuration in the order they are sent (the logo and
+// the site's text files last); the closing br_SendEnd line follows them.
+const QList<tBrelmRecord> &NodeSendOrder();
+
+// The control lines: "20,BEGIN,3", "20,END,3", "120,REQUEST,3".
+QString BeginLine(int pRecord, const QString &pPanel);
+QString EndLine(int pRecord, const QString &pPanel);
+QString RequestLine(int pRecord, const QString &pPanel);
+// A Boolean field to append to a line: ",1" or ",0".
+QString RecordBoolean(bool pValue);
+
+// The fields of a record line: trimmed, one trailing comma dropped, "[" and "]" taken off,
+// split at commas outside double quotes, each field trimmed and unquoted.
+void SplitRecordLine(const QString &pLine, tInfiniteStringList &pFields);
+
+// Moves pIndex from a set's opening line to its closing line. A set that has none ends
+// before the next opening line, or at the end of the lines (pIndex is then the count).
+void SkipRecordSet(const QStringList &pFile, int &pIndex);
+
+// Whether a text can travel as a quoted field: the wire format does not escape quotes, so
+// a double quote inside would end the field early.
+bool FitsQuotedField(const QString &pText);
+
+// Reads one record set from a list of lines, reporting each problem into an error list.
+// The texts are translated through the reading object.
+class tRecordSetReader {
+public:
+    // pIndex is the index of the set's opening line; it moves on as the set is read.
+    tRecordSetReader(const QStringList &pFile, int &pIndex, tErrorList *pErrors, TObject *pErrorObject,
+                     const tKovBaseProperty *pTranslator);
+
+    // Checks the opening line at the index and moves past it. Every check runs and each
+    // failure is an es_Error entry at that line: no line left ("EOF before "BEGIN" found",
+    // or pEofText when given), fewer than 3 fields ("Syntax Error", position 3), another
+    // record number ("Incorrect record type" and the field, position 0), no "BEGIN"
+    // (position 1), and, unless pPanel is empty (sets that belong to the whole site),
+    // another panel address ("Wrong Panel" and the field, position 2). True when sound.
+    bool CheckHeader(int pRecord, const QString &pPanel, const QString &pEofText = QString());
+
+    // Moves to the next data line (the first one after the opening line) and splits it:
+    // false at the closing "END" line (where the index stays) and at the end of the lines
+    // ("EOF before "END" found").
+    bool NextDataLine();
+    const tInfiniteStringList &Fields() const { return fFields; }
+    QString Field(int pIndex) const { return fFields.Strings(pIndex); }
+    // The index of the line in hand.
+    int Line() const { return fIndex; }
+    // Whether the line in hand begins with pRecord (compared as a number); when not,
+    // "Incorrect record type" is reported at position 0.
+    bool CheckRecordField(int pRecord);
+
+    void AddError(int pPosition, const QString &pText) const;
+    void AddError(tErrorSeverity pSeverity, int pPosition, const QString &pText) const;
+    QString Translate(const QString &pText) const;
+    tErrorList *Errors() const { return fErrors; }
+    TObject *ErrorObject() const { return fErrorObject; }
+
+private:
+    const QStringList &fFile;
+    int &fIndex;
+    tErrorList *fErrors;
+    TObject *fErrorObject;
+    const tKovBaseProperty *fTranslator;
+    tInfiniteStringList fFields;
+    bool fInData = false; // a data line is in hand: the next one lies after it
+};

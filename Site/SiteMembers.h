@@ -1,0 +1,104 @@
+#pragma once
+// What the site document and its nodes ask of the site-wide lists they hold, and of the
+// object families whose errors show in frames of their own. The lists and families
+// implement these small interfaces where they are built, so that the site's forwarding,
+// record reading and error routing stay as they are when another one joins.
+#include <QStringList>
+
+class TFrameErrorList;
+class TObject;
+class TStringList;
+class tBrelmFile;
+class tBrelmNode;
+class tErrorList;
+class tInfiniteStringList;
+class tKovBaseProperty;
+
+// The places of the site-wide lists in the site document. A list registers itself in its
+// place when the site creates it (tBrelmFile::SetMember); a place without a list is
+// passed over by every forwarding operation.
+enum tSiteMemberSlot {
+    sm_ZoneList,
+    sm_ModeList,
+    sm_SuperGroupList,
+    sm_InputSuperGroupList,
+    sm_PulsePatterns,
+    sm_AccessLevels,
+    sm_GroupActionList,
+    sm_Sequences,
+    sm_CauseAndEffects,
+    sm_InputGroups,
+    sm_OutputGroups,
+    sm_Count,
+};
+
+// A site-wide list (or the cause-and-effect container) as the site document forwards to
+// it. Each hook does nothing unless the member has work for it; the site calls the hooks
+// of its members in the order each of its operations names.
+class tBrelmSiteMember {
+public:
+    virtual ~tBrelmSiteMember() = default;
+
+    // The site's RebuildEditors and RefreshEditors.
+    virtual void SiteRebuildEditors() {}
+    virtual void SiteRefreshEditors() {}
+    // A node was added at position pNode of the node list.
+    virtual void SiteNodeAdded(int pNode) {}
+    // A node joins the site (every object becomes valid on it) or leaves it.
+    virtual void SiteRegisterNode(tBrelmNode *pNode) {}
+    virtual void SiteUnregisterNode(tBrelmNode *pNode) {}
+    // The object with that stored ID, nullptr when none.
+    virtual tKovBaseProperty *SiteObjectWithID(int pID) const { return nullptr; }
+};
+
+// A site-wide list that a node's panel records fill: its share records say on which
+// panels each object is valid, its configuration records carry the objects themselves.
+class tBrelmRecordList {
+public:
+    virtual ~tBrelmRecordList() = default;
+
+    // The node leaves every object of the list (a share record lists all its objects).
+    virtual void UnregisterNode(tBrelmNode *pNode) = 0;
+    // One data line of a share record for pNode.
+    virtual void ImportShareData(tBrelmNode *pNode, const tInfiniteStringList &pData, int pLine,
+                                 tErrorList *pErrors, TObject *pErrorObject) = 0;
+    // After the last line of a share record.
+    virtual void SharesImported() {}
+    // A whole configuration record set for pNode, from its opening line at pIndex; pIndex
+    // ends on its closing line.
+    virtual void ImportFile(const QStringList &pFile, int &pIndex, tBrelmNode *pNode, tErrorList *pErrors,
+                            TObject *pErrorObject) = 0;
+};
+
+// A site-wide list that the "Select Group" dialog offers on a tab of its own.
+class tBrelmSelectList {
+public:
+    virtual ~tBrelmSelectList() = default;
+
+    // The longest name the user may give a new object of the list; 0: no limit.
+    virtual int MaxNameLength() const = 0;
+    // Whether the user may add objects to the list.
+    virtual bool UserCanAddObjects() const { return true; }
+    // Fills pList with (name as lists show it, object) for each object valid on every
+    // panel of the range text of node positions (first "<New>" with pIncludeNew), or on
+    // pRestrictToPanel; pRestrictToObject, when given, may narrow the choice further.
+    virtual void BuildList(TStringList &pList, bool pIncludeNew, const QString &pRestrictToPanels,
+                           tKovBaseProperty *pRestrictToObject) = 0;
+    virtual void BuildList(TStringList &pList, bool pIncludeNew, tBrelmNode *pRestrictToPanel,
+                           tKovBaseProperty *pRestrictToObject) = 0;
+    // Makes an object of that name for the dialog; false when none was made.
+    virtual bool AddNewObject(const QString &pNewName, TObject *&pNewObject) = 0;
+    // Whether pObject is one of the list's objects.
+    virtual bool HoldsObject(const TObject *pObject) const = 0;
+};
+
+// An object family whose problems show in an error frame of its own: the site's error
+// routing walks up the owner chain of the object an entry names and queues the frame of
+// the first family it meets.
+class tBrelmErrorFamily {
+public:
+    virtual ~tBrelmErrorFamily() = default;
+
+    // The frame that shows this family's errors; nullptr when the family has none now.
+    virtual TFrameErrorList *FamilyErrorFrame(tBrelmFile *pSite) const = 0;
+};

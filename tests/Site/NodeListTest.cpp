@@ -1,0 +1,307 @@
+// The node list: nodes by address, creation within each type's limit, the node kind,
+// swapping addresses, the active node and the copy-to-all commands.
+#include "common/SiteFixture.h"
+#include "common/TestSupport.h"
+
+namespace {
+
+class NodeList : public SiteTest {
+protected:
+    QList<int> Addresses() const
+    {
+        QList<int> ids;
+        for (int i = 0; i < Nodes()->NodeCount(); ++i)
+            ids.append(Nodes()->GetNode(i)->ID());
+        return ids;
+    }
+};
+
+TEST_F(NodeList, ANewNodeTakesItsPositionAsAddressAndName)
+{
+    Nodes()->SetMax(2);
+    const tBrelmNode *node = Nodes()->GetNode(2);
+    EXPECT_EQ(node->NetworkFile()->PanelAddress()->Segment()->ValueAsInt(), 1);
+    EXPECT_EQ(node->ID(), 3);
+    EXPECT_EQ(node->Name()->Value(), QStringLiteral("Node 3"));
+    EXPECT_EQ(node->GetExpandedName(QStringLiteral("Loop <n> of <N>")), QStringLiteral("Loop 2 of 2"));
+}
+
+TEST_F(NodeList, CreatedNodesKeepTheListInAddressOrder)
+{
+    Nodes()->CreateNode(9, Type(0, 1));
+    Nodes()->CreateNode(4, Type(0, 2));
+    Nodes()->CreateNode(2, Type(1, 0));
+    EXPECT_EQ(Addresses(), (QList<int>{1, 2, 4, 9}));
+    EXPECT_EQ(Nodes()->NodeWithID(4)->NodalType(), Type(0, 2));
+    EXPECT_EQ(Nodes()->IndexOfNodeWithID(9), 3);
+    EXPECT_EQ(Nodes()->IndexOfNodeWithID(5), -1);
+    for (int i = 0; i < Nodes()->NodeCount(); ++i)
+        EXPECT_EQ(Nodes()->GetNode(i)->Index(), QString::number(i));
+}
+
+TEST_F(NodeList, CreatingAtAnAddressInUseOnlyChangesTheType)
+{
+    Nodes()->CreateNode(1, Type(1, 1));
+    EXPECT_EQ(Nodes()->NodeCount(), 1);
+    EXPECT_EQ(Nodes()->GetNode(0)->NodalType(), Type(1, 1));
+    EXPECT_EQ(Nodes()->GetNode(0)->NodalMap()->NodeClass(), 1);
+}
+
+TEST_F(NodeList, CreationStopsAtTheTypesLimit)
+{
+    tNodalType *eightLoop = Type(0, 2);
+    const int limit = Nodes()->MaxNodeCountOfType(eightLoop);
+    ASSERT_EQ(limit, 32);
+    for (int address = 2; address < 2 + limit; ++address)
+        Nodes()->CreateNode(address, eightLoop);
+    EXPECT_EQ(Nodes()->NodeCountOfType(eightLoop), limit);
+    const int count = Nodes()->NodeCount();
+    try {
+        Nodes()->CreateNode(60, eightLoop);
+        FAIL() << "a node beyond the limit was made";
+    } catch (const EKovError &e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Max nodes of this type already added"));
+    }
+    EXPECT_EQ(Nodes()->NodeCount(), count);
+    EXPECT_EQ(Nodes()->NodeWithID(60), nullptr);
+    // Other types are not held back, and without a type the limit is that of all nodes.
+    EXPECT_NE(Nodes()->CreateNode(60, Type(0, 1)), nullptr);
+    EXPECT_EQ(Nodes()->MaxNodeCountOfType(nullptr), 128);
+}
+
+TEST_F(NodeList, NodeKinds)
+{
+    tBrelmNode *node = Nodes()->GetNode(0);
+    node->NodeType()->SetValueAsEnum(brelm_Repeater);
+    EXPECT_EQ(node->NodalType(), Cfg()->NodalInfo()->NodalType(Cfg()->NodalInfo()->RepeaterMap()));
+    node->NodeType()->SetValueAsEnum(brelm_Panel);
+    EXPECT_EQ(node->NodalType(), Cfg()->NodalInfo()->NodalType(Cfg()->NodalInfo()->PanelMap()));
+
+    tKovPtr<tNodalType> stranger = NewRoot<tNodalType>(QStringLiteral("Item"), QStringLiteral("0"), nullptr);
+    try {
+        node->SetNodalType(stranger.get());
+        FAIL() << "a type outside the catalogue was taken";
+    } catch (const EKovError &e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Internal error 002"));
+    }
+}
+
+TEST_F(NodeList, TheEmptySpaceTypeRemovesTheNodeAndUndoBringsItBack)
+{
+    Nodes()->CreateNode(5, Type(0, 1));
+    undo.Clear();
+    tBrelmNode *node = Nodes()->NodeWithID(5);
+    node->SetNodalType(Cfg()->NodalInfo()->NodalType(Cfg()->NodalInfo()->EmptySpaceMap()));
+    EXPECT_EQ(Addresses(), (QList<int>{1}));
+    undo.Undo();
+    EXPECT_EQ(Addresses(), (QList<int>{1, 5}));
+    EXPECT_EQ(Nodes()->NodeWithID(5), node);
+}
+
+TEST_F(NodeList, PanelsReportKindsByNumbersThatAreChecked)
+{
+    tBrelmNode *node = Nodes()->GetNode(0);
+    tErrorList errors;
+    EXPECT_TRUE(node->ImportLoopCountRec(true, QStringLiteral("0"), QStringLiteral("2"), &errors, 8));
+    EXPECT_EQ(node->NodalType(), Type(0, 2));
+    EXPECT_TRUE(node->ImportLoopCountRec(false, QString(), QString(), &errors, 8));
+    EXPECT_EQ(node->NodalType(), Cfg()->NodalInfo()->NodalType(Cfg()->NodalInfo()->RepeaterMap()));
+    EXPECT_EQ(errors.Count(), 0);
+
+    // An unknown type, and the empty place, leave the kind as it was.
+    EXPECT_FALSE(node->ImportLoopCountRec(true, QStringLiteral("0"), QStringLiteral("9"), &errors, 8));
+    EXPECT_FALSE(node->ImportLoopCountRec(true, QStringLiteral("2"), QStringLiteral("0"), &errors, 9));
+    EXPECT_FALSE(node->ImportLoopCountRec(true, QStringLiteral("x"), QStringLiteral("1"), &errors, 10));
+    EXPECT_EQ(node->NodalType(), Cfg()->NodalInfo()->NodalType(Cfg()->NodalInfo()->RepeaterMap()));
+    ASSERT_EQ(errors.Count(), 3);
+    EXPECT_EQ(errors.GetError(0)->Severity(), es_Warning);
+    EXPECT_EQ(errors.GetError(0)->ErrorLine(), 8);
+    EXPECT_EQ(errors.GetError(0)->ErrorText(), QStringLiteral("Unknown node type \"0,9\" - node type not changed"));
+}
+
+TEST_F(NodeList, SwapByAddress)
+{
+    Nodes()->CreateNode(3, Type(0, 1));
+    Nodes()->CreateNode(7, Type(1, 0));
+    tBrelmNode *three = Nodes()->NodeWithID(3);
+    tBrelmNode *seven = Nodes()->NodeWithID(7);
+
+    Nodes()->Swap(3, 7);
+    EXPECT_EQ(Addresses(), (QList<int>{1, 3, 7}));
+    EXPECT_EQ(Nodes()->NodeWithID(7), three);
+    EXPECT_EQ(Nodes()->NodeWithID(3), seven);
+
+    Nodes()->Swap(7, 2); // to an address no node has: renumbered and sorted
+    EXPECT_EQ(Addresses(), (QList<int>{1, 2, 3}));
+    EXPECT_EQ(Nodes()->GetNode(1), three);
+
+    Nodes()->Swap(20, 21);
+    EXPECT_EQ(Addresses(), (QList<int>{1, 2, 3}));
+}
+
+TEST_F(NodeList, SortIsOneUndoStep)
+{
+    Nodes()->CreateNode(3, Type(0, 1));
+    Nodes()->CreateNode(7, Type(1, 0));
+    undo.Clear();
+    Nodes()->Swap(1, 9); // node 1 moves to the end
+    EXPECT_EQ(Addresses(), (QList<int>{3, 7, 9}));
+    undo.Undo();
+    EXPECT_EQ(Addresses(), (QList<int>{1, 3, 7}));
+    EXPECT_FALSE(undo.CanUndo());
+}
+
+TEST_F(NodeList, DuplicateNamesIgnoreLetterCase)
+{
+    Nodes()->CreateNode(2, Type(0, 1));
+    Nodes()->GetNode(0)->Name()->SetValue(QStringLiteral("Main"));
+    Nodes()->GetNode(1)->Name()->SetValue(QStringLiteral("MAIN"));
+    EXPECT_TRUE(Nodes()->DuplicateName(0));
+    Nodes()->GetNode(1)->Name()->SetValue(QStringLiteral("Annexe"));
+    EXPECT_FALSE(Nodes()->DuplicateName(0));
+}
+
+TEST_F(NodeList, ActiveNode)
+{
+    LoadFixture();
+    EXPECT_EQ(Nodes()->ActiveNode(), Nodes()->NodeWithID(3)) << "the fixture keeps its active node";
+    EXPECT_EQ(site->ActiveNode(), Nodes()->NodeWithID(3));
+    Nodes()->SetActiveNode(Nodes()->NodeWithID(12));
+    EXPECT_EQ(Nodes()->ActiveChild(), 3);
+    tKovPtr<tBrelmNode> stray = NewRoot<tBrelmNode>(QStringLiteral("Item"), QStringLiteral("0"), nullptr);
+    Nodes()->SetActiveNode(stray.get());
+    EXPECT_EQ(Nodes()->ActiveNode(), nullptr);
+    EXPECT_EQ(site->ActiveNode(), nullptr);
+
+    // Sorting keeps the active node active.
+    Nodes()->SetActiveNode(Nodes()->NodeWithID(12));
+    Nodes()->Swap(12, 2);
+    EXPECT_EQ(Nodes()->ActiveNode()->Name()->Value(), QStringLiteral("Reception Repeater"));
+}
+
+// The node settings that the copy commands copy are blocks of their own; until a node
+// has them the commands find nothing, and a stand-in with their captions shows what is
+// copied where.
+class CopyToAll : public NodeList {
+protected:
+    void SetUp() override
+    {
+        NodeList::SetUp();
+        Nodes()->CreateNode(2, Type(0, 1));
+        Nodes()->CreateNode(3, Type(1, 0));
+        for (int i = 0; i < Nodes()->NodeCount(); ++i)
+            AddStandIn(Nodes()->GetNode(i));
+        Nodes()->SetActiveNode(Nodes()->GetNode(1));
+        undo.Clear();
+    }
+
+    static void AddStandIn(tBrelmNode *pNode)
+    {
+        if (pNode->Children()->FindChild(QStringLiteral("General Properties"), QString(), false))
+            return;
+        auto *block = NewChild<tKovCompoundProperty>(QStringLiteral("General Properties"), pNode);
+        const std::pair<const char *, std::vector<const char *>> lines[] = {
+            {"Recalibration Time", {"Recalibration Time"}},
+            {"Panel Maintenance Date", {"Maintenance Date"}},
+            {"Alarm Verification Times", {"Detectors", "Manual Call Points", "I/O", "Faults"}},
+            {"Maintenance String", {"Maintenance String"}},
+            {"Keyswitch Entry Version", {"Keyswitch Entry Only"}},
+            {"Print Options", {"Print Options"}},
+            {"Loop Protocol", {"Loop Protocol"}},
+            {"Access Codes", {"AL2 Code", "AL3 Code"}},
+            {"LCD Dimming", {"LCD Dimming Delay"}},
+        };
+        for (const auto &[line, values] : lines) {
+            auto *lineBlock = NewChild<tKovCompoundProperty>(QString::fromLatin1(line), block);
+            for (const char *value : values)
+                NewChild<tKovTextProperty>(QString::fromLatin1(value), lineBlock);
+        }
+    }
+
+    static tKovBaseProperty *Setting(tBrelmNode *pNode, const char *pLine, const char *pValue)
+    {
+        auto *block = dynamic_cast<tKovCompoundProperty *>(
+            pNode->Children()->FindChild(QStringLiteral("General Properties"), QString(), false));
+        auto *line = dynamic_cast<tKovCompoundProperty *>(
+            block->Children()->FindChild(QString::fromLatin1(pLine), QString(), false));
+        return line->Children()->FindChild(QString::fromLatin1(pValue), QString(), false);
+    }
+};
+
+struct CopyCase {
+    const char *name;
+    void (tBrelmNodeList::*command)();
+    std::vector<std::pair<const char *, const char *>> copied;
+};
+
+void PrintTo(const CopyCase &pCase, std::ostream *pOut)
+{
+    *pOut << pCase.name;
+}
+
+class CopyCommands : public CopyToAll, public ::testing::WithParamInterface<CopyCase> {};
+
+TEST_P(CopyCommands, CopyTheirSettingsFromTheActiveNodeToAllOthersAsOneStep)
+{
+    const CopyCase &c = GetParam();
+    tBrelmNode *active = Nodes()->ActiveNode();
+    int n = 0;
+    for (const auto &[line, value] : c.copied)
+        Setting(active, line, value)->SetValue(QStringLiteral("v%1").arg(++n));
+    // A setting that the command does not copy stays.
+    const std::pair<const char *, const char *> other =
+        c.copied.front().first == std::string("Print Options") ? std::make_pair("Maintenance String", "Maintenance String")
+                                                               : std::make_pair("Print Options", "Print Options");
+    Setting(active, other.first, other.second)->SetValue(QStringLiteral("own"));
+    undo.Clear();
+
+    (Nodes()->*c.command)();
+
+    for (int i = 0; i < Nodes()->NodeCount(); ++i) {
+        tBrelmNode *node = Nodes()->GetNode(i);
+        n = 0;
+        for (const auto &[line, value] : c.copied)
+            EXPECT_EQ(Setting(node, line, value)->Value(), QStringLiteral("v%1").arg(++n)) << line << " / " << value;
+        if (node != active)
+            EXPECT_EQ(Setting(node, other.first, other.second)->Value(), QString());
+    }
+    EXPECT_TRUE(site->IsDirty());
+    undo.Undo();
+    EXPECT_EQ(Setting(Nodes()->GetNode(0), c.copied.front().first, c.copied.front().second)->Value(), QString());
+    EXPECT_FALSE(undo.CanUndo());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CopyCommands,
+    ::testing::Values(
+        CopyCase{"MaintenanceData", &tBrelmNodeList::CopyCurrentMaintenanceDataToAll,
+                 {{"Maintenance String", "Maintenance String"}}},
+        CopyCase{"MaintenanceDate", &tBrelmNodeList::CopyCurrentMaintenanceDateToAll,
+                 {{"Panel Maintenance Date", "Maintenance Date"}}},
+        CopyCase{"PanelOp", &tBrelmNodeList::CopyCurrentPanelOpToAll,
+                 {{"LCD Dimming", "LCD Dimming Delay"},
+                  {"Loop Protocol", "Loop Protocol"},
+                  {"Keyswitch Entry Version", "Keyswitch Entry Only"}}},
+        CopyCase{"PrintOptions", &tBrelmNodeList::CopyCurrentPrintOptionsToAll, {{"Print Options", "Print Options"}}},
+        CopyCase{"RecalTime", &tBrelmNodeList::CopyCurrentRecalTimeToAll,
+                 {{"Recalibration Time", "Recalibration Time"}}},
+        CopyCase{"Security", &tBrelmNodeList::CopyCurrentSecurityToAll,
+                 {{"Access Codes", "AL2 Code"},
+                  {"Access Codes", "AL3 Code"},
+                  {"Keyswitch Entry Version", "Keyswitch Entry Only"}}},
+        CopyCase{"VerificationTimes", &tBrelmNodeList::CopyCurrentVerificationTimesToAll,
+                 {{"Alarm Verification Times", "Detectors"},
+                  {"Alarm Verification Times", "Manual Call Points"},
+                  {"Alarm Verification Times", "I/O"},
+                  {"Alarm Verification Times", "Faults"}}}),
+    [](const ::testing::TestParamInfo<CopyCase> &pInfo) { return std::string(pInfo.param.name); });
+
+TEST_F(CopyToAll, NothingHappensWithoutAnActiveNode)
+{
+    Setting(Nodes()->GetNode(1), "Access Codes", "AL2 Code")->SetValue(QStringLiteral("1234"));
+    Nodes()->SetActiveNode(nullptr);
+    Nodes()->CopyCurrentSecurityToAll();
+    EXPECT_EQ(Setting(Nodes()->GetNode(0), "Access Codes", "AL2 Code")->Value(), QString());
+}
+
+} // namespace

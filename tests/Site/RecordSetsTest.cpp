@@ -1,0 +1,263 @@
+// Record sets of the site: every set that exists, exported from the fixture and imported
+// into an empty site, gives the same lines again; the import hands each set to the node of
+// its address; the node's share readers.
+#include "Comms/BrelmDiskFile.h"
+#include "common/SiteFixture.h"
+#include "common/TestSupport.h"
+
+namespace {
+
+class RecordSets : public SiteTest {
+protected:
+    // The lines of set pRecord of every node of pSite, in node order.
+    static QStringList ExportAll(tBrelmFile *pSite, int pRecord)
+    {
+        QStringList all;
+        for (int i = 0; i < pSite->NodeList()->NodeCount(); ++i) {
+            QStringList set;
+            tErrorList errors;
+            EXPECT_TRUE(pSite->ExportRecordSet(pRecord, pSite->NodeList()->GetNode(i), set, &errors)) << pRecord;
+            EXPECT_EQ(errors.Count(), 0) << pRecord;
+            all += set;
+        }
+        return all;
+    }
+};
+
+// One row per record set that the site writes and reads; a set joins the check when its
+// writer and reader are built.
+struct RoundTrip {
+    tBrelmRecord record;
+    QStringList fixtureLines; // what the fixture's nodes write
+};
+
+void PrintTo(const RoundTrip &pCase, std::ostream *pOut)
+{
+    *pOut << "record " << int(pCase.record);
+}
+
+class RecordSetRoundTrip : public RecordSets, public ::testing::WithParamInterface<RoundTrip> {};
+
+TEST_P(RecordSetRoundTrip, ExportedFromTheFixtureAndImportedIntoAnEmptySiteGivesTheSameLines)
+{
+    const RoundTrip &c = GetParam();
+    LoadFixture();
+    const QStringList exported = ExportAll(site.get(), c.record);
+    EXPECT_EQ(exported, c.fixtureLines);
+
+    tUndoRedo undo2;
+    auto empty = NewBrelmFile(&undo2);
+    tErrorList errors;
+    EXPECT_TRUE(empty->ImportRecordSets(exported, &errors, nullptr));
+    EXPECT_EQ(ErrorTexts(&errors), QStringList());
+    EXPECT_EQ(empty->NodeList()->NodeCount(), site->NodeList()->NodeCount());
+    EXPECT_EQ(ExportAll(empty.get(), c.record), exported);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EverySet, RecordSetRoundTrip,
+    ::testing::Values(
+        RoundTrip{br_Names, {"2,BEGIN,1", "2,END,1", "2,BEGIN,3", "2,END,3", "2,BEGIN,7", "2,END,7", "2,BEGIN,12", "2,END,12"}},
+        RoundTrip{br_DeviceFields,
+                  {"20,BEGIN,1", "20,END,1", "20,BEGIN,3", "20,END,3", "20,BEGIN,7", "20,END,7", "20,BEGIN,12",
+                   "20,END,12"}}),
+    [](const ::testing::TestParamInfo<RoundTrip> &pInfo) {
+        return std::string("Record") + std::to_string(int(pInfo.param.record));
+    });
+
+TEST_F(RecordSets, RequestLinesNameTheNodesAddress)
+{
+    LoadFixture();
+    const tBrelmNode *node = Nodes()->NodeWithID(12);
+    EXPECT_EQ(node->ImportNamesFileRequest(), QStringLiteral("2,REQUEST,12"));
+    EXPECT_EQ(node->ImportNetworkCfgRequest(), QStringLiteral("120,REQUEST,12"));
+    EXPECT_EQ(node->ImportGroupActionFileRequest(), QStringLiteral("161,REQUEST,12"));
+    EXPECT_EQ(site->ImportCETreeRequest(12), QStringLiteral("150,REQUEST,12"));
+}
+
+TEST_F(RecordSets, TheImportMakesNodesForTheAddressesOfNodeSets)
+{
+    const QStringList lines{"stray line before any set", "",
+                            "2,BEGIN,1",                 "2,END,1",
+                            "20,BEGIN,4",                "20,END,4",
+                            "150,BEGIN,9",               "150,END,9"};
+    tErrorList errors;
+    EXPECT_TRUE(site->ImportRecordSets(lines, &errors, nullptr));
+    EXPECT_EQ(ErrorTexts(&errors), QStringList());
+    ASSERT_EQ(Nodes()->NodeCount(), 2) << "a site set makes no node";
+    EXPECT_EQ(Nodes()->GetNode(1)->ID(), 4);
+    EXPECT_EQ(Nodes()->GetNode(1)->NodalType(), Cfg()->NodalInfo()->NodalType(Cfg()->NodalInfo()->PanelMap()));
+}
+
+TEST_F(RecordSets, SetsThatCannotBeReadAreReportedAndPassedOver)
+{
+    TObject importedFile;
+    const QStringList lines{"999,BEGIN,1", "999,5", "999,END,1", // no log report takes it
+                            "2,BEGIN,0",   "2,END,0",            // no such panel address
+                            "2,BEGIN,x",   "2,END,x",
+                            "2,BEGIN,65",  "2,END,65",
+                            "x2,BEGIN,1",  "20,BEGIN,2",         "20,END,2"};
+    tErrorList errors;
+    EXPECT_TRUE(site->ImportRecordSets(lines, &errors, &importedFile));
+    EXPECT_EQ(ErrorTexts(&errors),
+              (QStringList{"Unrecognised Record Type \"999\"", "Panel Address not valid \"0\"",
+                           "Panel Address not valid \"x\"", "Panel Address not valid \"65\"",
+                           "Unrecognised Record Type \"x2\""}));
+    EXPECT_EQ(errors.GetError(0)->ErrorLine(), 0);
+    EXPECT_EQ(errors.GetError(3)->ErrorLine(), 7);
+    EXPECT_EQ(errors.GetError(0)->ErrorObject(), &importedFile);
+    EXPECT_EQ(Nodes()->NodeCount(), 2) << "the set after the bad ones is read";
+}
+
+// The site's text files as a send writes them: the block of the object as the document
+// writes it, carried as record 301 under the object's panel file name.
+QStringList TextFileSet(tKovBaseProperty *pObject, const char *pFileName, int pPanel)
+{
+    QStringList text;
+    pObject->CopyToClipboard(text, false, 0);
+    tBrelmTempTextFile file;
+    file.SetFileName(QString::fromLatin1(pFileName));
+    for (const QString &line : text)
+        file.Add(line);
+    QStringList lines;
+    file.ExportFile(pPanel, lines, false, true);
+    return lines;
+}
+
+QStringList Written(tKovBaseProperty *pObject)
+{
+    QStringList text;
+    pObject->CopyToClipboard(text, false, 0);
+    return text;
+}
+
+TEST_F(RecordSets, TextFilesCarryTheClientInstallerAndSiteNotes)
+{
+    LoadFixture();
+    site->SiteNotes()->Add(QString(150, QLatin1Char('x')) + QStringLiteral(" and ") + QString(80, QLatin1Char('y')));
+    const QStringList lines = TextFileSet(site->Client(), "\\Client.txt", 3) +
+                              TextFileSet(site->Installer(), "\\INSTALLR.TXT", 3) +
+                              TextFileSet(site->SiteNotes(), "\\SNotes.txt", 3) +
+                              TextFileSet(site->Client(), "\\Other.txt", 3);
+
+    tUndoRedo undo2;
+    auto empty = NewBrelmFile(&undo2);
+    tErrorList errors;
+    EXPECT_TRUE(empty->ImportRecordSets(lines, &errors, nullptr));
+    EXPECT_EQ(ErrorTexts(&errors), QStringList());
+    EXPECT_EQ(Written(empty->Client()), Written(site->Client()));
+    EXPECT_EQ(Written(empty->Installer()), Written(site->Installer()));
+    EXPECT_EQ(Written(empty->SiteNotes()), Written(site->SiteNotes()));
+    EXPECT_EQ(empty->NodeList()->NodeCount(), 1) << "the site's sets make no node";
+}
+
+TEST_F(RecordSets, ATextFileThatIsNotTheObjectsBlockChangesNothing)
+{
+    tBrelmTempTextFile file;
+    file.SetFileName(QStringLiteral("\\Client.txt"));
+    file.Add(QStringLiteral("Name = Somebody"));
+    QStringList lines;
+    file.ExportFile(1, lines, false, true);
+    tErrorList errors;
+    site->ImportRecordSets(lines, &errors, nullptr);
+    EXPECT_EQ(ErrorTexts(&errors), QStringList{"Unexpected \"Name = Somebody\""});
+    EXPECT_EQ(site->Client()->Name()->Value(), QString());
+}
+
+TEST_F(RecordSets, ANodesNamesAreReadAfterItsDeviceFields)
+{
+    // Reading the device fields clears the devices that carry the names, so the names set
+    // of a node waits for the device-field set that follows it. The readers report the
+    // stray data lines in the order they read them.
+    const QStringList lines{"2,BEGIN,1", "9,names", "2,END,1", "20,BEGIN,1", "9,fields", "20,END,1",
+                            "2,BEGIN,3", "9,other", "2,END,3"};
+    tErrorList errors;
+    site->ImportRecordSets(lines, &errors, nullptr);
+    QList<int> order;
+    for (int i = 0; i < errors.Count(); ++i)
+        order.append(errors.GetError(i)->ErrorLine());
+    EXPECT_EQ(order, (QList<int>{4, 1, 7}));
+}
+
+// A site-wide list stand-in that records what a node's share reader asks of it.
+class tShareListSpy : public tBrelmSiteMember, public tBrelmRecordList {
+public:
+    void UnregisterNode(tBrelmNode *pNode) override { calls.append(QStringLiteral("unregister %1").arg(pNode->ID())); }
+    void ImportShareData(tBrelmNode *pNode, const tInfiniteStringList &pData, int pLine, tErrorList *,
+                         TObject *) override
+    {
+        calls.append(QStringLiteral("line %1: %2").arg(pLine).arg(pData.Lines().join(QLatin1Char('|'))));
+    }
+    void SharesImported() override { calls.append(QStringLiteral("done")); }
+    void ImportFile(const QStringList &pFile, int &pIndex, tBrelmNode *pNode, tErrorList *, TObject *) override
+    {
+        calls.append(QStringLiteral("config %1").arg(pNode->ID()));
+        SkipRecordSet(pFile, pIndex);
+    }
+    QStringList calls;
+};
+
+class ShareRecords : public RecordSets {
+protected:
+    void SetUp() override
+    {
+        RecordSets::SetUp();
+        site->SetMember(sm_ZoneList, &zones);
+    }
+    void TearDown() override { site->SetMember(sm_ZoneList, nullptr); }
+    tShareListSpy zones;
+};
+
+TEST_F(ShareRecords, ASoundSetReplacesTheNodesShares)
+{
+    const QStringList lines{"100,BEGIN,1", "100,1,\"Lobby\",0,1", "100,BEGIN,1", "101,2,\"Bar\",0", "100,END,1"};
+    tErrorList errors;
+    site->ImportRecordSets(lines, &errors, nullptr);
+    EXPECT_EQ(zones.calls, (QStringList{"unregister 1", "line 1: 100|1|Lobby|0|1", "line 3: 101|2|Bar|0", "done"}));
+    EXPECT_EQ(ErrorTexts(&errors), QStringList{"Incorrect record type \"101\""});
+}
+
+struct BadHeader {
+    const char *name;
+    QStringList lines;
+    QString error;
+};
+
+void PrintTo(const BadHeader &pCase, std::ostream *pOut)
+{
+    *pOut << pCase.name;
+}
+
+class ShareHeaders : public ShareRecords, public ::testing::WithParamInterface<BadHeader> {};
+
+TEST_P(ShareHeaders, ASetThatIsNotSoundLeavesTheNodesSharesAlone)
+{
+    const BadHeader &c = GetParam();
+    tErrorList errors;
+    int index = 0;
+    Nodes()->GetNode(0)->ImportShares(br_PanelZones, &zones, c.lines, index, &errors, nullptr);
+    EXPECT_EQ(zones.calls, QStringList());
+    EXPECT_EQ(ErrorTexts(&errors), QStringList{c.error});
+    EXPECT_EQ(index, 2) << "the set is passed over to its closing line";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ShareHeaders,
+    ::testing::Values(BadHeader{"WrongPanel", {"100,BEGIN,2", "100,1,\"Lobby\",0,1", "100,END,2"}, "Wrong Panel \"2\""},
+                      BadHeader{"MissingBegin", {"100,START,1", "100,1,\"Lobby\",0,1", "100,END,1"},
+                                "Missing \"BEGIN\""}),
+    [](const ::testing::TestParamInfo<BadHeader> &pInfo) { return std::string(pInfo.param.name); });
+
+TEST_F(ShareRecords, AListReadsItsConfigurationSetsAndAbsentListsArePassedOver)
+{
+    site->SetMember(sm_Sequences, &zones);
+    const QStringList lines{"40,BEGIN,1", "40,1,2,3", "40,END,1", "60,BEGIN,1", "60,1", "60,END,1",
+                            "18,BEGIN,1", "18,1",     "18,END,1"};
+    tErrorList errors;
+    EXPECT_TRUE(site->ImportRecordSets(lines, &errors, nullptr));
+    EXPECT_EQ(zones.calls, QStringList{"config 1"});
+    EXPECT_EQ(errors.Count(), 0);
+    site->SetMember(sm_Sequences, nullptr);
+}
+
+} // namespace
