@@ -459,3 +459,9 @@ QString TranslatePlaceholder(const QString &pText)
 {
     return QLatin1Char('<') + TranslateText(pText) + QLatin1Char('>');
 }
+
+void tBrelmFile::CheckErrors(int &pErrorCount, int &pWarningCount, int &pHintCount, tErrorList *pErrors)
+{
+    tKovFileProperty::CheckErrors(pErrorCount, pWarningCount, pHintCount, pErrors);
+    Children()->CheckErrors(pErrorCount, pWarningCount, pHintCount, pErrors ? pErrors : ErrorList());
+}

@@ -113,6 +113,8 @@ public:
                      TObject *pObject) override;
     // The entries go and the queued frames are hidden and forgotten.
     void ClearErrorList() override;
+    // The document's own list takes the entries when the caller gives none.
+    void CheckErrors(int &pErrorCount, int &pWarningCount, int &pHintCount, tErrorList *pErrors) override;
     const tPendingErrorFrames &PendingErrorFrames() const { return fPendingErrorFrames; }
     // Every queued frame shows the site's error list with the double-click handler.
     void ShowErrorFrames();

@@ -80,12 +80,10 @@ void tNodeNameEdit::Bind(QLineEdit *pEdit, tKovTextProperty *pName)
     fValidator = NewQuoteRefusingValidator(pEdit);
     pEdit->setValidator(fValidator);
     Show(pName->Value());
-    fChangeSlot = TControlEventSlot(pEdit, ceChange);
-    fKept = fChangeSlot.Exchange([this, pName](TObject *pSender) {
+    fChangeLink.Take(TControlEvents::Slot(pEdit, ceChange), [this, pName](TObject *pSender) {
         if (fEdit && fEdit->text() != pName->Value())
             pName->SetValue(fEdit->text());
-        if (fKept)
-            fKept(pSender);
+        fChangeLink.CallKept(pSender);
     });
 }
 
@@ -99,10 +97,9 @@ void tNodeNameEdit::Release()
 {
     if (fEdit) {
         fEdit->setValidator(nullptr);
-        fChangeSlot.GiveBack(fKept);
+        fChangeLink.GiveBack();
     }
     delete fValidator;
-    fKept = {};
     fEdit = nullptr;
 }
 
@@ -459,7 +456,7 @@ bool tBrelmNode::Load(const QStringList &pFile, int &pLine, bool pAllowUndo, boo
 
 void tBrelmNode::CheckErrors(int &pErrorCount, int &pWarningCount, int &pHintCount, tErrorList *pErrors)
 {
-    tKovCompoundProperty::CheckErrors(pErrorCount, pWarningCount, pHintCount, pErrors);
+    Children()->CheckErrors(pErrorCount, pWarningCount, pHintCount, pErrors);
     if (FitsQuotedField(fName1->Value()))
         return;
     ++pErrorCount;

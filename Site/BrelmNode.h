@@ -4,6 +4,7 @@
 // notes, zones and log reports), shows them in the node pages' controls while it is the
 // active node, writes its own record sets and reads every record set that an import hands
 // to it. Towards panels and records a node is its panel address, its ID.
+#include "Platform/EventLink.h"
 #include "Site/NetworkProperties.h"
 #include "Site/NodeEditors.h"
 #include "Site/RecordLines.h"
@@ -38,8 +39,7 @@ private:
 
     QPointer<QLineEdit> fEdit;
     QPointer<QValidator> fValidator;
-    TControlEventSlot fChangeSlot;
-    tControlNotifyEvent fKept;
+    TEventLink<tControlNotifyEvent> fChangeLink;
 };
 
 class tBrelmNode : public tKovCompoundProperty {

@@ -468,3 +468,8 @@ void tBrelmNodeList::SetMax(int M)
     if (tBrelmFile *site = OwnerAsBrelmFile(); site && Max() > formerMax)
         site->OnAddNode(Max());
 }
+
+void tBrelmNodeList::CheckErrors(int &pErrorCount, int &pWarningCount, int &pHintCount, tErrorList *pErrors)
+{
+    Children()->CheckErrors(pErrorCount, pWarningCount, pHintCount, pErrors);
+}

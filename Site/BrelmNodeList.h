@@ -102,6 +102,7 @@ public:
     void SetOnNodeNameChange(TNotifyEvent pHandler) { fOnNodeChange = std::move(pHandler); }
 
     void Clear() override;
+    void CheckErrors(int &pErrorCount, int &pWarningCount, int &pHintCount, tErrorList *pErrors) override;
     bool Load(const QStringList &pFile, int &pLine, bool pAllowUndo, bool pIsDirty, tErrorList *pErrors) override;
     // The site is told of the new last node.
     void SetMax(int M) override;
