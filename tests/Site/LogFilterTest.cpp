@@ -374,7 +374,7 @@ TEST_F(LogFilterRows, TextsThatAreNoFilterRaiseTheirMessageAndChangeNothing)
     EXPECT_EQ(Message([&] { Rows()->BuildFilters(nullptr); }), QStringLiteral("Internal Error 007"));
 }
 
-TEST_F(LogFilterRows, ANewFilterReplacesTheRowsAndAnEmptyOneShowsEverything)
+TEST_F(LogFilterRows, ANewFilterReplacesTheRowsAndAnEmptyOneOrAClearShowsEverything)
 {
     report->Filter.SetFilter(cDefaultFilter);
     report->Filter.SetFilter(QStringLiteral("Col[1] = END"));
@@ -389,6 +389,14 @@ TEST_F(LogFilterRows, ANewFilterReplacesTheRowsAndAnEmptyOneShowsEverything)
     EXPECT_EQ(report->Filter.FilterPointer()->Filter(), nullptr);
     EXPECT_TRUE(Passes(QStringLiteral("17,5")));
     EXPECT_TRUE(Passes(QStringLiteral("anything")));
+
+    // A cleared report has neither text nor rows.
+    report->Filter.SetFilter(cDefaultFilter);
+    report->Clear();
+    EXPECT_TRUE(report->Filter.Filter().isEmpty());
+    EXPECT_EQ(Rows()->FilterCount(), 0);
+    EXPECT_EQ(report->Filter.FilterPointer()->Filter(), nullptr);
+    EXPECT_TRUE(Passes(QStringLiteral("18,5")));
 }
 
 TEST_F(LogFilterRows, SettingAFilterIsOneUndoStep)
