@@ -1,5 +1,7 @@
 #include "Platform/ExceptionBoundary.h"
 
+#include "Platform/ModalExec.h"
+
 #include <QApplication>
 #include <QMessageBox>
 
@@ -26,7 +28,7 @@ void ShowError(const QString &pMessage)
     }
     QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(), pMessage,
                     QMessageBox::Ok, QApplication::activeWindow());
-    box.exec();
+    ModalExec::Exec(&box);
 }
 
 } // namespace ExceptionBoundary

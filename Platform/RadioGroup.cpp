@@ -1,5 +1,7 @@
 #include "Platform/RadioGroup.h"
 
+#include "Platform/ExceptionBoundary.h"
+
 #include <QButtonGroup>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -10,8 +12,8 @@ TRadioGroup::TRadioGroup(QWidget *pParent) : QGroupBox(pParent), fButtons(new QB
     new QVBoxLayout(this);
     // idClicked comes from the user only; code that checks a button is silent.
     connect(fButtons, &QButtonGroup::idClicked, this, [this](int) {
-        if (fOnClick)
-            fOnClick(this);
+        if (const TNotifyEvent handler = fOnClick)
+            ExceptionBoundary::Guarded([&] { handler(this); });
     });
 }
 

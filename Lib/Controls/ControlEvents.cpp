@@ -17,6 +17,16 @@ TControlEvents *TControlEvents::Of(QWidget *pControl)
     return new TControlEvents(pControl);
 }
 
+TEventSlot<tControlNotifyEvent> TControlEvents::Slot(QWidget *pControl, tControlEvent pEvent)
+{
+    TControlEvents *events = Of(pControl);
+    if (!events)
+        return {};
+    return TEventSlot<tControlNotifyEvent>(
+        events, [events, pEvent] { return events->Handler(pEvent); },
+        [events, pEvent](tControlNotifyEvent pHandler) { events->SetHandler(pEvent, std::move(pHandler)); });
+}
+
 TControlEvents::TControlEvents(QWidget *pControl)
     : QObject(pControl), fControl(pControl), fControlClass(pControl->metaObject())
 {
@@ -47,34 +57,4 @@ void TControlEvents::Fire(tControlEvent pEvent)
     const tControlNotifyEvent handler = fHandlers[pEvent];
     if (handler)
         ExceptionBoundary::Guarded([&] { handler(this); });
-}
-
-// ---------------------------------------------------------------------------------
-
-TControlEventSlot::TControlEventSlot(QWidget *pControl, tControlEvent pEvent) : fControl(pControl)
-{
-    if (!pControl)
-        return;
-    fGet = [pControl, pEvent] { return TControlEvents::Of(pControl)->Handler(pEvent); };
-    fSet = [pControl, pEvent](tControlNotifyEvent pHandler) {
-        TControlEvents::Of(pControl)->SetHandler(pEvent, std::move(pHandler));
-    };
-}
-
-tControlNotifyEvent TControlEventSlot::Exchange(tControlNotifyEvent pHandler) const
-{
-    if (!fControl)
-        return {};
-    tControlNotifyEvent former = fGet();
-    fSet(std::move(pHandler));
-    return former;
-}
-
-bool TControlEventSlot::GiveBack(const tControlNotifyEvent &pKept)
-{
-    if (!fSet)
-        return false;
-    Exchange(pKept);
-    *this = TControlEventSlot();
-    return true;
 }

@@ -1,14 +1,14 @@
 #pragma once
 // The change, exit and click events of Qt's stock edit controls as handler slots, the way
 // the program's own controls carry their events: one std::function per event, set by code
-// and taken over by bindings (a binding keeps the handler that was there, calls it after
-// its own handling and gives it back when it lets go).
+// and taken over by bindings through a TEventLink (Platform/EventLink.h).
 //
 // Stock widgets get their slots from a small object attached to them on first use:
 //   TControlEvents::Of(edit)->SetOnChange(handler);
+//   fChangeLink.Take(TControlEvents::Slot(edit, ceChange), handler);
 // Handlers run inside the exception boundary and receive the attached object as Sender
 // (its Control() is the widget).
-#include "Platform/KovObject.h"
+#include "Platform/EventLink.h"
 
 #include <QObject>
 #include <QPointer>
@@ -32,6 +32,8 @@ class TControlEvents : public QObject, public TObject {
 public:
     // The event slots of pControl, attached to it (as a Qt child) on first request.
     static TControlEvents *Of(QWidget *pControl);
+    // One event of pControl, for taking it over (empty for no control).
+    static TEventSlot<tControlNotifyEvent> Slot(QWidget *pControl, tControlEvent pEvent);
 
     QWidget *Control() const { return fControl; }
     const tControlNotifyEvent &Handler(tControlEvent pEvent) const { return fHandlers[pEvent]; }
@@ -57,41 +59,3 @@ private:
     const QMetaObject *fControlClass;
     tControlNotifyEvent fHandlers[3];
 };
-
-// One event slot of a control, for taking it over: a stock widget's change, exit or click
-// slot, or the OnChange of a control of the program's own (spin edits). The control is
-// watched: once it is gone the slot reads empty and ignores writes.
-class TControlEventSlot {
-public:
-    TControlEventSlot() = default;
-    TControlEventSlot(QWidget *pControl, tControlEvent pEvent);
-    // The OnChange()/SetOnChange() pair of one of the program's own controls.
-    template <class C>
-    static TControlEventSlot OnChangeOf(C *pControl);
-
-    QObject *Control() const { return fControl; }
-    // The installed handler (empty once the control is gone).
-    tControlNotifyEvent Handler() const { return fControl ? fGet() : tControlNotifyEvent(); }
-    // Installs pHandler and returns the handler that was there.
-    tControlNotifyEvent Exchange(tControlNotifyEvent pHandler) const;
-    // Gives pKept back to the control (when it is still there) and forgets the control;
-    // false when the slot had none, so that the taker knows whether it kept anything.
-    bool GiveBack(const tControlNotifyEvent &pKept);
-
-private:
-    QPointer<QObject> fControl;
-    std::function<tControlNotifyEvent()> fGet;
-    std::function<void(tControlNotifyEvent)> fSet;
-};
-
-template <class C>
-TControlEventSlot TControlEventSlot::OnChangeOf(C *pControl)
-{
-    TControlEventSlot slot;
-    if (!pControl)
-        return slot;
-    slot.fControl = pControl;
-    slot.fGet = [pControl] { return pControl->OnChange(); };
-    slot.fSet = [pControl](tControlNotifyEvent pHandler) { pControl->SetOnChange(std::move(pHandler)); };
-    return slot;
-}

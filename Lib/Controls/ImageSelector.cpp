@@ -6,6 +6,7 @@
 #include "Platform/ExceptionBoundary.h"
 #include "Platform/ImageList.h"
 #include "Platform/KovError.h"
+#include "Platform/ModalExec.h"
 
 #include <QMenu>
 #include <QMouseEvent>
@@ -121,7 +122,7 @@ bool TFormImageSelector::Execute(QString &pFileName)
     RefreshGrid();
     fImageIndex = list->FileToIndex(pFileName);
     ShowEntry(fImageIndex);
-    if (exec() != QDialog::Accepted)
+    if (ModalExec::Exec(this) != QDialog::Accepted)
         return false;
     pFileName = list->IndexToFile(fImageIndex);
     return true;
@@ -132,7 +133,7 @@ void TFormImageSelector::Edit()
     SetEditMode(true);
     fImageIndex = -1;
     RefreshGrid();
-    exec();
+    ModalExec::Exec(this);
 }
 
 void TFormImageSelector::DrawCell(int ACol, int ARow, const QRect &ARect)

@@ -20,24 +20,6 @@
 
 namespace {
 
-// The short date format of the locale, always with a four-digit year so that a date
-// reads back as the same date.
-QString ShortDateFormat()
-{
-    QString format = QLocale().dateFormat(QLocale::ShortFormat);
-    if (!format.contains(QLatin1String("yyyy")))
-        format.replace(QLatin1String("yy"), QLatin1String("yyyy"));
-    return format;
-}
-
-QDate ReadDate(const QString &pText)
-{
-    QDate date = QLocale().toDate(pText.trimmed(), ShortDateFormat());
-    if (!date.isValid())
-        date = QDate::fromString(pText.trimmed(), Qt::ISODate);
-    return date;
-}
-
 int IndexIgnoringCase(const TStringList &pList, const QString &pText)
 {
     for (int i = 0; i < pList.Count(); ++i)
@@ -66,31 +48,6 @@ TKovGridEditor::~TKovGridEditor()
         fKovGrid = nullptr;
     }
     FreeControl();
-}
-
-QLineEdit *TKovGridEditor::EditorAsLineEdit() const
-{
-    return qobject_cast<QLineEdit *>(fEditor.data());
-}
-
-QComboBox *TKovGridEditor::EditorAsComboBox() const
-{
-    return qobject_cast<QComboBox *>(fEditor.data());
-}
-
-TKovSpinEdit *TKovGridEditor::EditorAsSpinEdit() const
-{
-    return qobject_cast<TKovSpinEdit *>(fEditor.data());
-}
-
-QPushButton *TKovGridEditor::EditorAsButton() const
-{
-    return qobject_cast<QPushButton *>(fEditor.data());
-}
-
-QDateEdit *TKovGridEditor::EditorAsDatePicker() const
-{
-    return qobject_cast<QDateEdit *>(fEditor.data());
 }
 
 // ---------------------------------------------------------------------------------
@@ -237,7 +194,7 @@ void TKovGridEditor::SetMaxLength(int p)
     fMaxLength = p;
     // 0 means no limit here; Qt's line edits take 0 as "nothing may be typed".
     const int qtLength = p > 0 ? p : 32767;
-    if (auto *edit = EditorAsLineEdit())
+    if (auto *edit = EditorAsMaskEdit())
         edit->setMaxLength(qtLength);
     else if (auto *combo = EditorAsComboBox(); combo && combo->lineEdit())
         combo->lineEdit()->setMaxLength(qtLength);
@@ -350,70 +307,36 @@ bool TKovGridEditor::IsCellBeingEdited(int pCol, int pRow) const
 
 void TKovGridEditor::FreeControl()
 {
-    if (fEditor) {
+    if (fEditor)
         fEditor->removeEventFilter(this);
-        delete fEditor.data();
-    }
-    fEditor = nullptr;
+    FreeEditor();
 }
 
 void TKovGridEditor::CreateControl()
 {
-    QWidget *parent = fKovGrid ? fKovGrid->viewport() : nullptr;
-    auto guarded = [this](void (TKovGridEditor::*pHandler)()) {
-        return [this, pHandler] {
-            if (!fLoading)
-                ExceptionBoundary::Guarded([&] { (this->*pHandler)(); });
-        };
+    // The kind of control and the handler of its changes, per style.
+    struct tStyleControl {
+        tLiveControlKind Kind;
+        void (TKovGridEditor::*Changed)();
     };
+    tStyleControl control{lcNone, nullptr};
     switch (fStyle) {
-    case esMaskEdit: {
-        auto *edit = new QLineEdit(parent);
-        connect(edit, &QLineEdit::textChanged, this, guarded(&TKovGridEditor::MaskChange));
-        fEditor = edit;
-        break;
+    case esMaskEdit: control = {lcMaskEdit, &TKovGridEditor::MaskChange}; break;
+    case esDropDown: control = {lcComboBox, &TKovGridEditor::ComboChange}; break;
+    case esDropDownList: control = {lcDropDownList, &TKovGridEditor::ComboChange}; break;
+    case esSpinEdit: control = {lcSpinEdit, &TKovGridEditor::SpinChange}; break;
+    case esDropDownImageList: control = {lcDropDownList, &TKovGridEditor::ImageComboChange}; break;
+    case esButton: control = {lcButton, &TKovGridEditor::ButtonClick}; break;
+    case esDatePicker: control = {lcDatePicker, &TKovGridEditor::DateChange}; break;
+    default: return;
     }
-    case esDropDown:
-    case esDropDownList: {
-        auto *combo = new QComboBox(parent);
-        combo->setEditable(fStyle == esDropDown);
-        combo->setInsertPolicy(QComboBox::NoInsert);
-        if (fStyle == esDropDown)
-            connect(combo, &QComboBox::editTextChanged, this, guarded(&TKovGridEditor::ComboChange));
-        else
-            connect(combo, &QComboBox::currentIndexChanged, this, guarded(&TKovGridEditor::ComboChange));
-        fEditor = combo;
-        break;
-    }
-    case esSpinEdit: {
-        auto *spin = new TKovSpinEdit(parent);
+    CreateEditor(control.Kind, fKovGrid ? fKovGrid->viewport() : nullptr, this, [this, changed = control.Changed] {
+        if (!fLoading)
+            ExceptionBoundary::Guarded([&] { (this->*changed)(); });
+    });
+    if (auto *spin = EditorAsSpinEdit()) {
         spin->SetMinValue(fMinVal);
         spin->SetMaxValue(fMaxVal);
-        spin->SetOnChange([handler = guarded(&TKovGridEditor::SpinChange)](TObject *) { handler(); });
-        fEditor = spin;
-        break;
-    }
-    case esDropDownImageList: {
-        auto *combo = new QComboBox(parent);
-        connect(combo, &QComboBox::currentIndexChanged, this, guarded(&TKovGridEditor::ImageComboChange));
-        fEditor = combo;
-        break;
-    }
-    case esButton: {
-        auto *button = new QPushButton(parent);
-        connect(button, &QPushButton::clicked, this, guarded(&TKovGridEditor::ButtonClick));
-        fEditor = button;
-        break;
-    }
-    case esDatePicker: {
-        auto *picker = new QDateEdit(parent);
-        picker->setCalendarPopup(true);
-        picker->setDisplayFormat(ShortDateFormat());
-        connect(picker, &QDateEdit::dateChanged, this, guarded(&TKovGridEditor::DateChange));
-        fEditor = picker;
-        break;
-    }
-    default: return;
     }
     SetMaxLength(fMaxLength);
     if (EditorAsComboBox())
@@ -458,10 +381,6 @@ void TKovGridEditor::LoadText(const QString &pValue)
     const QScopedValueRollback<bool> guard(fLoading, true);
     const QSignalBlocker blocker(fEditor);
     switch (fStyle) {
-    case esMaskEdit:
-        if (EditorAsLineEdit()->text() != pValue)
-            EditorAsLineEdit()->setText(pValue);
-        break;
     case esDropDown:
         if (EditorAsComboBox()->currentText() != pValue)
             EditorAsComboBox()->setEditText(pValue);
@@ -482,19 +401,11 @@ void TKovGridEditor::LoadText(const QString &pValue)
         if (ok)
             spin->SetValue(value);
         else
-            spin->SetText(pValue);
+            ShowText(pValue);
         break;
     }
     case esDropDownImageList: EditorAsComboBox()->setCurrentIndex(IndexIgnoringCase(fItemsList, pValue)); break;
-    case esButton: EditorAsButton()->setText(pValue); break;
-    case esDatePicker: {
-        // A text that is no date leaves the picker as it is.
-        const QDate date = ReadDate(pValue);
-        if (date.isValid())
-            EditorAsDatePicker()->setDate(date);
-        break;
-    }
-    default: break;
+    default: ShowText(pValue); break;
     }
 }
 
@@ -596,7 +507,7 @@ void TKovGridEditor::BringUp(int pCol, int pRow)
     fEditor->show();
     fEditor->raise();
     fEditor->setFocus(Qt::OtherFocusReason);
-    if (auto *edit = EditorAsLineEdit())
+    if (auto *edit = EditorAsMaskEdit())
         edit->selectAll();
     if (!fInstantAction)
         return;
@@ -650,7 +561,7 @@ bool TKovGridEditor::eventFilter(QObject *pWatched, QEvent *pEvent)
     if (pEvent->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(pEvent);
         // Up and Down mean nothing to an edit box or a button: they move in the grid.
-        if ((EditorAsLineEdit() || EditorAsButton()) && fKovGrid &&
+        if ((EditorAsMaskEdit() || EditorAsButton()) && fKovGrid &&
             (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) && key->modifiers() == Qt::NoModifier) {
             TKovGeneralGrid *grid = fKovGrid;
             grid->setFocus(Qt::OtherFocusReason);
@@ -697,7 +608,7 @@ void TKovGridEditor::WriteBack(const QString &pText, bool pWithObject, bool pFit
 
 void TKovGridEditor::MaskChange()
 {
-    WriteBack(EditorAsLineEdit()->text(), false, true);
+    WriteBack(EditorAsMaskEdit()->text(), false, true);
 }
 
 void TKovGridEditor::ComboChange()
@@ -720,7 +631,7 @@ void TKovGridEditor::SpinChange()
 
 void TKovGridEditor::DateChange()
 {
-    WriteBack(QLocale().toString(EditorAsDatePicker()->date(), ShortDateFormat()), false, true);
+    WriteBack(DateText(EditorAsDatePicker()->date()), false, true);
 }
 
 void TKovGridEditor::ButtonClick()
@@ -829,7 +740,7 @@ void TKovGridEditor::DrawCell(QPainter *pCanvas, int ACol, int ARow, const QRect
     }
     // The control shows the grid's normal or error font; a spin edit switches between the
     // two by its own validity.
-    if (fEditor && (EditorAsLineEdit() || EditorAsButton()) && fEditor->font() != pCanvas->font())
+    if (fEditor && (EditorAsMaskEdit() || EditorAsButton()) && fEditor->font() != pCanvas->font())
         fEditor->setFont(pCanvas->font());
 }
 

@@ -4,34 +4,22 @@
 // edit control over the selected cell when the user clicks into the grid. The user's
 // changes are written back into the grid's cells and reported through OnCellEditChange.
 #include "Lib/Controls/KovGeneralGrid.h"
+#include "Lib/Controls/LiveControl.h"
 #include "Platform/ImageList.h"
 
 #include <QObject>
 #include <QPointer>
 
-class QComboBox;
-class QDateEdit;
-class QLineEdit;
-class QPushButton;
-class TKovSpinEdit;
-
 // The image to show for a cell; -1 or an index outside the list shows the text.
 using TKovGetImageIndex =
     std::function<int(TObject *Sender, int Col, int Row, TGridDrawState State, const QString &Value)>;
 
-class TKovGridEditor : public QObject, public TObject {
+// Editor() is the live control (nullptr for esNone and esImageList).
+class TKovGridEditor : public QObject, public TObject, public TKovLiveControl {
     Q_OBJECT
 public:
     explicit TKovGridEditor(QObject *pOwner = nullptr);
     ~TKovGridEditor() override;
-
-    // The live control (nullptr for esNone and esImageList).
-    QWidget *Editor() const { return fEditor; }
-    QLineEdit *EditorAsLineEdit() const;
-    QComboBox *EditorAsComboBox() const;
-    TKovSpinEdit *EditorAsSpinEdit() const;
-    QPushButton *EditorAsButton() const;
-    QDateEdit *EditorAsDatePicker() const;
 
     TKovGeneralGrid *KovGrid() const { return fKovGrid; }
     void SetKovGrid(TKovGeneralGrid *pGrid);
@@ -144,7 +132,6 @@ private:
     void SpinChange();
     void DateChange();
 
-    QPointer<QWidget> fEditor;
     TKovGeneralGrid *fKovGrid = nullptr;
     TKovEditorStyle fStyle = esNone;
     int fColumn = 0;

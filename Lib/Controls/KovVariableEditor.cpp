@@ -54,14 +54,8 @@ TKovVariableEditor::~TKovVariableEditor()
 {
     if (fEditorList)
         fEditorList->Remove(this);
-    Free(fEditor);
-    Free(fLabel);
-}
-
-void TKovVariableEditor::Free(QWidget *pWidget)
-{
-    if (pWidget)
-        delete pWidget;
+    FreeEditor();
+    delete fLabel.data();
 }
 
 void TKovVariableEditor::PlaceControl()
@@ -150,55 +144,16 @@ void TKovVariableEditor::SetEditorStyle(tKovVariableEditorStyle pStyle)
         return;
     if (fLabel)
         fLabel->hide();
-    Free(fEditor);
-    fEditor = nullptr;
     fEditorStyle = pStyle;
-    auto changed = [this] {
+    static const tLiveControlKind kinds[] = {lcNone,     lcMaskEdit, lcSpinEdit, lcComboBox,
+                                             lcCheckBox, lcButton,   lcImage};
+    CreateEditor(kinds[pStyle], fParent, this, [this] {
         if (!fSetting)
             ExceptionBoundary::Guarded([this] { ControlChanged(); });
-    };
-    switch (pStyle) {
-    case vesMaskEdit: {
-        auto *edit = new QLineEdit(fParent);
-        connect(edit, &QLineEdit::textChanged, this, changed);
-        fEditor = edit;
-        break;
-    }
-    case vesSpinEdit: {
-        auto *spin = new TKovSpinEdit(fParent);
-        spin->SetOnChange([changed](TObject *) { changed(); });
-        fEditor = spin;
-        break;
-    }
-    case vesComboBox: {
-        auto *combo = new QComboBox(fParent);
-        combo->setEditable(true);
-        combo->setInsertPolicy(QComboBox::NoInsert);
-        connect(combo, &QComboBox::currentTextChanged, this, changed);
-        fEditor = combo;
-        break;
-    }
-    case vesCheckbox: {
-        auto *box = new QCheckBox(fParent);
-        connect(box, &QCheckBox::clicked, this, changed);
-        fEditor = box;
-        break;
-    }
-    case vesButton: {
-        auto *button = new QPushButton(fText, fParent);
-        connect(button, &QPushButton::clicked, this, changed);
-        fEditor = button;
-        break;
-    }
-    case vesImage: {
-        auto *image = new TKovImage(fParent);
+    });
+    if (auto *image = EditorAsImage()) {
         image->SetTransparent(false);
         image->SetImageList(fImageList);
-        image->SetOnClick([changed](TObject *) { changed(); });
-        fEditor = image;
-        break;
-    }
-    default: break;
     }
     if (fEditor) {
         fEditor->setEnabled(fEnabled);
@@ -243,35 +198,11 @@ QString TKovVariableEditor::Text() const
 void TKovVariableEditor::SetText(const QString &pText)
 {
     fText = pText;
-    if (!fEditor)
+    // An empty value leaves a spin edit's text as it is.
+    if (pText.isEmpty() && EditorAsSpinEdit())
         return;
     const QScopedValueRollback<bool> guard(fSetting, true);
-    const QSignalBlocker blocker(fEditor);
-    if (auto *edit = EditorAsMaskEdit()) {
-        edit->setText(pText);
-    } else if (auto *spin = EditorAsSpinEdit()) {
-        if (!pText.isEmpty())
-            spin->SetText(pText);
-    } else if (auto *combo = EditorAsComboBox()) {
-        const int index = combo->findText(pText, Qt::MatchFixedString);
-        if (index >= 0)
-            combo->setCurrentIndex(index);
-        else if (combo->isEditable())
-            combo->setEditText(pText);
-    } else if (auto *box = EditorAsCheckBox()) {
-        if (pText.compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0)
-            box->setChecked(true);
-        else if (pText.compare(QLatin1String("FALSE"), Qt::CaseInsensitive) == 0)
-            box->setChecked(false);
-    } else if (auto *button = EditorAsButton()) {
-        button->setText(pText);
-    } else if (auto *image = EditorAsImage()) {
-        bool ok = true;
-        const int index = pText.isEmpty() ? 0 : pText.trimmed().toInt(&ok);
-        if (!ok)
-            throw EKovError(QStringLiteral("'%1' is not a valid integer value").arg(pText));
-        image->SetImageIndex(index);
-    }
+    ShowText(pText);
 }
 
 void TKovVariableEditor::ControlChanged()
@@ -315,36 +246,6 @@ void TKovVariableEditor::SetLabelFont(const QFont &pFont)
         fLabel->setFont(pFont);
         PlaceLabel();
     }
-}
-
-QLineEdit *TKovVariableEditor::EditorAsMaskEdit() const
-{
-    return qobject_cast<QLineEdit *>(fEditor.data());
-}
-
-TKovSpinEdit *TKovVariableEditor::EditorAsSpinEdit() const
-{
-    return qobject_cast<TKovSpinEdit *>(fEditor.data());
-}
-
-QComboBox *TKovVariableEditor::EditorAsComboBox() const
-{
-    return qobject_cast<QComboBox *>(fEditor.data());
-}
-
-QCheckBox *TKovVariableEditor::EditorAsCheckBox() const
-{
-    return qobject_cast<QCheckBox *>(fEditor.data());
-}
-
-QPushButton *TKovVariableEditor::EditorAsButton() const
-{
-    return qobject_cast<QPushButton *>(fEditor.data());
-}
-
-TKovImage *TKovVariableEditor::EditorAsImage() const
-{
-    return qobject_cast<TKovImage *>(fEditor.data());
 }
 
 void TKovVariableEditor::Invalidate()

@@ -2,6 +2,7 @@
 // Property pages built row by row: a variable editor is one row, a caption label on the
 // left and one live control of a chosen style on the right; the editor list is a scroll
 // box that stacks such rows.
+#include "Lib/Controls/LiveControl.h"
 #include "Platform/Events.h"
 #include "Platform/ImageList.h"
 
@@ -12,17 +13,12 @@
 #include <QScrollArea>
 #include <vector>
 
-class QCheckBox;
-class QComboBox;
-class QLineEdit;
-class QPushButton;
-class TKovImage;
-class TKovSpinEdit;
 class TKovVariableEditors;
 
 enum tKovVariableEditorStyle { vesNone, vesMaskEdit, vesSpinEdit, vesComboBox, vesCheckbox, vesButton, vesImage };
 
-class TKovVariableEditor : public QObject, public TObject {
+// Editor() is the live control (nullptr for vesNone).
+class TKovVariableEditor : public QObject, public TObject, public TKovLiveControl {
     Q_OBJECT
 public:
     explicit TKovVariableEditor(QObject *pOwner = nullptr);
@@ -73,19 +69,12 @@ public:
     const TNotifyEvent &OnLabelClick() const { return fOnLabelClick; }
     void SetOnLabelClick(TNotifyEvent p) { fOnLabelClick = std::move(p); }
 
-    QWidget *Editor() const { return fEditor; }
     QLabel *Label() const { return fLabel; }
     // The control's font (the application's without control); the label's font.
     QFont Font() const;
     void SetFont(const QFont &pFont);
     QFont LabelFont() const;
     void SetLabelFont(const QFont &pFont);
-    QLineEdit *EditorAsMaskEdit() const;
-    TKovSpinEdit *EditorAsSpinEdit() const;
-    QComboBox *EditorAsComboBox() const;
-    QCheckBox *EditorAsCheckBox() const;
-    QPushButton *EditorAsButton() const;
-    TKovImage *EditorAsImage() const;
     // Whether the mouse is over the control.
     bool MouseInClient() const { return fEditor && fEditor->underMouse(); }
     void Invalidate();
@@ -94,9 +83,7 @@ private:
     void PlaceControl();
     void PlaceLabel();
     void ControlChanged();
-    void Free(QWidget *pWidget);
 
-    QPointer<QWidget> fEditor;
     QPointer<QLabel> fLabel;
     int fTop = 0;
     int fLeft = 0;

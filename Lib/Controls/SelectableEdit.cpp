@@ -24,9 +24,7 @@ void tSelectableEdit::Unhook()
     if (fComboConnection)
         QObject::disconnect(fComboConnection);
     fComboConnection = {};
-    if (fRadioGroup)
-        fRadioGroup->SetOnClick(std::move(fOnOriginalChange));
-    fOnOriginalChange = nullptr;
+    fRadioLink.GiveBack();
     fComboBox = nullptr;
     fRadioGroup = nullptr;
 }
@@ -49,8 +47,8 @@ void tSelectableEdit::SetGUI(QWidget *pControl)
     }
     if (auto *group = qobject_cast<TRadioGroup *>(pControl)) {
         fRadioGroup = group;
-        fOnOriginalChange = group->OnClick();
-        group->SetOnClick([this](TObject *) { Chosen(fRadioGroup ? fRadioGroup->ItemIndex() : -1); });
+        fRadioLink.Take(EventSlot(group, &TRadioGroup::OnClick, &TRadioGroup::SetOnClick),
+                        [this](TObject *) { Chosen(fRadioGroup ? fRadioGroup->ItemIndex() : -1); });
         group->setEnabled(fEnabled);
         fVisible = group->isVisibleTo(group->parentWidget() ? group->parentWidget() : group);
         return;
@@ -64,8 +62,7 @@ void tSelectableEdit::Chosen(int pIndex)
         fItemIndex = pIndex;
         if (fOnChange)
             fOnChange(this);
-        if (fOnOriginalChange)
-            fOnOriginalChange(fRadioGroup);
+        fRadioLink.CallKept(static_cast<TObject *>(fRadioGroup.data()));
     });
 }
 

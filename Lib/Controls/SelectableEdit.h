@@ -1,5 +1,6 @@
 #pragma once
 // Lets an enumerated value be edited through either a combo box or a radio group.
+#include "Platform/EventLink.h"
 #include "Platform/Events.h"
 
 #include <QMetaObject>
@@ -34,8 +35,8 @@ public:
     bool Visible() const { return fVisible; }
     void SetVisible(bool p);
 
-    // The user chose an item (Sender: this edit); the radio group's own click handler runs
-    // after it.
+    // The user chose an item (Sender: this edit); the radio group's own click handler, taken
+    // over while the group is bound, runs after it.
     const TNotifyEvent &OnChange() const { return fOnChange; }
     void SetOnChange(TNotifyEvent p) { fOnChange = std::move(p); }
 
@@ -46,8 +47,8 @@ private:
     QPointer<QComboBox> fComboBox;
     QPointer<TRadioGroup> fRadioGroup;
     QMetaObject::Connection fComboConnection;
-    TNotifyEvent fOnOriginalChange;
     TNotifyEvent fOnChange;
+    TEventLink<TNotifyEvent> fRadioLink;
     int fItemIndex = -1;
     bool fEnabled = true;
     bool fVisible = false;

@@ -5,6 +5,7 @@
 #include "Lib/Controls/KovSpinEdit.h"
 #include "Lib/Property/ArrayProperty.h"
 #include "Lib/Property/StringListControl.h"
+#include "Platform/EventLink.h"
 #include "Platform/KovError.h"
 
 #include <QScopedValueRollback>
@@ -14,11 +15,11 @@
 
 struct tKovObjectArrayEditors {
     QPointer<TKovSpinEdit> MaxEditor;
-    TKovSpinEditBase::tNotifyEvent MaxEditorKept;
+    TEventLink<TNotifyEvent> MaxEditorLink;
     QPointer<TKovSpinEdit> CountEditor;
-    TKovSpinEditBase::tNotifyEvent CountEditorKept;
+    TEventLink<TNotifyEvent> CountEditorLink;
     QPointer<TKovGeneralGrid> RecEditor;
-    TSelectCellEvent RecEditorKept;
+    TEventLink<TSelectCellEvent> RecEditorLink;
     tKovSelectCellEvent OnChildSelRecCell;
     std::unique_ptr<tStringListControl> StringListControl;
     // The spin edits are being set by the array: their change is no user's.
@@ -37,28 +38,23 @@ void ShowInSpin(tKovObjectArrayEditors &pEditors, TKovSpinEdit *pSpin, int pValu
 }
 
 // Gives a spin edit its own change handler back.
-void ReleaseSpin(QPointer<TKovSpinEdit> &pSpin, TKovSpinEditBase::tNotifyEvent &pKept)
+void ReleaseSpin(QPointer<TKovSpinEdit> &pSpin, TEventLink<TNotifyEvent> &pLink)
 {
-    if (pSpin)
-        pSpin->SetOnChange(std::move(pKept));
-    pKept = nullptr;
+    pLink.GiveBack();
     pSpin = nullptr;
 }
 
-// Binds a spin edit: its own change handler is kept, pHandler takes its place and the spin
-// shows pValue.
-void BindSpin(tKovObjectArrayEditors &pEditors, QPointer<TKovSpinEdit> &pSpin,
-              TKovSpinEditBase::tNotifyEvent &pKept, TKovSpinEdit *pEditor, TKovSpinEditBase::tNotifyEvent pHandler,
-              int pValue, bool pEnabled)
+// Binds a spin edit: its change event is taken over by pHandler and the spin shows pValue.
+void BindSpin(tKovObjectArrayEditors &pEditors, QPointer<TKovSpinEdit> &pSpin, TEventLink<TNotifyEvent> &pLink,
+              TKovSpinEdit *pEditor, TNotifyEvent pHandler, int pValue, bool pEnabled)
 {
     if (pEditor == pSpin)
         return;
-    ReleaseSpin(pSpin, pKept);
+    ReleaseSpin(pSpin, pLink);
     if (!pEditor)
         return;
     pSpin = pEditor;
-    pKept = pEditor->OnChange();
-    pEditor->SetOnChange(std::move(pHandler));
+    pLink.Take(EventSlot(pEditor, &TKovSpinEdit::OnChange, &TKovSpinEdit::SetOnChange), std::move(pHandler));
     ShowInSpin(pEditors, pEditor, pValue);
     pEditor->setEnabled(pEnabled);
 }
@@ -66,11 +62,9 @@ void BindSpin(tKovObjectArrayEditors &pEditors, QPointer<TKovSpinEdit> &pSpin,
 // Lets go of every editor, giving each its own handler back.
 void ReleaseAll(tKovObjectArrayEditors &pEditors, tKovCompoundProperty *pArray)
 {
-    ReleaseSpin(pEditors.MaxEditor, pEditors.MaxEditorKept);
-    ReleaseSpin(pEditors.CountEditor, pEditors.CountEditorKept);
-    if (pEditors.RecEditor)
-        pEditors.RecEditor->SetOnSelectCell(std::move(pEditors.RecEditorKept));
-    pEditors.RecEditorKept = nullptr;
+    ReleaseSpin(pEditors.MaxEditor, pEditors.MaxEditorLink);
+    ReleaseSpin(pEditors.CountEditor, pEditors.CountEditorLink);
+    pEditors.RecEditorLink.GiveBack();
     pEditors.RecEditor = nullptr;
     if (pEditors.StringListControl)
         pArray->RemoveStringListControl(pEditors.StringListControl.get());
@@ -113,7 +107,7 @@ void tKovObjectArray::SetMaxEditor(TKovSpinEdit *pEditor)
         pEditor->SetMinValue(0);
         pEditor->SetMaxValue(0);
     }
-    BindSpin(editors, editors.MaxEditor, editors.MaxEditorKept, pEditor,
+    BindSpin(editors, editors.MaxEditor, editors.MaxEditorLink, pEditor,
              [this](TObject *pSender) { MaxEditorChange(pSender); }, Max(), Enabled());
 }
 
@@ -125,7 +119,7 @@ TKovSpinEdit *tKovObjectArray::CountEditor() const
 void tKovObjectArray::SetCountEditor(TKovSpinEdit *pEditor)
 {
     tKovObjectArrayEditors &editors = Editors();
-    BindSpin(editors, editors.CountEditor, editors.CountEditorKept, pEditor,
+    BindSpin(editors, editors.CountEditor, editors.CountEditorLink, pEditor,
              [this](TObject *pSender) { CountEditorChange(pSender); }, Max() + 1, Enabled());
 }
 
@@ -137,8 +131,7 @@ void tKovObjectArray::MaxEditorChange(TObject *Sender)
     // A half-typed entry (empty, a lone minus) is no new Max.
     if (editors.MaxEditor && editors.MaxEditor->IsValid())
         SetMax(editors.MaxEditor->Value());
-    if (editors.MaxEditorKept)
-        editors.MaxEditorKept(Sender);
+    editors.MaxEditorLink.CallKept(Sender);
 }
 
 void tKovObjectArray::CountEditorChange(TObject *Sender)
@@ -147,8 +140,7 @@ void tKovObjectArray::CountEditorChange(TObject *Sender)
     if (editors.Showing || !editors.CountEditor || !editors.CountEditor->IsValid())
         return;
     SetMax(editors.CountEditor->Value() - 1);
-    if (editors.CountEditorKept)
-        editors.CountEditorKept(Sender);
+    editors.CountEditorLink.CallKept(Sender);
 }
 
 void tKovObjectArray::RefreshEditor()
@@ -202,14 +194,12 @@ void tKovObjectArray::SetRecEditor(TKovGeneralGrid *pGrid)
     tKovObjectArrayEditors &editors = Editors();
     if (pGrid == editors.RecEditor)
         return;
-    if (editors.RecEditor)
-        editors.RecEditor->SetOnSelectCell(std::move(editors.RecEditorKept));
-    editors.RecEditorKept = nullptr;
+    editors.RecEditorLink.GiveBack();
     editors.RecEditor = pGrid;
     if (!pGrid)
         return;
-    editors.RecEditorKept = pGrid->OnSelectCell();
-    pGrid->SetOnSelectCell([this](TObject *pSender, int ACol, int ARow, bool &CanSelect) {
+    const auto selectCell = EventSlot(pGrid, &TKovGeneralGrid::OnSelectCell, &TKovGeneralGrid::SetOnSelectCell);
+    editors.RecEditorLink.Take(selectCell, [this](TObject *pSender, int ACol, int ARow, bool &CanSelect) {
         const int fixedRows = fEditors && fEditors->RecEditor ? fEditors->RecEditor->FixedRows() : 0;
         if (ARow >= fixedRows) {
             const int index = ARow - fixedRows;
@@ -224,8 +214,8 @@ void tKovObjectArray::SetRecEditor(TKovGeneralGrid *pGrid)
         }
         if (fEditors && fEditors->OnChildSelRecCell)
             fEditors->OnChildSelRecCell(pSender, ACol, ARow, CanSelect);
-        if (fEditors && fEditors->RecEditorKept)
-            fEditors->RecEditorKept(pSender, ACol, ARow, CanSelect);
+        if (fEditors)
+            fEditors->RecEditorLink.CallKept(pSender, ACol, ARow, CanSelect);
     });
     RefreshRecEditor();
 }

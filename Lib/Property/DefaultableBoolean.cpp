@@ -10,12 +10,6 @@
 
 #include <algorithm>
 
-tKovDefaultableBooleanProperty::~tKovDefaultableBooleanProperty()
-{
-    if (fEditor)
-        fEditor->SetOnChange(nullptr);
-}
-
 tDefaultableBool tKovDefaultableBooleanProperty::ValueAsDefaultableBool() const
 {
     const QString value = Value();
@@ -91,11 +85,11 @@ void tKovDefaultableBooleanProperty::SetEditor(TKovVariableEditor *pEditor)
 {
     if (pEditor == fEditor)
         return;
-    if (fEditor)
-        fEditor->SetOnChange(nullptr);
+    fEditorLink.GiveBack();
     fEditor = pEditor;
-    if (fEditor)
-        fEditor->SetOnChange([this](TObject *pSender) { EditorChange(pSender); });
+    if (pEditor)
+        fEditorLink.Take(EventSlot(pEditor, &TKovVariableEditor::OnChange, &TKovVariableEditor::SetOnChange),
+                         [this](TObject *pSender) { EditorChange(pSender); });
     RefreshEditor();
 }
 
@@ -139,7 +133,7 @@ void tKovDefaultableBooleanProperty::RefreshEditor()
     }
 }
 
-void tKovDefaultableBooleanProperty::EditorChange(TObject *)
+void tKovDefaultableBooleanProperty::EditorChange(TObject *Sender)
 {
     if (!fEditor || fRefreshing)
         return;
@@ -157,4 +151,5 @@ void tKovDefaultableBooleanProperty::EditorChange(TObject *)
         default: SetValueAsDefaultableBool(db_Default); break;
         }
     }
+    fEditorLink.CallKept(Sender);
 }

@@ -12,7 +12,6 @@ enum tDefaultableBool { db_Default, db_FALSE, db_TRUE };
 class tKovDefaultableBooleanProperty : public tKovSimpleProperty {
 public:
     using tKovSimpleProperty::tKovSimpleProperty;
-    ~tKovDefaultableBooleanProperty() override;
 
     // "TRUE" and "FALSE" (letter case ignored), anything else is the default.
     tDefaultableBool ValueAsDefaultableBool() const;
@@ -27,11 +26,13 @@ public:
     tKovSimpleProperty *DefaultProperty() const { return fDefaultProperty.Get(); }
     void SetDefaultProperty(tKovSimpleProperty *pProperty);
     TKovVariableEditor *Editor() const { return fEditor; }
+    // The row's OnChange is taken over while it is bound: its own handler runs after the
+    // property's and is given back when the row is let go.
     void SetEditor(TKovVariableEditor *pEditor);
     TImageList *ImageList() const { return fImageList; }
     void SetImageList(TImageList *pList);
 
-    // The row's control changed.
+    // The row's control changed: the value follows, then the row's own handler runs.
     void EditorChange(TObject *Sender);
     // Puts the row in the style that fits and shows the value.
     void RefreshEditor() override;
@@ -43,6 +44,7 @@ private:
 
     TWeakRef<tKovSimpleProperty> fDefaultProperty;
     QPointer<TKovVariableEditor> fEditor;
+    TEventLink<TNotifyEvent> fEditorLink;
     QPointer<TImageList> fImageList;
     bool fRefreshing = false;
 };

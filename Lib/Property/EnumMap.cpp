@@ -220,14 +220,9 @@ void tKovEnumMapList::RefreshEditor(bool ForceRedraw)
 void tKovEnumMapList::ReleaseGrid()
 {
     fTextEditor.reset();
-    if (!fEditor)
-        return;
-    fEditor->SetOnDrawCell(std::move(fOnDrawCell));
-    fEditor->SetOnSelectCell(std::move(fOnSelectCell));
-    fEditor->SetOnCellEditChange(std::move(fOnSetEditText));
-    fOnDrawCell = nullptr;
-    fOnSelectCell = nullptr;
-    fOnSetEditText = nullptr;
+    fDrawCellLink.GiveBack();
+    fSelectCellLink.GiveBack();
+    fSetEditTextLink.GiveBack();
     fEditor = nullptr;
 }
 
@@ -239,18 +234,18 @@ void tKovEnumMapList::SetEditor(TKovGeneralGrid *pGrid)
     fEditor = pGrid;
     if (!pGrid)
         return;
-    fOnDrawCell = pGrid->OnDrawCell();
-    fOnSelectCell = pGrid->OnSelectCell();
-    fOnSetEditText = pGrid->OnCellEditChange();
-    pGrid->SetOnDrawCell([this](TObject *Sender, int ACol, int ARow, const QRect &ARect, TGridDrawState AState) {
-        GridDrawCell(Sender, ACol, ARow, ARect, AState);
-    });
-    pGrid->SetOnSelectCell([this](TObject *Sender, int ACol, int ARow, bool &CanSelect) {
-        ExceptionBoundary::Guarded([&] { GridSelectCell(Sender, ACol, ARow, CanSelect); });
-    });
-    pGrid->SetOnCellEditChange([this](TObject *Sender, int ACol, int ARow, const QString &Value) {
-        ExceptionBoundary::Guarded([&] { GridSetEditText(Sender, ACol, ARow, Value); });
-    });
+    fDrawCellLink.Take(EventSlot(pGrid, &TKovGeneralGrid::OnDrawCell, &TKovGeneralGrid::SetOnDrawCell),
+                       [this](TObject *Sender, int ACol, int ARow, const QRect &ARect, TGridDrawState AState) {
+                           GridDrawCell(Sender, ACol, ARow, ARect, AState);
+                       });
+    fSelectCellLink.Take(EventSlot(pGrid, &TKovGeneralGrid::OnSelectCell, &TKovGeneralGrid::SetOnSelectCell),
+                         [this](TObject *Sender, int ACol, int ARow, bool &CanSelect) {
+                             ExceptionBoundary::Guarded([&] { GridSelectCell(Sender, ACol, ARow, CanSelect); });
+                         });
+    fSetEditTextLink.Take(EventSlot(pGrid, &TKovGeneralGrid::OnCellEditChange, &TKovGeneralGrid::SetOnCellEditChange),
+                          [this](TObject *Sender, int ACol, int ARow, const QString &Value) {
+                              ExceptionBoundary::Guarded([&] { GridSetEditText(Sender, ACol, ARow, Value); });
+                          });
     fTextEditor = std::make_unique<TKovGridEditor>();
     fTextEditor->SetStyle(esMaskEdit);
     fTextEditor->SetColumn(1);
@@ -313,8 +308,7 @@ void tKovEnumMapList::GridDrawCell(TObject *Sender, int ACol, int ARow, const QR
             images->Draw(*canvas, ARect.left(), ARect.top(), entry->EnumVisible()->ValueAsBool() ? 1 : 0);
         }
     }
-    if (fOnDrawCell)
-        fOnDrawCell(Sender, ACol, ARow, ARect, AState);
+    fDrawCellLink.CallKept(Sender, ACol, ARow, ARect, AState);
 }
 
 void tKovEnumMapList::GridSelectCell(TObject *Sender, int ACol, int ARow, bool &CanSelect)
@@ -331,8 +325,7 @@ void tKovEnumMapList::GridSelectCell(TObject *Sender, int ACol, int ARow, bool &
     } else if (entry && ActiveChild() != ARow - 1) {
         SetActiveChild(ARow - 1);
     }
-    if (fOnSelectCell)
-        fOnSelectCell(Sender, ACol, ARow, CanSelect);
+    fSelectCellLink.CallKept(Sender, ACol, ARow, CanSelect);
     if (ACol == 0 && entry && fEditor)
         fEditor->InvalidateGrid();
 }
@@ -357,20 +350,13 @@ void tKovEnumMapList::GridSetEditText(TObject *Sender, int ACol, int ARow, const
             }
         }
     }
-    if (fOnSetEditText)
-        fOnSetEditText(Sender, ACol, ARow, Value);
+    fSetEditTextLink.CallKept(Sender, ACol, ARow, Value);
 }
 
 void tKovEnumMapList::AddListener(tKovMappedEnum *pListener)
 {
     fListeners.push_back(pListener);
-    if (fListeners.size() == 1) {
-        // The handler found here runs first, then every mapped value refreshes.
-        fChainedOnChange = OnChange();
-        SetOnChange([this](tKovBaseProperty *pChangedObject) { MapChanged(pChangedObject); });
-    } else {
-        pListener->RefreshEditor();
-    }
+    pListener->RefreshEditor();
 }
 
 void tKovEnumMapList::RemoveListener(tKovMappedEnum *pListener)
@@ -378,10 +364,9 @@ void tKovEnumMapList::RemoveListener(tKovMappedEnum *pListener)
     fListeners.erase(std::remove(fListeners.begin(), fListeners.end(), pListener), fListeners.end());
 }
 
-void tKovEnumMapList::MapChanged(tKovBaseProperty *pChangedObject)
+void tKovEnumMapList::NotifyChange(tKovBaseProperty *pChangedObject, bool pUndoing, bool pRedoing)
 {
-    if (fChainedOnChange)
-        fChainedOnChange(pChangedObject);
+    tKovObjectList::NotifyChange(pChangedObject, pUndoing, pRedoing);
     // A listener may leave while the others refresh.
     const std::vector<tKovMappedEnum *> listeners = fListeners;
     for (tKovMappedEnum *listener : listeners)

@@ -68,6 +68,8 @@ public:
     virtual void Sort();
 
     void Clear() override;
+    // After the handler of OnChange, every mapped value built on the list refreshes.
+    void NotifyChange(tKovBaseProperty *pChangedObject, bool pUndoing, bool pRedoing) override;
     bool Load(const QStringList &pFile, int &pLine, bool pAllowUndo, bool pIsDirty, tErrorList *pErrors) override;
     bool PasteFromClipboard(const QStringList &pClipboard, int &pLine, tErrorList *pErrors) override;
     void RefreshEditor() override { RefreshEditor(false); }
@@ -88,11 +90,9 @@ public:
 private:
     friend class tKovMappedEnum;
     void Construct();
-    // Mapped values built on this list, refreshed (in the order they joined) after the
-    // handler the list had before the first of them.
+    // Mapped values built on this list, refreshed in the order they joined.
     void AddListener(tKovMappedEnum *pListener);
     void RemoveListener(tKovMappedEnum *pListener);
-    void MapChanged(tKovBaseProperty *pChangedObject);
     void GridDrawCell(TObject *Sender, int ACol, int ARow, const QRect &ARect, TGridDrawState AState);
     void GridSelectCell(TObject *Sender, int ACol, int ARow, bool &CanSelect);
     void GridSetEditText(TObject *Sender, int ACol, int ARow, const QString &Value);
@@ -105,15 +105,13 @@ private:
     QPointer<TKovGeneralGrid> fEditor;
     QPointer<TImageList> fImageListCheckBox;
     std::unique_ptr<TKovGridEditor> fTextEditor;
-    TDrawCellEvent fOnDrawCell;
-    TSelectCellEvent fOnSelectCell;
-    TOnCellChange fOnSetEditText;
+    TEventLink<TDrawCellEvent> fDrawCellLink;
+    TEventLink<TSelectCellEvent> fSelectCellLink;
+    TEventLink<TOnCellChange> fSetEditTextLink;
     tKovTextProperty *fVisibleColHeader = nullptr;
     tKovTextProperty *fIDColHeader = nullptr;
     tKovTextProperty *fNameColHeader = nullptr;
     std::vector<tKovMappedEnum *> fListeners;
-    tKovOnChange fChainedOnChange;
-    bool fDispatching = false;
 };
 
 // A value chosen from a map list: stored as the decimal value of the entry (a stored name

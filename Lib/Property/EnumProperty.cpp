@@ -185,26 +185,20 @@ void tKovTypedEnum::SetRadioGroup(TRadioGroup *pControl)
 
 void tKovTypedEnum::Bind(QWidget *pControl)
 {
-    // The selectable edit's change handler is taken over while a control is bound and
-    // given back when it is let go (kept in OnEditorChange); the edit fires only with a
-    // control, so it carries the property's handler only then.
-    if (fEdit->GUI())
-        fEdit->SetOnChange(OnEditorChange());
+    // The edit fires only with a control, so it carries the property's handler only then.
+    fEditLink.GiveBack();
     fEdit->SetGUI(pControl);
-    if (!pControl) {
-        SetOnEditorChange(nullptr);
+    if (!pControl)
         return;
-    }
-    SetOnEditorChange(fEdit->OnChange());
-    fEdit->SetOnChange([this](TObject *Sender) { EditChange(Sender); });
+    fEditLink.Take(EventSlot(fEdit.get(), &tSelectableEdit::OnChange, &tSelectableEdit::SetOnChange),
+                   [this](TObject *Sender) { EditChange(Sender); });
     RefreshEditor();
 }
 
 void tKovTypedEnum::EditChange(TObject *Sender)
 {
     SetValueAsInt(MapItemToValue(fEdit->ItemIndex()));
-    if (OnEditorChange())
-        OnEditorChange()(Sender);
+    fEditLink.CallKept(Sender);
 }
 
 int tKovTypedEnum::ValueAsInt() const
@@ -250,8 +244,7 @@ void tKovTypedEnum::SetEnabled(bool pEnabled)
 
 void tKovTypedEnum::OnDestroy()
 {
-    if (fEdit->GUI())
-        fEdit->SetOnChange(OnEditorChange());
+    fEditLink.GiveBack();
     tKovTableEnumProperty::OnDestroy();
 }
 

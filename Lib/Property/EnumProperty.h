@@ -106,6 +106,8 @@ private:
     void EditChange(TObject *Sender);
 
     std::unique_ptr<tSelectableEdit> fEdit;
+    // The selectable edit's OnChange, taken over while a control is bound.
+    TEventLink<TNotifyEvent> fEditLink;
 };
 
 template <class T>

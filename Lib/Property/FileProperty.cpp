@@ -6,6 +6,7 @@
 #include "Lib/Property/KovParse.h"
 #include "Lib/Property/TextFile.h"
 #include "Platform/ExceptionBoundary.h"
+#include "Platform/ModalExec.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -727,7 +728,7 @@ void tKovFileProperty::BuildHelpMenu()
     fMainMenu->window()->addAction(fHelpContext);
     fHelpAbout = AddItem(fHelpMenu, "&About...", nullptr, [this] {
         if (fAboutForm)
-            fAboutForm->exec();
+            ModalExec::Exec(fAboutForm);
     });
 }
 

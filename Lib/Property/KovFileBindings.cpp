@@ -12,6 +12,7 @@
 #include <QSignalBlocker>
 #include <QTabBar>
 #include <QTabWidget>
+#include <algorithm>
 
 namespace {
 
@@ -534,7 +535,7 @@ public:
         else if (editor->EditorStyle() != pStyle)
             editor->SetEditorStyle(pStyle);
         editor->SetLabelText(pCaption);
-        Owner()->HookVariableEditor(editor);
+        Owner()->HookVariableEditor(*this, editor);
         return editor;
     }
     int AddRow(const QString &pName, tKovVariableEditorStyle pStyle, const QString &pCaption)
@@ -728,9 +729,9 @@ int tKovFileBindingObjectList::Add(tKovBaseProperty *pKovfileObject, QWidget *pC
     Remove(static_cast<QObject *>(pComponent));
     if (!pKovfileObject || !IsEditControl(pComponent))
         throw EKovError(QStringLiteral("Unhandled Component type - Binding Error 010"));
-    HookProperty(pKovfileObject);
-    HookControl(pComponent);
     auto binding = std::make_unique<tKovEditBindingObject>(this, pKovfileObject, pComponent);
+    HookProperty(*binding, pKovfileObject);
+    HookControl(*binding, pComponent);
     QueueNotify(pKovfileObject);
     return AddBinding(std::move(binding));
 }
@@ -744,16 +745,17 @@ int tKovFileBindingObjectList::Add(tKovCompoundProperty *pKovfileObject, TKovGen
             return i;
     }
     Remove(static_cast<QObject *>(pComponent));
-    HookCompound(pKovfileObject, ValidChild(pKovfileObject));
-    HookGrid(pComponent);
-    return AddBinding(std::make_unique<tKovFileGridBindingObject>(this, pKovfileObject, pComponent));
+    auto binding = std::make_unique<tKovFileGridBindingObject>(this, pKovfileObject, pComponent);
+    HookCompound(*binding, pKovfileObject, ValidChild(pKovfileObject));
+    HookGrid(*binding, pComponent);
+    return AddBinding(std::move(binding));
 }
 
 int tKovFileBindingObjectList::Add(tKovCompoundProperty *pKovfileObject, const QString &pName, TStringList *pList)
 {
     Remove(static_cast<const TStringList *>(pList));
-    HookCompound(pKovfileObject, ValidChild(pKovfileObject));
     auto binding = std::make_unique<tKovBindingStringListTarget>(this, pKovfileObject, pName, pList);
+    HookCompound(*binding, pKovfileObject, ValidChild(pKovfileObject));
     binding->SetupList();
     return AddBinding(std::move(binding));
 }
@@ -764,9 +766,9 @@ int tKovFileBindingObjectList::Add(tKovCompoundProperty *pKovfileObject, const Q
     if (!tabs)
         throw EKovError(QStringLiteral("Component type not supported"));
     Remove(static_cast<QObject *>(pComponent));
-    HookCompound(pKovfileObject, ValidChild(pKovfileObject));
-    HookControl(tabs);
     auto binding = std::make_unique<tKovBindingTabControl>(this, pKovfileObject, pName, pComponent, tabs);
+    HookCompound(*binding, pKovfileObject, ValidChild(pKovfileObject));
+    HookControl(*binding, tabs);
     binding->SetupList();
     return AddBinding(std::move(binding));
 }
@@ -779,16 +781,18 @@ int tKovFileBindingObjectList::Add(tKovCompoundProperty *pKovfileObject, const t
             binding->Callback().Same(pAction))
             return i;
     }
-    HookCompound(pKovfileObject, ValidChild(pKovfileObject));
-    return AddBinding(std::make_unique<tKovActiveChildComponent>(this, pKovfileObject, pAction));
+    auto binding = std::make_unique<tKovActiveChildComponent>(this, pKovfileObject, pAction);
+    HookCompound(*binding, pKovfileObject, ValidChild(pKovfileObject));
+    return AddBinding(std::move(binding));
 }
 
 int tKovFileBindingObjectList::Add(tKovCompoundProperty *pKovfileObject, TKovVariableEditorList *pComponent)
 {
     Remove(static_cast<QObject *>(pComponent));
-    HookProperty(pKovfileObject);
-    HookControl(pComponent);
-    return AddBinding(std::make_unique<tKovFileVariableEditorList>(this, pKovfileObject, pComponent));
+    auto binding = std::make_unique<tKovFileVariableEditorList>(this, pKovfileObject, pComponent);
+    HookProperty(*binding, pKovfileObject);
+    HookControl(*binding, pComponent);
+    return AddBinding(std::move(binding));
 }
 
 int tKovFileBindingObjectList::AddColumn(int pChild, int pCol, const QString &pName)
@@ -951,58 +955,85 @@ void tKovFileBindingObjectList::ObjectDestroyed(tKovBaseProperty *pObject)
 
 // --- hooks
 
-void tKovFileBindingObjectList::HookProperty(tKovBaseProperty *pObject)
+template <class F, class H>
+std::shared_ptr<void> tKovFileBindingObjectList::Hook(TEventSlot<F> pSlot, tHookedEvent pEvent, H pHandler)
 {
-    if (!pObject || pObject->OnNotify())
-        return;
-    TWeakRef<tKovFileBindingObjectList> list(this);
-    pObject->SetOnNotify([list](tKovBaseProperty *pChanged) {
-        if (tKovFileBindingObjectList *bindings = list.Get())
-            bindings->Notify(pChanged);
+    TObject *object = pSlot.Object();
+    if (!object)
+        return nullptr;
+    fHooks.erase(std::remove_if(fHooks.begin(), fHooks.end(),
+                                [](const tHook &pHook) { return pHook.Link.expired() || !pHook.Object; }),
+                 fHooks.end());
+    for (const tHook &hook : fHooks)
+        if (hook.Event == pEvent && hook.Object.Get() == object)
+            if (std::shared_ptr<void> link = hook.Link.lock())
+                return link;
+    auto link = std::make_shared<TEventLink<F>>();
+    std::weak_ptr<TEventLink<F>> weak = link;
+    link->Take(std::move(pSlot), [weak, pHandler](auto &&...pArgs) {
+        // The link stays while its handler runs, also when the last binding that needs it
+        // goes meanwhile.
+        const std::shared_ptr<TEventLink<F>> held = weak.lock();
+        pHandler(pArgs...);
+        if (held)
+            held->CallKept(pArgs...);
     });
+    fHooks.push_back({TWeakRef<TObject>(object), pEvent, link});
+    return link;
 }
 
-void tKovFileBindingObjectList::HookCompound(tKovCompoundProperty *pCompound, tKovCompoundProperty *pMaxSource)
+void tKovFileBindingObjectList::HookProperty(tKovBaseBindingObject &pBinding, tKovBaseProperty *pObject)
+{
+    TWeakRef<tKovFileBindingObjectList> list(this);
+    pBinding.KeepHook(Hook(EventSlot(pObject, &tKovBaseProperty::OnNotify, &tKovBaseProperty::SetOnNotify), heNotify,
+                           [list](tKovBaseProperty *pChanged) {
+                               if (tKovFileBindingObjectList *bindings = list.Get())
+                                   bindings->Notify(pChanged);
+                           }));
+}
+
+void tKovFileBindingObjectList::HookCompound(tKovBaseBindingObject &pBinding, tKovCompoundProperty *pCompound,
+                                             tKovCompoundProperty *pMaxSource)
 {
     if (!pCompound)
         return;
-    HookProperty(pCompound);
+    HookProperty(pBinding, pCompound);
     TWeakRef<tKovFileBindingObjectList> list(this);
-    if (!pCompound->OnActiveChildChange())
-        pCompound->SetOnActiveChildChange([list](tKovCompoundProperty *pSender, int pNewChild) {
-            if (tKovFileBindingObjectList *bindings = list.Get())
-                bindings->OnActiveChildChange(pSender, pNewChild);
-        });
-    if (pMaxSource && !pMaxSource->OnMaxChange())
-        pMaxSource->SetOnMaxChange([list](tKovBaseProperty *pSender, int pNewVal) {
-            if (tKovFileBindingObjectList *bindings = list.Get())
-                bindings->OnMaxChange(pSender, pNewVal);
-        });
+    pBinding.KeepHook(Hook(EventSlot(pCompound, &tKovCompoundProperty::OnActiveChildChange,
+                                     &tKovCompoundProperty::SetOnActiveChildChange),
+                           heActiveChild, [list](tKovCompoundProperty *pSender, int pNewChild) {
+                               if (tKovFileBindingObjectList *bindings = list.Get())
+                                   bindings->OnActiveChildChange(pSender, pNewChild);
+                           }));
+    pBinding.KeepHook(
+        Hook(EventSlot(pMaxSource, &tKovCompoundProperty::OnMaxChange, &tKovCompoundProperty::SetOnMaxChange),
+             heMaxChange, [list](tKovBaseProperty *pSender, int pNewVal) {
+                 if (tKovFileBindingObjectList *bindings = list.Get())
+                     bindings->OnMaxChange(pSender, pNewVal);
+             }));
 }
 
-void tKovFileBindingObjectList::HookControl(QObject *pControl)
+void tKovFileBindingObjectList::HookControl(tKovBaseBindingObject &pBinding, QObject *pControl)
 {
-    static const char *const hooked = "brelmBindingHooked";
-    if (!pControl || pControl->property(hooked).toBool())
+    if (!pControl)
         return;
-    pControl->setProperty(hooked, true);
     TWeakRef<tKovFileBindingObjectList> list(this);
     auto changed = [list, pControl] {
         if (tKovFileBindingObjectList *bindings = list.Get())
             ExceptionBoundary::Guarded([&] { bindings->ComponentChange(pControl); });
     };
-    if (auto *edit = qobject_cast<QLineEdit *>(pControl)) {
+    if (auto *spin = qobject_cast<TKovSpinEditBase *>(pControl))
+        pBinding.KeepHook(Hook(EventSlot(spin, &TKovSpinEditBase::OnChange, &TKovSpinEditBase::SetOnChange),
+                               heSpinChange, [changed](TObject *) { changed(); }));
+    // Qt's signals are connected once for good.
+    static const char *const hooked = "brelmBindingHooked";
+    if (pControl->property(hooked).toBool())
+        return;
+    pControl->setProperty(hooked, true);
+    if (auto *edit = qobject_cast<QLineEdit *>(pControl))
         QObject::connect(edit, &QLineEdit::textChanged, edit, changed);
-    } else if (auto *spin = qobject_cast<TKovSpinEditBase *>(pControl)) {
-        // The spin edit's own handler keeps running after the binding's.
-        spin->SetOnChange([changed, kept = spin->OnChange()](TObject *pSender) {
-            changed();
-            if (kept)
-                kept(pSender);
-        });
-    } else if (auto *tabs = qobject_cast<QTabBar *>(pControl)) {
+    else if (auto *tabs = qobject_cast<QTabBar *>(pControl))
         QObject::connect(tabs, &QTabBar::currentChanged, tabs, changed);
-    }
     // A control that goes takes its bindings with it.
     QObject::connect(pControl, &QObject::destroyed, [list, pControl] {
         if (tKovFileBindingObjectList *bindings = list.Get())
@@ -1010,36 +1041,37 @@ void tKovFileBindingObjectList::HookControl(QObject *pControl)
     });
 }
 
-void tKovFileBindingObjectList::HookGrid(TKovGeneralGrid *pGrid)
+void tKovFileBindingObjectList::HookGrid(tKovBaseBindingObject &pBinding, TKovGeneralGrid *pGrid)
 {
-    HookControl(pGrid);
+    HookControl(pBinding, pGrid);
     TWeakRef<tKovFileBindingObjectList> list(this);
-    if (!pGrid->OnCellEditChange())
-        pGrid->SetOnCellEditChange([list](TObject *pSender, int pCol, int pRow, const QString &pValue) {
-            if (tKovFileBindingObjectList *bindings = list.Get())
-                bindings->OnCellEditChange(pSender, pCol, pRow, pValue);
-        });
-    if (!pGrid->OnRowSelectionChange())
-        pGrid->SetOnRowSelectionChange([list](TObject *pSender, int pRow) {
-            if (tKovFileBindingObjectList *bindings = list.Get())
-                bindings->OnRowChange(pSender, pRow);
-        });
-    if (!pGrid->OnSelectCell())
-        pGrid->SetOnSelectCell([list](TObject *pSender, int pCol, int pRow, bool &CanSelect) {
-            if (tKovFileBindingObjectList *bindings = list.Get())
-                bindings->OnCellEditClick(pSender, pCol, pRow, CanSelect);
-        });
+    pBinding.KeepHook(
+        Hook(EventSlot(pGrid, &TKovGeneralGrid::OnCellEditChange, &TKovGeneralGrid::SetOnCellEditChange),
+             heCellEditChange, [list](TObject *pSender, int pCol, int pRow, const QString &pValue) {
+                 if (tKovFileBindingObjectList *bindings = list.Get())
+                     bindings->OnCellEditChange(pSender, pCol, pRow, pValue);
+             }));
+    pBinding.KeepHook(
+        Hook(EventSlot(pGrid, &TKovGeneralGrid::OnRowSelectionChange, &TKovGeneralGrid::SetOnRowSelectionChange),
+             heRowChange, [list](TObject *pSender, int pRow) {
+                 if (tKovFileBindingObjectList *bindings = list.Get())
+                     bindings->OnRowChange(pSender, pRow);
+             }));
+    pBinding.KeepHook(Hook(EventSlot(pGrid, &TKovGeneralGrid::OnSelectCell, &TKovGeneralGrid::SetOnSelectCell),
+                           heSelectCell, [list](TObject *pSender, int pCol, int pRow, bool &CanSelect) {
+                               if (tKovFileBindingObjectList *bindings = list.Get())
+                                   bindings->OnCellEditClick(pSender, pCol, pRow, CanSelect);
+                           }));
 }
 
-void tKovFileBindingObjectList::HookVariableEditor(TKovVariableEditor *pEditor)
+void tKovFileBindingObjectList::HookVariableEditor(tKovBaseBindingObject &pBinding, TKovVariableEditor *pEditor)
 {
-    if (!pEditor || pEditor->OnChange())
-        return;
     TWeakRef<tKovFileBindingObjectList> list(this);
-    pEditor->SetOnChange([list, pEditor](TObject *) {
-        if (tKovFileBindingObjectList *bindings = list.Get())
-            bindings->ComponentChange(pEditor);
-    });
+    pBinding.KeepHook(Hook(EventSlot(pEditor, &TKovVariableEditor::OnChange, &TKovVariableEditor::SetOnChange),
+                           heEditorChange, [list, pEditor](TObject *) {
+                               if (tKovFileBindingObjectList *bindings = list.Get())
+                                   bindings->ComponentChange(pEditor);
+                           }));
 }
 
 // --- dispatching

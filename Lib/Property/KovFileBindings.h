@@ -6,9 +6,13 @@
 // compound's active child. The list takes over the objects' and controls' change events
 // and routes every notification to the bindings concerned; a notification that arrives
 // while one is being handled waits in the list's pending actions and runs afterwards.
+// Each event is taken over once (through a link, Platform/EventLink.h) for all the
+// bindings that need it: the handler that was there runs after the list's, and gets the
+// event back when the last of those bindings goes.
 #include "Lib/Controls/KovVariableEditor.h"
 #include "Lib/Property/ArrayProperty.h"
 #include "Lib/Property/PendingActions.h"
+#include "Platform/EventLink.h"
 
 #include <QPointer>
 #include <exception>
@@ -92,9 +96,18 @@ public:
     bool Removing() const { return fRemoving; }
     void SetRemoving() { fRemoving = true; }
 
+    // A taken-over event that the binding needs (shared with the other bindings that need
+    // it); given back when the last of them goes.
+    void KeepHook(std::shared_ptr<void> pHook)
+    {
+        if (pHook)
+            fHooks.push_back(std::move(pHook));
+    }
+
 private:
     tKovFileBindingObjectList *fOwner;
     bool fRemoving = false;
+    std::vector<std::shared_ptr<void>> fHooks;
 };
 
 class tKovFileBindingObjectList : public TObject {
@@ -159,15 +172,28 @@ public:
     // --- used by the bindings
     // Queues a notification of pObject for after the running dispatch (or the next drain).
     void QueueNotify(tKovBaseProperty *pObject);
-    // The hooks of the objects and controls (each set once).
-    void HookProperty(tKovBaseProperty *pObject);
-    void HookCompound(tKovCompoundProperty *pCompound, tKovCompoundProperty *pMaxSource);
-    void HookControl(QObject *pControl);
-    void HookGrid(TKovGeneralGrid *pGrid);
-    void HookVariableEditor(TKovVariableEditor *pEditor);
+    // Takes over the events of an object or control that pBinding needs.
+    void HookProperty(tKovBaseBindingObject &pBinding, tKovBaseProperty *pObject);
+    void HookCompound(tKovBaseBindingObject &pBinding, tKovCompoundProperty *pCompound,
+                      tKovCompoundProperty *pMaxSource);
+    void HookControl(tKovBaseBindingObject &pBinding, QObject *pControl);
+    void HookGrid(tKovBaseBindingObject &pBinding, TKovGeneralGrid *pGrid);
+    void HookVariableEditor(tKovBaseBindingObject &pBinding, TKovVariableEditor *pEditor);
 
 private:
     class tWatcher;
+    enum tHookedEvent { heNotify, heActiveChild, heMaxChange, heSpinChange, heCellEditChange, heRowChange,
+                        heSelectCell, heEditorChange };
+    // One taken-over event; the link lives as long as a binding needs it.
+    struct tHook {
+        TWeakRef<TObject> Object;
+        tHookedEvent Event;
+        std::weak_ptr<void> Link;
+    };
+    // The link on the event of pSlot, made (with pHandler before the kept handler) when
+    // there is none yet.
+    template <class F, class H>
+    std::shared_ptr<void> Hook(TEventSlot<F> pSlot, tHookedEvent pEvent, H pHandler);
     template <class W>
     void Dispatch(W &&pWork);
     int AddBinding(std::unique_ptr<tKovBaseBindingObject> pBinding);
@@ -196,6 +222,7 @@ private:
 
     std::vector<std::unique_ptr<tKovBaseBindingObject>> fBindings;
     std::vector<std::unique_ptr<TObject>> fPayloads;
+    std::vector<tHook> fHooks;
     tKovPendingActionList fPendingActionList;
     tKovPtr<tWatcher> fWatcher;
     bool fUpdating = false;

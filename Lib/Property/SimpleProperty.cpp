@@ -59,31 +59,23 @@ tMemoProperty::~tMemoProperty()
     Unbind();
 }
 
-QPlainTextEdit *tMemoProperty::Editor() const
-{
-    return fEdit;
-}
-
 void tMemoProperty::SetEditor(QPlainTextEdit *pEditor)
 {
-    if (pEditor == fEdit)
+    const auto disableFormer = [this] {
+        if (fEdit)
+            fEdit->setEnabled(false);
+        Unbind();
+    };
+    if (!RebindEditor(fEdit, pEditor, disableFormer))
         return;
-    if (fEdit)
-        fEdit->setEnabled(false);
-    Unbind();
-    if (!pEditor)
-        return;
-    fEdit = pEditor;
     LinesChanged();
-    fChangeSlot = TControlEventSlot(pEditor, ceChange);
-    SetOnEditorChange(fChangeSlot.Exchange([this](TObject *pSender) { EditChange(pSender); }));
+    fChangeLink.Take(TControlEvents::Slot(pEditor, ceChange), [this](TObject *pSender) { EditChange(pSender); });
     fEdit->setEnabled(Enabled());
 }
 
 void tMemoProperty::Unbind()
 {
-    if (fChangeSlot.GiveBack(OnEditorChange()))
-        SetOnEditorChange(nullptr);
+    fChangeLink.GiveBack();
     fEdit = nullptr;
 }
 
@@ -113,8 +105,7 @@ void tMemoProperty::EditChange(TObject *Sender)
         AssignFrom(lines);
     }
     SetIsDirty(true);
-    if (const TNotifyEvent kept = OnEditorChange())
-        kept(Sender);
+    fChangeLink.CallKept(Sender);
 }
 
 void tMemoProperty::LinesChanged()
@@ -283,8 +274,7 @@ bool tMemoProperty::ReadLines(const QStringList &pFile, int &pLine, tErrorList *
     while (NextBlockLine(pFile, pLine, pErrors, result, name, index, value, comment)) {
         if (name.compare(terminator, Qt::CaseInsensitive) == 0) {
             LinesChanged();
-            if (OnEditorChange())
-                OnEditorChange()(this);
+            fChangeLink.CallKept(this);
             return result;
         }
         fStrings.append(comment);

@@ -4,9 +4,20 @@
 #include "Lib/Controls/ControlEvents.h"
 #include "Lib/Property/BaseProperty.h"
 
+#include <QPlainTextEdit>
 #include <QPointer>
 
-class QPlainTextEdit;
+// Binding a value's editor control: lets go of the bound one (pUnbind) when pNew is
+// another, and keeps pNew. True when pNew is a control to set up now.
+template <class W, class U>
+bool RebindEditor(QPointer<W> &pBound, W *pNew, U &&pUnbind)
+{
+    if (pNew == pBound)
+        return false;
+    pUnbind();
+    pBound = pNew;
+    return pNew != nullptr;
+}
 
 class tKovSimpleProperty : public tKovBaseProperty {
 public:
@@ -37,9 +48,8 @@ public:
 
     // The bound memo control shows the lines and its edits become the lines (one undo
     // step each, with the control's selection). Binding another control disables the
-    // former one and gives it its change handler back, which the memo kept in its
-    // OnEditorChange; nullptr only lets go.
-    QPlainTextEdit *Editor() const;
+    // former one and gives it its change handler back; nullptr only lets go.
+    QPlainTextEdit *Editor() const { return fEdit; }
     void SetEditor(QPlainTextEdit *pEditor);
     // The control's text changed: its lines become the memo's, then the kept handler runs.
     virtual void EditChange(TObject *Sender);
@@ -89,7 +99,7 @@ private:
 
     QStringList fStrings;
     QPointer<QPlainTextEdit> fEdit;
-    TControlEventSlot fChangeSlot;
+    TEventLink<tControlNotifyEvent> fChangeLink;
     bool fEditing = false;   // the lines are being taken from the control
     bool fReplaying = false; // an undo or redo sets the control's text
 };

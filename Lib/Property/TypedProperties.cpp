@@ -18,11 +18,11 @@
 
 namespace {
 
-// Calls a kept handler through a copy: the handler may let go of the binding while it runs.
-void CallKept(const tControlNotifyEvent &pKept, TObject *pSender)
+// The change event of one of the program's spin edits.
+template <class C>
+TEventSlot<tControlNotifyEvent> SpinChangeSlot(C *pControl)
 {
-    if (const tControlNotifyEvent kept = pKept)
-        kept(pSender);
+    return EventSlot(pControl, &C::OnChange, &C::SetOnChange);
 }
 
 // A whole number of 1 to pMaxDigits digits (no sign, no blanks).
@@ -93,14 +93,10 @@ tKovTextProperty::~tKovTextProperty()
 
 void tKovTextProperty::SetEditor(QWidget *pEditor)
 {
-    if (pEditor == fEdit)
-        return;
-    if (pEditor && !qobject_cast<QLineEdit *>(pEditor) && !qobject_cast<QPlainTextEdit *>(pEditor))
+    if (pEditor && pEditor != fEdit && !qobject_cast<QLineEdit *>(pEditor) && !qobject_cast<QPlainTextEdit *>(pEditor))
         throw EKovError(QStringLiteral("Editor type not recognised for ") + PropertyName());
-    Unbind();
-    if (!pEditor)
+    if (!RebindEditor(fEdit, pEditor, [this] { Unbind(); }))
         return;
-    fEdit = pEditor;
     ApplyLineEditOptions();
     fEdit->setEnabled(Enabled());
     {
@@ -108,22 +104,16 @@ void tKovTextProperty::SetEditor(QWidget *pEditor)
         QScopedValueRollback<bool> setting(fSettingText, true);
         SetEditorText(TranslateValue(Value()));
     }
-    if (UpdateOnEditorChange()) {
-        fChangeSlot = TControlEventSlot(pEditor, ceChange);
-        SetOnEditorChange(fChangeSlot.Exchange([this](TObject *pSender) { EditChange(pSender); }));
-    }
-    if (UpdateOnEditorExit()) {
-        fExitSlot = TControlEventSlot(pEditor, ceExit);
-        SetOnEditorExit(fExitSlot.Exchange([this](TObject *pSender) { EditExit(pSender); }));
-    }
+    if (UpdateOnEditorChange())
+        fChangeLink.Take(TControlEvents::Slot(pEditor, ceChange), [this](TObject *pSender) { EditChange(pSender); });
+    if (UpdateOnEditorExit())
+        fExitLink.Take(TControlEvents::Slot(pEditor, ceExit), [this](TObject *pSender) { EditExit(pSender); });
 }
 
 void tKovTextProperty::Unbind()
 {
-    if (fChangeSlot.GiveBack(OnEditorChange()))
-        SetOnEditorChange(nullptr);
-    if (fExitSlot.GiveBack(OnEditorExit()))
-        SetOnEditorExit(nullptr);
+    fChangeLink.GiveBack();
+    fExitLink.GiveBack();
     if (auto *line = qobject_cast<QLineEdit *>(fEdit); line && fDigitsOnly && line->validator() == fDigitsOnly)
         line->setValidator(nullptr);
     delete fDigitsOnly;
@@ -193,7 +183,7 @@ void tKovTextProperty::SetEditorText(const QString &pText)
     }
 }
 
-void tKovTextProperty::EditorEdited(TObject *Sender, const tControlNotifyEvent &pKept)
+void tKovTextProperty::EditorEdited(TObject *Sender, const TEventLink<tControlNotifyEvent> &pLink)
 {
     if (fSettingText || !fEdit)
         return;
@@ -201,17 +191,17 @@ void tKovTextProperty::EditorEdited(TObject *Sender, const tControlNotifyEvent &
     if (text == Value())
         return;
     SetValue(text);
-    CallKept(pKept, Sender);
+    pLink.CallKept(Sender);
 }
 
 void tKovTextProperty::EditChange(TObject *Sender)
 {
-    EditorEdited(Sender, OnEditorChange());
+    EditorEdited(Sender, fChangeLink);
 }
 
 void tKovTextProperty::EditExit(TObject *Sender)
 {
-    EditorEdited(Sender, OnEditorExit());
+    EditorEdited(Sender, fExitLink);
 }
 
 void tKovTextProperty::RefreshEditor()
@@ -226,7 +216,7 @@ void tKovTextProperty::RefreshEditor()
         QScopedValueRollback<bool> setting(fSettingText, true);
         SetEditorText(Value());
     }
-    CallKept(OnEditorChange(), this);
+    fChangeLink.CallKept(this);
 }
 
 // ---------------------------------------------------------------------------------
@@ -247,29 +237,18 @@ void tKovBooleanProperty::SetValueAsBool(bool pValue)
     SetValue(pValue ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
 }
 
-QCheckBox *tKovBooleanProperty::Editor() const
-{
-    return fEdit;
-}
-
 void tKovBooleanProperty::SetEditor(QCheckBox *pEditor)
 {
-    if (pEditor == fEdit)
+    if (!RebindEditor(fEdit, pEditor, [this] { Unbind(); }))
         return;
-    Unbind();
-    if (!pEditor)
-        return;
-    fEdit = pEditor;
     fEdit->setChecked(ValueAsBool());
     fEdit->setEnabled(Enabled());
-    fClickSlot = TControlEventSlot(pEditor, ceClick);
-    SetOnEditorChange(fClickSlot.Exchange([this](TObject *pSender) { EditClick(pSender); }));
+    fClickLink.Take(TControlEvents::Slot(pEditor, ceClick), [this](TObject *pSender) { EditClick(pSender); });
 }
 
 void tKovBooleanProperty::Unbind()
 {
-    if (fClickSlot.GiveBack(OnEditorChange()))
-        SetOnEditorChange(nullptr);
+    fClickLink.GiveBack();
     fEdit = nullptr;
 }
 
@@ -284,7 +263,7 @@ void tKovBooleanProperty::EditClick(TObject *Sender)
         return;
     if (fEdit->isChecked() != ValueAsBool())
         SetValueAsBool(fEdit->isChecked());
-    CallKept(OnEditorChange(), Sender);
+    fClickLink.CallKept(Sender);
 }
 
 void tKovBooleanProperty::Clear()
@@ -301,7 +280,7 @@ void tKovBooleanProperty::RefreshEditor()
     if (fEdit->isChecked() == ValueAsBool())
         return;
     fEdit->setChecked(ValueAsBool());
-    CallKept(OnEditorChange(), this);
+    fClickLink.CallKept(this);
 }
 
 // ---------------------------------------------------------------------------------
@@ -378,31 +357,20 @@ tKovIntegerProperty::~tKovIntegerProperty()
     Unbind();
 }
 
-TKovSpinEdit *tKovIntegerProperty::Editor() const
-{
-    return fSpinEdit;
-}
-
 void tKovIntegerProperty::SetEditor(TKovSpinEdit *pEditor)
 {
-    if (pEditor == fSpinEdit)
+    if (!RebindEditor(fSpinEdit, pEditor, [this] { Unbind(); }))
         return;
-    Unbind();
-    if (!pEditor)
-        return;
-    fSpinEdit = pEditor;
     fSpinEdit->SetMinValue(MinVal());
     fSpinEdit->SetMaxValue(MaxVal());
     ShowValue();
-    fChangeSlot = TControlEventSlot::OnChangeOf(pEditor);
-    SetOnEditorChange(fChangeSlot.Exchange([this](TObject *pSender) { SpinChange(pSender); }));
+    fChangeLink.Take(SpinChangeSlot(pEditor), [this](TObject *pSender) { SpinChange(pSender); });
     fSpinEdit->setEnabled(Enabled());
 }
 
 void tKovIntegerProperty::Unbind()
 {
-    if (fChangeSlot.GiveBack(OnEditorChange()))
-        SetOnEditorChange(nullptr);
+    fChangeLink.GiveBack();
     fSpinEdit = nullptr;
 }
 
@@ -428,7 +396,7 @@ void tKovIntegerProperty::SpinChange(TObject *Sender)
     int value = 0;
     if (ReadValue(value) && value == shown)
         return;
-    CallKept(OnEditorChange(), Sender);
+    fChangeLink.CallKept(Sender);
     SetValueAsInt(shown);
 }
 
@@ -517,31 +485,21 @@ void tKovDateTimeProperty::Clear()
     SetValueAsDateTime(QDateTime::currentDateTime());
 }
 
-QCalendarWidget *tKovDateTimeProperty::Editor() const
-{
-    return fEditor;
-}
-
 void tKovDateTimeProperty::SetEditor(QCalendarWidget *pEditor)
 {
-    if (pEditor == fEditor)
+    if (!RebindEditor(fEditor, pEditor, [this] { UnbindCalendar(); }))
         return;
-    UnbindCalendar();
-    if (!pEditor)
-        return;
-    fEditor = pEditor;
     QDateTime value;
     if (ReadDateTime(value))
         fEditor->setSelectedDate(value.date());
-    fCalendarSlot = TControlEventSlot(pEditor, ceChange);
-    SetOnEditorChange(fCalendarSlot.Exchange([this](TObject *pSender) { CalendarChange(pSender); }));
-    CallKept(OnEditorChange(), this);
+    fCalendarLink.Take(TControlEvents::Slot(pEditor, ceChange),
+                       [this](TObject *pSender) { CalendarChange(pSender); });
+    fCalendarLink.CallKept(this);
 }
 
 void tKovDateTimeProperty::UnbindCalendar()
 {
-    if (fCalendarSlot.GiveBack(OnEditorChange()))
-        SetOnEditorChange(nullptr);
+    fCalendarLink.GiveBack();
     fEditor = nullptr;
 }
 
@@ -551,29 +509,18 @@ void tKovDateTimeProperty::ReleaseEditors()
     UnbindTimeEditor();
 }
 
-TTimeSpinButton *tKovDateTimeProperty::TimeEditor() const
-{
-    return fTimeEditor;
-}
-
 void tKovDateTimeProperty::SetTimeEditor(TTimeSpinButton *pEditor)
 {
-    if (pEditor == fTimeEditor)
+    if (!RebindEditor(fTimeEditor, pEditor, [this] { UnbindTimeEditor(); }))
         return;
-    UnbindTimeEditor();
-    if (!pEditor)
-        return;
-    fTimeEditor = pEditor;
     ShowTime();
-    fTimeSlot = TControlEventSlot::OnChangeOf(pEditor);
-    fOnTimeEditorChange = fTimeSlot.Exchange([this](TObject *pSender) { TimeEditorChange(pSender); });
-    CallKept(fOnTimeEditorChange, this);
+    fTimeLink.Take(SpinChangeSlot(pEditor), [this](TObject *pSender) { TimeEditorChange(pSender); });
+    fTimeLink.CallKept(this);
 }
 
 void tKovDateTimeProperty::UnbindTimeEditor()
 {
-    if (fTimeSlot.GiveBack(fOnTimeEditorChange))
-        fOnTimeEditorChange = nullptr;
+    fTimeLink.GiveBack();
     fTimeEditor = nullptr;
 }
 
@@ -598,7 +545,7 @@ void tKovDateTimeProperty::TimeEditorChange(TObject *Sender)
     // What the property itself shows is not written back.
     if (shown != Value() && !fSettingTime)
         SetValue(shown);
-    CallKept(fOnTimeEditorChange, Sender);
+    fTimeLink.CallKept(Sender);
 }
 
 void tKovDateTimeProperty::CalendarChange(TObject *Sender)
@@ -609,7 +556,7 @@ void tKovDateTimeProperty::CalendarChange(TObject *Sender)
     const QDate shown = fEditor->selectedDate();
     if (!ReadDateTime(value) || value.date() != shown)
         SetValueAsDate(shown);
-    CallKept(OnEditorChange(), Sender);
+    fCalendarLink.CallKept(Sender);
 }
 
 void tKovDateTimeProperty::RefreshEditor()

@@ -4,22 +4,21 @@
 // binds one kind of edit control, which it keeps in step with the value (also after undo
 // and redo) and whose edits it writes back.
 //
-// Binding takes over the control's event (see Lib/Controls/ControlEvents.h): the handler
-// that was there is kept in the property's OnEditorChange (OnEditorExit for the exit
-// event) and called after the property handled the event; unbinding, binding another
-// control or deleting the property gives it back to the control.
+// Binding takes over the control's event through a link (Platform/EventLink.h): the
+// handler that was there is kept in the link and called after the property handled the
+// event; unbinding, binding another control or deleting the property gives it back.
 #include "Lib/Controls/ControlEvents.h"
+#include "Lib/Controls/KovSpinEdit.h"
+#include "Lib/Controls/TimeSpinButton.h"
 #include "Lib/Property/ArrayProperty.h"
 #include "Lib/Property/SimpleProperty.h"
 
+#include <QCalendarWidget>
+#include <QCheckBox>
 #include <QDateTime>
 #include <QPointer>
 
-class QCalendarWidget;
-class QCheckBox;
 class QValidator;
-class TKovSpinEdit;
-class TTimeSpinButton;
 
 class tKovTextProperty : public tKovSimpleProperty {
 public:
@@ -48,15 +47,15 @@ public:
     bool IsSecret() const override { return fPasswordEdit; }
 
 private:
-    void EditorEdited(TObject *Sender, const tControlNotifyEvent &pKept);
+    void EditorEdited(TObject *Sender, const TEventLink<tControlNotifyEvent> &pLink);
     QString EditorText() const;
     void SetEditorText(const QString &pText);
     void ApplyLineEditOptions();
     void Unbind();
 
     QPointer<QWidget> fEdit;
-    TControlEventSlot fChangeSlot;
-    TControlEventSlot fExitSlot;
+    TEventLink<tControlNotifyEvent> fChangeLink;
+    TEventLink<tControlNotifyEvent> fExitLink;
     QPointer<QValidator> fDigitsOnly;
     int fMaxLen = 0;
     bool fPasswordEdit = false;
@@ -74,7 +73,7 @@ public:
     // Writes "TRUE" or "FALSE" (the bound box follows).
     virtual void SetValueAsBool(bool pValue);
 
-    QCheckBox *Editor() const;
+    QCheckBox *Editor() const { return fEdit; }
     void SetEditor(QCheckBox *pEditor);
     // The box was clicked: its state becomes the value, then the kept handler runs.
     virtual void EditClick(TObject *Sender);
@@ -87,7 +86,7 @@ private:
     void Unbind();
 
     QPointer<QCheckBox> fEdit;
-    TControlEventSlot fClickSlot;
+    TEventLink<tControlNotifyEvent> fClickLink;
 };
 
 // An integer held as decimal text. The limits go to the bound editor; the value itself is
@@ -135,7 +134,7 @@ public:
 
     // The bound spin edit takes the limits and shows the value (a value that does not read
     // is shown as it is, in the spin edit's error font).
-    TKovSpinEdit *Editor() const;
+    TKovSpinEdit *Editor() const { return fSpinEdit; }
     void SetEditor(TKovSpinEdit *pEditor);
     // The spin edit changed: a valid number that differs from the value is passed to the
     // kept handler first and then becomes the value.
@@ -152,7 +151,7 @@ private:
     void ShowValue();
 
     QPointer<TKovSpinEdit> fSpinEdit;
-    TControlEventSlot fChangeSlot;
+    TEventLink<tControlNotifyEvent> fChangeLink;
 };
 
 // A date (and time of day) held as en-GB text, "dd/MM/yyyy" with an optional
@@ -177,18 +176,15 @@ public:
     // The date without raising: false when the value does not read.
     bool ReadDateTime(QDateTime &pValue) const;
 
-    QCalendarWidget *Editor() const;
+    QCalendarWidget *Editor() const { return fEditor; }
     void SetEditor(QCalendarWidget *pEditor);
     // The calendar's date changed: a date that differs becomes the value, then the kept
     // handler runs.
     virtual void CalendarChange(TObject *Sender);
 
-    // The time control shows the value read as a duration (hours, minutes, seconds); its
-    // own change handler is kept in OnTimeEditorChange.
-    TTimeSpinButton *TimeEditor() const;
+    // The time control shows the value read as a duration (hours, minutes, seconds).
+    TTimeSpinButton *TimeEditor() const { return fTimeEditor; }
     void SetTimeEditor(TTimeSpinButton *pEditor);
-    const tControlNotifyEvent &OnTimeEditorChange() const { return fOnTimeEditorChange; }
-    void SetOnTimeEditorChange(tControlNotifyEvent pHandler) { fOnTimeEditorChange = std::move(pHandler); }
     // The time control changed: its time as "hh:mm:ss" becomes the value when it differs,
     // then the kept handler runs.
     virtual void TimeEditorChange(TObject *Sender);
@@ -204,10 +200,9 @@ private:
     void ShowTime();
 
     QPointer<QCalendarWidget> fEditor;
-    TControlEventSlot fCalendarSlot;
+    TEventLink<tControlNotifyEvent> fCalendarLink;
     QPointer<TTimeSpinButton> fTimeEditor;
-    TControlEventSlot fTimeSlot;
-    tControlNotifyEvent fOnTimeEditorChange;
+    TEventLink<tControlNotifyEvent> fTimeLink;
     bool fSettingTime = false;
 };
 

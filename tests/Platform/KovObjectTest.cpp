@@ -1,7 +1,9 @@
 #include "Platform/ExceptionBoundary.h"
 #include "Platform/KovObject.h"
+#include "Platform/ModalExec.h"
 #include "common/TestSupport.h"
 
+#include <QMessageBox>
 #include <gtest/gtest.h>
 
 namespace {
@@ -28,6 +30,23 @@ TEST(ExceptionBoundary, ShowsTheMessageOfWhatEscapes)
     ExceptionBoundary::Guarded([] {});
     ExceptionBoundary::SetMessageSink({});
     EXPECT_EQ(shown, (QStringList{QStringLiteral("Internal Error 001"), QStringLiteral("plain")}));
+}
+
+TEST(ExceptionBoundary, TheMessageBoxRunsThroughTheModalHook)
+{
+    const TestSupport::TModalCloser closer;
+    QStringList asked;
+    ModalExec::TScopedHook hook([&](QDialog *pDialog) {
+        auto *box = qobject_cast<QMessageBox *>(pDialog);
+        EXPECT_TRUE(box);
+        if (box) {
+            EXPECT_EQ(box->icon(), QMessageBox::Critical);
+            asked.append(box->text());
+        }
+        return int(QMessageBox::Ok);
+    });
+    ExceptionBoundary::Guarded([] { throw EKovError(QStringLiteral("Internal Error 001")); });
+    EXPECT_EQ(asked, QStringList{QStringLiteral("Internal Error 001")});
 }
 
 } // namespace

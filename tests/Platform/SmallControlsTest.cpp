@@ -1,3 +1,4 @@
+#include "Platform/ExceptionBoundary.h"
 #include "Platform/ImageList.h"
 #include "Platform/Panel.h"
 #include "Platform/RadioGroup.h"
@@ -46,6 +47,20 @@ TEST(RadioGroup, OnlyTheUserFiresOnClick)
     QTest::mouseClick(group.Button(1), Qt::LeftButton);
     EXPECT_EQ(group.ItemIndex(), 1);
     EXPECT_EQ(clicks, 1);
+}
+
+TEST(RadioGroup, ARaisingHandlerStopsAtTheBoundary)
+{
+    QStringList shown;
+    ExceptionBoundary::SetMessageSink([&](const QString &pMessage) { shown.append(pMessage); });
+    TRadioGroup group;
+    group.SetItems({QStringLiteral("One"), QStringLiteral("Two")});
+    group.SetOnClick([](TObject *) { throw EKovError(QStringLiteral("Cannot choose this")); });
+    group.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&group));
+    QTest::mouseClick(group.Button(1), Qt::LeftButton);
+    ExceptionBoundary::SetMessageSink(nullptr);
+    EXPECT_EQ(shown, QStringList{QStringLiteral("Cannot choose this")});
 }
 
 TEST(Panel, AlignedPanelsShareTheParent)

@@ -1,5 +1,8 @@
 #include "common/TestSupport.h"
 
+#include <QApplication>
+#include <QWidget>
+
 namespace TestSupport {
 
 QStringList Lines(const QString &pText)
@@ -13,6 +16,15 @@ QStringList Lines(const QString &pText)
 QString Joined(const QStringList &pLines)
 {
     return pLines.join('\n');
+}
+
+TModalCloser::TModalCloser()
+{
+    QObject::connect(&fTimer, &QTimer::timeout, [] {
+        if (QWidget *modal = QApplication::activeModalWidget())
+            modal->close();
+    });
+    fTimer.start(0);
 }
 
 } // namespace TestSupport

@@ -2,6 +2,7 @@
 // Small helpers shared by the tests.
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <ostream>
 
 // Readable failure output for Qt's strings in gtest assertions (found through ADL).
@@ -24,5 +25,15 @@ QStringList Lines(const QString &pText);
 
 // The lines joined with "\n", for readable failure output.
 QString Joined(const QStringList &pLines);
+
+// While it exists, closes any window that runs a modal loop of its own, so that a test of
+// the modal hook fails instead of waiting.
+class TModalCloser {
+public:
+    TModalCloser();
+
+private:
+    QTimer fTimer;
+};
 
 } // namespace TestSupport

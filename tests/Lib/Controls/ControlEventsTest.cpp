@@ -88,10 +88,10 @@ TEST(ControlEventSlot, AHandlerMayReplaceItselfAndRaisesReachTheBoundary)
     QStringList shown;
     ExceptionBoundary::SetMessageSink([&](const QString &pMessage) { shown.append(pMessage); });
     QLineEdit edit;
-    TControlEventSlot slot(&edit, ceChange);
+    const TEventSlot<tControlNotifyEvent> slot = TControlEvents::Slot(&edit, ceChange);
     int later = 0;
-    slot.Exchange([&](TObject *) {
-        slot.Exchange([&](TObject *) { ++later; });
+    slot.Set([&](TObject *) {
+        slot.Set([&](TObject *) { ++later; });
         throw EKovError(QStringLiteral("refused"));
     });
     edit.setText(QStringLiteral("a"));
@@ -101,17 +101,18 @@ TEST(ControlEventSlot, AHandlerMayReplaceItselfAndRaisesReachTheBoundary)
     EXPECT_EQ(later, 1);
 }
 
-TEST(ControlEventSlot, ASlotOfAControlThatIsGoneIsEmptyAndStillGivesBack)
+TEST(ControlEventSlot, ASlotOfAControlThatIsGoneIsEmptyAndTakesNothing)
 {
     auto *edit = new QLineEdit;
-    TControlEventSlot slot(edit, ceExit);
-    slot.Exchange([](TObject *) {});
-    EXPECT_TRUE(slot.Handler());
+    const TEventSlot<tControlNotifyEvent> slot = TControlEvents::Slot(edit, ceExit);
+    TEventLink<tControlNotifyEvent> link(slot, [](TObject *) {});
+    EXPECT_TRUE(slot.Get());
     delete edit;
-    EXPECT_FALSE(slot.Handler());
-    EXPECT_FALSE(slot.Exchange([](TObject *) {}));
-    EXPECT_TRUE(slot.GiveBack(nullptr)); // the taker learns that it kept something
-    EXPECT_FALSE(slot.GiveBack(nullptr));
+    EXPECT_FALSE(slot.Get());
+    slot.Set([](TObject *) {}); // ignored
+    link.GiveBack();             // nothing to give back to
+    EXPECT_FALSE(TEventLink<tControlNotifyEvent>(slot, [](TObject *) {}).Linked());
+    EXPECT_FALSE(TControlEvents::Slot(nullptr, ceChange).Exists());
 }
 
 TEST(ControlEventSlot, NothingFiresWhileTheControlIsDestroyed)

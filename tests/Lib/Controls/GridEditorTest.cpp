@@ -78,8 +78,8 @@ TEST_F(LiveEditorTest, TheControlComesUpOnlyOnAClickedEnabledCell)
     ClickCell(1, 2);
     ASSERT_TRUE(EditingAt(editor, 1, 2));
     EXPECT_TRUE(editor->Editor()->hasFocus());
-    EXPECT_EQ(editor->EditorAsLineEdit()->text(), QStringLiteral("Zone"));
-    EXPECT_EQ(editor->EditorAsLineEdit()->selectedText(), QStringLiteral("Zone"));
+    EXPECT_EQ(editor->EditorAsMaskEdit()->text(), QStringLiteral("Zone"));
+    EXPECT_EQ(editor->EditorAsMaskEdit()->selectedText(), QStringLiteral("Zone"));
 
     // A disabled cell never shows the control; neither does a column without control.
     ClickCell(1, 3);

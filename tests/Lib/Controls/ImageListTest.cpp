@@ -7,6 +7,7 @@
 #include "Platform/ExceptionBoundary.h"
 #include "Platform/ImageList.h"
 #include "Platform/KovError.h"
+#include "Platform/ModalExec.h"
 #include "common/TestSupport.h"
 
 #include <QDir>
@@ -174,6 +175,22 @@ TEST_F(FileImageList, SelectorPicksAnImageByClick)
     QTimer::singleShot(0, &selector, [&] { selector.Button()->click(); });
     EXPECT_FALSE(selector.Execute(file));
     EXPECT_EQ(file, doc->Images->IndexToFile(2));
+}
+
+TEST_F(FileImageList, SelectorRunsThroughTheModalHook)
+{
+    TFormImageSelector selector;
+    selector.SetImageList(doc->Images);
+    const TestSupport::TModalCloser closer;
+    QList<QDialog *> shown;
+    ModalExec::TScopedHook hook([&](QDialog *pDialog) {
+        shown.append(pDialog);
+        return int(QDialog::Rejected);
+    });
+    QString file = doc->Images->IndexToFile(1);
+    EXPECT_FALSE(selector.Execute(file));
+    selector.Edit();
+    EXPECT_EQ(shown, (QList<QDialog *>{&selector, &selector}));
 }
 
 TEST_F(FileImageList, SelectorRearrangesAndInsertsInEditMode)

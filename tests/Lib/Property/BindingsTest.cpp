@@ -340,6 +340,52 @@ TEST_F(Bindings, AVariableEditorListShowsNamedValuesAndCallsBack)
     EXPECT_EQ(editors.GetEditor(1)->EditorAsButton()->text(), QStringLiteral("Show"));
 }
 
+// A grid and a variable editor that have handlers of their own: the binding takes the
+// events over, the own handlers run after it (seeing the model already written) and get
+// their events back when the binding goes.
+TEST_F(Bindings, ControlsWithHandlersOfTheirOwnAreTakenOverAndGivenBack)
+{
+    QWidget window;
+    auto *grid = new TKovGeneralGrid(&window);
+    grid->SetColCount(4);
+    grid->SetFixedCols(0);
+    QStringList own;
+    tNodeClass *first = ClassAt(doc->Classes, 0);
+    tNodeClass *second = ClassAt(doc->Classes, 1);
+    grid->SetOnCellEditChange([&](TObject *, int, int, const QString &) { own << first->Description->Value(); });
+    grid->SetOnRowSelectionChange([&](TObject *, int) { own << QString::number(doc->Classes->ActiveChild()); });
+    grid->SetOnSelectCell([&](TObject *, int, int, bool &CanSelect) {
+        own << second->Enabled->Value() + (CanSelect ? QStringLiteral(" selected") : QStringLiteral(" refused"));
+    });
+    TKovVariableEditorList editors;
+    editors.resize(editors.LeftMargin() * 20, editors.TopMargin() * 10);
+    TKovVariableEditor *row = editors.Add(vesMaskEdit);
+    row->SetOnChange([&](TObject *) { own << first->Address->Value(); });
+
+    const int gridBinding = list.Add(doc->Classes, grid);
+    list.AddColumn(gridBinding, 1, QStringLiteral("Class Description"));
+    list.AddColumn(gridBinding, 3, QStringLiteral("Enabled"));
+    const int rowsBinding = list.Add(first, &editors);
+    list.AddRow(rowsBinding, QStringLiteral("Address"), vesMaskEdit, QStringLiteral("Address"));
+    ASSERT_EQ(editors.GetEditor(0), row);
+
+    grid->DoCellEditChange(1, 1, QStringLiteral("Edited"));
+    grid->SetRowBeingEdited(2);
+    grid->SetCurrent(3, 2); // a Boolean cell toggles and is not selected
+    row->EditorAsMaskEdit()->setText(QStringLiteral("12"));
+    EXPECT_EQ(own, (QStringList{"Edited", "1", "TRUE refused", "12"}));
+
+    // Without the bindings the controls are their own again.
+    list.Remove(static_cast<QObject *>(grid));
+    list.Remove(static_cast<QObject *>(&editors));
+    own.clear();
+    grid->DoCellEditChange(1, 1, QStringLiteral("Later"));
+    grid->SetRowBeingEdited(3);
+    grid->SetCurrent(3, 2);
+    row->EditorAsMaskEdit()->setText(QStringLiteral("13"));
+    EXPECT_EQ(own, (QStringList{"Edited", "1", "TRUE selected", "12"}));
+}
+
 TEST(BindingList, OneListServesTheProcess)
 {
     EXPECT_EQ(&tKovFileBindingObjectList::Instance(), &tKovFileBindingObjectList::Instance());

@@ -135,4 +135,35 @@ TEST_F(DefaultableBoolean, ACheckBoxRowWithoutDefault)
     EXPECT_EQ(value->Value(), QStringLiteral("FALSE"));
 }
 
+TEST_F(DefaultableBoolean, TheRowsOwnHandlerRunsAfterTheValueAndComesBack)
+{
+    QStringList calls;
+    tKovDefaultableBooleanProperty *bound = value.get();
+    row->SetOnChange([&](TObject *pSender) {
+        calls.append(QStringLiteral("own ") + (bound ? bound->Value() : QString()));
+        EXPECT_EQ(pSender, row);
+    });
+    value->SetValue(QStringLiteral("TRUE"));
+    value->SetEditor(row);
+    QTest::keyClick(row->Editor(), Qt::Key_Space);
+    EXPECT_EQ(calls, QStringList{QStringLiteral("own FALSE")});
+
+    // Another row, then none: the first row's handler is back, the second has none.
+    TKovVariableEditor *other = editors.Add(vesNone);
+    value->SetEditor(other);
+    ASSERT_TRUE(row->OnChange());
+    row->OnChange()(row);
+    EXPECT_EQ(calls.size(), 2);
+    value->SetEditor(nullptr);
+    EXPECT_FALSE(other->OnChange());
+
+    // A freed value gives the row back as well.
+    value->SetEditor(row);
+    value.reset();
+    bound = nullptr;
+    calls.clear();
+    row->OnChange()(row);
+    EXPECT_EQ(calls.size(), 1);
+}
+
 } // namespace

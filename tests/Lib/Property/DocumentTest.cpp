@@ -6,6 +6,7 @@
 #include "Lib/Controls/SaveDialog.h"
 #include "Lib/Property/UndoRedo.h"
 #include "Platform/ExceptionBoundary.h"
+#include "Platform/ModalExec.h"
 #include "TestModel.h"
 #include "common/TestSupport.h"
 
@@ -14,6 +15,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -83,6 +85,8 @@ class Documents : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // The file history of an earlier run of the tests is no part of this one.
+        QSettings(TKovRegistry::SettingsOrganisation(), TKovRegistry::SettingsApplication()).clear();
         ExceptionBoundary::SetMessageSink([this](const QString &pMessage) { messages << pMessage; });
         doc = NewRoot<tPlacedDocument>();
         doc->Program = Path(QStringLiteral("BrelmTools"));
@@ -498,6 +502,28 @@ TEST_F(Documents, MenusAreBuiltAroundTheWindowsOwnMenus)
     } catch (const EKovError &e) {
         EXPECT_EQ(e.Message(), QStringLiteral("Cannot create File menu - Main Menu not defined"));
     }
+}
+
+TEST_F(Documents, TheAboutItemShowsTheFormThroughTheModalHook)
+{
+    QWidget window;
+    QMenuBar bar(&window);
+    doc->SetMainMenu(&bar);
+    QDialog about;
+    doc->SetAboutForm(&about);
+    QAction *item = nullptr;
+    for (QAction *action : doc->HelpMenu()->actions())
+        if (action->text() == QStringLiteral("&About..."))
+            item = action;
+    ASSERT_TRUE(item);
+    const TestSupport::TModalCloser closer;
+    QList<QDialog *> shown;
+    ModalExec::TScopedHook hook([&](QDialog *pDialog) {
+        shown.append(pDialog);
+        return int(QDialog::Accepted);
+    });
+    item->trigger();
+    EXPECT_EQ(shown, QList<QDialog *>{&about});
 }
 
 TEST_F(Documents, ClosingTheWindowAsksTheWindowThenTheSaveQuestion)

@@ -23,7 +23,7 @@ using Record = tTestRecorder::Record;
 // One kind of binding: the property, its control and a user's edit.
 struct BindingCase {
     const char *Name;
-    std::function<TControlEventSlot(QWidget *)> Slot; // the control event the binding takes over
+    std::function<TEventSlot<tControlNotifyEvent>(QWidget *)> Slot; // the control event the binding takes over
     std::function<TObject *(QWidget *)> Sender;        // what the control passes as Sender
     bool KeptCalledOnSameState;   // a click or a date pick is passed on even when nothing changed
     int KeptCallsOnUndo;          // the spin edit's handler hears only of the user's changes
@@ -45,12 +45,15 @@ void PrintTo(const BindingCase &pCase, std::ostream *pOut)
 
 void PlainValue(tKovBaseProperty *p, const QString &v) { p->SetValue(v); }
 template <tControlEvent E>
-TControlEventSlot StockSlot(QWidget *w)
+TEventSlot<tControlNotifyEvent> StockSlot(QWidget *w)
 {
-    return TControlEventSlot(w, E);
+    return TControlEvents::Slot(w, E);
 }
 TObject *StockSender(QWidget *w) { return TControlEvents::Of(w); }
-TControlEventSlot SpinSlot(QWidget *w) { return TControlEventSlot::OnChangeOf(static_cast<TKovSpinEditBase *>(w)); }
+TEventSlot<tControlNotifyEvent> SpinSlot(QWidget *w)
+{
+    return EventSlot(static_cast<TKovSpinEditBase *>(w), &TKovSpinEditBase::OnChange, &TKovSpinEditBase::SetOnChange);
+}
 TObject *SpinSender(QWidget *w) { return static_cast<TKovSpinEditBase *>(w); }
 QString TimeShown(QWidget *w)
 {
@@ -146,14 +149,14 @@ protected:
         return count;
     }
     // Counts the calls of a control's own handler and keeps the last sender.
-    void GiveOwnHandler(const TControlEventSlot &pSlot)
+    void GiveOwnHandler(const TEventSlot<tControlNotifyEvent> &pSlot)
     {
-        pSlot.Exchange([this](TObject *pSender) {
+        pSlot.Set([this](TObject *pSender) {
             ++ownCalls;
             lastSender = pSender;
         });
     }
-    void GiveOwnHandler(QWidget *pControl, tControlEvent pEvent) { GiveOwnHandler(TControlEventSlot(pControl, pEvent)); }
+    void GiveOwnHandler(QWidget *pControl, tControlEvent pEvent) { GiveOwnHandler(TControlEvents::Slot(pControl, pEvent)); }
 
     QStringList messages;
     std::unique_ptr<QWidget> window;
@@ -206,7 +209,7 @@ TEST_P(EditorBinding, AnEditWritesTheValueAsOneUndoStepThenCallsTheKeptHandler)
 TEST_P(EditorBinding, AnEventWithoutChangeWritesNothing)
 {
     const BindingCase &c = GetParam();
-    const tControlNotifyEvent handler = c.Slot(control).Handler();
+    const tControlNotifyEvent handler = c.Slot(control).Get();
     ASSERT_TRUE(handler);
     handler(Sender());
     EXPECT_EQ(c.ValueText(property), c.Initial);
@@ -236,19 +239,18 @@ TEST_P(EditorBinding, LettingGoGivesTheControlItsOwnHandlerBack)
     const BindingCase &c = GetParam();
     auto ownHandlerIsBack = [&](QWidget *pControl) {
         const int before = ownCalls;
-        c.Slot(pControl).Handler()(nullptr);
+        c.Slot(pControl).Get()(nullptr);
         return ownCalls == before + 1;
     };
     // Binding another control gives the first one its handler back.
     QWidget *second = c.MakeControl(window.get());
     c.SetEditor(property, second);
     EXPECT_TRUE(ownHandlerIsBack(control));
-    EXPECT_TRUE(c.Slot(second).Handler());
+    EXPECT_TRUE(c.Slot(second).Get());
 
     // Letting go gives the second one its (empty) handler back.
     c.SetEditor(property, nullptr);
-    EXPECT_FALSE(c.Slot(second).Handler());
-    EXPECT_FALSE(property->OnEditorChange());
+    EXPECT_FALSE(c.Slot(second).Get());
     c.Edit(second);
     EXPECT_EQ(c.ValueText(property), c.Initial);
 

@@ -88,7 +88,9 @@ TEST(PendingActions, DefaultsToKeepLastAndMatchesFreeRoutinesAndKeyedCallables)
 {
     tKovPendingActionList list;
     EXPECT_EQ(list.DuplicateAction(), da_Keep_Last);
-    static int calls = 0;
+    // Free routines cannot capture: they count in a static, set afresh for every run.
+    static int calls;
+    calls = 0;
     void (*routine)(TObject *, int &) = [](TObject *, int &) { ++calls; };
     EXPECT_EQ(list.Add(routine, 2), 0);
     EXPECT_EQ(list.Add(routine, 4), 0);
