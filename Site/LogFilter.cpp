@@ -67,7 +67,7 @@ void CheckApplied(const tParseExpression *pApplication, const char *pName, const
 tLogTokenType GetNextToken(QString &pText, QString &pToken)
 {
     pToken.clear();
-    pText = TrimBlanks(pText);
+    pText = TrimSpaceAndControls(pText);
     tScanState state = ssNothingYet;
     for (qsizetype i = 0; i < pText.size(); ++i) {
         const QChar c = pText[i];
@@ -75,7 +75,7 @@ tLogTokenType GetNextToken(QString &pText, QString &pToken)
         if (state == ssNothingYet) {
             if (single != ltt_End) {
                 pToken = c;
-                pText = TrimBlanks(pText.mid(1));
+                pText = TrimSpaceAndControls(pText.mid(1));
                 return single;
             }
             state = IsOperatorCharacter(c) ? ssOperator : ssName;
@@ -84,7 +84,7 @@ tLogTokenType GetNextToken(QString &pText, QString &pToken)
         const tLogTokenType kind = state == ssName ? ltt_Name : ltt_Operator;
         if (c == QLatin1Char(' ')) {
             pToken = pText.left(i);
-            pText = TrimBlanks(pText.mid(i + 1));
+            pText = TrimSpaceAndControls(pText.mid(i + 1));
             return kind;
         }
         if (single != ltt_End || IsOperatorCharacter(c) != (state == ssOperator)) {
@@ -108,7 +108,7 @@ tParseExpression::tParseExpression(QString &pExpression, tParseExpression *pPare
     ParseExpression(pExpression);
     // Only an unmatched closer stops the parse before the end; what follows it would be
     // dropped without a word.
-    if (!pParent && !TrimBlanks(pExpression).isEmpty())
+    if (!pParent && !TrimSpaceAndControls(pExpression).isEmpty())
         Raise("Unbalanced Parenthesed");
 }
 
@@ -145,7 +145,7 @@ void tParseExpression::ParseExpression(QString &pExpression)
         fExpressionType = pet_BracketedExpression;
         fExpression = token;
         fLeftChild = std::make_unique<tParseExpression>(pExpression, this);
-        if (TrimBlanks(pExpression).isEmpty())
+        if (TrimSpaceAndControls(pExpression).isEmpty())
             Raise("Missing Parentheses");
         const tLogTokenType closer = kind == ltt_OpenParenthesis ? ltt_CloseParenthesis : ltt_CloseBracket;
         if (GetNextToken(pExpression, token) != closer)
@@ -396,7 +396,7 @@ tLogReportFilter::tLogReportFilter(tKovCompoundProperty *pReport)
 void tLogReportFilter::SetFilter(const QString &pText)
 {
     std::unique_ptr<tParseExpression> tree;
-    if (!TrimBlanks(pText).isEmpty()) {
+    if (!TrimSpaceAndControls(pText).isEmpty()) {
         QString text = pText;
         tree = std::make_unique<tParseExpression>(text, nullptr);
         // Built aside first, so that a tree that is no filter leaves the report as it was.
