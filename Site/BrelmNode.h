@@ -5,6 +5,7 @@
 // active node, writes its own record sets and reads every record set that an import hands
 // to it. Towards panels and records a node is its panel address, its ID.
 #include "Platform/EventLink.h"
+#include "Site/LogReports.h"
 #include "Site/NetworkProperties.h"
 #include "Site/NodeEditors.h"
 #include "Site/RecordLines.h"
@@ -52,6 +53,8 @@ public:
     tKovEnum<tBrelmNodeType> *NodeType() const { return fNodeType; }
     tNodalMapping *NodalMap() const { return fNodalMap; }
     tPanelNetworkFile *NetworkFile() const { return fNetworkFile; }
+    // The event-log reports (not saved; rebuilt by Clear).
+    tLogReportsCfgFile *LogReportsCfgFile() const { return fLogReportsCfgFile; }
 
     // The panel address; 0 without network properties.
     int ID() const;
@@ -76,7 +79,9 @@ public:
     void RefreshEditors();
     void PurgeABusSubLoops() {}
     void ClearDevices() {}
-    void RefreshLog() {}
+    void RefreshLog();
+    // The log report shown; nullptr when none.
+    tLogReport *CurrentLogReport() const;
     void ResetSelectedDevice() {}
     void ResizeDeviceGrid() {}
     int MaxDevicesOnCurrentLoop() const { return 0; }
@@ -164,6 +169,7 @@ private:
     tKovEnum<tBrelmNodeType> *fNodeType = nullptr;
     tNodalMapping *fNodalMap = nullptr;
     tPanelNetworkFile *fNetworkFile = nullptr;
+    tLogReportsCfgFile *fLogReportsCfgFile = nullptr;
 
     std::array<QPointer<QWidget>, ne_Count> fEditors;
     tNodeNameEdit fNameEditorMain;

@@ -9,5 +9,6 @@ enum tNodeEditor {
     ne_SegmentEditor,      // TKovSpinEdit: the network segment
     ne_SegmentEditorLabel, // QLabel: the segment's label, which warns of segment 0
     ne_PanelImageEditor,   // TKovImage: the image of the node's type
+    ne_LogFileFrame,       // TFrameLogFiles: the event-log page
     ne_Count,
 };
