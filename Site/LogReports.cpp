@@ -342,8 +342,8 @@ void tLogReport::SetLogGrid(TKovNETStringGrid *pGrid)
                 pGrid->SetCells(c, r, title);
                 WidenColumn(pGrid, c, title);
             }
+        ShowLog();
     }
-    ShowLog();
 }
 
 // ---------------------------------------------------------------------------------
@@ -519,19 +519,29 @@ void tLogReports::SetTabSheetEditor(QTabBar *pTabs)
 void tLogReports::SetLogEditor(QPlainTextEdit *pMemo)
 {
     fLogEditor = pMemo;
-    LendControls();
+    if (tLogReport *borrower = fBorrower.Get()) {
+        borrower->SetLogEditor(pMemo);
+        if (pMemo)
+            borrower->ShowLog();
+    } else if (pMemo) {
+        pMemo->clear();
+    }
 }
 
 void tLogReports::SetLogGrid(TKovNETStringGrid *pGrid)
 {
     fLogGrid = pGrid;
-    LendControls();
+    if (tLogReport *borrower = fBorrower.Get())
+        borrower->SetLogGrid(pGrid);
+    else if (pGrid)
+        pGrid->SetRowCount(pGrid->FixedRows());
 }
 
 void tLogReports::SetBackPanel(TKovPanel *pPanel)
 {
     fBackPanel = pPanel;
-    LendControls();
+    if (tLogReport *borrower = fBorrower.Get())
+        borrower->SetBackPanel(pPanel);
 }
 
 void tLogReports::ApplyActiveChild(int pIndex)
@@ -543,7 +553,10 @@ void tLogReports::ApplyActiveChild(int pIndex)
 void tLogReports::LendControls()
 {
     tLogReport *active = CurrentLogReport();
-    if (tLogReport *borrower = fBorrower.Get(); borrower && borrower != active) {
+    tLogReport *borrower = fBorrower.Get();
+    if (borrower == active)
+        return;
+    if (borrower) {
         borrower->SetLogEditor(nullptr);
         borrower->SetLogGrid(nullptr);
         borrower->SetBackPanel(nullptr);
@@ -559,7 +572,11 @@ void tLogReports::LendControls()
     }
     active->SetBackPanel(fBackPanel);
     active->SetLogEditor(fLogEditor);
-    active->SetLogGrid(fLogGrid);
+    // Binding a grid shows the log; a memo alone is shown here.
+    if (fLogGrid)
+        active->SetLogGrid(fLogGrid);
+    else if (fLogEditor)
+        active->ShowLog();
 }
 
 // ---------------------------------------------------------------------------------
