@@ -32,6 +32,8 @@ struct tNodeRecordWriter {
 
 const tNodeRecordWriter cNodeRecordWriters[] = {
     {br_Names, [](tBrelmFile &, tBrelmNode &n, QStringList &s, tErrorList *) { n.ExportNamesFile(s); }},
+    {br_PanelSettings,
+     [](tBrelmFile &, tBrelmNode &n, QStringList &s, tErrorList *e) { n.GeneralProperties()->ExportChecked(s, e); }},
     {br_DeviceFields, [](tBrelmFile &, tBrelmNode &n, QStringList &s, tErrorList *) { n.ExportDeviceFieldsFile(s); }},
 };
 
@@ -59,11 +61,6 @@ tOpeningLine ReadOpeningLine(const QString &pLine)
     opening.Record = opening.RecordText.toInt(&opening.RecordRead);
     opening.Address = opening.AddressText.toInt(&opening.AddressRead);
     return opening;
-}
-
-QString Quoted(const QString &pText)
-{
-    return QLatin1Char('"') + pText + QLatin1Char('"');
 }
 
 } // namespace
@@ -295,7 +292,7 @@ bool tBrelmFile::ImportRecordSets(const QStringList &pLines, tErrorList *pErrors
             continue;
         if (!opening.RecordRead) {
             addError(i, Translate(QStringLiteral("Unrecognised Record Type")) + QLatin1Char(' ') +
-                            Quoted(opening.RecordText));
+                            QuotedString(opening.RecordText));
             continue;
         }
         const tRecordSetInfo *info = RecordSetInfo(opening.Record);
@@ -309,7 +306,7 @@ bool tBrelmFile::ImportRecordSets(const QStringList &pLines, tErrorList *pErrors
         const bool nodeRecord = info && info->Reader != rk_None;
         if (!opening.AddressRead || opening.Address < 1 || (maxPanels > 0 && opening.Address > maxPanels)) {
             addError(i, Translate(QStringLiteral("Panel Address not valid")) + QLatin1Char(' ') +
-                            Quoted(opening.AddressText));
+                            QuotedString(opening.AddressText));
             SkipRecordSet(pLines, i);
             continue;
         }
@@ -331,7 +328,7 @@ bool tBrelmFile::ImportRecordSets(const QStringList &pLines, tErrorList *pErrors
                 i = index;
             else
                 addError(i, Translate(QStringLiteral("Unrecognised Record Type")) + QLatin1Char(' ') +
-                                Quoted(opening.RecordText));
+                                QuotedString(opening.RecordText));
             continue;
         }
         if (opening.Record == br_Names && lastDeviceFields.value(opening.Address, -1) > i) {

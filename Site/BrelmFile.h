@@ -12,8 +12,10 @@
 #include "Site/SiteDetails.h"
 #include "Site/SiteMembers.h"
 
+#include <QDateTime>
 #include <QPointer>
 #include <array>
+#include <functional>
 #include <vector>
 
 class tUndoRedo;
@@ -54,6 +56,10 @@ public:
     tBrelmSiteMember *Member(tSiteMemberSlot pSlot) const { return fMembers[pSlot]; }
     // A site-wide list takes its place (not owned: the site's children register here).
     void SetMember(tSiteMemberSlot pSlot, tBrelmSiteMember *pMember) { fMembers[pSlot] = pMember; }
+
+    // The time that records carry (the computer's clock unless another is set).
+    QDateTime Now() const { return fClock ? fClock() : QDateTime::currentDateTime(); }
+    void SetClock(std::function<QDateTime()> pClock) { fClock = std::move(pClock); }
 
     tUndoRedo *UndoRedo() const { return fUndoRedo; }
     void SetUndoRedo(tUndoRedo *pUndoRedo) { fUndoRedo = pUndoRedo; }
@@ -198,6 +204,7 @@ private:
 
     std::array<tBrelmSiteMember *, sm_Count> fMembers{};
     tUndoRedo *fUndoRedo;
+    std::function<QDateTime()> fClock;
     TNotifyEvent fShowOGTab;
     QPointer<TFrameErrorList> fDeviceErrorFrame;
     QPointer<TFrameErrorList> fCETreeErrorFrame;

@@ -65,11 +65,6 @@ QString ControlLine(int pRecord, const char *pWord, const QString &pPanel)
     return QString::number(pRecord) + QLatin1Char(',') + QLatin1String(pWord) + QLatin1Char(',') + pPanel;
 }
 
-QString Quoted(const QString &pText)
-{
-    return QLatin1Char('"') + pText + QLatin1Char('"');
-}
-
 } // namespace
 
 QString BeginLine(int pRecord, const QString &pPanel)
@@ -119,6 +114,18 @@ bool FitsQuotedField(const QString &pText)
     return !pText.contains(QLatin1Char('"'));
 }
 
+QString QuotedString(const QString &pText)
+{
+    return QLatin1Char('"') + pText + QLatin1Char('"');
+}
+
+QString UnquotedString(const QString &pText)
+{
+    if (pText.size() >= 2 && pText.front() == QLatin1Char('"') && pText.back() == QLatin1Char('"'))
+        return pText.mid(1, pText.size() - 2);
+    return pText;
+}
+
 // ---------------------------------------------------------------------------------
 // tRecordSetReader
 
@@ -144,7 +151,8 @@ void tRecordSetReader::AddError(tErrorSeverity pSeverity, int pPosition, const Q
         fErrors->Add(pSeverity, fIndex, pPosition, pText, fErrorObject);
 }
 
-bool tRecordSetReader::CheckHeader(int pRecord, const QString &pPanel, const QString &pEofText)
+bool tRecordSetReader::CheckHeader(int pRecord, const QString &pPanel, const QString &pEofText,
+                                   bool pWrongPanelLine)
 {
     fInData = false;
     if (fIndex >= fFile.size()) {
@@ -161,7 +169,7 @@ bool tRecordSetReader::CheckHeader(int pRecord, const QString &pPanel, const QSt
         sound = false;
     }
     if (Field(0) != QString::number(pRecord)) {
-        AddError(0, Translate(QStringLiteral("Incorrect record type")) + QLatin1Char(' ') + Quoted(Field(0)));
+        AddError(0, Translate(QStringLiteral("Incorrect record type")) + QLatin1Char(' ') + QuotedString(Field(0)));
         sound = false;
     }
     if (Field(1) != QLatin1String("BEGIN")) {
@@ -169,7 +177,11 @@ bool tRecordSetReader::CheckHeader(int pRecord, const QString &pPanel, const QSt
         sound = false;
     }
     if (!pPanel.isEmpty() && Field(2) != pPanel) {
-        AddError(2, Translate(QStringLiteral("Wrong Panel")) + QLatin1Char(' ') + Quoted(Field(2)));
+        QString text = Translate(QStringLiteral("Wrong Panel")) + QLatin1Char(' ') + QuotedString(Field(2));
+        if (pWrongPanelLine)
+            text += QLatin1Char(' ') + Translate(QStringLiteral("in line")) + QLatin1Char(' ') +
+                    QString::number(fIndex + 1);
+        AddError(2, text);
         sound = false;
     }
     ++fIndex;
@@ -197,6 +209,6 @@ bool tRecordSetReader::CheckRecordField(int pRecord)
     bool ok = false;
     if (Field(0).toInt(&ok) == pRecord && ok)
         return true;
-    AddError(0, Translate(QStringLiteral("Incorrect record type")) + QLatin1Char(' ') + Quoted(Field(0)));
+    AddError(0, Translate(QStringLiteral("Incorrect record type")) + QLatin1Char(' ') + QuotedString(Field(0)));
     return false;
 }

@@ -88,6 +88,11 @@ void SkipRecordSet(const QStringList &pFile, int &pIndex);
 // Whether a text can travel as a quoted field: the wire format does not escape quotes, so
 // a double quote inside would end the field early.
 bool FitsQuotedField(const QString &pText);
+// pText between two double quotes, nothing inside escaped (the panels read it so).
+QString QuotedString(const QString &pText);
+// pText without its first and last character when it has at least two and both are a
+// double quote; else pText unchanged.
+QString UnquotedString(const QString &pText);
 
 // Reads one record set from a list of lines, reporting each problem into an error list.
 // The texts are translated through the reading object.
@@ -102,8 +107,10 @@ public:
     // or pEofText when given), fewer than 3 fields ("Syntax Error", position 3), another
     // record number ("Incorrect record type" and the field, position 0), no "BEGIN"
     // (position 1), and, unless pPanel is empty (sets that belong to the whole site),
-    // another panel address ("Wrong Panel" and the field, position 2). True when sound.
-    bool CheckHeader(int pRecord, const QString &pPanel, const QString &pEofText = QString());
+    // another panel address ("Wrong Panel" and the field, position 2; with
+    // pWrongPanelLine followed by "in line" and the line's number from 1). True when sound.
+    bool CheckHeader(int pRecord, const QString &pPanel, const QString &pEofText = QString(),
+                     bool pWrongPanelLine = false);
 
     // Moves to the next data line (the first one after the opening line) and splits it:
     // false at the closing "END" line (where the index stays) and at the end of the lines
