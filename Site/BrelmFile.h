@@ -9,6 +9,7 @@
 #include "Lib/Property/FileProperty.h"
 #include "Lib/Property/ProgramStatus.h"
 #include "Site/BrelmNodeList.h"
+#include "Site/LogoFile.h"
 #include "Site/SiteDetails.h"
 #include "Site/SiteMembers.h"
 
@@ -49,6 +50,7 @@ public:
     tMemoProperty *SiteNotes() const { return fSiteNotes; }
     tBrelmGlobalDefaults *GlobalDefaults() const { return fGlobalDefaults; }
     tBrelmNodeList *NodeList() const { return fNodeList; }
+    tLogoFile *Logo() const { return fLogo; }
     tMemoProperty *LogoData() const { return fLogoData; }
     tKovBooleanProperty *LogoOversized() const { return fLogoOversized; }
 
@@ -84,6 +86,11 @@ public:
     void OnAddNode(int pNode);
     void OnAddNodeFull(tBrelmNode *pNode);
     void UnregisterNode(tBrelmNode *pNode);
+    // The picture file becomes the site's logo (and stays, whatever its size). A logo that
+    // a panel does not take is marked oversized and reported by an exception: a picture
+    // larger than 150 by 150 pixels, or a file of more than 8192 bytes.
+    void LoadLogo(const QString &pFileName);
+
     // The nodal image of the node at that address, else the image of the empty place.
     int NodeImage(int pNodeAddress) const;
     // Input groups by ID; output groups by ID, output supergroups by ID + 640.
@@ -99,6 +106,9 @@ public:
     // reader is not there yet is passed over. False for a number that is not the site's.
     bool ImportSiteRecordSet(int pRecord, const QStringList &pFile, int &pIndex, tErrorList *pErrors,
                              TObject *pErrorObject);
+    // Record 300: a binary file; the logo's ("\Images\Logo.gif") becomes the site's logo,
+    // other files are passed over.
+    void ImportBinaryFile(const QStringList &pFile, int &pIndex, tErrorList *pErrors, TObject *pErrorObject);
     // Record 301: a text file of the client's or installer's details ("\Client.txt",
     // "\Installr.txt") or of the site notes ("\SNotes.txt") as the document writes them;
     // other files are passed over.
@@ -169,7 +179,7 @@ public:
                                              tKovBaseProperty *&pObject);
 
     // --- overrides
-    // One node, at address 1.
+    // One node, at address 1; the logo's file is "Images\Logo.gif".
     void Clear() override;
     // Through the definition document.
     QString Translate(const QString &pVal) const override;
@@ -199,6 +209,7 @@ private:
     tMemoProperty *fSiteNotes = nullptr;
     tBrelmGlobalDefaults *fGlobalDefaults = nullptr;
     tBrelmNodeList *fNodeList = nullptr;
+    tLogoFile *fLogo = nullptr;
     tMemoProperty *fLogoData = nullptr;
     tKovBooleanProperty *fLogoOversized = nullptr;
 

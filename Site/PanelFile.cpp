@@ -53,7 +53,7 @@ void tBrelmPanelFile::ImportFile(const QStringList &pFile, int &pIndex, tErrorLi
 {
     const int opening = pIndex;
     tRecordSetReader reader(pFile, pIndex, pErrors, pErrorObject, this);
-    if (!reader.CheckHeader(ExportPrefix().toInt(), PanelAddress(), QString(), true)) {
+    if (!reader.CheckHeader(ExportPrefix().toInt(), PanelAddress(), QString(), hm_Panel)) {
         // Another panel's set, or none at all, says nothing about this block.
         pIndex = opening;
         if (pIndex < pFile.size())

@@ -152,7 +152,7 @@ void tRecordSetReader::AddError(tErrorSeverity pSeverity, int pPosition, const Q
 }
 
 bool tRecordSetReader::CheckHeader(int pRecord, const QString &pPanel, const QString &pEofText,
-                                   bool pWrongPanelLine)
+                                   tHeaderMessages pLineNumbered)
 {
     fInData = false;
     if (fIndex >= fFile.size()) {
@@ -162,6 +162,12 @@ bool tRecordSetReader::CheckHeader(int pRecord, const QString &pPanel, const QSt
                          fErrorObject);
         return false;
     }
+    auto numbered = [&](tHeaderMessage pMessage, const QString &pText) {
+        if (!pLineNumbered.testFlag(pMessage))
+            return pText;
+        return pText + QLatin1Char(' ') + Translate(QStringLiteral("in line")) + QLatin1Char(' ') +
+               QString::number(fIndex + 1);
+    };
     bool sound = true;
     SplitRecordLine(fFile[fIndex], fFields);
     if (fFields.Count() < 3) {
@@ -169,19 +175,17 @@ bool tRecordSetReader::CheckHeader(int pRecord, const QString &pPanel, const QSt
         sound = false;
     }
     if (Field(0) != QString::number(pRecord)) {
-        AddError(0, Translate(QStringLiteral("Incorrect record type")) + QLatin1Char(' ') + QuotedString(Field(0)));
+        AddError(0, numbered(hm_RecordType, Translate(QStringLiteral("Incorrect record type")) + QLatin1Char(' ') +
+                                                QuotedString(Field(0))));
         sound = false;
     }
     if (Field(1) != QLatin1String("BEGIN")) {
-        AddError(1, Translate(QStringLiteral("Missing")) + QStringLiteral(" \"BEGIN\""));
+        AddError(1, numbered(hm_Begin, Translate(QStringLiteral("Missing")) + QStringLiteral(" \"BEGIN\"")));
         sound = false;
     }
     if (!pPanel.isEmpty() && Field(2) != pPanel) {
-        QString text = Translate(QStringLiteral("Wrong Panel")) + QLatin1Char(' ') + QuotedString(Field(2));
-        if (pWrongPanelLine)
-            text += QLatin1Char(' ') + Translate(QStringLiteral("in line")) + QLatin1Char(' ') +
-                    QString::number(fIndex + 1);
-        AddError(2, text);
+        AddError(2, numbered(hm_Panel, Translate(QStringLiteral("Wrong Panel")) + QLatin1Char(' ') +
+                                           QuotedString(Field(2))));
         sound = false;
     }
     ++fIndex;
