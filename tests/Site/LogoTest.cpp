@@ -302,4 +302,15 @@ TEST_F(Logo, OtherFilesAndEmptySetsLeaveTheLogo)
     EXPECT_EQ(site->LogoData()->Lines(), before);
 }
 
+TEST_F(Logo, TheOpeningLineOfAFileSetIsCheckedForAnyPanel)
+{
+    const QStringList lines{"301,START,4", "300,1,\"\\Images\\Logo.gif\"", "300,END,4", "300,BEGIN,9"};
+    tErrorList errors;
+    int index = 0;
+    site->ImportBinaryFile(lines, index, &errors, nullptr);
+    EXPECT_EQ(ErrorTexts(&errors), (QStringList{"Incorrect record type \"301\" in line 1", "Missing \"BEGIN\" in line 1"}));
+    EXPECT_EQ(index, 2) << "the set is passed over";
+    EXPECT_TRUE(site->LogoData()->Lines().isEmpty());
+}
+
 } // namespace
