@@ -414,6 +414,7 @@ TEST_F(PanelSettings, TheControlsShowTheActiveNodesSettingsAndFollowIt)
     EXPECT_EQ(loops.Value(), 3);
     EXPECT_EQ(faults.Value(), 15);
     EXPECT_EQ(mainBoard.text(), QStringLiteral("9A28"));
+    EXPECT_EQ(Settings(1)->MainBoardVersion()->ValueAsDrovikVersion(), tDrovikVersion(9, u'A', 28));
     EXPECT_FALSE(useGlobalLanguage.isChecked());
     EXPECT_TRUE(language.isEnabled());
     // Print options 5: the first and third options set, shown unticked.
