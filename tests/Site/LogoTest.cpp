@@ -130,6 +130,9 @@ TEST_F(Logo, APictureWithinTheLimitsIsTakenAndShown)
     for (const auto &[width, height, bytes] : {std::tuple{150, 150, 0}, std::tuple{150, 150, 8192}, std::tuple{1, 1, 0}}) {
         const QByteArray picture = GifPicture(width, height, bytes);
         ASSERT_LE(picture.size(), tLogoFile::cMaxBytes);
+        if (bytes > 0) {
+            ASSERT_EQ(picture.size(), bytes);
+        }
         site->LogoOversized()->SetValueAsBool(true);
         EXPECT_NO_THROW(site->LoadLogo(WriteFile(QStringLiteral("Logo.gif"), picture)));
         EXPECT_FALSE(site->LogoOversized()->ValueAsBool());
@@ -154,6 +157,7 @@ TEST_F(Logo, ALogoBeyondTheLimitsIsMarkedOversizedAndStays)
         {GifPicture(150, 150, 8193), "Error - Logo exceeds maximum file size of 8192 bytes and will not be sent to "
                                      "panels. Try reducing size or number of colours."},
     };
+    ASSERT_EQ(cases[2].picture.size(), tLogoFile::cMaxBytes + 1);
     for (const auto &c : cases) {
         site->LogoOversized()->SetValueAsBool(false);
         try {
