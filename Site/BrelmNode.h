@@ -109,10 +109,11 @@ public:
     virtual void SetNormalLoopCount(int pCount);
     // The loop-name lines of the panel settings: each loop's address and visible name in
     // list order (a loop whose sub-loop address differs once more under that address), only
-    // the System loop on a node type without standard loops.
+    // the System loop on a node type without standard loops. None until the node has loops.
     QList<QPair<int, QString>> LoopNames() const { return {}; }
     // An incoming loop-name line: the first loop at pAddress takes a name that is not
-    // blank; a loop whose sub-loop address it is takes the line and keeps its name.
+    // blank; a loop whose sub-loop address it is takes the line and keeps its name. No loop
+    // matches until the node has loops.
     tLoopNameResult ImportLoopName(int pAddress, const QString &pName) { return lnr_NoLoop; }
 
     // --- editor controls of the node pages (not owned); nullptr lets go
