@@ -77,10 +77,7 @@ QString tLogDocument::Translate(const QString &pVal) const
 
 void tLogDocument::CheckErrors(int &pErrorCount, int &pWarningCount, int &pHintCount, tErrorList *pErrors)
 {
-    if (!Owner()) {
-        tKovFileProperty::CheckErrors(pErrorCount, pWarningCount, pHintCount, pErrors);
-        pErrors = ErrorList();
-    }
+    // Not a document's own check, which would start the counts again.
     Children()->CheckErrors(pErrorCount, pWarningCount, pHintCount, pErrors);
 }
 
@@ -464,11 +461,7 @@ tLogReports::tLogReports(const QString &pPropertyName, tKovCompoundProperty *pOw
     SetClearRemovesChildren(true);
 }
 
-tLogReports::~tLogReports()
-{
-    // The tab control keeps no link into a list that is going.
-    SetStringListControl(nullptr);
-}
+tLogReports::~tLogReports() = default;
 
 tLogReport *tLogReports::GetLogReport(int i) const
 {
