@@ -103,6 +103,10 @@ public:
     // Writes set pRecord of pNode into pStrings, which is emptied first; false for a set
     // that the site cannot write (yet).
     bool ExportRecordSet(int pRecord, tBrelmNode *pNode, QStringList &pStrings, tErrorList *pErrors);
+    // Record 120 of pPanel, appended to pStrings (emptied first with pClearFirst); what it
+    // cannot carry is reported into pErrors (tPanelNetworkFile::ExportNetworkCfgFile).
+    void ExportNetworkCfgFile(const tBrelmNode *pPanel, QStringList &pStrings, tErrorList *pErrors,
+                              bool pClearFirst) const;
     QString ImportCETreeRequest(int pPanelID) const { return RequestLine(br_CETree, QString::number(pPanelID)); }
     // A set that belongs to the site (150, 300, 301), from its opening line; a set whose
     // reader is not there yet is passed over. False for a number that is not the site's.

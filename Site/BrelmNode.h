@@ -8,6 +8,7 @@
 #include "Site/LogReports.h"
 #include "Site/NetworkProperties.h"
 #include "Site/NodeEditors.h"
+#include "Site/PanelNotes.h"
 #include "Site/PanelSettings.h"
 #include "Site/RecordLines.h"
 #include "Site/SiteMembers.h"
@@ -59,6 +60,9 @@ public:
     tNodalMapping *NodalMap() const { return fNodalMap; }
     // Record 80.
     tBrelmPanelGeneralProperties *GeneralProperties() const { return fGeneralProperties; }
+    // Record 90.
+    tBrelmPanelNotesFile *PanelNotes() const { return fPanelNotes; }
+    // The address, and record 120.
     tPanelNetworkFile *NetworkFile() const { return fNetworkFile; }
     // The event-log reports (not saved; rebuilt by Clear).
     tLogReportsCfgFile *LogReportsCfgFile() const { return fLogReportsCfgFile; }
@@ -164,6 +168,8 @@ public:
     // Any set of the node's records, by its record number; a set whose reader is not
     // there yet is passed over to its closing line. False for a number that is no
     // record of a node.
+    // Record 120 (tPanelNetworkFile::ImportNetworkFile): may add nodes to the site.
+    void ImportNetworkFile(const QStringList &pFile, int &pIndex, tErrorList *pErrors, TObject *pErrorObject);
     bool ImportRecordSet(int pRecord, const QStringList &pFile, int &pIndex, tErrorList *pErrors,
                          TObject *pErrorObject);
     // A set of event-log records; true when one of the node's log reports took it.
@@ -195,6 +201,7 @@ private:
     tKovEnum<tBrelmNodeType> *fNodeType = nullptr;
     tNodalMapping *fNodalMap = nullptr;
     tBrelmPanelGeneralProperties *fGeneralProperties = nullptr;
+    tBrelmPanelNotesFile *fPanelNotes = nullptr;
     tPanelNetworkFile *fNetworkFile = nullptr;
     tLogReportsCfgFile *fLogReportsCfgFile = nullptr;
 

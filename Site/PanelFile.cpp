@@ -3,9 +3,11 @@
 #include "Site/BrelmNode.h"
 
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
 #include <QScopedValueRollback>
+#include <QTextDocument>
 
 // ---------------------------------------------------------------------------------
 // tBrelmPanelFile
@@ -47,6 +49,13 @@ void tBrelmPanelFile::ExportFile(QStringList &pFile) const
     }
     AddSpecialLines(pFile);
     pFile.append(prefix + QStringLiteral(",END,") + PanelAddress());
+}
+
+void tBrelmPanelFile::ExportChecked(QStringList &pFile, tErrorList *pErrors)
+{
+    ExportFile(pFile);
+    int errors = 0, warnings = 0, hints = 0;
+    CheckErrors(errors, warnings, hints, pErrors);
 }
 
 void tBrelmPanelFile::ImportFile(const QStringList &pFile, int &pIndex, tErrorList *pErrors, TObject *pErrorObject)
@@ -151,6 +160,43 @@ QString tBrelmPanelFileMemo::DataAsList(int pLine) const
 void tBrelmPanelFileMemo::ListToData(const tInfiniteStringList &pList, int pStartCol)
 {
     Add(UnquotedString(pList.Strings(pStartCol)));
+}
+
+void tBrelmPanelFileMemo::EditChange(TObject *Sender)
+{
+    if (fRefusing)
+        return;
+    QPlainTextEdit *edit = Editor();
+    if (edit && !Changing() && !AmUndoing() && !AmRedoing()) {
+        const QScopedValueRollback<bool> refusing(fRefusing, true);
+        const QString quote(QLatin1Char('"'));
+        QTextDocument *document = edit->document();
+        QTextCursor found = document->find(quote);
+        if (!found.isNull()) {
+            // One step of the control's own undo.
+            QTextCursor block(document);
+            block.beginEditBlock();
+            for (; !found.isNull(); found = document->find(quote, found))
+                found.removeSelectedText();
+            block.endEditBlock();
+        }
+    }
+    tMemoProperty::EditChange(Sender);
+}
+
+void tBrelmPanelFileMemo::CheckErrors(int &pErrorCount, int &pWarningCount, int &pHintCount, tErrorList *pErrors)
+{
+    tMemoProperty::CheckErrors(pErrorCount, pWarningCount, pHintCount, pErrors);
+    for (const QString &line : Lines()) {
+        if (FitsQuotedField(line))
+            continue;
+        ++pErrorCount;
+        if (pErrors)
+            pErrors->Add(es_Error, 0, 0,
+                         Translate(QStringLiteral("Double quote not allowed in")) + QLatin1Char(' ') +
+                             Translate(PropertyName()) + QStringLiteral(": ") + line,
+                         GetOwnerOfType<tBrelmNode>());
+    }
 }
 
 // ---------------------------------------------------------------------------------
