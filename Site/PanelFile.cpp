@@ -7,7 +7,7 @@
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
 #include <QScopedValueRollback>
-#include <QTextDocument>
+#include <QTextCursor>
 
 // ---------------------------------------------------------------------------------
 // tBrelmPanelFile
@@ -168,18 +168,33 @@ void tBrelmPanelFileMemo::EditChange(TObject *Sender)
         return;
     QPlainTextEdit *edit = Editor();
     if (edit && !Changing() && !AmUndoing() && !AmRedoing()) {
+        // The control showed the lines until this change: what differs from them between the
+        // unchanged beginning and end is what the user typed or pasted.
+        const QString before = Text();
+        const QString after = edit->toPlainText();
+        qsizetype first = 0;
+        while (first < before.size() && first < after.size() && before[first] == after[first])
+            ++first;
+        qsizetype end = after.size();
+        for (qsizetype old = before.size(); old > first && end > first && before[old - 1] == after[end - 1]; --old)
+            --end;
         const QScopedValueRollback<bool> refusing(fRefusing, true);
-        const QString quote(QLatin1Char('"'));
-        QTextDocument *document = edit->document();
-        QTextCursor found = document->find(quote);
-        if (!found.isNull()) {
-            // One step of the control's own undo.
-            QTextCursor block(document);
-            block.beginEditBlock();
-            for (; !found.isNull(); found = document->find(quote, found))
-                found.removeSelectedText();
-            block.endEditBlock();
+        QTextCursor cursor(edit->document());
+        bool editing = false;
+        for (qsizetype i = end - 1; i >= first; --i) {
+            if (after[i] != QLatin1Char('"'))
+                continue;
+            if (!editing) {
+                // One step of the control's own undo.
+                cursor.beginEditBlock();
+                editing = true;
+            }
+            cursor.setPosition(int(i));
+            cursor.setPosition(int(i) + 1, QTextCursor::KeepAnchor);
+            cursor.removeSelectedText();
         }
+        if (editing)
+            cursor.endEditBlock();
     }
     tMemoProperty::EditChange(Sender);
 }

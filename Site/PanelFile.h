@@ -113,7 +113,7 @@ public:
 
     // Each line travels as a quoted field, which escapes nothing: what the user types or
     // pastes into the bound control loses its double quotes before it becomes the text.
-    // Texts that the control shows from elsewhere (a document, an import, an undo) are left
+    // Quotes that the text brought from elsewhere (a document, an import, an undo) are left
     // as they are; the check reports them.
     void EditChange(TObject *Sender) override;
     // A line with a double quote is an error, named by the owning node.
