@@ -94,6 +94,7 @@ TEST_F(PanelRecords, NotesRefuseDoubleQuotesInTheMemoAndReportThemOnExport)
 
     // The memo follows the active node.
     Nodes()->SetActiveNode(Node(12));
+    EXPECT_TRUE(memo.isEnabled());
     EXPECT_EQ(memo.toPlainText(), QStringLiteral("\nRepeater only: silence and reset from the desk."));
 
     // A quote that came another way stays, also when the user edits elsewhere, and the
