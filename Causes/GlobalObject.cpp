@@ -582,7 +582,9 @@ int tBrelmGlobalArray::AddObject(const QString &pName, bool pNameLoadable)
         object->NameProperty()->SetLoadable(pNameLoadable);
         index = IndexOf(object);
     }
-    ShowEditors();
+    // A block addition shows the grid once, when the block is complete.
+    if (!BlockAddActive())
+        ShowEditors();
     return index;
 }
 

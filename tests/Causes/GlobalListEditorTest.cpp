@@ -87,6 +87,10 @@ TEST_F(ListEditor, TheGridShowsOneRowPerObjectAndOneColumnPerPanel)
     EXPECT_EQ(Grid()->ErrorText(1, 1), QString());
     EXPECT_FALSE(Grid()->Error(1, 1));
 
+    // A name read with a double quote, which no panel record can carry, is marked.
+    zones->GetGlobalObject(1)->SetName(QStringLiteral("West \"B\""));
+    EXPECT_EQ(Grid()->ErrorText(1, 2), QStringLiteral("Double quote not allowed in name"));
+
     // The panel grid lists the nodes.
     const TKovGeneralGrid *panels = frame.KovGeneralGridGlobalPanelList();
     EXPECT_EQ(panels->RowCount(), 5);
