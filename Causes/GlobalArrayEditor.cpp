@@ -33,6 +33,12 @@ QString PanelTitle(const tBrelmNode *pNode)
 
 } // namespace
 
+void ShowCellMark(TKovGeneralGrid *pGrid, int pCol, int pRow, const char *pMark)
+{
+    pGrid->SetError(pCol, pRow, pMark != nullptr);
+    pGrid->SetErrorText(pCol, pRow, pMark ? TranslateText(QString::fromLatin1(pMark)) : QString());
+}
+
 // ---------------------------------------------------------------------------------
 // Binding
 
@@ -157,8 +163,7 @@ void tBrelmGlobalArray::ShowBlankRow()
     fEditor->SetCell(cSelCol, row, cUnmarked);
     for (int col = cNameCol; col <= cIDCol; ++col) {
         fEditor->SetCell(col, row, QString());
-        fEditor->SetError(col, row, false);
-        fEditor->SetErrorText(col, row, QString());
+        ShowCellMark(fEditor, col, row, nullptr);
     }
     for (int col = cFirstPanelCol; col < fEditor->ColCount(); ++col)
         fEditor->SetCell(col, row, cUnmarked);
@@ -205,9 +210,7 @@ void tBrelmGlobalArray::ShowPanelNames()
         const tBrelmNode *node = nodes->GetNode(i);
         fPanelEditor->SetCell(0, i + 1, PanelTitle(node));
         fPanelEditor->SetCell(1, i + 1, node->Name()->Value());
-        const bool duplicate = nodes->DuplicateName(i);
-        fPanelEditor->SetError(1, i + 1, duplicate);
-        fPanelEditor->SetErrorText(1, i + 1, duplicate ? Translate(QStringLiteral("Duplicate Name")) : QString());
+        ShowCellMark(fPanelEditor, 1, i + 1, nodes->DuplicateName(i) ? "Duplicate Name" : nullptr);
     }
 }
 
@@ -245,20 +248,26 @@ void tBrelmGlobalArray::ShowActiveRow()
 // ---------------------------------------------------------------------------------
 // Marks
 
+const char *tBrelmGlobalArray::NameMark(const tBrelmGlobalObject *pGlobalObject) const
+{
+    if (DuplicateName(pGlobalObject))
+        return "Duplicate Name";
+    return FitsQuotedField(pGlobalObject->Name()) ? nullptr : "Double quote not allowed in name";
+}
+
+const char *tBrelmGlobalArray::IDMark(const tBrelmGlobalObject *pGlobalObject) const
+{
+    if (DuplicateID(pGlobalObject))
+        return "Duplicate ID";
+    return IllegalID(pGlobalObject) ? "Illegal ID" : nullptr;
+}
+
 void tBrelmGlobalArray::MarkCell(int pCol, int pRow)
 {
     const tBrelmGlobalObject *object = RowObject(pRow);
     if (!object)
         return;
-    const char *mark = nullptr;
-    if (pCol == cNameCol)
-        mark = DuplicateName(object)                 ? "Duplicate Name"
-               : !FitsQuotedField(object->Name()) ? "Double quote not allowed in name"
-                                                  : nullptr;
-    else
-        mark = DuplicateID(object) ? "Duplicate ID" : IllegalID(object) ? "Illegal ID" : nullptr;
-    fEditor->SetError(pCol, pRow, mark != nullptr);
-    fEditor->SetErrorText(pCol, pRow, mark ? Translate(QString::fromLatin1(mark)) : QString());
+    ShowCellMark(fEditor, pCol, pRow, pCol == cNameCol ? NameMark(object) : IDMark(object));
 }
 
 void tBrelmGlobalArray::CheckErrors()
@@ -398,10 +407,7 @@ void tBrelmGlobalArray::EditorCellEditChange(TObject *, int Col, int Row, const 
         return;
     const bool newRow = Row == Count() + 1;
     try {
-        if (Col == cNameCol)
-            CheckNewName(Value);
-        if (newRow)
-            CheckRoomFor(1);
+        CheckTyped(Col == cNameCol, Value, newRow);
     } catch (const EKovError &) {
         // The cell shows what the model holds again.
         const tBrelmGlobalObject *object = RowObject(Row);
@@ -421,14 +427,7 @@ void tBrelmGlobalArray::EditorCellEditChange(TObject *, int Col, int Row, const 
         } else if (ActiveChildObject() != object) {
             SetActiveChild(Row - 1);
         }
-        if (Col == cNameCol) {
-            object->SetName(Value);
-        } else {
-            bool ok = false;
-            const int id = Value.trimmed().toInt(&ok);
-            if (ok)
-                object->SetVisibleID(id);
-        }
+        object->SetTyped(Col == cNameCol, Value);
     }
     CheckErrors();
 }

@@ -95,6 +95,18 @@ void tBrelmGlobalObject::SetVisibleID(int pID)
     fID->SetValueAsInt(pID - (ZeroBased() ? 1 : 0));
 }
 
+void tBrelmGlobalObject::SetTyped(bool pName, const QString &pText)
+{
+    if (pName) {
+        SetName(pText);
+        return;
+    }
+    bool ok = false;
+    const int id = pText.trimmed().toInt(&ok);
+    if (ok)
+        SetVisibleID(id);
+}
+
 QString tBrelmGlobalObject::NameWithID() const
 {
     return fID->Value() + QStringLiteral(" - ") + ExpandedName();
@@ -634,6 +646,14 @@ void tBrelmGlobalArray::CheckNewName(const QString &pName) const
 {
     if (!FitsQuotedField(pName))
         throw EKovError(Translate(QStringLiteral("Double quote not allowed in name")) + QStringLiteral(": ") + pName);
+}
+
+void tBrelmGlobalArray::CheckTyped(bool pName, const QString &pText, bool pNewObject) const
+{
+    if (pName)
+        CheckNewName(pText);
+    if (pNewObject)
+        CheckRoomFor(1);
 }
 
 // ---------------------------------------------------------------------------------

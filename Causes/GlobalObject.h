@@ -57,6 +57,9 @@ struct tBrelmGlobalListKind {
 // letters A to Z: the same names give the same key.
 QString GlobalNameKey(const QString &pName);
 
+// A grid cell shows a mark (untranslated; nullptr clears it) in the error look.
+void ShowCellMark(TKovGeneralGrid *pGrid, int pCol, int pRow, const char *pMark);
+
 // The site's undo manager for one step of changes to pObject; nullptr (no grouping) while
 // the document is read or outside a site.
 tUndoRedo *SiteUndoStep(const tKovBaseProperty *pObject);
@@ -80,6 +83,9 @@ public:
     // The ID as the user sees it: one more than the stored ID on zero-based lists.
     int VisibleID() const;
     void SetVisibleID(int pID);
+    // A name, or an ID as the user sees it, typed into a grid (an ID that is no number
+    // changes nothing).
+    void SetTyped(bool pName, const QString &pText);
     // The stored ID, " - " and the expanded name.
     QString NameWithID() const;
     // NameWithID when ListNameIncludesID, else the name.
@@ -222,6 +228,9 @@ public:
     // Another object has the same stored ID and shares a panel with it.
     bool DuplicateID(const tBrelmGlobalObject *pGlobalObject) const;
     bool IllegalID(const tBrelmGlobalObject *pGlobalObject) const;
+    // The (untranslated) mark a grid shows on the object's name or ID; nullptr for none.
+    const char *NameMark(const tBrelmGlobalObject *pGlobalObject) const;
+    const char *IDMark(const tBrelmGlobalObject *pGlobalObject) const;
 
     // --- panels: every object (leaving does not ask the objects)
     void RegisterNode(tBrelmNode *pNode);
@@ -258,6 +267,9 @@ public:
     void CheckRoomFor(int pNewObjects) const;
     // Refuses a name that cannot travel in a panel record.
     void CheckNewName(const QString &pName) const;
+    // Refuses what the user typed into a grid before anything changes: a name that cannot
+    // travel, or a new object without a free ID (pNewObject).
+    void CheckTyped(bool pName, const QString &pText, bool pNewObject) const;
 
     // --- the grid editor (GlobalArrayEditor.cpp)
     TKovGeneralGrid *Editor() const { return fEditor; }
