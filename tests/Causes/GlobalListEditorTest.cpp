@@ -5,6 +5,7 @@
 #include "App/Frames/DialogAnswers.h"
 #include "App/Frames/FormBlockAddition.h"
 #include "App/Frames/FormLoadErrors.h"
+#include "App/Frames/FrameErrorList.h"
 #include "App/Frames/FrameGlobalObjectEditor.h"
 #include "Lib/Controls/KovGeneralGrid.h"
 #include "Lib/Controls/KovGridEditor.h"
@@ -230,6 +231,7 @@ TEST_F(Deletion, AReferenceRefusesAndTheUserGoesOnWithTheOthers)
     EXPECT_EQ(site->ErrorList()->GetError(0)->ErrorObject(),
               static_cast<TObject *>(zones->GetGlobalObject(0)->DisablementTrigger()));
     EXPECT_EQ(site->PendingErrorFrames().GetFrame(0), frame.FrameErrorList()) << "the list's frame shows them";
+    EXPECT_EQ(frame.FrameErrorList()->ErrorList(), site->ErrorList());
     EXPECT_EQ(Grid()->RowCount(), 3);
     EXPECT_FALSE(inputs->RowSelected(1));
 

@@ -139,6 +139,28 @@ TEST_F(GlobalObjects, LookUps)
     EXPECT_EQ(zones->FindOrCreate(4, QString(), false, QStringList{"19", "4", "x", "7"}, 2), first);
 }
 
+TEST_F(GlobalObjects, SortingByNameOrIDIsUndoable)
+{
+    Add(zones, QStringLiteral("stairs"), 3, {0});
+    Add(zones, QStringLiteral("Attic"), 1, {0});
+    Add(zones, QStringLiteral("Boiler"), 2, {0});
+    const auto names = [this] {
+        QStringList list;
+        for (int i = 0; i < zones->Count(); ++i)
+            list.append(zones->GetGlobalObject(i)->Name() + QLatin1Char('@') + zones->GetGlobalObject(i)->Index());
+        return list;
+    };
+    zones->SortByName();
+    EXPECT_EQ(names(), (QStringList{"Attic@0", "Boiler@1", "stairs@2"}));
+    zones->GetGlobalObject(0)->ID()->SetValueAsInt(9);
+    zones->SortByID();
+    EXPECT_EQ(names(), (QStringList{"Boiler@0", "stairs@1", "Attic@2"}));
+    undo.Undo();
+    undo.Undo();
+    undo.Undo();
+    EXPECT_EQ(names(), (QStringList{"stairs@0", "Attic@1", "Boiler@2"}));
+}
+
 TEST_F(GlobalObjects, ClassOffsetsOfPanelRecords)
 {
     tBrelmGlobalObject *super = Add(supers, QStringLiteral("All sounders"), 5, {0});
