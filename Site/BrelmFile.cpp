@@ -145,6 +145,11 @@ void tBrelmFile::RefreshLog()
     fNodeList->RefreshLog();
 }
 
+tLogReport *tBrelmFile::CurrentLogReport() const
+{
+    return fNodeList->CurrentLogReport();
+}
+
 void tBrelmFile::ResetSelectedDevice()
 {
     fNodeList->ResetSelectedDevice();

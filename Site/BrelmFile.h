@@ -79,6 +79,8 @@ public:
     void RebuildEditors();
     void RefreshEditors();
     void RefreshLog();
+    // The node list's current log report; nullptr when none.
+    tLogReport *CurrentLogReport() const;
     void ResetSelectedDevice();
     void ResizeDeviceGrid();
     void PurgeABusSubLoops();
