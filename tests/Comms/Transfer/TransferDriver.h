@@ -143,13 +143,13 @@ protected:
 
     // The lines the site's writers give for a node's sets in the send order (what a panel
     // of pVersion must receive between the log-in and the closing record).
-    QStringList ExpectedSets(tBrelmNode *pNode, const QString &pVersion) const
+    static QStringList ExpectedSets(tBrelmNode *pNode, const QString &pVersion)
     {
         QStringList expected;
         QStringList lines;
         tErrorList errors;
         for (const tSendSet &set : TFormASCIITransfer::NodeSendSets()) {
-            if (set.Kind == ssk_Logo && (pVersion.isEmpty() || site->LogoData()->Lines().isEmpty()))
+            if (set.Kind == ssk_Logo && (pVersion.isEmpty() || pNode->BrelmFile()->LogoData()->Lines().isEmpty()))
                 continue;
             if (set.Kind == ssk_TextFile && pVersion < QLatin1String("9A28"))
                 continue;
@@ -160,7 +160,8 @@ protected:
         return expected;
     }
 
-    QStringList ExpectedSend(tBrelmNode *pNode, const QString &pVersion, const QString &pCode = QStringLiteral("1234"))
+    static QStringList ExpectedSend(tBrelmNode *pNode, const QString &pVersion,
+                                    const QString &pCode = QStringLiteral("1234"))
     {
         return QStringList{TFormASCIITransfer::WhoAreYouRecord(pCode)} + ExpectedSets(pNode, pVersion) +
                QStringList{QStringLiteral("9998,BEGIN,%1").arg(pNode->ID())};
