@@ -133,10 +133,9 @@ int TFormAdvancedTransferSelector::Execute(tBrelmFile *pFile, tSkelt4PgmCfg *pCf
         }
     }
     UpdateButtons();
-    if (fNodeObjects.empty() || fSetObjects.empty()) {
-        setResult(QDialog::Rejected);
+    setResult(QDialog::Rejected);
+    if (fNodeObjects.empty() || fSetObjects.empty())
         return QDialog::Rejected;
-    }
     const int result = ModalExec::Exec(this);
     return result == mrSendData || result == mrRetrieveData ? result : int(QDialog::Rejected);
 }

@@ -151,6 +151,20 @@ TEST_F(RecordSets, TextFilesCarryTheClientInstallerAndSiteNotes)
     EXPECT_EQ(empty->NodeList()->NodeCount(), 1) << "the site's sets make no node";
 }
 
+TEST_F(RecordSets, TheLogoTravelsForEachPanelUnderItsPanelFileName)
+{
+    QStringList lines;
+    site->ExportLogoFile(3, lines);
+    EXPECT_EQ(lines, (QStringList{"300,BEGIN,3", "300,END,3"})) << "no logo: only the opening and closing lines";
+
+    // The stored set keeps its data and sum lines; opening, name and closing are the panel's.
+    const QStringList stored = tBrelmDiskFile::RecordLines(0, QStringLiteral("\\Images\\Logo.gif"), "GIF89a");
+    site->LogoData()->AssignFrom(stored);
+    tErrorList errors;
+    ASSERT_TRUE(site->ExportRecordSet(br_BinaryFile, Nodes()->GetNode(0), lines, &errors));
+    EXPECT_EQ(lines, tBrelmDiskFile::RecordLines(1, QStringLiteral("\\Images\\Logo.gif"), "GIF89a"));
+}
+
 TEST_F(RecordSets, ATextFileThatIsNotTheObjectsBlockChangesNothing)
 {
     tBrelmTempTextFile file;

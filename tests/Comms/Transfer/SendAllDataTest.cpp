@@ -3,33 +3,14 @@
 // before any configuration record, the log-in, and a table of faults on the line, each of
 // which ends in its outcome with no record sent twice as new data and no hang.
 #include "Comms/BrelmDiskFile.h"
-#include "Comms/SimulatedConnection.h"
-#include "Comms/SimulatedPanel.h"
 #include "Comms/Transfer/TransferDriver.h"
 
 #include <QListWidget>
 
 namespace {
 
-class SendAllData : public TransferTest {
+class SendAllData : public PanelTransferTest {
 protected:
-    void SetUp() override
-    {
-        TransferTest::SetUp();
-        connection.fPaced = true;
-        form->ASCIIExtraInfo().AttachConnection(&connection);
-        panel.SetAccessCode(QStringLiteral("1234"));
-        panel.SetIdentity(3, QStringLiteral("9A28"), QString());
-    }
-
-    // The send history as the transport keeps it: the access code masked.
-    QStringList History() const { return form->ASCIIExtraInfo().SendHistory().Lines(); }
-    static QStringList Masked(QStringList pRecords)
-    {
-        for (QString &record : pRecords)
-            record = tASCIIExtraInfo::HistoryText(record);
-        return pRecords;
-    }
     static QStringList SetIds(const QStringList &pRecords)
     {
         QStringList ids;
@@ -38,9 +19,6 @@ protected:
                 ids.append(record.section(u',', 0, 0));
         return ids;
     }
-
-    tSimulatedPanel panel;
-    tSimulatedConnection connection{&panel};
 };
 
 TEST_F(SendAllData, SendsTheNodesSetsInOrderEachAcknowledged)

@@ -4,6 +4,7 @@
 // an engineer would. The driver gives the log-in keypad its codes in turn, answers the
 // remote log-in notice, and runs the transfer window's own timers until the window closes
 // or its transfer has ended (a window left open after a failure is left with "Done (Exit)").
+#include "Comms/SimulatedConnection.h"
 #include "Comms/SimulatedPanel.h"
 #include "Comms/Transfer/FormASCIITransfer.h"
 #include "Comms/Transfer/FormLogIn.h"
@@ -171,4 +172,30 @@ protected:
 
     std::unique_ptr<TFormASCIITransfer> form;
     tErrorList errors;
+};
+
+// A transfer test with the simulated panel in the same process, on a connection paced like a
+// line; the panel is node 3 (its code "1234") with version 9A28.
+class PanelTransferTest : public TransferTest {
+protected:
+    void SetUp() override
+    {
+        TransferTest::SetUp();
+        connection.fPaced = true;
+        form->ASCIIExtraInfo().AttachConnection(&connection);
+        panel.SetAccessCode(QStringLiteral("1234"));
+        panel.SetIdentity(3, QStringLiteral("9A28"), QString());
+    }
+
+    // The send history as the transport keeps it: the access code masked.
+    QStringList History() const { return form->ASCIIExtraInfo().SendHistory().Lines(); }
+    static QStringList Masked(QStringList pRecords)
+    {
+        for (QString &record : pRecords)
+            record = tASCIIExtraInfo::HistoryText(record);
+        return pRecords;
+    }
+
+    tSimulatedPanel panel;
+    tSimulatedConnection connection{&panel};
 };
