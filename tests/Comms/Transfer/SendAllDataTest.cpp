@@ -24,7 +24,10 @@ protected:
 TEST_F(SendAllData, SendsTheNodesSetsInOrderEachAcknowledged)
 {
     tTransferDriver driver(*form);
+    int ticks = -1;
+    driver.OnShown = [&] { ticks = form->TimeOut(); };
     form->SendAllData(Node(3), &errors);
+    EXPECT_EQ(ticks, 10) << "the 1000 ms time-out counts ten ticks of 100 ms";
 
     const QStringList expected = ExpectedSend(Node(3), QStringLiteral("9A28"));
     EXPECT_EQ(panel.ReceivedRecords(), expected);
