@@ -46,14 +46,22 @@ TEST_F(SendAllData, SendsTheNodesSetsInOrderEachAcknowledged)
     EXPECT_FALSE(connection.fOpen) << "the connection is closed after the transfer";
 }
 
-TEST_F(SendAllData, WithTheReaderThreadTheRecordsAreHandledInThePoll)
+// The transport options of the expert word change how bytes are read, not what is sent: with
+// the reader thread the records are still handled in the poll, and with the USB status check
+// a read that has not completed is no failure.
+class TransportOptions : public SendAllData, public ::testing::WithParamInterface<tExpertMode> {};
+
+TEST_P(TransportOptions, LeaveTheSendAsItIs)
 {
-    SetExpertModes(em_Use_Threading);
+    SetExpertModes(GetParam());
     tTransferDriver driver(*form);
     form->SendAllData(Node(3), &errors);
     EXPECT_EQ(panel.ReceivedRecords(), ExpectedSend(Node(3), QStringLiteral("9A28")));
     EXPECT_EQ(form->ModalResult(), QDialog::Accepted);
+    EXPECT_EQ(Texts(errors), QStringList());
 }
+
+INSTANTIATE_TEST_SUITE_P(Options, TransportOptions, ::testing::Values(em_Use_Threading, em_Check_USB_Status));
 
 TEST_F(SendAllData, ACancelledLogInShowsNothingAndSendsNothing)
 {
