@@ -32,11 +32,14 @@ struct tNodeRecordWriter {
 
 const tNodeRecordWriter cNodeRecordWriters[] = {
     {br_Names, [](tBrelmFile &, tBrelmNode &n, QStringList &s, tErrorList *) { n.ExportNamesFile(s); }},
+    {br_PanelSettings,
+     [](tBrelmFile &, tBrelmNode &n, QStringList &s, tErrorList *e) { n.GeneralProperties()->ExportChecked(s, e); }},
     {br_DeviceFields, [](tBrelmFile &, tBrelmNode &n, QStringList &s, tErrorList *) { n.ExportDeviceFieldsFile(s); }},
-    {br_BinaryFile, [](tBrelmFile &f, tBrelmNode &n, QStringList &s, tErrorList *) { f.ExportLogoFile(n.ID(), s); }},
+    {br_BinaryFile,
+     [](tBrelmFile &site, tBrelmNode &n, QStringList &s, tErrorList *) {
+         site.Logo()->ExportFile(n.ID(), s, tLogoFile::PanelFileName(), true);
+     }},
 };
-
-const char *const cLogoPanelFileName = "\\Images\\Logo.gif";
 
 // The opening line of a record set: its record number and panel address.
 struct tOpeningLine {
@@ -64,11 +67,6 @@ tOpeningLine ReadOpeningLine(const QString &pLine)
     return opening;
 }
 
-QString Quoted(const QString &pText)
-{
-    return QLatin1Char('"') + pText + QLatin1Char('"');
-}
-
 } // namespace
 
 tBrelmFile::tBrelmFile(const QString &pPropertyName, tUndoRedo *pUndoRedo)
@@ -88,8 +86,11 @@ tBrelmFile::tBrelmFile(const QString &pPropertyName, tUndoRedo *pUndoRedo)
     // takes its place for the forwarding operations as it is made:
     //   fZoneList = NewChild<tBrelmZoneList>(QStringLiteral("Zone List"), this);
     //   SetMember(sm_ZoneList, fZoneList);
+    fLogo = NewChild<tLogoFile>(QStringLiteral("Logo"), this);
+    fLogo->SetSaveWithFile(false);
     fLogoData = NewChild<tMemoProperty>(QStringLiteral("Logo Data"), this);
     fLogoOversized = NewChild<tKovBooleanProperty>(QStringLiteral("Logo Oversized"), this);
+    fLogo->SetLogoData(fLogoData);
     fDeviceEditMode->SetValueAsEnum(demNotDefined);
 }
 
@@ -228,27 +229,14 @@ bool tBrelmFile::ImportSiteRecordSet(int pRecord, const QStringList &pFile, int 
         ImportTextFile(pFile, pIndex, pErrors, pErrorObject);
         return true;
     }
-    // The tree and the logo read their sets when they are part of the site; until then a
-    // set of theirs is passed over.
+    if (pRecord == br_BinaryFile) {
+        ImportBinaryFile(pFile, pIndex, pErrors, pErrorObject);
+        return true;
+    }
+    // The tree reads its sets when it is part of the site; until then a set of its is
+    // passed over.
     SkipRecordSet(pFile, pIndex);
     return true;
-}
-
-void tBrelmFile::ExportLogoFile(int pPanel, QStringList &pStrings) const
-{
-    const QString panel = QString::number(pPanel);
-    pStrings.clear();
-    pStrings.append(BeginLine(br_BinaryFile, panel));
-    pStrings.append(QStringLiteral("300,1,") + Quoted(QLatin1String(cLogoPanelFileName)));
-    const QStringList &stored = fLogoData->Lines();
-    for (int i = 2; i < stored.size(); ++i) {
-        const QString line = stored[i].trimmed();
-        if (!line.isEmpty())
-            pStrings.append(line);
-    }
-    // The stored closing line, or the file-name line of an empty logo, gives way to this
-    // panel's closing line.
-    pStrings.last() = EndLine(br_BinaryFile, panel);
 }
 
 QString tBrelmFile::TextFileName(tSiteTextFile pFile)
@@ -275,6 +263,46 @@ void tBrelmFile::ExportTextFile(tSiteTextFile pFile, int pPanel, QStringList &pS
     for (const QString &line : text)
         file.Add(line);
     file.ExportFile(pPanel, pStrings, false, true);
+}
+
+void tBrelmFile::ImportBinaryFile(const QStringList &pFile, int &pIndex, tErrorList *pErrors, TObject *pErrorObject)
+{
+    const int opening = pIndex;
+    tRecordSetReader reader(pFile, pIndex, pErrors, pErrorObject, this);
+    // Files belong to the site: any panel's set is read.
+    const bool sound = reader.CheckHeader(br_BinaryFile, QString(), QString(), hm_RecordType | hm_Begin);
+    if (sound && reader.NextDataLine()) {
+        if (reader.Field(1) != QLatin1String("1")) {
+            reader.AddError(1, Translate(QStringLiteral("Missing File Name")) + QLatin1Char(' ') +
+                                   Translate(QStringLiteral("in line")) + QLatin1Char(' ') +
+                                   QString::number(reader.Line() + 1));
+        } else if (reader.Field(2).compare(tLogoFile::PanelFileName(), Qt::CaseInsensitive) == 0) {
+            pIndex = opening;
+            if (fLogo->ImportFile(pFile, pIndex, pErrors, pErrorObject))
+                fLogoOversized->SetValueAsBool(fLogo->CheckSize() != tLogoFile::ls_Fits);
+            return;
+        }
+    }
+    // An empty set ends on its closing line already.
+    if (pIndex < pFile.size() && reader.Field(1) != QLatin1String("END")) {
+        pIndex = opening;
+        SkipRecordSet(pFile, pIndex);
+    }
+}
+
+void tBrelmFile::LoadLogo(const QString &pFileName)
+{
+    fLogo->LoadImage(pFileName);
+    const tLogoFile::tLogoSize size = fLogo->CheckSize();
+    fLogoOversized->SetValueAsBool(size != tLogoFile::ls_Fits);
+    if (size == tLogoFile::ls_TooLarge)
+        throw EKovError(QStringLiteral("Warning - Logo exceeds specified dimensions of 150 x 150 pixels and will not "
+                                       "be sent to panels"));
+    if (size == tLogoFile::ls_TooManyBytes)
+        throw EKovError(Translate(QStringLiteral("Error")) + QStringLiteral(" - ") +
+                        Translate(QStringLiteral("Logo exceeds maximum file size of 8192 bytes and will not be sent "
+                                                 "to panels.")) +
+                        QLatin1Char(' ') + Translate(QStringLiteral("Try reducing size or number of colours.")));
 }
 
 void tBrelmFile::ImportTextFile(const QStringList &pFile, int &pIndex, tErrorList *pErrors, TObject *pErrorObject)
@@ -335,7 +363,7 @@ bool tBrelmFile::ImportRecordSets(const QStringList &pLines, tErrorList *pErrors
             continue;
         if (!opening.RecordRead) {
             addError(i, Translate(QStringLiteral("Unrecognised Record Type")) + QLatin1Char(' ') +
-                            Quoted(opening.RecordText));
+                            QuotedString(opening.RecordText));
             continue;
         }
         const tRecordSetInfo *info = RecordSetInfo(opening.Record);
@@ -349,7 +377,7 @@ bool tBrelmFile::ImportRecordSets(const QStringList &pLines, tErrorList *pErrors
         const bool nodeRecord = info && info->Reader != rk_None;
         if (!opening.AddressRead || opening.Address < 1 || (maxPanels > 0 && opening.Address > maxPanels)) {
             addError(i, Translate(QStringLiteral("Panel Address not valid")) + QLatin1Char(' ') +
-                            Quoted(opening.AddressText));
+                            QuotedString(opening.AddressText));
             SkipRecordSet(pLines, i);
             continue;
         }
@@ -371,7 +399,7 @@ bool tBrelmFile::ImportRecordSets(const QStringList &pLines, tErrorList *pErrors
                 i = index;
             else
                 addError(i, Translate(QStringLiteral("Unrecognised Record Type")) + QLatin1Char(' ') +
-                                Quoted(opening.RecordText));
+                                QuotedString(opening.RecordText));
             continue;
         }
         if (opening.Record == br_Names && lastDeviceFields.value(opening.Address, -1) > i) {
@@ -470,6 +498,7 @@ void tBrelmFile::Clear()
 {
     tKovFileProperty::Clear();
     fNodeList->SetMax(0);
+    fLogo->SetValue(QStringLiteral("Images\\Logo.gif"));
 }
 
 QString tBrelmFile::Translate(const QString &pVal) const

@@ -9,11 +9,14 @@
 #include "Lib/Property/FileProperty.h"
 #include "Lib/Property/ProgramStatus.h"
 #include "Site/BrelmNodeList.h"
+#include "Site/LogoFile.h"
 #include "Site/SiteDetails.h"
 #include "Site/SiteMembers.h"
 
+#include <QDateTime>
 #include <QPointer>
 #include <array>
+#include <functional>
 #include <vector>
 
 class tUndoRedo;
@@ -50,6 +53,7 @@ public:
     tMemoProperty *SiteNotes() const { return fSiteNotes; }
     tBrelmGlobalDefaults *GlobalDefaults() const { return fGlobalDefaults; }
     tBrelmNodeList *NodeList() const { return fNodeList; }
+    tLogoFile *Logo() const { return fLogo; }
     tMemoProperty *LogoData() const { return fLogoData; }
     tKovBooleanProperty *LogoOversized() const { return fLogoOversized; }
 
@@ -57,6 +61,10 @@ public:
     tBrelmSiteMember *Member(tSiteMemberSlot pSlot) const { return fMembers[pSlot]; }
     // A site-wide list takes its place (not owned: the site's children register here).
     void SetMember(tSiteMemberSlot pSlot, tBrelmSiteMember *pMember) { fMembers[pSlot] = pMember; }
+
+    // The time that records carry (the computer's clock unless another is set).
+    QDateTime Now() const { return fClock ? fClock() : QDateTime::currentDateTime(); }
+    void SetClock(std::function<QDateTime()> pClock) { fClock = std::move(pClock); }
 
     tUndoRedo *UndoRedo() const { return fUndoRedo; }
     void SetUndoRedo(tUndoRedo *pUndoRedo) { fUndoRedo = pUndoRedo; }
@@ -81,6 +89,11 @@ public:
     void OnAddNode(int pNode);
     void OnAddNodeFull(tBrelmNode *pNode);
     void UnregisterNode(tBrelmNode *pNode);
+    // The picture file becomes the site's logo (and stays, whatever its size). A logo that
+    // a panel does not take is marked oversized and reported by an exception: a picture
+    // larger than 150 by 150 pixels, or a file of more than 8192 bytes.
+    void LoadLogo(const QString &pFileName);
+
     // The nodal image of the node at that address, else the image of the empty place.
     int NodeImage(int pNodeAddress) const;
     // Input groups by ID; output groups by ID, output supergroups by ID + 640.
@@ -91,10 +104,6 @@ public:
     // Writes set pRecord of pNode into pStrings, which is emptied first; false for a set
     // that the site cannot write (yet).
     bool ExportRecordSet(int pRecord, tBrelmNode *pNode, QStringList &pStrings, tErrorList *pErrors);
-    // The logo's record-300 set for panel pPanel under "\Images\Logo.gif": the stored set's
-    // data and sum lines between a new opening, file-name and closing line (only the opening
-    // and closing line when no logo is stored).
-    void ExportLogoFile(int pPanel, QStringList &pStrings) const;
     // The panel file name of a text file ("\Client.txt", "\Installr.txt", "\SNotes.txt")
     // and the object whose block it carries.
     static QString TextFileName(tSiteTextFile pFile);
@@ -107,6 +116,9 @@ public:
     // reader is not there yet is passed over. False for a number that is not the site's.
     bool ImportSiteRecordSet(int pRecord, const QStringList &pFile, int &pIndex, tErrorList *pErrors,
                              TObject *pErrorObject);
+    // Record 300: a binary file; the logo's ("\Images\Logo.gif") becomes the site's logo,
+    // other files are passed over.
+    void ImportBinaryFile(const QStringList &pFile, int &pIndex, tErrorList *pErrors, TObject *pErrorObject);
     // Record 301: a text file of the client's or installer's details ("\Client.txt",
     // "\Installr.txt") or of the site notes ("\SNotes.txt") as the document writes them;
     // other files are passed over.
@@ -177,7 +189,7 @@ public:
                                              tKovBaseProperty *&pObject);
 
     // --- overrides
-    // One node, at address 1.
+    // One node, at address 1; the logo's file is "Images\Logo.gif".
     void Clear() override;
     // Through the definition document.
     QString Translate(const QString &pVal) const override;
@@ -207,11 +219,13 @@ private:
     tMemoProperty *fSiteNotes = nullptr;
     tBrelmGlobalDefaults *fGlobalDefaults = nullptr;
     tBrelmNodeList *fNodeList = nullptr;
+    tLogoFile *fLogo = nullptr;
     tMemoProperty *fLogoData = nullptr;
     tKovBooleanProperty *fLogoOversized = nullptr;
 
     std::array<tBrelmSiteMember *, sm_Count> fMembers{};
     tUndoRedo *fUndoRedo;
+    std::function<QDateTime()> fClock;
     TNotifyEvent fShowOGTab;
     QPointer<TFrameErrorList> fDeviceErrorFrame;
     QPointer<TFrameErrorList> fCETreeErrorFrame;

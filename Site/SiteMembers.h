@@ -49,6 +49,9 @@ public:
     virtual void SiteUnregisterNode(tBrelmNode *pNode) {}
     // The object with that stored ID, nullptr when none.
     virtual tKovBaseProperty *SiteObjectWithID(int pID) const { return nullptr; }
+    // The name of the first object with that stored ID that is valid on pNode; empty when
+    // none (the panel settings name the node's modes so).
+    virtual QString SiteObjectNameOnNode(int pID, const tBrelmNode *pNode) const { return QString(); }
 };
 
 // A site-wide list that a node's panel records fill: its share records say on which

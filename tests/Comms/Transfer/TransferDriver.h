@@ -133,6 +133,13 @@ protected:
         Cfg()->TransferTimeout()->SetValueAsInt(tSkelt4PgmCfg::cDefaultTransferTimeout);
         form = std::make_unique<TFormASCIITransfer>();
         LoadFixture();
+        FixClock(site.get());
+    }
+
+    // Sets that carry the time of sending carry this one.
+    static void FixClock(tBrelmFile *pSite)
+    {
+        pSite->SetClock([] { return QDateTime(QDate(2025, 3, 4), QTime(5, 6, 7)); });
     }
     void TearDown() override
     {

@@ -40,9 +40,11 @@ TEST_F(TransferOverUsb, SendsEveryNodeAndThePanelsLinesGiveTheSameSite)
 
     tUndoRedo undo2;
     auto empty = NewBrelmFile(&undo2);
+    FixClock(empty.get());
     tErrorList importErrors;
     ASSERT_TRUE(empty->ImportRecordSets(StoredLines(panel), &importErrors, nullptr));
-    EXPECT_EQ(Texts(importErrors), QStringList());
+    // Reading back may point things out (hints), but finds nothing wrong.
+    EXPECT_EQ(importErrors.HintCount(), importErrors.Count()) << Texts(importErrors).join(u'\n').toStdString();
     ASSERT_EQ(empty->NodeList()->NodeCount(), Nodes()->NodeCount());
     for (int i = 0; i < Nodes()->NodeCount(); ++i) {
         tBrelmNode *node = Nodes()->GetNode(i);
