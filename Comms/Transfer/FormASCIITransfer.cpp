@@ -85,6 +85,25 @@ void CheckAll(QListWidget *pList, bool pChecked)
         pList->item(i)->setCheckState(pChecked ? Qt::Checked : Qt::Unchecked);
 }
 
+// A check list of a tab with "Select All" and "Clear All" under it; the buttons are named
+// after the list's purpose ("Send", "Retrieve").
+QWidget *CheckListWithButtons(QWidget *pTab, QListWidget *pList, const QString &pPurpose)
+{
+    auto *box = new QWidget(pTab);
+    auto *selectAll = new QPushButton(PgmCfgTranslate(QStringLiteral("Select All")), box);
+    auto *clearAll = new QPushButton(PgmCfgTranslate(QStringLiteral("Clear All")), box);
+    selectAll->setObjectName(QStringLiteral("ButtonSelectAll") + pPurpose);
+    clearAll->setObjectName(QStringLiteral("ButtonClearAll") + pPurpose);
+    QObject::connect(selectAll, &QPushButton::clicked, pList, [pList] { CheckAll(pList, true); });
+    QObject::connect(clearAll, &QPushButton::clicked, pList, [pList] { CheckAll(pList, false); });
+    auto *layout = new QGridLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(pList, 0, 0, 1, 2);
+    layout->addWidget(selectAll, 1, 0);
+    layout->addWidget(clearAll, 1, 1);
+    return box;
+}
+
 TKovSpinEdit *TimeOutEdit(QWidget *pParent, const char *pName)
 {
     auto *edit = new TKovSpinEdit(pParent);
@@ -259,22 +278,16 @@ QWidget *TFormASCIITransfer::BuildExpertPanel()
     fTabTransfer = new QWidget(fPages);
     fSpinEditTimeOut = TimeOutEdit(fTabTransfer, "KovSpinEditTimeOut");
     fCheckListBoxToSend = CheckList(fTabTransfer, "CheckListBoxToSend");
-    auto *selectAllSend = CommandButton(fTabTransfer, "ButtonSelectAllSend", QStringLiteral("Select All"));
-    auto *clearAllSend = CommandButton(fTabTransfer, "ButtonClearAllSend", QStringLiteral("Clear All"));
     auto *startSend = CommandButton(fTabTransfer, "ButtonStartTransferToDevice", QStringLiteral("Start Transfer to Device"));
     fLabelTransferResult = NamedLabel(fTabTransfer, "LabelTransferResult", QString());
-    connect(selectAllSend, &QPushButton::clicked, this, [this] { CheckAll(fCheckListBoxToSend, true); });
-    connect(clearAllSend, &QPushButton::clicked, this, [this] { CheckAll(fCheckListBoxToSend, false); });
     connect(startSend, &QPushButton::clicked, this, [this] { Guard([this] { StartTransferToDevice(); }); });
     auto *sendLayout = new QGridLayout(fTabTransfer);
     sendLayout->addWidget(new QLabel(Translate(QStringLiteral("Send Time Out (ms)")), fTabTransfer), 0, 0);
     sendLayout->addWidget(fSpinEditTimeOut, 0, 1);
     sendLayout->addWidget(new QLabel(Translate(QStringLiteral("Select Files")), fTabTransfer), 1, 0, 1, 2);
-    sendLayout->addWidget(fCheckListBoxToSend, 2, 0, 1, 2);
-    sendLayout->addWidget(selectAllSend, 3, 0);
-    sendLayout->addWidget(clearAllSend, 3, 1);
-    sendLayout->addWidget(startSend, 4, 0, 1, 2);
-    sendLayout->addWidget(fLabelTransferResult, 5, 0, 1, 2);
+    sendLayout->addWidget(CheckListWithButtons(fTabTransfer, fCheckListBoxToSend, QStringLiteral("Send")), 2, 0, 1, 2);
+    sendLayout->addWidget(startSend, 3, 0, 1, 2);
+    sendLayout->addWidget(fLabelTransferResult, 4, 0, 1, 2);
     fPages->addTab(fTabTransfer, Translate(QStringLiteral("Transfer")));
 
     // "Retrieve Data": the requests to fetch. Retrieving starts from here once it is offered;
@@ -282,25 +295,20 @@ QWidget *TFormASCIITransfer::BuildExpertPanel()
     fTabRetrieve = new QWidget(fPages);
     fSpinEditRetrieveTimeout = TimeOutEdit(fTabRetrieve, "KovSpinEditRetrieveTimeout");
     fCheckListBoxToRetrieve = CheckList(fTabRetrieve, "CheckListBoxToRetrieve");
-    auto *selectAllRetrieve = CommandButton(fTabRetrieve, "ButtonSelectAllRetrieve", QStringLiteral("Select All"));
-    auto *clearAllRetrieve = CommandButton(fTabRetrieve, "ButtonClearAllRetrieve", QStringLiteral("Clear All"));
     fButtonStartRetrieve =
         CommandButton(fTabRetrieve, "ButtonStartTransferFromDevice", QStringLiteral("Start Transfer from Device"));
     fButtonStartRetrieve->setEnabled(false);
     fMemoRetrieve = new QPlainTextEdit(fTabRetrieve);
     fMemoRetrieve->setObjectName(QStringLiteral("MemoRetrieve"));
     fLabelRetrieveResult = NamedLabel(fTabRetrieve, "LabelRetrieveResult", QString());
-    connect(selectAllRetrieve, &QPushButton::clicked, this, [this] { CheckAll(fCheckListBoxToRetrieve, true); });
-    connect(clearAllRetrieve, &QPushButton::clicked, this, [this] { CheckAll(fCheckListBoxToRetrieve, false); });
     auto *retrieveLayout = new QGridLayout(fTabRetrieve);
     retrieveLayout->addWidget(new QLabel(Translate(QStringLiteral("Time Out (ms)")), fTabRetrieve), 0, 0);
     retrieveLayout->addWidget(fSpinEditRetrieveTimeout, 0, 1);
-    retrieveLayout->addWidget(fCheckListBoxToRetrieve, 1, 0, 1, 2);
-    retrieveLayout->addWidget(selectAllRetrieve, 2, 0);
-    retrieveLayout->addWidget(clearAllRetrieve, 2, 1);
-    retrieveLayout->addWidget(fButtonStartRetrieve, 3, 0, 1, 2);
-    retrieveLayout->addWidget(fLabelRetrieveResult, 4, 0, 1, 2);
-    retrieveLayout->addWidget(fMemoRetrieve, 1, 2, 4, 1);
+    retrieveLayout->addWidget(
+        CheckListWithButtons(fTabRetrieve, fCheckListBoxToRetrieve, QStringLiteral("Retrieve")), 1, 0, 1, 2);
+    retrieveLayout->addWidget(fButtonStartRetrieve, 2, 0, 1, 2);
+    retrieveLayout->addWidget(fLabelRetrieveResult, 3, 0, 1, 2);
+    retrieveLayout->addWidget(fMemoRetrieve, 1, 2, 3, 1);
     retrieveLayout->setColumnStretch(2, 1);
     fPages->addTab(fTabRetrieve, Translate(QStringLiteral("Retrieve Data")));
 
