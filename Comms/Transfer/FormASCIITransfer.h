@@ -262,7 +262,6 @@ private:
     tASCIIRequestList fASCIISend;
     int fPanel = 0;
     TWeakRef<tBrelmNode> fCurrPanel;
-    QStringList fCSFile;
     QStringList fWHORUFile;
     QStringList fList;
     TWeakRef<tErrorList> fErrors;
@@ -327,7 +326,7 @@ private:
     QTimer fTimerCommon;
     QTimer fTimerGetWhoAMI;
     QTimer fTimerTransfer;
-    QTimer fTimerRetrieve;
+    QTimer fTimerRetrieve; // counts the retrieve's time-out once retrieving is offered
     QTimer fTimerEnableAbort;
 };
 
