@@ -1,5 +1,6 @@
 #include "Site/BrelmFile.h"
 
+#include "Causes/GlobalObject.h"
 #include "Comms/BrelmDiskFile.h"
 #include "Definitions/PgmCfg.h"
 #include "Lib/Property/UndoRedo.h"
@@ -144,6 +145,11 @@ void tBrelmFile::RefreshLog()
     fNodeList->RefreshLog();
 }
 
+tLogReport *tBrelmFile::CurrentLogReport() const
+{
+    return fNodeList->CurrentLogReport();
+}
+
 void tBrelmFile::ResetSelectedDevice()
 {
     fNodeList->ResetSelectedDevice();
@@ -203,6 +209,13 @@ tKovBaseProperty *tBrelmFile::OutputObjectWithID(int pID) const
     const bool superGroup = pID > cSuperGroupClassIDOffset;
     const tBrelmSiteMember *list = fMembers[superGroup ? sm_SuperGroupList : sm_OutputGroups];
     return list ? list->SiteObjectWithID(superGroup ? pID - cSuperGroupClassIDOffset : pID) : nullptr;
+}
+
+tKovBaseProperty *tBrelmFile::FindOrCreateInputGroup(int pID, const QString &pName, bool pOverideName,
+                                                      tBrelmNode *pNode)
+{
+    auto *groups = dynamic_cast<tBrelmGlobalArray *>(fMembers[sm_InputGroups]);
+    return groups ? groups->FindOrCreate(pID, pName, pOverideName, pNode) : nullptr;
 }
 
 // ---------------------------------------------------------------------------------

@@ -82,6 +82,8 @@ public:
     void RebuildEditors();
     void RefreshEditors();
     void RefreshLog();
+    // The node list's current log report; nullptr when none.
+    tLogReport *CurrentLogReport() const;
     void ResetSelectedDevice();
     void ResizeDeviceGrid();
     void PurgeABusSubLoops();
@@ -99,6 +101,9 @@ public:
     // Input groups by ID; output groups by ID, output supergroups by ID + 640.
     tKovBaseProperty *InputObjectWithID(int pID) const;
     tKovBaseProperty *OutputObjectWithID(int pID) const;
+    // The input-group list's find-or-create (an input group with that ID used by pNode,
+    // made as pName when there is none); nullptr while the site has no input groups.
+    tKovBaseProperty *FindOrCreateInputGroup(int pID, const QString &pName, bool pOverideName, tBrelmNode *pNode);
 
     // --- panel record sets
     // Writes set pRecord of pNode into pStrings, which is emptied first; false for a set
@@ -142,6 +147,12 @@ public:
     // The document's own list takes the entries when the caller gives none.
     void CheckErrors(int &pErrorCount, int &pWarningCount, int &pHintCount, tErrorList *pErrors) override;
     const tPendingErrorFrames &PendingErrorFrames() const { return fPendingErrorFrames; }
+    // Queues a frame (nullptr: none) to show the site's errors at the next ShowErrorFrames.
+    void QueueErrorFrame(TFrameErrorList *pFrame)
+    {
+        if (pFrame)
+            fPendingErrorFrames.Add(pFrame);
+    }
     // Every queued frame shows the site's error list with the double-click handler.
     void ShowErrorFrames();
     void HideErrorFrames();

@@ -68,6 +68,8 @@ const tEditorHandOver cEditorHandOver[] = {
     {ne_LanguageEditor, HandToSettings<QWidget, &tBrelmPanelGeneralProperties::SetLanguageEditor>},
     {ne_LoopProtocolEditor, HandToSettings<QWidget, &tBrelmPanelGeneralProperties::SetLoopProtocolEditor>},
     {ne_PrintOptionsEditor, HandToSettings<QListWidget, &tBrelmPanelGeneralProperties::SetPrintOptionsEditor>},
+    {ne_LogFileFrame,
+     [](tBrelmNode &n, QWidget *c) { n.LogReportsCfgFile()->SetEditorFrame(qobject_cast<TFrameLogFiles *>(c)); }},
 };
 
 // The records that a site-wide list reads for the node: the list of each record.
@@ -152,6 +154,7 @@ tBrelmNode::tBrelmNode(const QString &pPropertyName, const QString &pIndex, tKov
     // The loop list joins here, before the settings whose loop count it keeps.
     fGeneralProperties = NewChild<tBrelmPanelGeneralProperties>(QStringLiteral("General Properties"), this);
     fNetworkFile = NewChild<tPanelNetworkFile>(QStringLiteral("Network Properties"), this);
+    fLogReportsCfgFile = NewChild<tLogReportsCfgFile>(QStringLiteral("Log Files Cfg"), this);
 }
 
 tBrelmNode::~tBrelmNode() = default;
@@ -216,6 +219,16 @@ QString tBrelmNode::GetExpandedName(const QString &pText) const
 void tBrelmNode::OnAddNode(int pNode)
 {
     // The node's data filters learn of the new node when they are part of the node.
+}
+
+void tBrelmNode::RefreshLog()
+{
+    fLogReportsCfgFile->RefreshLog();
+}
+
+tLogReport *tBrelmNode::CurrentLogReport() const
+{
+    return fLogReportsCfgFile->CurrentLogReport();
 }
 
 void tBrelmNode::RefreshEditors()
@@ -456,8 +469,7 @@ bool tBrelmNode::ImportRecordSet(int pRecord, const QStringList &pFile, int &pIn
 bool tBrelmNode::ImportLogFile(int pRecType, const QStringList &pFile, int &pIndex, tErrorList *pErrors,
                                TObject *pErrorObject)
 {
-    // The node's log reports take the sets of their record numbers.
-    return false;
+    return fLogReportsCfgFile->ImportLogFile(pRecType, pFile, pIndex, pErrors, pErrorObject);
 }
 
 // ---------------------------------------------------------------------------------
@@ -471,6 +483,7 @@ void tBrelmNode::Clear()
     fNetworkFile->PanelAddress()->Segment()->SetValueAsInt(1);
     SetID(ok ? position + 1 : 1);
     fName1->SetValue(Translate(QStringLiteral("Node")) + QLatin1Char(' ') + AddressText());
+    fLogReportsCfgFile->CreateBasicLogReports();
 }
 
 void tBrelmNode::NotifyChange(tKovBaseProperty *pChangedObject, bool pUndoing, bool pRedoing)

@@ -5,6 +5,7 @@
 // active node, writes its own record sets and reads every record set that an import hands
 // to it. Towards panels and records a node is its panel address, its ID.
 #include "Platform/EventLink.h"
+#include "Site/LogReports.h"
 #include "Site/NetworkProperties.h"
 #include "Site/NodeEditors.h"
 #include "Site/PanelSettings.h"
@@ -59,6 +60,8 @@ public:
     // Record 80.
     tBrelmPanelGeneralProperties *GeneralProperties() const { return fGeneralProperties; }
     tPanelNetworkFile *NetworkFile() const { return fNetworkFile; }
+    // The event-log reports (not saved; rebuilt by Clear).
+    tLogReportsCfgFile *LogReportsCfgFile() const { return fLogReportsCfgFile; }
 
     // The panel address; 0 without network properties.
     int ID() const;
@@ -83,7 +86,9 @@ public:
     void RefreshEditors();
     void PurgeABusSubLoops() {}
     void ClearDevices() {}
-    void RefreshLog() {}
+    void RefreshLog();
+    // The log report shown; nullptr when none.
+    tLogReport *CurrentLogReport() const;
     void ResetSelectedDevice() {}
     void ResizeDeviceGrid() {}
     int MaxDevicesOnCurrentLoop() const { return 0; }
@@ -191,6 +196,7 @@ private:
     tNodalMapping *fNodalMap = nullptr;
     tBrelmPanelGeneralProperties *fGeneralProperties = nullptr;
     tPanelNetworkFile *fNetworkFile = nullptr;
+    tLogReportsCfgFile *fLogReportsCfgFile = nullptr;
 
     std::array<QPointer<QWidget>, ne_Count> fEditors;
     tNodeNameEdit fNameEditorMain;

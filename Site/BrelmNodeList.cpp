@@ -202,6 +202,12 @@ void tBrelmNodeList::RefreshLog()
     ForActiveNode(&tBrelmNode::RefreshLog);
 }
 
+tLogReport *tBrelmNodeList::CurrentLogReport() const
+{
+    const tBrelmNode *node = ActiveNode();
+    return node ? node->CurrentLogReport() : nullptr;
+}
+
 void tBrelmNodeList::ResetSelectedDevice()
 {
     ForActiveNode(&tBrelmNode::ResetSelectedDevice);
@@ -337,6 +343,11 @@ void tBrelmNodeList::SetSegmentEditorLabel(QLabel *pLabel)
 void tBrelmNodeList::SetPanelImageEditor(TKovImage *pImage)
 {
     SetEditor(ne_PanelImageEditor, pImage);
+}
+
+void tBrelmNodeList::SetLogFileFrame(TFrameLogFiles *pFrame)
+{
+    SetEditor(ne_LogFileFrame, pFrame);
 }
 
 void tBrelmNodeList::ApplyActiveChild(int pIndex)

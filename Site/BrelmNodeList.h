@@ -51,6 +51,8 @@ public:
     // The active node's; nothing without one.
     void RefreshEditors();
     void RefreshLog();
+    // The active node's log report shown; nullptr without one.
+    tLogReport *CurrentLogReport() const;
     void ResetSelectedDevice();
     void ResizeDeviceGrid();
     int MaxDevicesOnCurrentLoop() const;
@@ -81,6 +83,7 @@ public:
     void SetSegmentEditor(TKovSpinEdit *pEdit);
     void SetSegmentEditorLabel(QLabel *pLabel);
     void SetPanelImageEditor(TKovImage *pImage);
+    void SetLogFileFrame(TFrameLogFiles *pFrame);
 
     // The device edit mode's buttons and panels: the edit button moves the mode forward,
     // the palette button back; the palette panel shows in demDevices only, the device

@@ -31,5 +31,7 @@ enum tNodeEditor {
     ne_LanguageEditor,                    // QComboBox or TRadioGroup
     ne_LoopProtocolEditor,                // QComboBox or TRadioGroup
     ne_PrintOptionsEditor,                // QListWidget of check items
+    // the event-log reports
+    ne_LogFileFrame,                      // TFrameLogFiles: the event-log page
     ne_Count,
 };
