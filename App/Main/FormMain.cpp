@@ -1,0 +1,840 @@
+#include "App/Main/FormMain.h"
+
+#include "App/Frames/ErrorObjects.h"
+#include "App/Frames/FrameErrorList.h"
+#include "App/Frames/FrameLogFiles.h"
+#include "App/IconEditor/FrameIconEditor.h"
+#include "App/IconEditor/NewIconGroupName.h"
+#include "App/IconEditor/ShortNameAndIconEditor.h"
+#include "App/Main/SmallWindows.h"
+#include "Comms/Comm32.h"
+#include "Definitions/PgmCfg.h"
+#include "Lib/Controls/KovImage.h"
+#include "Lib/Controls/KovSpinEdit.h"
+#include "Lib/Property/ExpertModes.h"
+#include "Lib/Property/Finally.h"
+#include "Lib/Property/TextFile.h"
+#include "Platform/ExceptionBoundary.h"
+#include "Platform/ModalExec.h"
+#include "Platform/RadioGroup.h"
+#include "Site/BrelmNodeList.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QScopedValueRollback>
+#include <QSignalBlocker>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace {
+
+// The expert option bits with a check box on the Configuration page, in the page's order,
+// and whether the edit mode greys the box out (the two first-class options stay usable).
+struct tExpertBox {
+    tExpertMode Bit;
+    const char *Caption;
+    bool FollowsEditMode;
+};
+const tExpertBox cExpertBoxes[] = {
+    {em_Allow_Cfg_from_remote_panels, "Allow cfg of remote panels", false},
+    {em_Show_Advanced_Send_Rcv, "Full Xfer Options", true},
+    {em_Use_Threading, "Use Threading", true},
+    {em_Check_USB_Status, "Check USB Status", true},
+    {em_Use_Full_Dictionaries, "Use full dictionaries (requires restart)", true},
+    {em_View_Log_as_Table, "View logs as tables", false},
+    {em_Unlock_System_Devices, "Unlock System Devices (this session only)", false},
+    {em_Allow_File_Transfer, "Allow File Transfers to Panel", true},
+    {em_Show_Import_Export, "Enable Import/Export", true},
+};
+
+// The option bits kept in the settings, with their value names and defaults; the others
+// last for the run only.
+struct tStoredOption {
+    tExpertMode Bit;
+    const char *Name;
+    bool Default;
+};
+const tStoredOption cStoredOptions[] = {
+    {em_Show_Advanced_Send_Rcv, "em_Show_Advanced_Send_Rcv", false},
+    {em_Use_Full_Dictionaries, "em_Use_Full_Dictionaries", false},
+    {em_Allow_Cfg_from_remote_panels, "em_Allow_Cfg_from_remote_panels", true},
+    {em_View_Log_as_Table, "em_View_Log_as_Table", true},
+    {em_Show_Import_Export, "em_Show_Import_Export", false},
+    {em_Allow_File_Transfer, "em_Allow_File_Transfer", false},
+};
+
+const QString cShowConfigTab = QStringLiteral("Show Config Tab");
+// Off unless the user asks: reports with it print the panels' access codes.
+const QString cSecurityInfoInReports = QStringLiteral("Security Info In Reports");
+const QString cRecordFilesFilter = QStringLiteral("Text Files|*.csv;*.txt");
+
+QLineEdit *AddLineEdit(QFormLayout *pForm, const QString &pCaption, const QString &pName)
+{
+    auto *edit = new QLineEdit;
+    edit->setObjectName(pName);
+    pForm->addRow(pCaption, edit);
+    return edit;
+}
+
+} // namespace
+
+TFormMain::TFormMain(const tMainWindowStart &pStart, QWidget *pParent)
+    : QMainWindow(pParent), fStart(pStart), fOpenRecordsDialog(false, this), fSaveRecordsDialog(true, this),
+      fOpenPictureDialogLogo(false, this)
+{
+    setObjectName(QStringLiteral("FormMain"));
+    setWindowTitle(QStringLiteral("Brelm Programming Tools"));
+
+    fUndoRedo = std::make_unique<tUndoRedo>();
+    ReadOptions();
+
+    // The definition document: a missing or unreadable file leaves the defaults, and the
+    // first showing reports it.
+    fDefinitions = NewRoot<tSkelt4PgmCfg>();
+    fDefinitions->SetCondensed(!ExpertModeSet(em_Use_Full_Dictionaries));
+    fDefinitionFile = QFileInfo(fStart.DefinitionFile.isEmpty() ? fDefinitions->DefaultFileName()
+                                                                 : fStart.DefinitionFile)
+                          .absoluteFilePath();
+    if (QFileInfo(fDefinitionFile).isFile())
+        fDefinitions->Load(fDefinitionFile);
+    else
+        fDefinitions->SetFileName(fDefinitionFile);
+    fDefinitionsLoaded = fDefinitions->LoadedFromFile();
+
+    fKovFile = NewBrelmFile(fUndoRedo.get());
+    fKovFile->SetOnClearErrorList([this](TObject *) { OnClearErrorLists(); });
+    fUndoRedo->Attach(fKovFile.get());
+
+    fRegistry.SetKey(QStringLiteral("Drovik\\Brelm PC Tools"));
+    fSaveDialog = std::make_unique<TKovSaveDialog>(this);
+    fSaveDialog->SetFilter(QStringLiteral("Brelm Files (*.brelm) |*.brelm|Templates(*.brt)|*.brt"));
+    fSaveDialog->SetDefaultExt(QStringLiteral("brelm"));
+    fSaveDialog->SetKovRegistry(&fRegistry);
+    for (TKovFileDialog *dialog : {&fOpenRecordsDialog, &fSaveRecordsDialog}) {
+        dialog->SetFilter(cRecordFilesFilter);
+        dialog->SetDefaultExt(QStringLiteral("csv"));
+    }
+    fOpenPictureDialogLogo.SetFilter(QStringLiteral("GIF Image (*.gif)|*.gif"));
+    fOpenPictureDialogLogo.SetDefaultExt(QStringLiteral("gif"));
+
+    // The windows of the run, in the order the program has always made them.
+    fAboutBox = new TAboutBox(this);
+    fFormShortNameAndIconEditor = new TFormShortNameAndIconEditor(this);
+    fFormNewIconGroupName = new TFormNewIconGroupName(this);
+    fFormShortNameAndIconEditor->FrameIconEditor()->SetFormNewIconGroupName(fFormNewIconGroupName);
+    fFormShortNameAndIconEditor->FrameIconEditor()->SetRootDir(
+        QFileInfo(fDefinitionFile).absoluteDir().filePath(QStringLiteral("Images")));
+    fFormLoadFile = new TFormLoadFile(this);
+    fFormChangeDefaultLogo = new TFormChangeDefaultLogo(this);
+    fComm321 = new TComm32(this);
+    fComm321->setObjectName(QStringLiteral("Comm321"));
+
+    BuildPages();
+    BuildMenusAndTools();
+    fUndoRedo->SetOnUndoChange([this](bool pAvailable) { SetUndoEnabled(pAvailable); });
+    fUndoRedo->SetOnRedoChange([this](bool pAvailable) { SetRedoEnabled(pAvailable); });
+}
+
+TFormMain::~TFormMain()
+{
+    if (fShown)
+        WriteOptions();
+    // The site lets go of the window and its controls before they go.
+    fUndoRedo->SetOnUndoChange({});
+    fUndoRedo->SetOnRedoChange({});
+    if (fKovFile) {
+        fKovFile->NodeList()->SetActiveNode(nullptr);
+        fKovFile->SetEditor(nullptr);
+        fKovFile->SetSaveDialog(nullptr);
+        fKovFile.reset();
+    }
+    // A definition document that was not read, or that the user keeps read-only, is never
+    // written: the file stays as it was.
+    const QFileInfo definitions(fDefinitionFile);
+    if (fDefinitionsLoaded && definitions.isWritable() && definitions.permissions().testFlag(QFile::WriteOwner))
+        fDefinitions->SaveIfChanged();
+    fDefinitions.reset();
+    fImportErrorObject.reset();
+    fErrors.reset();
+}
+
+// ---------------------------------------------------------------------------------
+// Building the window
+
+void TFormMain::BuildPages()
+{
+    fPageControlMain = new QTabWidget(this);
+    fPageControlMain->setObjectName(QStringLiteral("PageControlMain"));
+    setCentralWidget(fPageControlMain);
+
+    fPageControlMain->addTab(BuildSiteDetailsPage(), QStringLiteral("Site Details"));
+
+    fPageControlNetworkView = new QTabWidget;
+    fPageControlNetworkView->setObjectName(QStringLiteral("PageControlNetworkView"));
+    auto *overview = new QWidget;
+    overview->setObjectName(QStringLiteral("TabSheetNetworkOverview"));
+    fPageControlNetworkView->addTab(overview, QStringLiteral("Network Overview"));
+    fPageControlMain->addTab(fPageControlNetworkView, QStringLiteral("Network View"));
+
+    fPageControlMain->addTab(BuildNodeViewPage(), QStringLiteral("Node View"));
+
+    auto *causes = new QWidget;
+    causes->setObjectName(QStringLiteral("TabSheetCauseAndEffects"));
+    auto *causesLayout = new QVBoxLayout(causes);
+    causesLayout->addStretch();
+    fFrameCETreeErrors = new TFrameErrorList(causes);
+    causesLayout->addWidget(fFrameCETreeErrors);
+    fPageControlMain->addTab(causes, QStringLiteral("Cause and Effects"));
+
+    fPageControlMain->addTab(BuildConfigurationPage(), QStringLiteral("Configuration"));
+
+    fPageControlMain->addTab(new QWidget, QStringLiteral("Debug"));
+    auto *errorsPage = new QWidget;
+    auto *errorsLayout = new QVBoxLayout(errorsPage);
+    fFrameErrors = new TFrameErrorList(errorsPage);
+    errorsLayout->addWidget(fFrameErrors);
+    fPageControlMain->addTab(errorsPage, QStringLiteral("Errors"));
+
+    connect(fPageControlMain, &QTabWidget::currentChanged, this,
+            [this] { ExceptionBoundary::Guarded([this] { PageControlMainChange(); }); });
+    connect(fPageControlPanelView, &QTabWidget::currentChanged, this,
+            [this] { ExceptionBoundary::Guarded([this] { PageControlPanelViewChange(); }); });
+    connect(fTabControlPanels, &QTabBar::currentChanged, this,
+            [this] { ExceptionBoundary::Guarded([this] { TabControlPanelsChange(); }); });
+}
+
+QWidget *TFormMain::BuildSiteDetailsPage()
+{
+    auto *page = new QWidget;
+    page->setObjectName(QStringLiteral("TabSheetSiteDetails"));
+    auto *layout = new QGridLayout(page);
+    auto addressBox = [&](const QString &pTitle, const QString &pPrefix, QLineEdit *&pName, QPlainTextEdit *&pAddress,
+                          QLineEdit *&pPostCode, QLineEdit *&pTelNo) {
+        auto *box = new QGroupBox(pTitle, page);
+        auto *form = new QFormLayout(box);
+        pName = AddLineEdit(form, QStringLiteral("Name"), pPrefix + QStringLiteral("Name"));
+        pAddress = new QPlainTextEdit(box);
+        pAddress->setObjectName(pPrefix + QStringLiteral("Address"));
+        form->addRow(QStringLiteral("Address"), pAddress);
+        pPostCode = AddLineEdit(form, QStringLiteral("Post Code"), pPrefix + QStringLiteral("PostCode"));
+        pTelNo = AddLineEdit(form, QStringLiteral("Telephone"), pPrefix + QStringLiteral("TelNo"));
+        return box;
+    };
+    layout->addWidget(addressBox(QStringLiteral("Client"), QStringLiteral("EditClient"), fClientName, fClientAddress,
+                                 fClientPostCode, fClientTelNo),
+                      0, 0);
+    layout->addWidget(addressBox(QStringLiteral("Installer"), QStringLiteral("EditInstaller"), fInstallerName,
+                                 fInstallerAddress, fInstallerPostCode, fInstallerTelNo),
+                      0, 1);
+    auto *logoBox = new QGroupBox(QStringLiteral("Logo"), page);
+    auto *logoLayout = new QVBoxLayout(logoBox);
+    fImageLogo = new QLabel(logoBox);
+    fImageLogo->setObjectName(QStringLiteral("ImageLogo"));
+    fImageLogo->setFixedSize(tLogoFile::cMaxSide, tLogoFile::cMaxSide);
+    fImageLogo->setAlignment(Qt::AlignCenter);
+    fImageLogo->setFrameShape(QFrame::Box);
+    fImageLogo->setToolTip(QStringLiteral("Click to choose the site's logo"));
+    fImageLogo->installEventFilter(this);
+    logoLayout->addWidget(fImageLogo);
+    layout->addWidget(logoBox, 0, 2);
+
+    auto *general = new QGroupBox(QStringLiteral("General"), page);
+    auto *generalLayout = new QVBoxLayout(general);
+    fCheckBoxDaylightSaving = new QCheckBox(QStringLiteral("Automatically adjust for daylight saving"), general);
+    fCheckBoxDaylightSaving->setObjectName(QStringLiteral("CheckBoxDaylightSaving"));
+    generalLayout->addWidget(fCheckBoxDaylightSaving);
+    layout->addWidget(general, 1, 0, 1, 3);
+
+    auto *notes = new QGroupBox(QStringLiteral("Site Notes"), page);
+    auto *notesLayout = new QVBoxLayout(notes);
+    fMemoSiteNotes = new QPlainTextEdit(notes);
+    fMemoSiteNotes->setObjectName(QStringLiteral("MemoSiteNotes"));
+    notesLayout->addWidget(fMemoSiteNotes);
+    layout->addWidget(notes, 2, 0, 1, 3);
+    layout->setRowStretch(2, 1);
+    return page;
+}
+
+QWidget *TFormMain::BuildNodeViewPage()
+{
+    auto *page = new QWidget;
+    page->setObjectName(QStringLiteral("TabSheetPanelView"));
+    auto *layout = new QVBoxLayout(page);
+    fTabControlPanels = new QTabBar(page);
+    fTabControlPanels->setObjectName(QStringLiteral("TabControlPanels"));
+    fTabControlPanels->setExpanding(false);
+    layout->addWidget(fTabControlPanels);
+    fPageControlPanelView = new QTabWidget(page);
+    fPageControlPanelView->setObjectName(QStringLiteral("PageControlPanelView"));
+    layout->addWidget(fPageControlPanelView, 1);
+
+    // Global properties: the node's name, address, segment, image and settings.
+    auto *global = new QWidget;
+    global->setObjectName(QStringLiteral("TabSheetGlobalProperties"));
+    auto *globalLayout = new QHBoxLayout(global);
+    auto *form = new QFormLayout;
+    fEditPanelName = AddLineEdit(form, QStringLiteral("Name"), QStringLiteral("EditPanelName"));
+    fSpinEditAddress = new TKovSpinEdit(global);
+    fSpinEditAddress->setObjectName(QStringLiteral("SpinEditAddress"));
+    form->addRow(QStringLiteral("Address"), fSpinEditAddress);
+    fLabelSegment = new QLabel(QStringLiteral("Segment"), global);
+    fSpinEditSegment = new TKovSpinEdit(global);
+    fSpinEditSegment->setObjectName(QStringLiteral("SpinEditSegment"));
+    form->addRow(fLabelSegment, fSpinEditSegment);
+    fEditMaintenanceString = AddLineEdit(form, QStringLiteral("Maintenance String"), QStringLiteral("EditMaintenanceString"));
+    fEditAL2Code = AddLineEdit(form, QStringLiteral("Access Level 2 Code"), QStringLiteral("EditAL2Code"));
+    fEditAL3Code = AddLineEdit(form, QStringLiteral("Access Level 3 Code"), QStringLiteral("EditAL3Code"));
+    fCheckBoxKeyswitch = new QCheckBox(QStringLiteral("Keyswitch Entry"), global);
+    form->addRow(fCheckBoxKeyswitch);
+    fCheckBoxSynchronise = new QCheckBox(QStringLiteral("Synchronise to PC Date/Time"), global);
+    form->addRow(fCheckBoxSynchronise);
+    globalLayout->addLayout(form, 1);
+    fImagePanel = new TKovImage(global);
+    fImagePanel->setObjectName(QStringLiteral("ImagePanel"));
+    globalLayout->addWidget(fImagePanel, 0, Qt::AlignTop);
+    fPageControlPanelView->addTab(global, QStringLiteral("Global Properties"));
+
+    auto *notes = new QWidget;
+    auto *notesLayout = new QVBoxLayout(notes);
+    fMemoPanelNotes = new QPlainTextEdit(notes);
+    fMemoPanelNotes->setObjectName(QStringLiteral("MemoPanelNotes"));
+    notesLayout->addWidget(fMemoPanelNotes);
+    fPageControlPanelView->addTab(notes, QStringLiteral("Panel Notes"));
+
+    // The loops: the device grid frame is set into its place here; the device errors show
+    // below it.
+    auto *loops = new QWidget;
+    loops->setObjectName(QStringLiteral("TabSheetLoops"));
+    auto *loopsLayout = new QVBoxLayout(loops);
+    fDeviceGridPlace = new QWidget(loops);
+    fDeviceGridPlace->setObjectName(QStringLiteral("DeviceGridPlace"));
+    new QVBoxLayout(fDeviceGridPlace);
+    loopsLayout->addWidget(fDeviceGridPlace, 1);
+    fFrameDeviceErrors = new TFrameErrorList(loops);
+    loopsLayout->addWidget(fFrameDeviceErrors);
+    fPageControlPanelView->addTab(loops, QStringLiteral("Loops"));
+
+    auto *logs = new QWidget;
+    logs->setObjectName(QStringLiteral("TabSheetPanelLogs"));
+    auto *logsLayout = new QVBoxLayout(logs);
+    fFrameLogFiles = new TFrameLogFiles(logs);
+    logsLayout->addWidget(fFrameLogFiles);
+    fPageControlPanelView->addTab(logs, QStringLiteral("Event Logs"));
+    return page;
+}
+
+QWidget *TFormMain::BuildConfigurationPage()
+{
+    auto *page = new QWidget;
+    page->setObjectName(QStringLiteral("TabSheetConfiguration"));
+    auto *layout = new QVBoxLayout(page);
+    fRadioGroupEditMode = new TRadioGroup(page);
+    fRadioGroupEditMode->setObjectName(QStringLiteral("RadioGroupEditMode"));
+    fRadioGroupEditMode->setTitle(QStringLiteral("Edit Mode"));
+    fRadioGroupEditMode->SetItems({QStringLiteral("Simple"), QStringLiteral("Advanced"), QStringLiteral("Custom")});
+    fRadioGroupEditMode->SetOnClick(
+        [this](TObject *) { ExceptionBoundary::Guarded([this] { RadioGroupEditModeClick(); }); });
+    layout->addWidget(fRadioGroupEditMode);
+    for (const tExpertBox &box : cExpertBoxes) {
+        auto *check = new QCheckBox(QString::fromLatin1(box.Caption), page);
+        const quint16 bit = box.Bit;
+        connect(check, &QCheckBox::clicked, this, [this, bit](bool pChecked) {
+            ExceptionBoundary::Guarded([&] { ExpertCheckBoxClick(bit, pChecked); });
+        });
+        fExpertCheckBoxes.append({bit, check});
+        layout->addWidget(check);
+    }
+    fCheckBoxSecurityInfo = new QCheckBox(QStringLiteral("Reports Include Security Information"), page);
+    fCheckBoxSecurityInfo->setObjectName(QStringLiteral("CheckBoxSecurityInfo"));
+    layout->addWidget(fCheckBoxSecurityInfo);
+    layout->addStretch();
+    return page;
+}
+
+void TFormMain::BuildMenusAndTools()
+{
+    QToolBar *tools = addToolBar(QStringLiteral("Tools"));
+    tools->setObjectName(QStringLiteral("ToolBar"));
+    fActionUndo = tools->addAction(QStringLiteral("Undo"), this, [this] { ExceptionBoundary::Guarded([this] { UndoClick(); }); });
+    fActionRedo = tools->addAction(QStringLiteral("Redo"), this, [this] { ExceptionBoundary::Guarded([this] { RedoClick(); }); });
+    fActionUndo->setEnabled(false);
+    fActionRedo->setEnabled(false);
+
+    QMenu *toolsMenu = menuBar()->addMenu(QStringLiteral("Tools"));
+    fActionImport = toolsMenu->addAction(QStringLiteral("Import..."), this,
+                                         [this] { ExceptionBoundary::Guarded([this] { Import1Click(); }); });
+    fActionExport = toolsMenu->addAction(QStringLiteral("Export..."), this,
+                                         [this] { ExceptionBoundary::Guarded([this] { Export1Click(); }); });
+    ShowExpertMenuItems();
+}
+
+// ---------------------------------------------------------------------------------
+// First showing
+
+void TFormMain::showEvent(QShowEvent *pEvent)
+{
+    QMainWindow::showEvent(pEvent);
+    if (!fShown) {
+        fShown = true;
+        ExceptionBoundary::Guarded([this] { FormShow(); });
+    }
+}
+
+void TFormMain::AbortStart(const QString &pMessage)
+{
+    fAborted = true;
+    QMessageBox box(QMessageBox::Critical, windowTitle(), pMessage, QMessageBox::Abort, this);
+    ModalExec::Exec(&box);
+    // The window closes once the event loop runs again, which ends the program.
+    QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+}
+
+void TFormMain::FormShow()
+{
+    // Without its definitions the program cannot describe a panel: say so and end. Nothing
+    // else is set up, so nothing is saved over the file on the way out.
+    if (!fDefinitionsLoaded) {
+        AbortStart(QFileInfo(fDefinitionFile).isFile()
+                       ? fDefinitionFile + QStringLiteral(" could not be read. Program aborted.")
+                       : fDefinitionFile + QStringLiteral(" not found. Program aborted."));
+        return;
+    }
+
+    fPageControlMain->setTabVisible(mpDebug, false);
+    fPageControlMain->setTabVisible(mpErrors, false);
+    fPageControlMain->setTabVisible(mpConfiguration, fRegistry.ReadBoolean(cShowConfigTab, false));
+    fCheckBoxSecurityInfo->setChecked(fRegistry.ReadBoolean(cSecurityInfoInReports, false));
+    ShowExpertModes();
+    fRegistry.RestoreMainWindowParms(this);
+
+    tBrelmFile *site = fKovFile.get();
+    site->SetEditor(this, [this](bool &) { fRegistry.StoreMainWindowParms(this); });
+    site->SetSaveDialog(fSaveDialog.get());
+    site->SetAboutForm(fAboutBox);
+    site->SetMainMenu(menuBar());
+    // The Tools menu follows the document's File and Edit menus.
+    if (QMenu *help = site->HelpMenu())
+        for (QAction *action : menuBar()->actions())
+            if (action->text() == QStringLiteral("Tools"))
+                menuBar()->insertAction(help->menuAction(), action);
+    site->SetOnUndoClick([this](TObject *) { UndoClick(); });
+    site->SetOnRedoClick([this](TObject *) { RedoClick(); });
+    site->SetOnLoadLine([this](int pLine, int pCount) { fFormLoadFile->OnLoadLine(pLine, pCount); });
+    site->SetCETreeErrorFrame(fFrameCETreeErrors);
+    site->SetShowOGTab([this](TObject *) { fPageControlMain->setCurrentIndex(mpNetworkView); });
+    site->SetIsDirty(false);
+    site->SetOnLoad([this](TObject *, bool &, const QString &) { AfterFileLoad(); });
+    // New clears the tree after this handler: the pages follow once it is done.
+    site->SetOnNew([this](TObject *) {
+        QMetaObject::invokeMethod(this, [this] { AfterFileLoad(); }, Qt::QueuedConnection);
+    });
+
+    if (!fStart.SiteFile.isEmpty())
+        site->Load(fStart.SiteFile);
+    else
+        site->New();
+    SetEditors();
+    fUndoRedo->Clear();
+    site->SetDeviceErrorFrame(fFrameDeviceErrors);
+    fFrameErrors->SetErrorList(nullptr);
+    fFrameCETreeErrors->hide();
+    UpdatePanelTabs();
+    PageControlPanelViewChange();
+    site->RebuildEditors();
+}
+
+void TFormMain::ReadOptions()
+{
+    SetExpertModes(0);
+    quint16 modes = 0;
+    for (const tStoredOption &option : cStoredOptions)
+        if (fRegistry.ReadBoolean(QString::fromLatin1(option.Name), option.Default))
+            modes |= option.Bit;
+    SetExpertModes(modes);
+}
+
+void TFormMain::WriteOptions()
+{
+    fRegistry.WriteBoolean(cSecurityInfoInReports, fCheckBoxSecurityInfo->isChecked());
+    fRegistry.WriteBoolean(cShowConfigTab, fPageControlMain->isTabVisible(mpConfiguration));
+    for (const tStoredOption &option : cStoredOptions)
+        fRegistry.WriteBoolean(QString::fromLatin1(option.Name), ExpertModeSet(option.Bit));
+}
+
+void TFormMain::SetEditors()
+{
+    tBrelmFile *site = fKovFile.get();
+    site->Client()->Name()->SetEditor(fClientName);
+    site->Client()->Address()->SetEditor(fClientAddress);
+    site->Client()->PostCode()->SetEditor(fClientPostCode);
+    site->Client()->TelNo()->SetEditor(fClientTelNo);
+    site->Installer()->Name()->SetEditor(fInstallerName);
+    site->Installer()->Address()->SetEditor(fInstallerAddress);
+    site->Installer()->PostCode()->SetEditor(fInstallerPostCode);
+    site->Installer()->TelNo()->SetEditor(fInstallerTelNo);
+    site->GlobalDefaults()->DefaultAutoAdjustDST()->SetEditor(fCheckBoxDaylightSaving);
+    site->SiteNotes()->SetEditor(fMemoSiteNotes);
+
+    tBrelmNodeList *nodes = site->NodeList();
+    if (const int length = fDefinitions->MaxMaintenanceStringLen(); length > 0)
+        fEditMaintenanceString->setMaxLength(length);
+    nodes->SetNodeNameEditor(fEditPanelName);
+    nodes->SetAddressEditor(fSpinEditAddress);
+    nodes->SetSegmentEditor(fSpinEditSegment);
+    nodes->SetSegmentEditorLabel(fLabelSegment);
+    nodes->SetPanelImageEditor(fImagePanel);
+    nodes->SetEditor(ne_PanelNotesEditor, fMemoPanelNotes);
+    nodes->SetEditor(ne_MaintenanceStringEditor, fEditMaintenanceString);
+    nodes->SetEditor(ne_AL2CodeEditor, fEditAL2Code);
+    nodes->SetEditor(ne_AL3CodeEditor, fEditAL3Code);
+    nodes->SetEditor(ne_KeyswitchEntryEditor, fCheckBoxKeyswitch);
+    nodes->SetEditor(ne_SynchroniseToPCDateTimeEditor, fCheckBoxSynchronise);
+    nodes->SetLogFileFrame(fFrameLogFiles);
+    nodes->SetOnNodeNameChange([this](TObject *) { UpdatePanelTabCaptions(); });
+    ShowLogo();
+}
+
+// ---------------------------------------------------------------------------------
+// Undo, documents, errors
+
+void TFormMain::SetUndoEnabled(bool pEnabled)
+{
+    fActionUndo->setEnabled(pEnabled);
+    if (fKovFile)
+        fKovFile->SetUndoEnabled(pEnabled);
+}
+
+void TFormMain::SetRedoEnabled(bool pEnabled)
+{
+    fActionRedo->setEnabled(pEnabled);
+    if (fKovFile)
+        fKovFile->SetRedoEnabled(pEnabled);
+}
+
+void TFormMain::UndoClick()
+{
+    fUndoRedo->Undo();
+    RefreshEditorsGuarded();
+    UpdatePanelTabs();
+}
+
+void TFormMain::RedoClick()
+{
+    fUndoRedo->Redo();
+    RefreshEditorsGuarded();
+    UpdatePanelTabs();
+}
+
+void TFormMain::AfterFileLoad()
+{
+    UpdatePanelTabs();
+    ShowLogo();
+}
+
+tErrorList *TFormMain::GetErrors()
+{
+    if (!fErrors) {
+        fErrors = std::make_unique<tErrorList>();
+        fErrors->SetOnTranslate([](const QString &pText) { return PgmCfgTranslate(pText); });
+    }
+    return fErrors.get();
+}
+
+void TFormMain::OnClearErrorLists()
+{
+    GetErrors()->Clear();
+    // The last import's entries are gone: so is the object they named.
+    fImportErrorObject.reset();
+    fFrameErrors->SetErrorList(nullptr);
+}
+
+// ---------------------------------------------------------------------------------
+// Expert options
+
+QCheckBox *TFormMain::ExpertCheckBox(quint16 pBit) const
+{
+    for (const auto &box : fExpertCheckBoxes)
+        if (box.first == pBit)
+            return box.second;
+    return nullptr;
+}
+
+void TFormMain::ShowExpertModes()
+{
+    const quint16 modes = ExpertModes();
+    const int item = modes == emSimple ? 0 : modes == emAdvanced ? 1 : 2;
+    fRadioGroupEditMode->SetItemIndex(item);
+    ShowExpertCheckBoxes(item == 2);
+    ShowExpertMenuItems();
+}
+
+void TFormMain::ShowExpertCheckBoxes(bool pEnabled)
+{
+    for (const tExpertBox &box : cExpertBoxes) {
+        if (box.Bit == em_Unlock_System_Devices)
+            continue; // for this session only, whatever the mode
+        QCheckBox *check = ExpertCheckBox(box.Bit);
+        check->setChecked(ExpertModeSet(box.Bit));
+        if (box.FollowsEditMode)
+            check->setEnabled(pEnabled);
+    }
+}
+
+void TFormMain::RadioGroupEditModeClick()
+{
+    switch (fRadioGroupEditMode->ItemIndex()) {
+    case 0:
+        SetExpertModes(emSimple);
+        ShowExpertCheckBoxes(false);
+        break;
+    case 1:
+        SetExpertModes(emAdvanced);
+        ShowExpertCheckBoxes(false);
+        break;
+    case 2:
+        ShowExpertCheckBoxes(true);
+        break;
+    default:
+        break;
+    }
+    ShowExpertMenuItems();
+}
+
+void TFormMain::ExpertCheckBoxClick(quint16 pBit, bool pChecked)
+{
+    SetExpertModes(pChecked ? quint16(ExpertModes() | pBit) : quint16(ExpertModes() & ~pBit));
+    ShowExpertMenuItems();
+    if (pBit == em_View_Log_as_Table && fKovFile)
+        fKovFile->RefreshLog();
+}
+
+void TFormMain::ShowExpertMenuItems()
+{
+    const bool importExport = ExpertModeSet(em_Show_Import_Export);
+    fActionImport->setVisible(importExport);
+    fActionExport->setVisible(importExport);
+}
+
+// ---------------------------------------------------------------------------------
+// Record lines
+
+void TFormMain::ImportLines(const QStringList &pLines, tErrorList *pErrors)
+{
+    tErrorList *errors = pErrors ? pErrors : GetErrors();
+    // Every problem of this import names the file it came from.
+    auto errorObject = std::make_unique<tErrorObject>();
+    errorObject->SetFileName(fOpenRecordsDialog.FileName());
+    errorObject->SetErrorList(errors);
+    tErrorObject *object = errorObject.get();
+    fImportErrorObject = std::move(errorObject);
+
+    const int count = int(pLines.size());
+    fFormLoadFile->OnLoadLine(0, count);
+    KovWithFinish(
+        [&] {
+            fKovFile->ImportRecordSets(pLines, errors, object);
+            UpdatePanelTabs();
+        },
+        [&] {
+            fFormLoadFile->OnLoadLine(100, 100);
+            if (errors->Count() == 0)
+                fImportErrorObject.reset();
+            ShowLogo();
+            // An import cannot be undone.
+            fUndoRedo->Clear();
+        });
+}
+
+void TFormMain::Import1Click()
+{
+    if (!fOpenRecordsDialog.Execute() || !QFileInfo(fOpenRecordsDialog.FileName()).isFile())
+        return;
+    OnClearErrorLists();
+    QStringList lines;
+    if (!TextFile::ReadLines(fOpenRecordsDialog.FileName(), lines))
+        throw EKovError(fKovFile->Translate(QStringLiteral("Cannot read file")) + QLatin1Char(' ') +
+                        fOpenRecordsDialog.FileName());
+    GetErrors()->Clear();
+    ImportLines(lines, GetErrors());
+}
+
+void TFormMain::ExportLines(QStringList &pLines)
+{
+    pLines.clear();
+    if (fPageControlMain->currentIndex() != mpNodeView || LogPageVisible() == -1)
+        return;
+    if (const tLogReport *report = fKovFile->CurrentLogReport())
+        report->ExportFile(pLines);
+}
+
+void TFormMain::Export1Click()
+{
+    QStringList lines;
+    ExportLines(lines);
+    if (lines.isEmpty() || !fSaveRecordsDialog.Execute())
+        return;
+    QString error;
+    if (!TextFile::WriteLines(fSaveRecordsDialog.FileName(), lines, &error))
+        throw EKovError(error);
+}
+
+// ---------------------------------------------------------------------------------
+// Pages and node tabs
+
+void TFormMain::SetVisibleNode(tBrelmNode *pNode)
+{
+    fVisibleNode = TWeakRef<tBrelmNode>(pNode);
+    fKovFile->NodeList()->SetActiveNode(pNode);
+}
+
+void TFormMain::UpdatePanelTabs()
+{
+    tBrelmNodeList *nodes = fKovFile->NodeList();
+    QSignalBlocker block(fTabControlPanels);
+    int kept = fTabControlPanels->currentIndex();
+    if (fTabControlPanels->count() > nodes->NodeCount())
+        while (fTabControlPanels->count() > 0)
+            fTabControlPanels->removeTab(0);
+    for (int i = 0; i < nodes->NodeCount(); ++i) {
+        const tBrelmNode *node = nodes->GetNode(i);
+        const QString caption = QStringLiteral("[%1]%2").arg(node->ID()).arg(node->Name()->Value());
+        if (i < fTabControlPanels->count())
+            fTabControlPanels->setTabText(i, caption);
+        else
+            fTabControlPanels->addTab(caption);
+    }
+    if (fTabControlPanels->count() > 0) {
+        fTabControlPanels->show();
+        if (kept < 0 || kept >= fTabControlPanels->count())
+            kept = 0;
+        fTabControlPanels->setCurrentIndex(kept);
+        SetVisibleNode(nodes->GetNode(kept));
+    } else {
+        fTabControlPanels->hide();
+        SetVisibleNode(nullptr);
+    }
+    RefreshEditorsGuarded();
+}
+
+void TFormMain::UpdatePanelTabCaptions()
+{
+    tBrelmNodeList *nodes = fKovFile->NodeList();
+    if (fTabControlPanels->count() != nodes->NodeCount())
+        return;
+    for (int i = 0; i < nodes->NodeCount(); ++i) {
+        const tBrelmNode *node = nodes->GetNode(i);
+        fTabControlPanels->setTabText(i, QStringLiteral("[%1]%2").arg(node->ID()).arg(node->Name()->Value()));
+    }
+}
+
+void TFormMain::TabControlPanelsChange()
+{
+    const int tab = fTabControlPanels->currentIndex();
+    tBrelmNodeList *nodes = fKovFile->NodeList();
+    SetVisibleNode(tab >= 0 && tab < nodes->NodeCount() ? nodes->GetNode(tab) : nullptr);
+}
+
+void TFormMain::RefreshEditorsGuarded()
+{
+    if (fHandleEditorsByPageActive)
+        return;
+    QScopedValueRollback<bool> guard(fHandleEditorsByPageActive, true);
+    fKovFile->RefreshEditors();
+}
+
+void TFormMain::PageControlMainChange()
+{
+    if (fPageControlMain->currentIndex() == mpNodeView) {
+        if (fTabControlPanels->count() != fKovFile->NodeList()->NodeCount())
+            UpdatePanelTabs();
+        else if (fTabControlPanels->currentIndex() < 0)
+            fEditPanelName->clear();
+        fKovFile->ResetSelectedDevice();
+    }
+    RefreshEditorsGuarded();
+}
+
+void TFormMain::PageControlPanelViewChange()
+{
+    switch (fPageControlPanelView->currentIndex()) {
+    case npLoops:
+        fKovFile->ResetSelectedDevice();
+        fKovFile->NodeList()->RefreshEditors();
+        break;
+    case npGlobalProperties:
+        fKovFile->NodeList()->RefreshEditors();
+        break;
+    case npEventLogs:
+        fKovFile->RefreshLog();
+        break;
+    default:
+        break;
+    }
+}
+
+int TFormMain::LogPageVisible() const
+{
+    if (fPageControlMain->currentIndex() != mpNodeView || fPageControlPanelView->currentIndex() != npEventLogs)
+        return -1;
+    return fFrameLogFiles->TabControlLogs()->currentIndex();
+}
+
+void TFormMain::LocateDevices(int pPanel, int pLoop)
+{
+    fPageControlMain->setCurrentIndex(mpNodeView);
+    fPageControlPanelView->setCurrentIndex(npLoops);
+    fKovFile->SetDeviceEditMode(demDeviceEntries);
+    tBrelmNodeList *nodes = fKovFile->NodeList();
+    const int index = nodes->IndexOfNodeWithID(pPanel);
+    SetVisibleNode(index >= 0 ? nodes->GetNode(index) : nullptr);
+    if (index >= 0 && index < fTabControlPanels->count()) {
+        QSignalBlocker block(fTabControlPanels);
+        fTabControlPanels->setCurrentIndex(index);
+    }
+    // pLoop picks the active loop once nodes hold loops.
+    Q_UNUSED(pLoop);
+}
+
+void TFormMain::ShowLogo()
+{
+    QImage picture;
+    fKovFile->Logo()->ShowLogo(picture);
+    fImageLogo->setPixmap(picture.isNull() ? QPixmap() : QPixmap::fromImage(picture));
+}
+
+void TFormMain::ImageLogoClick()
+{
+    const QFileInfo current(fKovFile->Logo()->Value());
+    fOpenPictureDialogLogo.SetInitialDir(current.absolutePath());
+    fOpenPictureDialogLogo.SetFileName(current.fileName());
+    if (!fOpenPictureDialogLogo.Execute())
+        return;
+    // The logo stays loaded and shown also when it is too large for a panel.
+    KovWithFinish([&] { fKovFile->LoadLogo(fOpenPictureDialogLogo.FileName()); }, [&] { ShowLogo(); });
+}
+
+bool TFormMain::eventFilter(QObject *pWatched, QEvent *pEvent)
+{
+    if (pWatched == fImageLogo && pEvent->type() == QEvent::MouseButtonRelease) {
+        ExceptionBoundary::Guarded([this] { ImageLogoClick(); });
+        return true;
+    }
+    return QMainWindow::eventFilter(pWatched, pEvent);
+}

@@ -1,0 +1,232 @@
+#pragma once
+// The main window, "Brelm Programming Tools": it makes the definition document and the site
+// document for the run, shows the site's pages (Site Details, Network View, Node View,
+// Cause and Effects, Configuration), keeps the expert options and its placement in the
+// settings, reads panel record lines into the site, and asks before a changed site is left.
+#include "Lib/Controls/FileDialog.h"
+#include "Lib/Controls/Registry.h"
+#include "Lib/Controls/SaveDialog.h"
+#include "Lib/Property/ErrorList.h"
+#include "Lib/Property/UndoRedo.h"
+#include "Site/BrelmFile.h"
+
+#include <QMainWindow>
+#include <memory>
+
+class QAction;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QTabBar;
+class QTabWidget;
+class QToolBar;
+class TAboutBox;
+class TComm32;
+class TFormChangeDefaultLogo;
+class TFormLoadFile;
+class TFormNewIconGroupName;
+class TFormShortNameAndIconEditor;
+class TFrameErrorList;
+class TFrameLogFiles;
+class TKovImage;
+class TKovSpinEdit;
+class TRadioGroup;
+class tSkelt4PgmCfg;
+class tErrorObject;
+
+// How the program was started: the definition document (empty: the program's own file
+// with the extension ".cfg") and the site document named on the command line (empty: a new
+// site).
+struct tMainWindowStart {
+    QString DefinitionFile;
+    QString SiteFile;
+};
+
+// The device page of the Node View: the loops' device grid is set into it when the node
+// has loops. Until then it holds nothing but its place.
+class TDevicePage {
+public:
+    virtual ~TDevicePage() = default;
+    // The widget that takes the device grid frame.
+    virtual QWidget *DeviceGridPlace() const = 0;
+};
+
+class TFormMain : public QMainWindow, public TDevicePage {
+    Q_OBJECT
+public:
+    // Edit modes of the Configuration page and the option words they set.
+    enum { emSimple = 33, emAdvanced = 675 };
+    // The main pages, in order.
+    enum tMainPage { mpSiteDetails, mpNetworkView, mpNodeView, mpCauseAndEffects, mpConfiguration, mpDebug, mpErrors };
+    // The Node View's sheets, in order.
+    enum tNodePage { npGlobalProperties, npPanelNotes, npLoops, npEventLogs };
+
+    explicit TFormMain(const tMainWindowStart &pStart = {}, QWidget *pParent = nullptr);
+    ~TFormMain() override;
+
+    // --- the documents of the run
+    tSkelt4PgmCfg *Definitions() const { return fDefinitions.get(); }
+    // Whether the definition document was read from its file at start-up.
+    bool DefinitionsLoaded() const { return fDefinitionsLoaded; }
+    tBrelmFile *KovFile() const { return fKovFile.get(); }
+    tUndoRedo *UndoRedo() const { return fUndoRedo.get(); }
+    // The transfer and import errors, made on first use.
+    tErrorList *GetErrors();
+    TKovSaveDialog *SaveDialog() const { return fSaveDialog.get(); }
+    TKovRegistry &Registry() { return fRegistry; }
+
+    // --- expert options
+    void ShowExpertModes();
+    void ShowExpertCheckBoxes(bool pEnabled);
+    void RadioGroupEditModeClick();
+    void ShowExpertMenuItems();
+    TRadioGroup *RadioGroupEditMode() const { return fRadioGroupEditMode; }
+    // The check box of an option bit; nullptr for a bit without one.
+    QCheckBox *ExpertCheckBox(quint16 pBit) const;
+    QCheckBox *CheckBoxSecurityInfo() const { return fCheckBoxSecurityInfo; }
+
+    // --- record lines
+    // Reads every record set of pLines into the site; problems go into pErrors (the
+    // transfer error list when nullptr). The undo history is emptied: an import cannot be
+    // undone.
+    void ImportLines(const QStringList &pLines, tErrorList *pErrors);
+    // "Import...": a record file the user chooses, read with the error lists emptied first.
+    void Import1Click();
+    // The shown event log's lines; empty unless the Node View shows an event-log tab.
+    void ExportLines(QStringList &pLines);
+    // "Export...": the shown event log saved as a record file the user names.
+    void Export1Click();
+    TKovFileDialog &OpenRecordsDialog() { return fOpenRecordsDialog; }
+    TKovFileDialog &SaveRecordsDialog() { return fSaveRecordsDialog; }
+
+    // --- pages
+    QTabWidget *PageControlMain() const { return fPageControlMain; }
+    QTabWidget *PageControlPanelView() const { return fPageControlPanelView; }
+    QTabBar *TabControlPanels() const { return fTabControlPanels; }
+    tBrelmNode *VisibleNode() const { return fVisibleNode.Get(); }
+    void SetVisibleNode(tBrelmNode *pNode);
+    void UpdatePanelTabs();
+    void UpdatePanelTabCaptions();
+    void TabControlPanelsChange();
+    // The index of the event-log tab shown, -1 unless the Node View shows its log sheet.
+    int LogPageVisible() const;
+    // Shows the loops of node pPanel, loop pLoop (by loop or sub-loop address).
+    void LocateDevices(int pPanel, int pLoop);
+    void ShowLogo();
+    QWidget *DeviceGridPlace() const override { return fDeviceGridPlace; }
+
+    // --- controls of the pages
+    QLineEdit *EditPanelName() const { return fEditPanelName; }
+    QLabel *ImageLogo() const { return fImageLogo; }
+    // A click on the Site Details logo: the user picks the site's logo picture.
+    void ImageLogoClick();
+    TKovFileDialog &OpenPictureDialogLogo() { return fOpenPictureDialogLogo; }
+    QAction *ActionImport() const { return fActionImport; }
+    QAction *ActionExport() const { return fActionExport; }
+    QAction *ActionUndo() const { return fActionUndo; }
+    QAction *ActionRedo() const { return fActionRedo; }
+
+    // --- the small windows of the run
+    TAboutBox *AboutBox() const { return fAboutBox; }
+    TFormLoadFile *FormLoadFile() const { return fFormLoadFile; }
+    TFormChangeDefaultLogo *FormChangeDefaultLogo() const { return fFormChangeDefaultLogo; }
+    TComm32 *Comm321() const { return fComm321; }
+
+protected:
+    void showEvent(QShowEvent *pEvent) override;
+    bool eventFilter(QObject *pWatched, QEvent *pEvent) override;
+
+private:
+    void BuildPages();
+    QWidget *BuildSiteDetailsPage();
+    QWidget *BuildNodeViewPage();
+    QWidget *BuildConfigurationPage();
+    void BuildMenusAndTools();
+    void FormShow();
+    void ReadOptions();
+    void WriteOptions();
+    // Binds the controls to the site once (after the site exists).
+    void SetEditors();
+    void SetUndoEnabled(bool pEnabled);
+    void SetRedoEnabled(bool pEnabled);
+    void UndoClick();
+    void RedoClick();
+    void AfterFileLoad();
+    void OnClearErrorLists();
+    void PageControlMainChange();
+    void PageControlPanelViewChange();
+    void RefreshEditorsGuarded();
+    void ExpertCheckBoxClick(quint16 pBit, bool pChecked);
+    // The definition document could not be used: the message, then the window closes.
+    void AbortStart(const QString &pMessage);
+
+    tMainWindowStart fStart;
+    std::unique_ptr<tErrorList> fErrors;
+    std::unique_ptr<tUndoRedo> fUndoRedo;
+    tKovPtr<tSkelt4PgmCfg> fDefinitions;
+    QString fDefinitionFile;
+    bool fDefinitionsLoaded = false;
+    tKovPtr<tBrelmFile> fKovFile;
+    TWeakRef<tBrelmNode> fVisibleNode;
+    bool fHandleEditorsByPageActive = false;
+    bool fShown = false;
+    bool fAborted = false;
+    // The error object of the last import; freed when the errors are next emptied.
+    std::unique_ptr<tErrorObject> fImportErrorObject;
+
+    TKovRegistry fRegistry;
+    std::unique_ptr<TKovSaveDialog> fSaveDialog;
+    TKovFileDialog fOpenRecordsDialog;
+    TKovFileDialog fSaveRecordsDialog;
+    TKovFileDialog fOpenPictureDialogLogo;
+
+    TAboutBox *fAboutBox;
+    TFormLoadFile *fFormLoadFile;
+    TFormChangeDefaultLogo *fFormChangeDefaultLogo;
+    TFormShortNameAndIconEditor *fFormShortNameAndIconEditor;
+    TFormNewIconGroupName *fFormNewIconGroupName;
+    TComm32 *fComm321;
+
+    QTabWidget *fPageControlMain = nullptr;
+    QTabWidget *fPageControlNetworkView = nullptr;
+    QTabWidget *fPageControlPanelView = nullptr;
+    QTabBar *fTabControlPanels = nullptr;
+    QWidget *fDeviceGridPlace = nullptr;
+    TFrameErrorList *fFrameDeviceErrors = nullptr;
+    TFrameErrorList *fFrameCETreeErrors = nullptr;
+    TFrameErrorList *fFrameErrors = nullptr;
+    TFrameLogFiles *fFrameLogFiles = nullptr;
+
+    // Site Details
+    QLineEdit *fClientName = nullptr, *fClientPostCode = nullptr, *fClientTelNo = nullptr;
+    QPlainTextEdit *fClientAddress = nullptr;
+    QLineEdit *fInstallerName = nullptr, *fInstallerPostCode = nullptr, *fInstallerTelNo = nullptr;
+    QPlainTextEdit *fInstallerAddress = nullptr;
+    QCheckBox *fCheckBoxDaylightSaving = nullptr;
+    QPlainTextEdit *fMemoSiteNotes = nullptr;
+    QLabel *fImageLogo = nullptr;
+
+    // Node View
+    QLineEdit *fEditPanelName = nullptr;
+    TKovSpinEdit *fSpinEditAddress = nullptr;
+    TKovSpinEdit *fSpinEditSegment = nullptr;
+    QLabel *fLabelSegment = nullptr;
+    TKovImage *fImagePanel = nullptr;
+    QPlainTextEdit *fMemoPanelNotes = nullptr;
+    QLineEdit *fEditMaintenanceString = nullptr;
+    QLineEdit *fEditAL2Code = nullptr;
+    QLineEdit *fEditAL3Code = nullptr;
+    QCheckBox *fCheckBoxKeyswitch = nullptr;
+    QCheckBox *fCheckBoxSynchronise = nullptr;
+
+    // Configuration
+    TRadioGroup *fRadioGroupEditMode = nullptr;
+    QList<QPair<quint16, QCheckBox *>> fExpertCheckBoxes;
+    QCheckBox *fCheckBoxSecurityInfo = nullptr;
+
+    QAction *fActionUndo = nullptr;
+    QAction *fActionRedo = nullptr;
+    QAction *fActionImport = nullptr;
+    QAction *fActionExport = nullptr;
+};

@@ -1,0 +1,434 @@
+// The real main window on the offscreen platform: start-up with and without a usable
+// definition document, the expert options and their settings, a site opened, edited
+// through the controls, undone, saved and read again, and record files imported.
+#include "App/Frames/ErrorObjects.h"
+#include "App/Main/FormMain.h"
+#include "App/Main/SmallWindows.h"
+#include "Comms/Comm32.h"
+#include "Definitions/PgmCfg.h"
+#include "Lib/Property/ExpertModes.h"
+#include "Lib/Property/TextFile.h"
+#include "Platform/ExceptionBoundary.h"
+#include "Platform/ModalExec.h"
+#include "Platform/RadioGroup.h"
+#include "Site/BrelmNodeList.h"
+#include "Site/RecordLines.h"
+#include "common/TestSupport.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+QByteArray Bytes(const QString &pFileName)
+{
+    QFile file(pFileName);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Answers every file dialog with the next file of its list (Cancel when none is left).
+class tFileAnswers : public TKovDialogChooser {
+public:
+    QStringList files;
+    bool ChooseFile(tFileChoice &pChoice) override
+    {
+        if (files.isEmpty())
+            return false;
+        pChoice.FileName = files.takeFirst();
+        return true;
+    }
+    tNotSavedAnswer AskNotSaved(TFormFileNotSaved &) override { return nsa_No; }
+};
+
+class MainWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetExpertModes(0);
+        // A copy of the shipped definitions with their icons: the window may write it.
+        const QString source = QStringLiteral(BRELM_DEFINITION_DOCUMENT);
+        definitions = folder.filePath(QStringLiteral("BrelmTools.cfg"));
+        ASSERT_TRUE(QFile::copy(source, definitions));
+        QDir().mkpath(folder.filePath(QStringLiteral("Images")));
+        const QDir images(QFileInfo(source).absoluteDir().filePath(QStringLiteral("Images")));
+        for (const QString &icon : images.entryList(QDir::Files))
+            QFile::copy(images.filePath(icon), folder.filePath(QStringLiteral("Images/") + icon));
+        site = folder.filePath(QStringLiteral("FixtureSite.brelm"));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(BRELM_TEST_FIXTURES "/FixtureSite.brelm"), site));
+        QFile::setPermissions(site, QFile::ReadOwner | QFile::WriteOwner);
+        ExceptionBoundary::SetMessageSink([this](const QString &pMessage) { messages.append(pMessage); });
+    }
+    void TearDown() override
+    {
+        window.reset();
+        ExceptionBoundary::SetMessageSink({});
+        SetExpertModes(0);
+    }
+
+    // Starts the window as the program does; every message box it opens is recorded and
+    // answered with its default.
+    void Start(const QString &pSiteFile = QString())
+    {
+        window = std::make_unique<TFormMain>(tMainWindowStart{definitions, pSiteFile});
+        window->SaveDialog()->SetChooser(&answers);
+        window->OpenRecordsDialog().SetChooser(&answers);
+        window->SaveRecordsDialog().SetChooser(&answers);
+        ModalExec::TScopedHook hook([this](QDialog *pDialog) {
+            if (auto *box = qobject_cast<QMessageBox *>(pDialog)) {
+                messages.append(box->text());
+                return int(QMessageBox::Abort);
+            }
+            return int(QDialog::Rejected);
+        });
+        window->show();
+        QCoreApplication::processEvents();
+    }
+
+    tBrelmFile *Site() const { return window->KovFile(); }
+    tBrelmNodeList *Nodes() const { return Site()->NodeList(); }
+
+    QTemporaryDir folder;
+    QString definitions;
+    QString site;
+    tFileAnswers answers;
+    QStringList messages;
+    TestSupport::TModalCloser closer;
+    std::unique_ptr<TFormMain> window;
+};
+
+// --- start-up and the definition document
+
+TEST_F(MainWindow, StartsWithTheDefinitionsAndANewSite)
+{
+    Start();
+    EXPECT_TRUE(window->DefinitionsLoaded());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->windowTitle().contains(QStringLiteral("Brelm Programming Tools")), true);
+    EXPECT_GE(Nodes()->NodeCount(), 1);
+    EXPECT_EQ(window->TabControlPanels()->count(), Nodes()->NodeCount());
+    EXPECT_TRUE(messages.isEmpty()) << TestSupport::Joined(messages).toStdString();
+    EXPECT_EQ(window->Comm321()->objectName(), QStringLiteral("Comm321"));
+}
+
+// The program reports a definition document it cannot use and ends, and never writes one
+// in its place: a missing file stays missing, a bad one stays as it was.
+TEST_F(MainWindow, ADefinitionDocumentThatCannotBeReadIsReportedAndLeftAsItWas)
+{
+    struct Case {
+        const char *name;
+        std::function<void(const QString &)> prepare;
+        const char *message;
+    };
+    const Case cases[] = {
+        {"missing", [](const QString &f) { QFile::remove(f); }, " not found. Program aborted."},
+        {"unreadable",
+         [](const QString &f) {
+             QFile file(f);
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+             file.write("\x01\x02 this is no definition document\r\n   = broken\r\n");
+         },
+         " could not be read. Program aborted."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(definitions);
+        ASSERT_TRUE(QFile::copy(QStringLiteral(BRELM_DEFINITION_DOCUMENT), definitions));
+        QFile::setPermissions(definitions, QFile::ReadOwner | QFile::WriteOwner);
+        c.prepare(definitions);
+        const QByteArray before = Bytes(definitions);
+        const bool existed = QFileInfo::exists(definitions);
+        messages.clear();
+        SetExpertModes(em_Use_Full_Dictionaries); // full dictionaries would dirty the defaults
+        Start();
+        EXPECT_FALSE(window->DefinitionsLoaded());
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_TRUE(messages[0].endsWith(QString::fromLatin1(c.message))) << messages[0].toStdString();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(window->isVisible());
+        window->Definitions()->SetIsDirty(true);
+        window.reset();
+        EXPECT_EQ(QFileInfo::exists(definitions), existed);
+        EXPECT_EQ(Bytes(definitions), before);
+    }
+}
+
+TEST_F(MainWindow, AReadOnlyDefinitionDocumentIsUsedAndNeverWritten)
+{
+    QFile::setPermissions(definitions, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    const QByteArray before = Bytes(definitions);
+    Start();
+    EXPECT_TRUE(window->DefinitionsLoaded());
+    EXPECT_TRUE(window->isVisible());
+    window->Definitions()->SetIsDirty(true);
+    window.reset();
+    EXPECT_EQ(Bytes(definitions), before);
+}
+
+// --- expert options
+
+TEST_F(MainWindow, WithoutSettingsTheOptionsAreSimpleAndTheImportIsHidden)
+{
+    Start();
+    EXPECT_EQ(ExpertModes(), TFormMain::emSimple);
+    EXPECT_EQ(window->RadioGroupEditMode()->ItemIndex(), 0);
+    EXPECT_FALSE(window->ActionImport()->isVisible());
+    EXPECT_FALSE(window->ActionExport()->isVisible());
+    EXPECT_FALSE(window->CheckBoxSecurityInfo()->isChecked());
+    EXPECT_FALSE(window->PageControlMain()->isTabVisible(TFormMain::mpConfiguration));
+}
+
+TEST_F(MainWindow, EditModesSetTheOptionWordAndOnlyStoredOptionsSurvive)
+{
+    Start();
+    TRadioGroup *modes = window->RadioGroupEditMode();
+    modes->Button(1)->click();
+    EXPECT_EQ(ExpertModes(), TFormMain::emAdvanced);
+    EXPECT_TRUE(window->ActionImport()->isVisible());
+    EXPECT_FALSE(window->ExpertCheckBox(em_Use_Threading)->isEnabled());
+    modes->Button(2)->click();
+    EXPECT_EQ(ExpertModes(), TFormMain::emAdvanced);
+    QCheckBox *threading = window->ExpertCheckBox(em_Use_Threading);
+    ASSERT_TRUE(threading->isEnabled());
+    threading->click();
+    EXPECT_TRUE(ExpertModeSet(em_Use_Threading));
+    window->ExpertCheckBox(em_Show_Import_Export)->click();
+    EXPECT_FALSE(window->ActionImport()->isVisible());
+    window->CheckBoxSecurityInfo()->click();
+    window.reset();
+
+    SetExpertModes(0);
+    Start();
+    EXPECT_EQ(int(ExpertModes()), int(TFormMain::emAdvanced) & ~int(em_Show_Import_Export)); // threading was for the run
+    EXPECT_EQ(window->RadioGroupEditMode()->ItemIndex(), 2);
+    EXPECT_TRUE(window->CheckBoxSecurityInfo()->isChecked());
+}
+
+// --- a site edited through the window
+
+TEST_F(MainWindow, ASiteOpenedEditedUndoneAndSavedReadsBackEqual)
+{
+    Start(site);
+    ASSERT_EQ(Site()->FileName(), site);
+    ASSERT_GE(Nodes()->NodeCount(), 2);
+    QTabWidget *pages = window->PageControlMain();
+    for (int page = 0; page < pages->count(); ++page) {
+        pages->setCurrentIndex(page);
+        for (int sheet = 0; sheet < window->PageControlPanelView()->count(); ++sheet)
+            window->PageControlPanelView()->setCurrentIndex(sheet);
+    }
+    EXPECT_TRUE(messages.isEmpty()) << TestSupport::Joined(messages).toStdString();
+
+    pages->setCurrentIndex(TFormMain::mpNodeView);
+    window->PageControlPanelView()->setCurrentIndex(TFormMain::npGlobalProperties);
+    window->TabControlPanels()->setCurrentIndex(1);
+    tBrelmNode *node = Nodes()->GetNode(1);
+    ASSERT_EQ(window->VisibleNode(), node);
+    const QString oldName = node->Name()->Value();
+    QLineEdit *name = window->EditPanelName();
+    ASSERT_EQ(name->text(), oldName);
+    name->selectAll();
+    QTest::keyClicks(name, QStringLiteral("Plant Room"));
+    EXPECT_EQ(node->Name()->Value(), QStringLiteral("Plant Room"));
+    EXPECT_EQ(window->TabControlPanels()->tabText(1), QStringLiteral("[%1]Plant Room").arg(node->ID()));
+    ASSERT_TRUE(window->ActionUndo()->isEnabled());
+
+    while (window->ActionUndo()->isEnabled())
+        window->ActionUndo()->trigger();
+    EXPECT_EQ(Nodes()->GetNode(1)->Name()->Value(), oldName);
+    EXPECT_EQ(name->text(), oldName);
+    while (window->ActionRedo()->isEnabled())
+        window->ActionRedo()->trigger();
+    EXPECT_EQ(Nodes()->GetNode(1)->Name()->Value(), QStringLiteral("Plant Room"));
+
+    window->TabControlPanels()->setCurrentIndex(0); // the window opens a site on its first node
+    const QString saved = folder.filePath(QStringLiteral("Saved.brelm"));
+    answers.files = {saved};
+    ASSERT_TRUE(Site()->SaveAs(saved, false));
+    const QStringList written = Site()->WriteToLines();
+    window.reset();
+
+    Start(saved);
+    ASSERT_EQ(Site()->FileName(), saved);
+    EXPECT_EQ(Nodes()->GetNode(1)->Name()->Value(), QStringLiteral("Plant Room"));
+    EXPECT_EQ(Site()->WriteToLines(), written);
+}
+
+TEST_F(MainWindow, LocateDevicesShowsTheLoopsOfTheNodeWithThatAddress)
+{
+    Start(site);
+    const tBrelmNode *last = Nodes()->GetNode(Nodes()->NodeCount() - 1);
+    window->LocateDevices(last->ID(), 1);
+    EXPECT_EQ(window->PageControlMain()->currentIndex(), TFormMain::mpNodeView);
+    EXPECT_EQ(window->PageControlPanelView()->currentIndex(), TFormMain::npLoops);
+    EXPECT_EQ(Nodes()->ActiveNode(), last);
+    EXPECT_EQ(window->TabControlPanels()->currentIndex(), Nodes()->NodeCount() - 1);
+    EXPECT_EQ(Site()->DeviceEditMode(), demDeviceEntries);
+    EXPECT_NE(window->DeviceGridPlace(), nullptr);
+}
+
+// --- record files
+
+class MainWindowImport : public MainWindow {
+protected:
+    // Every set that a node's send carries, for every node of the site.
+    static QStringList ExportAll(tBrelmFile *pSite)
+    {
+        pSite->SetClock([] { return QDateTime(QDate(2025, 3, 4), QTime(5, 6, 7)); });
+        QStringList all;
+        for (int i = 0; i < pSite->NodeList()->NodeCount(); ++i)
+            for (tBrelmRecord record : NodeSendOrder()) {
+                QStringList set;
+                tErrorList errors;
+                if (pSite->ExportRecordSet(record, pSite->NodeList()->GetNode(i), set, &errors))
+                    all += set;
+            }
+        return all;
+    }
+
+    QString WriteRecordFile(const QString &pName, const QStringList &pLines)
+    {
+        const QString file = folder.filePath(pName);
+        EXPECT_TRUE(TextFile::WriteLines(file, pLines));
+        return file;
+    }
+
+    // A new site, with "Import..." and "Export..." shown (the Advanced edit mode).
+    void StartForImport()
+    {
+        Start();
+        window->RadioGroupEditMode()->Button(1)->click();
+    }
+
+    // "Import..." of a record file with these lines into a new site.
+    void Import(const QStringList &pLines)
+    {
+        answers.files = {WriteRecordFile(QStringLiteral("Import.csv"), pLines)};
+        window->ActionImport()->trigger();
+    }
+
+    // The entries of the transfer error list of severity error (hints pass).
+    QStringList ErrorTexts()
+    {
+        QStringList texts;
+        for (int i = 0; i < window->GetErrors()->Count(); ++i)
+            if (window->GetErrors()->GetError(i)->Severity() == es_Error)
+                texts.append(window->GetErrors()->GetError(i)->ErrorText());
+        return texts;
+    }
+
+    QList<int> Addresses() const
+    {
+        QList<int> ids;
+        for (int i = 0; i < Nodes()->NodeCount(); ++i)
+            ids.append(Nodes()->GetNode(i)->ID());
+        return ids;
+    }
+};
+
+TEST_F(MainWindowImport, TheFixturesRecordFileImportedIntoAnEmptySiteGivesTheFixtureSite)
+{
+    Start(site);
+    const QStringList exported = ExportAll(Site());
+    const QList<int> fixtureAddresses = Addresses();
+    window.reset();
+
+    StartForImport();
+    ASSERT_TRUE(window->ActionImport()->isVisible());
+    Import(exported);
+    EXPECT_EQ(ErrorTexts(), QStringList());
+    EXPECT_EQ(Addresses(), fixtureAddresses);
+    EXPECT_EQ(ExportAll(Site()), exported);
+    EXPECT_EQ(window->TabControlPanels()->count(), Nodes()->NodeCount());
+    EXPECT_FALSE(window->ActionUndo()->isEnabled()); // an import cannot be undone
+}
+
+// Bad opening lines are entries of the transfer error list; their sets are passed over and
+// the rest is read.
+TEST_F(MainWindowImport, BadOpeningLinesAreReportedAndTheirSetsSkipped)
+{
+    StartForImport();
+    const int maxPanels = window->Definitions()->MaxPanelsInSystem();
+    ASSERT_GT(maxPanels, 4);
+    struct Case {
+        const char *name;
+        QStringList lines;
+        QString error;
+        QList<int> addresses; // the site's nodes afterwards
+    };
+    const QString tooHigh = QString::number(maxPanels + 1);
+    const Case cases[] = {
+        {"address not a number", {"90,BEGIN,x1", "90,\"note\"", "90,END,x1"}, "Panel Address not valid \"x1\"", {1}},
+        {"address 0", {"90,BEGIN,0", "90,END,0"}, "Panel Address not valid \"0\"", {1}},
+        {"address beyond the most panels", {"90,BEGIN," + tooHigh, "90,END," + tooHigh},
+         "Panel Address not valid \"" + tooHigh + "\"", {1}},
+        {"record number not a number", {"x9,BEGIN,2", "x9,END,2"}, "Unrecognised Record Type \"x9\"", {1}},
+        {"no reader and no node", {"999,BEGIN,5", "999,1", "999,END,5"}, "Unrecognised Record Type \"999\"", {1}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(Site()->New());
+        QCoreApplication::processEvents();
+        Import(QStringList{QStringLiteral("Lines before the first set")} + c.lines + QStringList{"90,BEGIN,4", "90,END,4", "90,BEGIN,2", "90,END,2"});
+        EXPECT_EQ(ErrorTexts(), QStringList{c.error});
+        QList<int> expected = c.addresses;
+        expected << 2 << 4; // the sound sets after the bad one are read, the list sorted
+        EXPECT_EQ(Addresses(), expected);
+        EXPECT_FALSE(window->ActionUndo()->isEnabled());
+    }
+}
+
+TEST_F(MainWindowImport, TheImportsErrorObjectNamesTheFileAndGoesWithTheErrors)
+{
+    StartForImport();
+    Import({"999,BEGIN,1", "999,END,1"});
+    ASSERT_EQ(window->GetErrors()->Count(), 1);
+    auto *object = dynamic_cast<tErrorObject *>(window->GetErrors()->GetError(0)->ErrorObject());
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(object->FileName(), folder.filePath(QStringLiteral("Import.csv")));
+    TWeakRef<TObject> kept(object);
+    Import({"90,BEGIN,1", "90,END,1"}); // the errors are emptied first
+    EXPECT_EQ(window->GetErrors()->Count(), 0);
+    EXPECT_EQ(kept.Get(), nullptr);
+}
+
+TEST_F(MainWindowImport, ExportWritesNothingUnlessAnEventLogIsShown)
+{
+    StartForImport();
+    window->PageControlMain()->setCurrentIndex(TFormMain::mpSiteDetails);
+    QStringList lines{QStringLiteral("left over")};
+    window->ExportLines(lines);
+    EXPECT_TRUE(lines.isEmpty());
+    answers.files = {folder.filePath(QStringLiteral("Export.csv"))};
+    window->ActionExport()->trigger();
+    EXPECT_FALSE(QFileInfo::exists(folder.filePath(QStringLiteral("Export.csv"))));
+    EXPECT_EQ(answers.files.size(), 1); // no file was asked for
+}
+
+// --- small windows
+
+TEST(AboutBox, SplitsTheFileVersionIntoItsFourNumbers)
+{
+    TAboutBox box;
+    box.SplitFileVersion(QStringLiteral("2.4.0.117"));
+    EXPECT_EQ(box.Major(), 2);
+    EXPECT_EQ(box.Minor(), 4);
+    EXPECT_EQ(box.Release(), 0);
+    EXPECT_EQ(box.Build(), 117);
+    box.SplitFileVersion(QStringLiteral("3.x"));
+    EXPECT_EQ(box.Major(), 3);
+    EXPECT_EQ(box.Minor(), 0);
+    EXPECT_EQ(box.Build(), 117); // a shorter text leaves the later numbers
+}
+
+} // namespace
