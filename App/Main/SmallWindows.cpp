@@ -177,6 +177,7 @@ bool TFormChangeDefaultLogo::Execute()
 {
     fFileName.clear();
     fOversized = false;
+    fAccepted = false;
     const QString current = DefaultLogoFile();
     fImageLogo->setPixmap(QFileInfo(current).isFile() ? QPixmap(current) : QPixmap());
     fOK->setEnabled(false);
@@ -190,6 +191,7 @@ void TFormChangeDefaultLogo::ImageLogoClick()
         return;
     // Every refusal below leaves OK disabled: only a checked picture may replace the logo.
     fOK->setEnabled(false);
+    fAccepted = false;
     fFileName = fOpenPictureDialog.FileName();
     if (QFileInfo(fFileName).suffix().compare(QStringLiteral("gif"), Qt::CaseInsensitive) != 0)
         throw EKovError(QStringLiteral("Error - Must be GIF file"));
@@ -206,12 +208,13 @@ void TFormChangeDefaultLogo::ImageLogoClick()
         throw EKovError(QStringLiteral("Error - Logo exceeds maximum file size of 8192 bytes and will not be sent to panels"));
     }
     fOversized = false;
+    fAccepted = true;
     fOK->setEnabled(true);
 }
 
 bool TFormChangeDefaultLogo::SaveDefaultLogo() const
 {
-    if (fFileName.isEmpty() || fOversized)
+    if (!fAccepted)
         return false;
     QFile source(fFileName);
     if (!source.open(QIODevice::ReadOnly))

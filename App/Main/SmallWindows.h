@@ -97,4 +97,5 @@ private:
     TKovFileDialog fOpenPictureDialog;
     QString fFileName;
     bool fOversized = false;
+    bool fAccepted = false; // the chosen file passed every check
 };

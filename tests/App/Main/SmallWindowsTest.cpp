@@ -1,0 +1,129 @@
+// The small windows: the default-logo dialog's checks of a picture, and the "Loading..."
+// window's progress.
+#include "App/Main/SmallWindows.h"
+#include "GifFiles.h"
+#include "Platform/ExceptionBoundary.h"
+#include "Platform/ModalExec.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+class tOneFile : public TKovDialogChooser {
+public:
+    QString file;
+    bool ChooseFile(tFileChoice &pChoice) override
+    {
+        pChoice.FileName = file;
+        return !file.isEmpty();
+    }
+    tNotSavedAnswer AskNotSaved(TFormFileNotSaved &) override { return nsa_Cancel; }
+};
+
+TEST(GifFiles, MakeReadablePicturesOfTheSizeAsked)
+{
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("a.gif"));
+    ASSERT_TRUE(GifFiles::Write(file, GifFiles::Gif(150, 150, 8192)));
+    EXPECT_EQ(QFileInfo(file).size(), 8192);
+    EXPECT_EQ(QImage(file).size(), QSize(150, 150));
+}
+
+// OK is enabled only for a GIF that loads and that a panel takes; every refusal says why
+// (except a file that does not load, which only leaves OK disabled), and only the accepted
+// file's bytes replace the default logo.
+TEST(FormChangeDefaultLogo, OnlyAPictureThatFitsCanBeAccepted)
+{
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+        const char *file;
+        bool accepted;
+        const char *message;
+    };
+    const Case cases[] = {
+        {"150 x 150 of 8192 bytes", GifFiles::Gif(150, 150, 8192), "Logo.gif", true, ""},
+        {"upper-case extension", GifFiles::Gif(40, 30), "Small.GIF", true, ""},
+        {"8193 bytes", GifFiles::Gif(150, 150, 8193), "Big.gif", false,
+         "Error - Logo exceeds maximum file size of 8192 bytes and will not be sent to panels"},
+        {"200 x 100", GifFiles::Gif(200, 100), "Wide.gif", false,
+         "Error - Logo exceeds specified dimensions of 150 x 150 pixels and will not be sent to panels"},
+        {"not a GIF name", GifFiles::Gif(40, 30), "Logo.png", false, "Error - Must be GIF file"},
+        {"not a picture", QByteArray("no picture here"), "Broken.gif", false, ""},
+    };
+    QTemporaryDir folder;
+    const QString oldCurrent = QDir::currentPath();
+    QDir::setCurrent(folder.path());
+    QDir().mkpath(QStringLiteral("Images"));
+    const QByteArray original = GifFiles::Gif(10, 10);
+    tOneFile chooser;
+    QStringList messages;
+    ExceptionBoundary::SetMessageSink([&](const QString &pMessage) { messages.append(pMessage); });
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(GifFiles::Write(TFormChangeDefaultLogo::DefaultLogoFile(), original));
+        chooser.file = folder.filePath(QString::fromLatin1(c.file));
+        ASSERT_TRUE(GifFiles::Write(chooser.file, c.bytes));
+        messages.clear();
+        TFormChangeDefaultLogo dialog;
+        dialog.OpenPictureDialogLogo().SetChooser(&chooser);
+        bool result = false;
+        {
+            ModalExec::TScopedHook hook([&](QDialog *) {
+                EXPECT_FALSE(dialog.BitBtnOK()->isEnabled()); // nothing chosen yet
+                ExceptionBoundary::Guarded([&] { dialog.ImageLogoClick(); });
+                EXPECT_EQ(dialog.BitBtnOK()->isEnabled(), c.accepted);
+                return dialog.BitBtnOK()->isEnabled() ? int(QDialog::Accepted) : int(QDialog::Rejected);
+            });
+            result = dialog.Execute();
+        }
+        EXPECT_EQ(result, c.accepted);
+        EXPECT_EQ(messages, *c.message ? QStringList{QString::fromLatin1(c.message)} : QStringList());
+        EXPECT_EQ(dialog.SaveDefaultLogo(), c.accepted);
+        QFile logo(TFormChangeDefaultLogo::DefaultLogoFile());
+        ASSERT_TRUE(logo.open(QIODevice::ReadOnly));
+        EXPECT_EQ(logo.readAll(), c.accepted ? c.bytes : original);
+    }
+    ExceptionBoundary::SetMessageSink({});
+    QDir::setCurrent(oldCurrent);
+}
+
+TEST(FormLoadFile, ShowsTheProgressAndHidesItselfAfterTheLastLine)
+{
+    QWidget owner;
+    owner.show();
+    TFormLoadFile form(&owner);
+    form.OnLoadLine(5, 0); // no lines: nothing shown
+    EXPECT_TRUE(form.isHidden());
+    form.OnLoadLine(0, 1000);
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(form.LabelPC()->text(), QStringLiteral("0%"));
+    for (int line = 1; line <= 5; ++line)
+        form.OnLoadLine(line, 1000);
+    EXPECT_EQ(form.ProgressBarLoad()->value(), 0); // the bar moves every eleventh call
+    for (int line = 6; line <= 500; ++line)
+        form.OnLoadLine(line, 1000);
+    EXPECT_EQ(form.LabelPC()->text(), QStringLiteral("50%"));
+    EXPECT_NEAR(form.ProgressBarLoad()->value(), 50, 1);
+    EXPECT_FALSE(form.TimerFinish()->isActive());
+    form.OnLoadLine(1000, 1000);
+    EXPECT_EQ(form.ProgressBarLoad()->value(), 100);
+    EXPECT_TRUE(form.TimerFinish()->isActive());
+    EXPECT_EQ(form.TimerFinish()->interval(), 3000);
+    form.TimerFinish()->setInterval(0);
+    form.TimerFinish()->start();
+    for (int wait = 0; wait < 500 && !form.isHidden(); ++wait)
+        QTest::qWait(10);
+    EXPECT_TRUE(form.isHidden());
+}
+
+} // namespace
