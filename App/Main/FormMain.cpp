@@ -6,6 +6,8 @@
 #include "App/IconEditor/FrameIconEditor.h"
 #include "App/IconEditor/NewIconGroupName.h"
 #include "App/IconEditor/ShortNameAndIconEditor.h"
+#include "App/Main/NetworkGrid.h"
+#include "App/Main/NodeChangeProblems.h"
 #include "App/Main/SmallWindows.h"
 #include "Comms/Comm32.h"
 #include "Definitions/PgmCfg.h"
@@ -15,11 +17,14 @@
 #include "Lib/Property/Finally.h"
 #include "Lib/Property/TextFile.h"
 #include "Platform/ExceptionBoundary.h"
+#include "Platform/ImageList.h"
 #include "Platform/ModalExec.h"
 #include "Platform/RadioGroup.h"
 #include "Site/BrelmNodeList.h"
 
 #include <QAction>
+#include <QButtonGroup>
+#include <QToolButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -145,6 +150,10 @@ TFormMain::TFormMain(const tMainWindowStart &pStart, QWidget *pParent)
     fFormChangeDefaultLogo = new TFormChangeDefaultLogo(this);
     fComm321 = new TComm32(this);
     fComm321->setObjectName(QStringLiteral("Comm321"));
+    fFormNodeChangeProblems = new TFormNodeChangeProblems(this);
+    // The node and device images of the definition document's palette.
+    const int icon = fontMetrics().height() * 2;
+    fImageListComponentPalette = new TImageList(icon, icon, this);
 
     BuildPages();
     BuildMenusAndTools();
@@ -188,9 +197,7 @@ void TFormMain::BuildPages()
 
     fPageControlNetworkView = new QTabWidget;
     fPageControlNetworkView->setObjectName(QStringLiteral("PageControlNetworkView"));
-    auto *overview = new QWidget;
-    overview->setObjectName(QStringLiteral("TabSheetNetworkOverview"));
-    fPageControlNetworkView->addTab(overview, QStringLiteral("Network Overview"));
+    fPageControlNetworkView->addTab(BuildNetworkOverview(), QStringLiteral("Network Overview"));
     fPageControlMain->addTab(fPageControlNetworkView, QStringLiteral("Network View"));
 
     fPageControlMain->addTab(BuildNodeViewPage(), QStringLiteral("Node View"));
@@ -270,6 +277,80 @@ QWidget *TFormMain::BuildSiteDetailsPage()
     layout->addWidget(notes, 2, 0, 1, 3);
     layout->setRowStretch(2, 1);
     return page;
+}
+
+QWidget *TFormMain::BuildNetworkOverview()
+{
+    auto *overview = new QWidget;
+    overview->setObjectName(QStringLiteral("TabSheetNetworkOverview"));
+    auto *layout = new QVBoxLayout(overview);
+    fTabControlNodeClasses = new QTabBar(overview);
+    fTabControlNodeClasses->setObjectName(QStringLiteral("TabControlNodeClasses"));
+    fTabControlNodeClasses->setExpanding(false);
+    layout->addWidget(fTabControlNodeClasses);
+    fPanelNodeTypes = new QWidget(overview);
+    new QHBoxLayout(fPanelNodeTypes);
+    layout->addWidget(fPanelNodeTypes);
+    fNodeTypeButtons = new QButtonGroup(this);
+    // At most one type is chosen, and a second click on it chooses none.
+    fNodeTypeButtons->setExclusive(false);
+    connect(fNodeTypeButtons, &QButtonGroup::buttonToggled, this, [this](QAbstractButton *pButton, bool pChecked) {
+        if (!pChecked)
+            return;
+        for (QAbstractButton *other : fNodeTypeButtons->buttons())
+            if (other != pButton)
+                other->setChecked(false);
+    });
+    fNodeGrid = new TNodeGrid(overview);
+    fNodeGrid->SetImageList(fImageListComponentPalette);
+    fNodeGrid->SetNodeChangeProblems(fFormNodeChangeProblems);
+    fNodeGrid->SetOnChosenType([this] { return ChosenNodeType(); });
+    fNodeGrid->SetOnNodesChanged([this] { UpdatePanelTabs(); });
+    layout->addWidget(fNodeGrid, 1);
+    connect(fTabControlNodeClasses, &QTabBar::currentChanged, this,
+            [this](int pTab) { ExceptionBoundary::Guarded([&] { BuildNodeTypePalette(pTab); }); });
+    return overview;
+}
+
+void TFormMain::BuildNodeTypePalette(int pTab)
+{
+    for (QAbstractButton *button : fNodeTypeButtons->buttons()) {
+        fNodeTypeButtons->removeButton(button);
+        delete button;
+    }
+    fPaletteTypes.clear();
+    const tNodalClassList *classes = fDefinitions->NodalInfo()->NodalClassList();
+    if (pTab < 0 || pTab >= classes->NodalClassCount()) {
+        fPanelNodeTypes->hide();
+        return;
+    }
+    const tNodalClass *nodalClass = classes->GetNodalClass(pTab);
+    for (int i = 0; i < nodalClass->NodeTypeCount(); ++i) {
+        tNodalType *type = nodalClass->GetNodeType(i);
+        if (type->ImageIndex() < 0)
+            continue;
+        auto *button = new QToolButton(fPanelNodeTypes);
+        button->setCheckable(true);
+        button->setText(type->TypeDescription());
+        button->setIcon(fImageListComponentPalette->Image(type->ImageIndex()));
+        button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        fPanelNodeTypes->layout()->addWidget(button);
+        fNodeTypeButtons->addButton(button, int(fPaletteTypes.size()));
+        fPaletteTypes.append(type);
+    }
+    fPanelNodeTypes->show();
+}
+
+tNodalType *TFormMain::ChosenNodeType() const
+{
+    QAbstractButton *chosen = fNodeTypeButtons->checkedButton();
+    return chosen ? fPaletteTypes.value(fNodeTypeButtons->id(chosen)) : nullptr;
+}
+
+void TFormMain::RefreshNodeGrid()
+{
+    if (fPageControlMain->currentIndex() == mpNetworkView && fPageControlNetworkView->currentIndex() == 0)
+        fNodeGrid->InvalidateGrid();
 }
 
 QWidget *TFormMain::BuildNodeViewPage()
@@ -422,6 +503,15 @@ void TFormMain::FormShow()
     fPageControlMain->setTabVisible(mpConfiguration, fRegistry.ReadBoolean(cShowConfigTab, false));
     fCheckBoxSecurityInfo->setChecked(fRegistry.ReadBoolean(cSecurityInfoInReports, false));
     ShowExpertModes();
+    fDefinitions->SetImageListComponentPalette(fImageListComponentPalette);
+    fNodeGrid->SetSite(fKovFile.get());
+    {
+        QSignalBlocker block(fTabControlNodeClasses);
+        const tNodalClassList *classes = fDefinitions->NodalInfo()->NodalClassList();
+        for (int i = 0; i < classes->NodalClassCount(); ++i)
+            fTabControlNodeClasses->addTab(classes->GetNodalClass(i)->ClassDescription());
+    }
+    BuildNodeTypePalette(fTabControlNodeClasses->currentIndex());
     fRegistry.RestoreMainWindowParms(this);
 
     tBrelmFile *site = fKovFile.get();
@@ -730,6 +820,7 @@ void TFormMain::UpdatePanelTabs()
         fTabControlPanels->hide();
         SetVisibleNode(nullptr);
     }
+    RefreshNodeGrid();
     RefreshEditorsGuarded();
 }
 

@@ -29,7 +29,12 @@ class TFormNewIconGroupName;
 class TFormShortNameAndIconEditor;
 class TFrameErrorList;
 class TFrameLogFiles;
+class TFormNodeChangeProblems;
+class TImageList;
 class TKovImage;
+class TNodeGrid;
+class QButtonGroup;
+class tNodalType;
 class TKovSpinEdit;
 class TRadioGroup;
 class tSkelt4PgmCfg;
@@ -115,6 +120,15 @@ public:
     void LocateDevices(int pPanel, int pLoop);
     void ShowLogo();
     QWidget *DeviceGridPlace() const override { return fDeviceGridPlace; }
+    // The network overview: the node grid and the node-type palette (a tab per node class,
+    // a button per node type with an image; the checked button is the chosen type).
+    TNodeGrid *NodeGrid() const { return fNodeGrid; }
+    QTabBar *TabControlNodeClasses() const { return fTabControlNodeClasses; }
+    QButtonGroup *NodeTypeButtons() const { return fNodeTypeButtons; }
+    void BuildNodeTypePalette(int pTab);
+    tNodalType *ChosenNodeType() const;
+    void RefreshNodeGrid();
+    TFormNodeChangeProblems *FormNodeChangeProblems() const { return fFormNodeChangeProblems; }
 
     // --- controls of the pages
     QLineEdit *EditPanelName() const { return fEditPanelName; }
@@ -141,6 +155,7 @@ private:
     void BuildPages();
     QWidget *BuildSiteDetailsPage();
     QWidget *BuildNodeViewPage();
+    QWidget *BuildNetworkOverview();
     QWidget *BuildConfigurationPage();
     void BuildMenusAndTools();
     void FormShow();
@@ -187,11 +202,18 @@ private:
     TFormShortNameAndIconEditor *fFormShortNameAndIconEditor;
     TFormNewIconGroupName *fFormNewIconGroupName;
     TComm32 *fComm321;
+    TFormNodeChangeProblems *fFormNodeChangeProblems;
+    TImageList *fImageListComponentPalette;
 
     QTabWidget *fPageControlMain = nullptr;
     QTabWidget *fPageControlNetworkView = nullptr;
     QTabWidget *fPageControlPanelView = nullptr;
     QTabBar *fTabControlPanels = nullptr;
+    TNodeGrid *fNodeGrid = nullptr;
+    QTabBar *fTabControlNodeClasses = nullptr;
+    QWidget *fPanelNodeTypes = nullptr;
+    QButtonGroup *fNodeTypeButtons = nullptr;
+    QList<tNodalType *> fPaletteTypes;
     QWidget *fDeviceGridPlace = nullptr;
     TFrameErrorList *fFrameDeviceErrors = nullptr;
     TFrameErrorList *fFrameCETreeErrors = nullptr;

@@ -29,83 +29,11 @@
 
 #include <memory>
 
+#include "MainWindowFixture.h"
+
 namespace {
 
-QByteArray Bytes(const QString &pFileName)
-{
-    QFile file(pFileName);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// Answers every file dialog with the next file of its list (Cancel when none is left).
-class tFileAnswers : public TKovDialogChooser {
-public:
-    QStringList files;
-    bool ChooseFile(tFileChoice &pChoice) override
-    {
-        if (files.isEmpty())
-            return false;
-        pChoice.FileName = files.takeFirst();
-        return true;
-    }
-    tNotSavedAnswer AskNotSaved(TFormFileNotSaved &) override { return nsa_No; }
-};
-
-class MainWindow : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        SetExpertModes(0);
-        // A copy of the shipped definitions with their icons: the window may write it.
-        const QString source = QStringLiteral(BRELM_DEFINITION_DOCUMENT);
-        definitions = folder.filePath(QStringLiteral("BrelmTools.cfg"));
-        ASSERT_TRUE(QFile::copy(source, definitions));
-        QDir().mkpath(folder.filePath(QStringLiteral("Images")));
-        const QDir images(QFileInfo(source).absoluteDir().filePath(QStringLiteral("Images")));
-        for (const QString &icon : images.entryList(QDir::Files))
-            QFile::copy(images.filePath(icon), folder.filePath(QStringLiteral("Images/") + icon));
-        site = folder.filePath(QStringLiteral("FixtureSite.brelm"));
-        ASSERT_TRUE(QFile::copy(QStringLiteral(BRELM_TEST_FIXTURES "/FixtureSite.brelm"), site));
-        QFile::setPermissions(site, QFile::ReadOwner | QFile::WriteOwner);
-        ExceptionBoundary::SetMessageSink([this](const QString &pMessage) { messages.append(pMessage); });
-    }
-    void TearDown() override
-    {
-        window.reset();
-        ExceptionBoundary::SetMessageSink({});
-        SetExpertModes(0);
-    }
-
-    // Starts the window as the program does; every message box it opens is recorded and
-    // answered with its default.
-    void Start(const QString &pSiteFile = QString())
-    {
-        window = std::make_unique<TFormMain>(tMainWindowStart{definitions, pSiteFile});
-        window->SaveDialog()->SetChooser(&answers);
-        window->OpenRecordsDialog().SetChooser(&answers);
-        window->SaveRecordsDialog().SetChooser(&answers);
-        ModalExec::TScopedHook hook([this](QDialog *pDialog) {
-            if (auto *box = qobject_cast<QMessageBox *>(pDialog)) {
-                messages.append(box->text());
-                return int(QMessageBox::Abort);
-            }
-            return int(QDialog::Rejected);
-        });
-        window->show();
-        QCoreApplication::processEvents();
-    }
-
-    tBrelmFile *Site() const { return window->KovFile(); }
-    tBrelmNodeList *Nodes() const { return Site()->NodeList(); }
-
-    QTemporaryDir folder;
-    QString definitions;
-    QString site;
-    tFileAnswers answers;
-    QStringList messages;
-    TestSupport::TModalCloser closer;
-    std::unique_ptr<TFormMain> window;
-};
+using MainWindowFixture::Bytes;
 
 // --- start-up and the definition document
 
