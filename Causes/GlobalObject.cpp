@@ -669,7 +669,9 @@ void tBrelmGlobalArray::RefreshEditor()
 
 void tBrelmGlobalArray::ApplyActiveChild(int pIndex)
 {
+    ReleaseEditedObject();
     tKovObjectArray::ApplyActiveChild(pIndex);
+    BindEditedObject();
     ShowActiveRow();
 }
 
@@ -685,5 +687,7 @@ bool tBrelmGlobalArray::Load(const QStringList &pFile, int &pLine, bool pAllowUn
 void tBrelmGlobalArray::AfterLoad()
 {
     tKovObjectArray::AfterLoad();
+    ReleaseEditedObject();
+    BindEditedObject();
     ShowActiveRow();
 }

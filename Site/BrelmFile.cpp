@@ -189,6 +189,18 @@ void tBrelmFile::UnregisterNode(tBrelmNode *pNode)
             member->SiteUnregisterNode(pNode);
 }
 
+void tBrelmFile::BuildWhereUsedTree(const tKovBaseProperty *pObject, QTreeWidget *pView)
+{
+    if (tBrelmSiteMember *causes = fMembers[sm_CauseAndEffects])
+        causes->SiteBuildWhereUsed(pObject, pView);
+}
+
+void tBrelmFile::RefreshCETreeView()
+{
+    if (tBrelmSiteMember *causes = fMembers[sm_CauseAndEffects])
+        causes->SiteRefreshTreeView();
+}
+
 int tBrelmFile::NodeImage(int pNodeAddress) const
 {
     const tSkelt4PgmCfg *cfg = PgmCfg();
@@ -463,6 +475,7 @@ void tBrelmFile::HideErrorFrames()
 
 void tBrelmFile::SetHighlightedErrors(int pLine)
 {
+    fHighlightedErrors = pLine;
     for (int i = 0; i < fPendingErrorFrames.Count(); ++i)
         if (TFrameErrorList *frame = fPendingErrorFrames.GetFrame(i))
             frame->SetHighlighted(pLine);

@@ -102,6 +102,11 @@ public:
     // made as pName when there is none); nullptr while the site has no input groups.
     tKovBaseProperty *FindOrCreateInputGroup(int pID, const QString &pName, bool pOverideName, tBrelmNode *pNode);
 
+    // The cause-and-effect tree's where-used view of pObject (empty while the site has no
+    // tree), and its view shown again after a deletion.
+    void BuildWhereUsedTree(const tKovBaseProperty *pObject, QTreeWidget *pView);
+    void RefreshCETreeView();
+
     // --- panel record sets
     // Writes set pRecord of pNode into pStrings, which is emptied first; false for a set
     // that the site cannot write (yet).
@@ -153,7 +158,11 @@ public:
     void SetDeviceErrorFrame(TFrameErrorList *pFrame);
     TFrameErrorList *CETreeErrorFrame() const { return fCETreeErrorFrame; }
     void SetCETreeErrorFrame(TFrameErrorList *pFrame) { fCETreeErrorFrame = pFrame; }
+    // How the site's errors show: the double-click handler and the highlighted row, which
+    // every frame that shows them takes over.
+    const tErrorDblClick &OnErrorDblClick() const { return fOnErrorDblClick; }
     void SetOnErrorDblClick(tErrorDblClick pHandler) { fOnErrorDblClick = std::move(pHandler); }
+    int HighlightedErrors() const { return fHighlightedErrors; }
 
     // --- selection of site-wide objects through the "Select Group" dialog: one tab per kind
     // of Pages whose list the site has. The tab of the current object's kind shows first,
@@ -232,6 +241,7 @@ private:
     QPointer<TFrameErrorList> fCETreeErrorFrame;
     tErrorDblClick fOnErrorDblClick;
     tPendingErrorFrames fPendingErrorFrames;
+    int fHighlightedErrors = 0;
 
     // The tab of each kind in the running selection (-1: not offered), its restriction and
     // whether it may create objects.

@@ -11,6 +11,10 @@ namespace CausesFixture {
 class tTestObject : public tBrelmGlobalObject {
 public:
     using tBrelmGlobalObject::tBrelmGlobalObject;
+
+    // Devices placed in the object on every panel it is valid on.
+    QStringList DevicesUsing(const tBrelmNode *) const override { return Devices; }
+    QStringList Devices;
 };
 
 class tTestList : public tBrelmGlobalArray {
