@@ -58,6 +58,7 @@ void tBrelmGlobalObject::MakeChildren()
     fName->SetOnChange([this](tKovBaseProperty *) {
         if (tBrelmGlobalArray *list = OwnerAsBrelmGlobalArray())
             list->NameChanged(this);
+        NameChanged();
     });
     fID->SetOnChange([this](tKovBaseProperty *) {
         if (tBrelmGlobalArray *list = OwnerAsBrelmGlobalArray())

@@ -190,6 +190,8 @@ public:
     void AfterLoad() override;
 
 protected:
+    // After every change of the name (the list's grid has followed).
+    virtual void NameChanged() {}
     // Row pIndex of pList (made when the list is shorter) in pStyle with the label pLabel;
     // pIndex advances past it.
     static TKovVariableEditor *EditorRow(TKovVariableEditorList *pList, int &pIndex, tKovVariableEditorStyle pStyle,

@@ -19,6 +19,9 @@
 #include <functional>
 #include <vector>
 
+class tAccessLevelList;
+class tBrelmModeList;
+class tGroupActionList;
 class tUndoRedo;
 
 // The site's text files that travel to panels as record 301, in the order they are sent.
@@ -53,6 +56,9 @@ public:
     tMemoProperty *SiteNotes() const { return fSiteNotes; }
     tBrelmGlobalDefaults *GlobalDefaults() const { return fGlobalDefaults; }
     tBrelmNodeList *NodeList() const { return fNodeList; }
+    tBrelmModeList *ModeList() const { return fModeList; }
+    tAccessLevelList *AccessLevelList() const { return fAccessLevelList; }
+    tGroupActionList *GroupActionList() const { return fGroupActionList; }
     tLogoFile *Logo() const { return fLogo; }
     tMemoProperty *LogoData() const { return fLogoData; }
     tKovBooleanProperty *LogoOversized() const { return fLogoOversized; }
@@ -109,6 +115,8 @@ public:
     // tree), and its view shown again after a deletion.
     void BuildWhereUsedTree(const tKovBaseProperty *pObject, QTreeWidget *pView);
     void RefreshCETreeView();
+    // The modes changed: the input groups hear of it.
+    void ModesChanged();
 
     // --- panel record sets
     // Writes set pRecord of pNode into pStrings, which is emptied first; false for a set
@@ -239,6 +247,9 @@ private:
     tMemoProperty *fSiteNotes = nullptr;
     tBrelmGlobalDefaults *fGlobalDefaults = nullptr;
     tBrelmNodeList *fNodeList = nullptr;
+    tBrelmModeList *fModeList = nullptr;
+    tAccessLevelList *fAccessLevelList = nullptr;
+    tGroupActionList *fGroupActionList = nullptr;
     tLogoFile *fLogo = nullptr;
     tMemoProperty *fLogoData = nullptr;
     tKovBooleanProperty *fLogoOversized = nullptr;

@@ -17,6 +17,7 @@
 #include <QPointer>
 #include <array>
 
+class tDataFilters;
 class TKovImage;
 class tBrelmNodeList;
 class tNodalMapping;
@@ -59,6 +60,8 @@ public:
     tNodalMapping *NodalMap() const { return fNodalMap; }
     // Record 80.
     tBrelmPanelGeneralProperties *GeneralProperties() const { return fGeneralProperties; }
+    // The panels whose events of each kind the node accepts (record 120).
+    tDataFilters *DataFilters() const { return fDataFilters; }
     tPanelNetworkFile *NetworkFile() const { return fNetworkFile; }
     // The event-log reports (not saved; rebuilt by Clear).
     tLogReportsCfgFile *LogReportsCfgFile() const { return fLogReportsCfgFile; }
@@ -195,6 +198,7 @@ private:
     tKovEnum<tBrelmNodeType> *fNodeType = nullptr;
     tNodalMapping *fNodalMap = nullptr;
     tBrelmPanelGeneralProperties *fGeneralProperties = nullptr;
+    tDataFilters *fDataFilters = nullptr;
     tPanelNetworkFile *fNetworkFile = nullptr;
     tLogReportsCfgFile *fLogReportsCfgFile = nullptr;
 

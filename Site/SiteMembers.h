@@ -58,6 +58,9 @@ public:
     // deleted.
     virtual void SiteBuildWhereUsed(const tKovBaseProperty *pObject, QTreeWidget *pView) {}
     virtual void SiteRefreshTreeView() {}
+    // The modes changed (count, names, deletion): the input groups rebuild their modal
+    // pages.
+    virtual void SiteModesChanged() {}
 };
 
 // A site-wide list that a node's panel records fill: its share records say on which

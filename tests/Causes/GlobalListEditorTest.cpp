@@ -32,7 +32,7 @@ protected:
         CausesTest::TearDown();
     }
 
-    TKovGeneralGrid *Bind(tTestList *pList)
+    TKovGeneralGrid *Bind(tBrelmGlobalArray *pList)
     {
         pList->SetEditorFrame(&frame);
         return frame.KovGeneralGridGlobal();
@@ -45,7 +45,7 @@ protected:
             cells.append(Grid()->Cell(col, pRow));
         return cells;
     }
-    QStringList Names(const tTestList *pList) const
+    QStringList Names(const tBrelmGlobalArray *pList) const
     {
         QStringList names;
         for (int i = 0; i < pList->Count(); ++i)
@@ -130,6 +130,7 @@ TEST_F(ListEditor, TypingIntoTheBlankRowAddsAnObjectOnEveryPanel)
 
 TEST_F(ListEditor, ZeroBasedListsAreEditedInIDsFromOne)
 {
+    modes->Clear();
     Add(modes, QStringLiteral("Day"), 0, {0});
     Bind(modes);
     EXPECT_EQ(Grid()->Cell(2, 1), QStringLiteral("1"));
@@ -150,6 +151,8 @@ TEST_F(ListEditor, ZeroBasedListsAreEditedInIDsFromOne)
 
 TEST_F(ListEditor, BlockAdditionNamesObjectsFromATemplateInOneUndoStep)
 {
+    modes->Clear();
+    undo.Clear();
     Bind(zones);
     const auto answer = [](const char *pTemplate, int pFrom, int pTo) {
         return DialogAnswers::Press("BitBtnOK", [=](QDialog *) {

@@ -1,6 +1,7 @@
 // Record sets of the site: every set that exists, exported from the fixture and imported
 // into an empty site, gives the same lines again; the import hands each set to the node of
 // its address; the node's share readers.
+#include "Causes/ModeList.h"
 #include "Comms/BrelmDiskFile.h"
 #include "common/SiteFixture.h"
 #include "common/TestSupport.h"
@@ -32,7 +33,24 @@ struct RoundTrip {
     tBrelmRecord record;
     QStringList fixtureLines; // what the fixture's nodes write
     QStringList importHints;  // what reading them back points out
+    // The lines name the nodes' modes, which the empty site takes from the fixture.
+    bool namesModes = false;
 };
+
+// pTo takes the modes of pFrom, on the nodes of the same addresses.
+void CopyModes(const tBrelmFile *pFrom, tBrelmFile *pTo)
+{
+    const tBrelmModeList *from = pFrom->ModeList();
+    for (int i = 0; i < from->Count(); ++i) {
+        const tBrelmMode *mode = from->GetMode(i);
+        tBrelmGlobalObject *copy = pTo->ModeList()->GetGlobalObject(pTo->ModeList()->AddObject(mode->Name(), true));
+        copy->ID()->SetValueAsInt(mode->IDValue());
+        copy->UnregisterAllNodes();
+        for (int n = 0; n < pFrom->NodeList()->NodeCount(); ++n)
+            if (mode->ValidOnPanel(n))
+                copy->RegisterNode(pTo->NodeList()->NodeWithID(pFrom->NodeList()->GetNode(n)->ID()));
+    }
+}
 
 void PrintTo(const RoundTrip &pCase, std::ostream *pOut)
 {
@@ -72,6 +90,8 @@ TEST_P(RecordSetRoundTrip, ExportedFromTheFixtureAndImportedIntoAnEmptySiteGives
     EXPECT_EQ(ErrorTexts(&errors), c.importHints);
     EXPECT_EQ(errors.HintCount(), errors.Count());
     EXPECT_EQ(empty->NodeList()->NodeCount(), site->NodeList()->NodeCount());
+    if (c.namesModes)
+        CopyModes(site.get(), empty.get());
     EXPECT_EQ(ExportAll(empty.get(), c.record), exported);
 }
 
@@ -85,8 +105,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "80,2,20,5,10,15,0",
                    "80,3,\"Service by Northgate 960456\"",
                    "80,4,\"Main Panel\"",
-                   "80,5,0,\"\"",
-                   "80,5,1,\"\"",
+                   "80,5,0,\"Day\"",
+                   "80,5,1,\"Night\"",
                    "80,5,2,\"\"",
                    "80,5,3,\"\"",
                    "80,9,2",
@@ -106,10 +126,10 @@ INSTANTIATE_TEST_SUITE_P(
                    "80,2,10,0,0,5,0",
                    "80,3,\"Annual test due June\"",
                    "80,4,\"East Wing\"",
-                   "80,5,0,\"\"",
+                   "80,5,0,\"Day\"",
                    "80,5,1,\"\"",
                    "80,5,2,\"\"",
-                   "80,5,3,\"\"",
+                   "80,5,3,\"Holiday\"",
                    "80,9,1",
                    "80,6,0",
                    "80,8,6,0,2",
@@ -127,8 +147,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "80,2,120,0,0,60,0",
                    "80,3,\"Boiler contractor on site\"",
                    "80,4,\"Plant Room\"",
-                   "80,5,0,\"\"",
-                   "80,5,1,\"\"",
+                   "80,5,0,\"Day\"",
+                   "80,5,1,\"Night\"",
                    "80,5,2,\"\"",
                    "80,5,3,\"\"",
                    "80,9,1",
@@ -148,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "80,2,10,0,0,5,0",
                    "80,3,\"Front desk ext. 201\"",
                    "80,4,\"Reception Repeater\"",
-                   "80,5,0,\"\"",
+                   "80,5,0,\"Day\"",
                    "80,5,1,\"\"",
                    "80,5,2,\"\"",
                    "80,5,3,\"\"",
@@ -164,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "80,15,120",
                    "80,END,12"},
                   // The mode lines are written for older panels and no longer read.
-                  QStringList(16, QStringLiteral("Record type no longer used"))},
+                  QStringList(16, QStringLiteral("Record type no longer used")), true},
         RoundTrip{br_BinaryFile, FixtureLogoSet(1) + FixtureLogoSet(3) + FixtureLogoSet(7) + FixtureLogoSet(12), {}},
         RoundTrip{br_Names, {"2,BEGIN,1", "2,END,1", "2,BEGIN,3", "2,END,3", "2,BEGIN,7", "2,END,7", "2,BEGIN,12", "2,END,12"}, {}},
         RoundTrip{br_DeviceFields,
