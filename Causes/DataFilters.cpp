@@ -43,21 +43,35 @@ tBrelmNode *tDataFilters::NodeAt(int pPosition) const
 
 bool tDataFilters::GetRcvFilter(int k, int n) const
 {
-    const tDataFilter *filter = GetDataFilter(k);
-    const tBrelmNode *node = NodeAt(n);
-    return filter && node && filter->ValidOnPanel(node);
+    return FilterHolds(k, NodeAt(n));
 }
 
 void tDataFilters::SetRcvFilter(int k, int n, bool pValue)
 {
-    tDataFilter *filter = GetDataFilter(k);
-    tBrelmNode *node = NodeAt(n - 1);
-    if (!filter || !node)
+    SetFilterHolds(k, NodeAt(n - 1), pValue);
+}
+
+QString tDataFilters::FilterName(int pFilter) const
+{
+    const tDataFilter *filter = GetDataFilter(pFilter);
+    return filter ? filter->Name() : QString();
+}
+
+bool tDataFilters::FilterHolds(int pFilter, const tBrelmNode *pNode) const
+{
+    const tDataFilter *filter = GetDataFilter(pFilter);
+    return filter && pNode && filter->ValidOnPanel(pNode);
+}
+
+void tDataFilters::SetFilterHolds(int pFilter, tBrelmNode *pNode, bool pHolds)
+{
+    tDataFilter *filter = GetDataFilter(pFilter);
+    if (!filter || !pNode)
         return;
-    if (pValue)
-        filter->RegisterNode(node);
+    if (pHolds)
+        filter->RegisterNode(pNode);
     else
-        filter->UnregisterNode(node);
+        filter->UnregisterNode(pNode);
 }
 
 void tDataFilters::OnAddNode(int pIndex)

@@ -3,6 +3,7 @@
 // events of one kind the node accepts (the last: whose panel name it hides in events).
 // The node's network record carries them. A new node joins every filter of every node.
 #include "Causes/GlobalObject.h"
+#include "Site/NetworkProperties.h"
 
 class tDataFilter : public tBrelmGlobalObject {
 public:
@@ -27,7 +28,7 @@ enum tDataFilterIndex {
     df_Count,
 };
 
-class tDataFilters : public tBrelmGlobalArray {
+class tDataFilters : public tBrelmGlobalArray, public tBrelmNetworkFilters {
 public:
     static const tBrelmGlobalListKind cKind;
 
@@ -68,6 +69,12 @@ public:
     void SetRcvModes(int n, bool p) { SetRcvFilter(df_RcvModes, n, p); }
     bool GetHidePanelNameOfEvents(int n) const { return GetRcvFilter(df_HidePanelNameOfEvents, n); }
     void SetHidePanelNameOfEvents(int n, bool p) { SetRcvFilter(df_HidePanelNameOfEvents, n, p); }
+
+    // --- as the network record carries them
+    int FilterCount() const override { return Count(); }
+    QString FilterName(int pFilter) const override;
+    bool FilterHolds(int pFilter, const tBrelmNode *pNode) const override;
+    void SetFilterHolds(int pFilter, tBrelmNode *pNode, bool pHolds) override;
 
     // The grid has a row per filter and no blank row for adding.
     void UpdateEditors() override;

@@ -39,6 +39,10 @@ const tNodeRecordWriter cNodeRecordWriters[] = {
     {br_PanelSettings,
      [](tBrelmFile &, tBrelmNode &n, QStringList &s, tErrorList *e) { n.GeneralProperties()->ExportChecked(s, e); }},
     {br_DeviceFields, [](tBrelmFile &, tBrelmNode &n, QStringList &s, tErrorList *) { n.ExportDeviceFieldsFile(s); }},
+    {br_PanelNotes,
+     [](tBrelmFile &, tBrelmNode &n, QStringList &s, tErrorList *e) { n.PanelNotes()->ExportChecked(s, e); }},
+    {br_Network,
+     [](tBrelmFile &site, tBrelmNode &n, QStringList &s, tErrorList *e) { site.ExportNetworkCfgFile(&n, s, e, true); }},
     {br_BinaryFile,
      [](tBrelmFile &site, tBrelmNode &n, QStringList &s, tErrorList *) {
          site.Logo()->ExportFile(n.ID(), s, tLogoFile::PanelFileName(), true);
@@ -259,6 +263,12 @@ bool tBrelmFile::ExportRecordSet(int pRecord, tBrelmNode *pNode, QStringList &pS
     return false;
 }
 
+void tBrelmFile::ExportNetworkCfgFile(const tBrelmNode *pPanel, QStringList &pStrings, tErrorList *pErrors,
+                                      bool pClearFirst) const
+{
+    pPanel->NetworkFile()->ExportNetworkCfgFile(pStrings, pErrors, pClearFirst);
+}
+
 bool tBrelmFile::ImportSiteRecordSet(int pRecord, const QStringList &pFile, int &pIndex, tErrorList *pErrors,
                                      TObject *pErrorObject)
 {
@@ -424,9 +434,7 @@ bool tBrelmFile::ImportRecordSets(const QStringList &pLines, tErrorList *pErrors
         tBrelmNode *node = fNodeList->NodeWithID(opening.Address);
         if (!node && nodeRecord) {
             try {
-                node = fNodeList->CreateNode(opening.Address,
-                                             PgmCfg() ? PgmCfg()->NodalInfo()->NodalType(PgmCfg()->NodalInfo()->PanelMap())
-                                                      : nullptr);
+                node = fNodeList->CreatePanelNode(opening.Address);
             } catch (const EKovError &e) {
                 addError(i, e.Message());
                 SkipRecordSet(pLines, i);

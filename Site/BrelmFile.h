@@ -122,6 +122,10 @@ public:
     // Writes set pRecord of pNode into pStrings, which is emptied first; false for a set
     // that the site cannot write (yet).
     bool ExportRecordSet(int pRecord, tBrelmNode *pNode, QStringList &pStrings, tErrorList *pErrors);
+    // Record 120 of pPanel, appended to pStrings (emptied first with pClearFirst); what it
+    // cannot carry is reported into pErrors (tPanelNetworkFile::ExportNetworkCfgFile).
+    void ExportNetworkCfgFile(const tBrelmNode *pPanel, QStringList &pStrings, tErrorList *pErrors,
+                              bool pClearFirst) const;
     // The panel file name of a text file ("\Client.txt", "\Installr.txt", "\SNotes.txt")
     // and the object whose block it carries.
     static QString TextFileName(tSiteTextFile pFile);

@@ -8,6 +8,7 @@
 #include "Site/LogReports.h"
 #include "Site/NetworkProperties.h"
 #include "Site/NodeEditors.h"
+#include "Site/PanelNotes.h"
 #include "Site/PanelSettings.h"
 #include "Site/RecordLines.h"
 #include "Site/SiteMembers.h"
@@ -62,6 +63,9 @@ public:
     tBrelmPanelGeneralProperties *GeneralProperties() const { return fGeneralProperties; }
     // The panels whose events of each kind the node accepts (record 120).
     tDataFilters *DataFilters() const { return fDataFilters; }
+    // Record 90.
+    tBrelmPanelNotesFile *PanelNotes() const { return fPanelNotes; }
+    // The address, and record 120.
     tPanelNetworkFile *NetworkFile() const { return fNetworkFile; }
     // The event-log reports (not saved; rebuilt by Clear).
     tLogReportsCfgFile *LogReportsCfgFile() const { return fLogReportsCfgFile; }
@@ -167,6 +171,8 @@ public:
     // Any set of the node's records, by its record number; a set whose reader is not
     // there yet is passed over to its closing line. False for a number that is no
     // record of a node.
+    // Record 120 (tPanelNetworkFile::ImportNetworkFile): may add nodes to the site.
+    void ImportNetworkFile(const QStringList &pFile, int &pIndex, tErrorList *pErrors, TObject *pErrorObject);
     bool ImportRecordSet(int pRecord, const QStringList &pFile, int &pIndex, tErrorList *pErrors,
                          TObject *pErrorObject);
     // A set of event-log records; true when one of the node's log reports took it.
@@ -199,6 +205,7 @@ private:
     tNodalMapping *fNodalMap = nullptr;
     tBrelmPanelGeneralProperties *fGeneralProperties = nullptr;
     tDataFilters *fDataFilters = nullptr;
+    tBrelmPanelNotesFile *fPanelNotes = nullptr;
     tPanelNetworkFile *fNetworkFile = nullptr;
     tLogReportsCfgFile *fLogReportsCfgFile = nullptr;
 

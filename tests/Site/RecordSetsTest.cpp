@@ -1,7 +1,6 @@
 // Record sets of the site: every set that exists, exported from the fixture and imported
 // into an empty site, gives the same lines again; the import hands each set to the node of
 // its address; the node's share readers.
-#include "Causes/ModeList.h"
 #include "Comms/BrelmDiskFile.h"
 #include "common/SiteFixture.h"
 #include "common/TestSupport.h"
@@ -37,21 +36,6 @@ struct RoundTrip {
     bool namesModes = false;
 };
 
-// pTo takes the modes of pFrom, on the nodes of the same addresses.
-void CopyModes(const tBrelmFile *pFrom, tBrelmFile *pTo)
-{
-    const tBrelmModeList *from = pFrom->ModeList();
-    for (int i = 0; i < from->Count(); ++i) {
-        const tBrelmMode *mode = from->GetMode(i);
-        tBrelmGlobalObject *copy = pTo->ModeList()->GetGlobalObject(pTo->ModeList()->AddObject(mode->Name(), true));
-        copy->ID()->SetValueAsInt(mode->IDValue());
-        copy->UnregisterAllNodes();
-        for (int n = 0; n < pFrom->NodeList()->NodeCount(); ++n)
-            if (mode->ValidOnPanel(n))
-                copy->RegisterNode(pTo->NodeList()->NodeWithID(pFrom->NodeList()->GetNode(n)->ID()));
-    }
-}
-
 void PrintTo(const RoundTrip &pCase, std::ostream *pOut)
 {
     *pOut << "record " << int(pCase.record);
@@ -67,6 +51,23 @@ QStringList FixtureLogoSet(int pPanel)
                        "300,2,96,4,90,65,0,59",
                        "300,3,6218"} +
            QStringList{"300,END," + panel};
+}
+
+// The fixture's network record of one node: its segment, the flags of its thirteen data
+// filters for each of the site's four nodes (set but for the filter:address pairs of
+// pNotHeld), then the four nodes.
+QStringList FixtureNetworkSet(int pPanel, int pSegment, const QStringList &pNotHeld)
+{
+    const QString panel = QString::number(pPanel);
+    const QString segment = QString::number(pSegment);
+    QStringList lines{"120,BEGIN," + panel, "120,1," + segment + "," + panel, "120,2," + segment + "," + panel};
+    for (const int address : {1, 3, 7, 12}) {
+        QString flags = "120,20," + QString::number(address);
+        for (int filter = 0; filter < 13; ++filter)
+            flags += pNotHeld.contains(QStringLiteral("%1:%2").arg(filter).arg(address)) ? ",0" : ",1";
+        lines.append(flags);
+    }
+    return lines + QStringList{"120,25,1,3,7,12", "120,END," + panel};
 }
 
 class RecordSetRoundTrip : public RecordSets, public ::testing::WithParamInterface<RoundTrip> {};
@@ -91,7 +92,7 @@ TEST_P(RecordSetRoundTrip, ExportedFromTheFixtureAndImportedIntoAnEmptySiteGives
     EXPECT_EQ(errors.HintCount(), errors.Count());
     EXPECT_EQ(empty->NodeList()->NodeCount(), site->NodeList()->NodeCount());
     if (c.namesModes)
-        CopyModes(site.get(), empty.get());
+        SiteFixture::CopyModes(site.get(), empty.get());
     EXPECT_EQ(ExportAll(empty.get(), c.record), exported);
 }
 
@@ -185,6 +186,28 @@ INSTANTIATE_TEST_SUITE_P(
                    "80,END,12"},
                   // The mode lines are written for older panels and no longer read.
                   QStringList(16, QStringLiteral("Record type no longer used")), true},
+        RoundTrip{br_PanelNotes,
+                  {"90,BEGIN,1",
+                   "90,0,\"Key safe by the main entrance, code with the site manager.\"",
+                   "90,1,\"\"",
+                   "90,2,\"Sounders on circuits 1-4 tested 12/05/2025.\"",
+                   "90,END,1",
+                   "90,BEGIN,3",
+                   "90,0,\"East wing: floors 1 to 3, stairwells A and B.\"",
+                   "90,END,3",
+                   "90,BEGIN,7",
+                   "90,END,7",
+                   "90,BEGIN,12",
+                   "90,0,\"\"",
+                   "90,1,\"Repeater only: silence and reset from the desk.\"",
+                   "90,END,12"},
+                  {}},
+        // The nodes of the site are listed by address; the first set adds the others.
+        RoundTrip{br_Network,
+                  FixtureNetworkSet(1, 1, {"12:1", "12:3", "12:12"}) +
+                      FixtureNetworkSet(3, 1, {"2:1", "12:1", "12:3", "12:7", "12:12"}) +
+                      FixtureNetworkSet(7, 2, {"0:3"}) + FixtureNetworkSet(12, 3, {"11:1", "11:3", "11:7"}),
+                  {}},
         RoundTrip{br_BinaryFile, FixtureLogoSet(1) + FixtureLogoSet(3) + FixtureLogoSet(7) + FixtureLogoSet(12), {}},
         RoundTrip{br_Names, {"2,BEGIN,1", "2,END,1", "2,BEGIN,3", "2,END,3", "2,BEGIN,7", "2,END,7", "2,BEGIN,12", "2,END,12"}, {}},
         RoundTrip{br_DeviceFields,
