@@ -2,6 +2,7 @@
 
 #include "App/Frames/ErrorObjects.h"
 #include "App/Frames/FrameErrorList.h"
+#include "App/Frames/FrameGlobalObjectEditor.h"
 #include "App/Frames/FrameLogFiles.h"
 #include "App/IconEditor/FrameIconEditor.h"
 #include "App/IconEditor/NewIconGroupName.h"
@@ -9,6 +10,7 @@
 #include "App/Main/NetworkGrid.h"
 #include "App/Main/NodeChangeProblems.h"
 #include "App/Main/SmallWindows.h"
+#include "Causes/GlobalObject.h"
 #include "Comms/Comm32.h"
 #include "Definitions/PgmCfg.h"
 #include "Lib/Controls/KovImage.h"
@@ -83,6 +85,29 @@ const tStoredOption cStoredOptions[] = {
     {em_View_Log_as_Table, "em_View_Log_as_Table", true},
     {em_Show_Import_Export, "em_Show_Import_Export", false},
     {em_Allow_File_Transfer, "em_Allow_File_Transfer", false},
+};
+
+// The sheets of the site-wide lists on the Network View, in the page's order.
+struct tListSheet {
+    tSiteMemberSlot Slot;
+    const char *Caption;
+    TFrameGlobalObjectEditor *(*NewFrame)();
+};
+template <class F>
+TFrameGlobalObjectEditor *NewFrameOf()
+{
+    return new F;
+}
+const tListSheet cListSheets[] = {
+    {sm_ModeList, "Modes", NewFrameOf<TFrameGlobalObjectEditor>},
+    {sm_ZoneList, "Global Zoning", NewFrameOf<TFrameZoneEditor>},
+    {sm_InputGroups, "Input Groups", NewFrameOf<TFrameInputGroupEditor>},
+    {sm_InputSuperGroupList, "Input Supergroups", NewFrameOf<TFrameSupergroupEditor>},
+    {sm_OutputGroups, "Output Groups", NewFrameOf<TFrameOutputGroupEditor>},
+    {sm_SuperGroupList, "Supergroups", NewFrameOf<TFrameSupergroupEditor>},
+    {sm_Sequences, "Sequences", NewFrameOf<TFrameSequenceEditor>},
+    {sm_PulsePatterns, "Pulse Patterns", NewFrameOf<TFrameGlobalObjectEditor>},
+    {sm_GroupActionList, "Group Actions", NewFrameOf<TFrameGlobalObjectEditor>},
 };
 
 const QString cShowConfigTab = QStringLiteral("Show Config Tab");
@@ -169,6 +194,7 @@ TFormMain::~TFormMain()
     fUndoRedo->SetOnUndoChange({});
     fUndoRedo->SetOnRedoChange({});
     if (fKovFile) {
+        BindListFrames(false);
         fKovFile->NodeList()->SetActiveNode(nullptr);
         fKovFile->SetEditor(nullptr);
         fKovFile->SetSaveDialog(nullptr);
@@ -198,6 +224,7 @@ void TFormMain::BuildPages()
     fPageControlNetworkView = new QTabWidget;
     fPageControlNetworkView->setObjectName(QStringLiteral("PageControlNetworkView"));
     fPageControlNetworkView->addTab(BuildNetworkOverview(), QStringLiteral("Network Overview"));
+    BuildListSheets();
     fPageControlMain->addTab(fPageControlNetworkView, QStringLiteral("Network View"));
 
     fPageControlMain->addTab(BuildNodeViewPage(), QStringLiteral("Node View"));
@@ -310,6 +337,35 @@ QWidget *TFormMain::BuildNetworkOverview()
     connect(fTabControlNodeClasses, &QTabBar::currentChanged, this,
             [this](int pTab) { ExceptionBoundary::Guarded([&] { BuildNodeTypePalette(pTab); }); });
     return overview;
+}
+
+void TFormMain::BuildListSheets()
+{
+    for (const tListSheet &sheet : cListSheets) {
+        TFrameGlobalObjectEditor *frame = sheet.NewFrame();
+        frame->setObjectName(QStringLiteral("Frame") + QString::fromLatin1(sheet.Caption).remove(QLatin1Char(' ')));
+        const int tab = fPageControlNetworkView->addTab(frame, QString::fromLatin1(sheet.Caption));
+        fPageControlNetworkView->setTabVisible(tab, false);
+        fListFrames.append({sheet.Slot, frame});
+    }
+}
+
+TFrameGlobalObjectEditor *TFormMain::ListEditorFrame(tSiteMemberSlot pSlot) const
+{
+    for (const auto &frame : fListFrames)
+        if (frame.first == pSlot)
+            return frame.second;
+    return nullptr;
+}
+
+void TFormMain::BindListFrames(bool pBind)
+{
+    for (const auto &frame : fListFrames) {
+        auto *list = fKovFile ? dynamic_cast<tBrelmGlobalArray *>(fKovFile->Member(frame.first)) : nullptr;
+        if (list)
+            list->SetEditorFrame(pBind ? frame.second : nullptr);
+        fPageControlNetworkView->setTabVisible(fPageControlNetworkView->indexOf(frame.second), pBind && list);
+    }
 }
 
 void TFormMain::BuildNodeTypePalette(int pTab)
@@ -598,6 +654,7 @@ void TFormMain::SetEditors()
     nodes->SetEditor(ne_SynchroniseToPCDateTimeEditor, fCheckBoxSynchronise);
     nodes->SetLogFileFrame(fFrameLogFiles);
     nodes->SetOnNodeNameChange([this](TObject *) { UpdatePanelTabCaptions(); });
+    BindListFrames(true);
     ShowLogo();
 }
 

@@ -28,6 +28,7 @@ class TFormLoadFile;
 class TFormNewIconGroupName;
 class TFormShortNameAndIconEditor;
 class TFrameErrorList;
+class TFrameGlobalObjectEditor;
 class TFrameLogFiles;
 class TFormNodeChangeProblems;
 class TImageList;
@@ -129,6 +130,10 @@ public:
     tNodalType *ChosenNodeType() const;
     void RefreshNodeGrid();
     TFormNodeChangeProblems *FormNodeChangeProblems() const { return fFormNodeChangeProblems; }
+    QTabWidget *PageControlNetworkView() const { return fPageControlNetworkView; }
+    // The editor frame of a site-wide list's sheet of the Network View; the sheet shows
+    // while the site has that list.
+    TFrameGlobalObjectEditor *ListEditorFrame(tSiteMemberSlot pSlot) const;
 
     // --- controls of the pages
     QLineEdit *EditPanelName() const { return fEditPanelName; }
@@ -156,6 +161,9 @@ private:
     QWidget *BuildSiteDetailsPage();
     QWidget *BuildNodeViewPage();
     QWidget *BuildNetworkOverview();
+    void BuildListSheets();
+    // The site-wide lists take their frames (nullptr: they let go).
+    void BindListFrames(bool pBind);
     QWidget *BuildConfigurationPage();
     void BuildMenusAndTools();
     void FormShow();
@@ -214,6 +222,8 @@ private:
     QWidget *fPanelNodeTypes = nullptr;
     QButtonGroup *fNodeTypeButtons = nullptr;
     QList<tNodalType *> fPaletteTypes;
+    // The Network View's sheets of the site-wide lists, by place.
+    QList<QPair<tSiteMemberSlot, TFrameGlobalObjectEditor *>> fListFrames;
     QWidget *fDeviceGridPlace = nullptr;
     TFrameErrorList *fFrameDeviceErrors = nullptr;
     TFrameErrorList *fFrameCETreeErrors = nullptr;

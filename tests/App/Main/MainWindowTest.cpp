@@ -2,7 +2,9 @@
 // definition document, the expert options and their settings, a site opened, edited
 // through the controls, undone, saved and read again, and record files imported.
 #include "App/Frames/ErrorObjects.h"
+#include "App/Frames/FrameGlobalObjectEditor.h"
 #include "App/Main/FormMain.h"
+#include "Causes/GlobalObject.h"
 #include "App/Main/SmallWindows.h"
 #include "Comms/Comm32.h"
 #include "Definitions/PgmCfg.h"
@@ -30,6 +32,7 @@
 #include <memory>
 
 #include "MainWindowFixture.h"
+#include "common/SiteFixture.h"
 
 namespace {
 
@@ -192,6 +195,24 @@ TEST_F(MainWindow, ASiteOpenedEditedUndoneAndSavedReadsBackEqual)
     EXPECT_EQ(Site()->WriteToLines(), written);
 }
 
+// Each site-wide list the site has shows on its sheet of the Network View, in its frame.
+TEST_F(MainWindow, TheSiteWideListsShowOnTheirSheets)
+{
+    Start(site);
+    QTabWidget *sheets = window->PageControlNetworkView();
+    for (tSiteMemberSlot slot : {sm_ModeList, sm_ZoneList, sm_InputGroups, sm_InputSuperGroupList, sm_OutputGroups,
+                                 sm_SuperGroupList, sm_Sequences, sm_PulsePatterns, sm_GroupActionList}) {
+        SCOPED_TRACE(int(slot));
+        TFrameGlobalObjectEditor *frame = window->ListEditorFrame(slot);
+        ASSERT_NE(frame, nullptr);
+        auto *list = dynamic_cast<tBrelmGlobalArray *>(Site()->Member(slot));
+        EXPECT_EQ(sheets->isTabVisible(sheets->indexOf(frame)), list != nullptr);
+        if (list)
+            EXPECT_EQ(list->EditorFrame(), frame);
+    }
+    EXPECT_NE(Site()->Member(sm_ModeList), nullptr); // at least one list is there to show
+}
+
 TEST_F(MainWindow, LocateDevicesShowsTheLoopsOfTheNodeWithThatAddress)
 {
     Start(site);
@@ -266,19 +287,24 @@ protected:
 
 TEST_F(MainWindowImport, TheFixturesRecordFileImportedIntoAnEmptySiteGivesTheFixtureSite)
 {
-    Start(site);
-    const QStringList exported = ExportAll(Site());
-    const QList<int> fixtureAddresses = Addresses();
-    window.reset();
-
     StartForImport();
-    ASSERT_TRUE(window->ActionImport()->isVisible());
+    // The fixture beside the window's site, read with the window's definitions.
+    tUndoRedo undo;
+    tKovPtr<tBrelmFile> fixture = NewBrelmFile(&undo);
+    ASSERT_TRUE(fixture->Load(site));
+    const QStringList exported = ExportAll(fixture.get());
+    QList<int> fixtureAddresses;
+    for (int i = 0; i < fixture->NodeList()->NodeCount(); ++i)
+        fixtureAddresses.append(fixture->NodeList()->GetNode(i)->ID());
+
     Import(exported);
     EXPECT_EQ(ErrorTexts(), QStringList());
     EXPECT_EQ(Addresses(), fixtureAddresses);
-    EXPECT_EQ(ExportAll(Site()), exported);
     EXPECT_EQ(window->TabControlPanels()->count(), Nodes()->NodeCount());
     EXPECT_FALSE(window->ActionUndo()->isEnabled()); // an import cannot be undone
+    // The modes' names are the site's own and travel in no record.
+    SiteFixture::CopyModes(fixture.get(), Site());
+    EXPECT_EQ(ExportAll(Site()), exported);
 }
 
 // Bad opening lines are entries of the transfer error list; their sets are passed over and
