@@ -28,7 +28,10 @@
 #include <QButtonGroup>
 #include <QToolButton>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QListWidget>
 #include <QDir>
 #include <QEvent>
 #include <QFile>
@@ -44,6 +47,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QScopedValueRollback>
+#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QTabBar>
 #include <QTabWidget>
@@ -108,6 +112,48 @@ const tListSheet cListSheets[] = {
     {sm_Sequences, "Sequences", NewFrameOf<TFrameSequenceEditor>},
     {sm_PulsePatterns, "Pulse Patterns", NewFrameOf<TFrameGlobalObjectEditor>},
     {sm_GroupActionList, "Group Actions", NewFrameOf<TFrameGlobalObjectEditor>},
+};
+
+// The controls of the panel settings on the Global Properties sheet, in its order.
+struct tSettingsControl {
+    tNodeEditor Editor;
+    const char *Name;
+    const char *Caption;
+    QWidget *(*New)(QWidget *pParent, const QString &pCaption);
+};
+template <class W>
+QWidget *NewControl(QWidget *pParent, const QString &)
+{
+    return new W(pParent);
+}
+QWidget *NewCheckBox(QWidget *pParent, const QString &pCaption)
+{
+    return new QCheckBox(pCaption, pParent);
+}
+const tSettingsControl cSettingsControls[] = {
+    {ne_PanelRecalTimeEditor, "ComboBoxRecalTime", "Recalibration Time", NewControl<QComboBox>},
+    {ne_MaintenanceDateEditor, "CalendarMaintenanceDate", "Maintenance Date", NewControl<QCalendarWidget>},
+    {ne_MaintenanceStringEditor, "EditMaintenanceString", "Maintenance String", NewControl<QLineEdit>},
+    {ne_VerificationDetEditor, "SpinEditVerificationDet", "Verification Time - Detectors", NewControl<TKovSpinEdit>},
+    {ne_VerificationMCPEditor, "SpinEditVerificationMCP", "Verification Time - Manual Call Points",
+     NewControl<TKovSpinEdit>},
+    {ne_VerificationIOEditor, "SpinEditVerificationIO", "Verification Time - I/O", NewControl<TKovSpinEdit>},
+    {ne_VerificationFaultsEditor, "SpinEditVerificationFaults", "Verification Time - Faults", NewControl<TKovSpinEdit>},
+    {ne_LoopsFittedEditor, "SpinEditLoopsFitted", "Loops Fitted", NewControl<TKovSpinEdit>},
+    {ne_LoopProtocolEditor, "ComboBoxLoopProtocol", "Loop Protocol", NewControl<QComboBox>},
+    {ne_LCDDimmingEditor, "SpinEditLCDDimming", "LCD Dimming", NewControl<TKovSpinEdit>},
+    {ne_AL2CodeEditor, "EditAL2Code", "Access Level 2 Code", NewControl<QLineEdit>},
+    {ne_AL3CodeEditor, "EditAL3Code", "Access Level 3 Code", NewControl<QLineEdit>},
+    {ne_MainBoardVersionEditor, "EditMainBoardVersion", "Main Board Version", NewControl<QLineEdit>},
+    {ne_LoopDriver1VersionEditor, "EditLoopDriver1Version", "Display Board Version", NewControl<QLineEdit>},
+    {ne_LoopDriver2VersionEditor, "EditLoopDriver2Version", "Loop Driver Version", NewControl<QLineEdit>},
+    {ne_UseGlobalDefaultLanguageEditor, "CheckBoxUseGlobalLanguage", "Use Global Default Language", NewCheckBox},
+    {ne_LanguageEditor, "ComboBoxLanguage", "Language", NewControl<QComboBox>},
+    {ne_KeyswitchEntryEditor, "CheckBoxKeyswitch", "Keyswitch Entry", NewCheckBox},
+    {ne_SynchroniseToPCDateTimeEditor, "CheckBoxSynchronise", "Synchronise to PC Date/Time", NewCheckBox},
+    {ne_UseGlobalDefaultPrintOptionsEditor, "CheckBoxUseGlobalPrintOptions", "Use Global Default Print Options",
+     NewCheckBox},
+    {ne_PrintOptionsEditor, "ListPrintOptions", "Print Options", NewControl<QListWidget>},
 };
 
 const QString cShowConfigTab = QStringLiteral("Show Config Tab");
@@ -435,18 +481,25 @@ QWidget *TFormMain::BuildNodeViewPage()
     fSpinEditSegment = new TKovSpinEdit(global);
     fSpinEditSegment->setObjectName(QStringLiteral("SpinEditSegment"));
     form->addRow(fLabelSegment, fSpinEditSegment);
-    fEditMaintenanceString = AddLineEdit(form, QStringLiteral("Maintenance String"), QStringLiteral("EditMaintenanceString"));
-    fEditAL2Code = AddLineEdit(form, QStringLiteral("Access Level 2 Code"), QStringLiteral("EditAL2Code"));
-    fEditAL3Code = AddLineEdit(form, QStringLiteral("Access Level 3 Code"), QStringLiteral("EditAL3Code"));
-    fCheckBoxKeyswitch = new QCheckBox(QStringLiteral("Keyswitch Entry"), global);
-    form->addRow(fCheckBoxKeyswitch);
-    fCheckBoxSynchronise = new QCheckBox(QStringLiteral("Synchronise to PC Date/Time"), global);
-    form->addRow(fCheckBoxSynchronise);
+    auto *settings = new QFormLayout;
+    for (const tSettingsControl &control : cSettingsControls) {
+        QWidget *widget = control.New(global, QString::fromLatin1(control.Caption));
+        widget->setObjectName(QString::fromLatin1(control.Name));
+        if (qobject_cast<QCheckBox *>(widget))
+            settings->addRow(widget);
+        else
+            settings->addRow(QString::fromLatin1(control.Caption), widget);
+        fSettingsEditors[control.Editor] = widget;
+    }
     globalLayout->addLayout(form, 1);
+    globalLayout->addLayout(settings, 1);
     fImagePanel = new TKovImage(global);
     fImagePanel->setObjectName(QStringLiteral("ImagePanel"));
     globalLayout->addWidget(fImagePanel, 0, Qt::AlignTop);
-    fPageControlPanelView->addTab(global, QStringLiteral("Global Properties"));
+    auto *globalScroll = new QScrollArea;
+    globalScroll->setWidgetResizable(true);
+    globalScroll->setWidget(global);
+    fPageControlPanelView->addTab(globalScroll, QStringLiteral("Global Properties"));
 
     auto *notes = new QWidget;
     auto *notesLayout = new QVBoxLayout(notes);
@@ -640,18 +693,17 @@ void TFormMain::SetEditors()
 
     tBrelmNodeList *nodes = site->NodeList();
     if (const int length = fDefinitions->MaxMaintenanceStringLen(); length > 0)
-        fEditMaintenanceString->setMaxLength(length);
+        static_cast<QLineEdit *>(fSettingsEditors[ne_MaintenanceStringEditor])->setMaxLength(length);
+    if (const int length = fDefinitions->MaxNodeNameLen(); length > 0)
+        fEditPanelName->setMaxLength(length);
     nodes->SetNodeNameEditor(fEditPanelName);
     nodes->SetAddressEditor(fSpinEditAddress);
     nodes->SetSegmentEditor(fSpinEditSegment);
     nodes->SetSegmentEditorLabel(fLabelSegment);
     nodes->SetPanelImageEditor(fImagePanel);
     nodes->SetEditor(ne_PanelNotesEditor, fMemoPanelNotes);
-    nodes->SetEditor(ne_MaintenanceStringEditor, fEditMaintenanceString);
-    nodes->SetEditor(ne_AL2CodeEditor, fEditAL2Code);
-    nodes->SetEditor(ne_AL3CodeEditor, fEditAL3Code);
-    nodes->SetEditor(ne_KeyswitchEntryEditor, fCheckBoxKeyswitch);
-    nodes->SetEditor(ne_SynchroniseToPCDateTimeEditor, fCheckBoxSynchronise);
+    for (const tSettingsControl &control : cSettingsControls)
+        nodes->SetEditor(control.Editor, fSettingsEditors[control.Editor]);
     nodes->SetLogFileFrame(fFrameLogFiles);
     nodes->SetOnNodeNameChange([this](TObject *) { UpdatePanelTabCaptions(); });
     BindListFrames(true);

@@ -11,6 +11,7 @@
 #include "Site/BrelmFile.h"
 
 #include <QMainWindow>
+#include <array>
 #include <memory>
 
 class QAction;
@@ -137,6 +138,8 @@ public:
 
     // --- controls of the pages
     QLineEdit *EditPanelName() const { return fEditPanelName; }
+    // The control of a panel setting on the Global Properties sheet; nullptr for none.
+    QWidget *SettingsEditor(tNodeEditor pEditor) const { return fSettingsEditors[pEditor]; }
     QLabel *ImageLogo() const { return fImageLogo; }
     // A click on the Site Details logo: the user picks the site's logo picture.
     void ImageLogoClick();
@@ -246,11 +249,8 @@ private:
     QLabel *fLabelSegment = nullptr;
     TKovImage *fImagePanel = nullptr;
     QPlainTextEdit *fMemoPanelNotes = nullptr;
-    QLineEdit *fEditMaintenanceString = nullptr;
-    QLineEdit *fEditAL2Code = nullptr;
-    QLineEdit *fEditAL3Code = nullptr;
-    QCheckBox *fCheckBoxKeyswitch = nullptr;
-    QCheckBox *fCheckBoxSynchronise = nullptr;
+    // The panel settings' controls, by the editor each is handed to the nodes as.
+    std::array<QWidget *, ne_Count> fSettingsEditors{};
 
     // Configuration
     TRadioGroup *fRadioGroupEditMode = nullptr;

@@ -181,6 +181,12 @@ TEST_F(MainWindow, ASiteOpenedEditedUndoneAndSavedReadsBackEqual)
     while (window->ActionRedo()->isEnabled())
         window->ActionRedo()->trigger();
     EXPECT_EQ(Nodes()->GetNode(1)->Name()->Value(), QStringLiteral("Plant Room"));
+    // A setting of the node through its control on the same sheet.
+    auto *maintenance = qobject_cast<QLineEdit *>(window->SettingsEditor(ne_MaintenanceStringEditor));
+    ASSERT_NE(maintenance, nullptr);
+    maintenance->selectAll();
+    QTest::keyClicks(maintenance, QStringLiteral("Call 0100"));
+    EXPECT_EQ(maintenance->text(), QStringLiteral("Call 0100"));
 
     window->TabControlPanels()->setCurrentIndex(0); // the window opens a site on its first node
     const QString saved = folder.filePath(QStringLiteral("Saved.brelm"));
@@ -192,6 +198,7 @@ TEST_F(MainWindow, ASiteOpenedEditedUndoneAndSavedReadsBackEqual)
     Start(saved);
     ASSERT_EQ(Site()->FileName(), saved);
     EXPECT_EQ(Nodes()->GetNode(1)->Name()->Value(), QStringLiteral("Plant Room"));
+    EXPECT_TRUE(TestSupport::Joined(Site()->WriteToLines()).contains(QStringLiteral("Call 0100")));
     EXPECT_EQ(Site()->WriteToLines(), written);
 }
 
