@@ -7,6 +7,7 @@
 #include "App/IconEditor/FrameIconEditor.h"
 #include "App/IconEditor/NewIconGroupName.h"
 #include "App/IconEditor/ShortNameAndIconEditor.h"
+#include "App/Main/FrameGlobalDevices.h"
 #include "App/Main/NetworkGrid.h"
 #include "App/Main/NodeChangeProblems.h"
 #include "App/Main/SmallWindows.h"
@@ -521,6 +522,10 @@ QWidget *TFormMain::BuildNodeViewPage()
     loopsLayout->addWidget(fFrameDeviceErrors);
     fPageControlPanelView->addTab(loops, QStringLiteral("Loops"));
 
+    fFrameGlobalDevices = new TFrameGlobalDevices;
+    fFrameGlobalDevices->SetDeviceImageList(fImageListComponentPalette);
+    fPageControlPanelView->addTab(fFrameGlobalDevices, QStringLiteral("Device Summary"));
+
     auto *logs = new QWidget;
     logs->setObjectName(QStringLiteral("TabSheetPanelLogs"));
     auto *logsLayout = new QVBoxLayout(logs);
@@ -696,6 +701,7 @@ void TFormMain::SetEditors()
         static_cast<QLineEdit *>(fSettingsEditors[ne_MaintenanceStringEditor])->setMaxLength(length);
     if (const int length = fDefinitions->MaxNodeNameLen(); length > 0)
         fEditPanelName->setMaxLength(length);
+    fFrameGlobalDevices->SetMaxDevNameLen(fDefinitions->MaxDeviceDescriptionLen());
     nodes->SetNodeNameEditor(fEditPanelName);
     nodes->SetAddressEditor(fSpinEditAddress);
     nodes->SetSegmentEditor(fSpinEditSegment);
@@ -949,6 +955,13 @@ void TFormMain::TabControlPanelsChange()
     const int tab = fTabControlPanels->currentIndex();
     tBrelmNodeList *nodes = fKovFile->NodeList();
     SetVisibleNode(tab >= 0 && tab < nodes->NodeCount() ? nodes->GetNode(tab) : nullptr);
+    ShowDeviceSummaries();
+}
+
+void TFormMain::ShowDeviceSummaries()
+{
+    // Nodes carry no loops yet, so no node has fitted devices to list.
+    fFrameGlobalDevices->Clear();
 }
 
 void TFormMain::RefreshEditorsGuarded()
@@ -966,6 +979,8 @@ void TFormMain::PageControlMainChange()
             UpdatePanelTabs();
         else if (fTabControlPanels->currentIndex() < 0)
             fEditPanelName->clear();
+        if (fPageControlPanelView->currentIndex() == npDeviceSummary)
+            ShowDeviceSummaries();
         fKovFile->ResetSelectedDevice();
     }
     RefreshEditorsGuarded();
@@ -980,6 +995,9 @@ void TFormMain::PageControlPanelViewChange()
         break;
     case npGlobalProperties:
         fKovFile->NodeList()->RefreshEditors();
+        break;
+    case npDeviceSummary:
+        ShowDeviceSummaries();
         break;
     case npEventLogs:
         fKovFile->RefreshLog();

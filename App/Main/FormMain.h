@@ -29,6 +29,7 @@ class TFormLoadFile;
 class TFormNewIconGroupName;
 class TFormShortNameAndIconEditor;
 class TFrameErrorList;
+class TFrameGlobalDevices;
 class TFrameGlobalObjectEditor;
 class TFrameLogFiles;
 class TFormNodeChangeProblems;
@@ -67,7 +68,7 @@ public:
     // The main pages, in order.
     enum tMainPage { mpSiteDetails, mpNetworkView, mpNodeView, mpCauseAndEffects, mpConfiguration, mpDebug, mpErrors };
     // The Node View's sheets, in order.
-    enum tNodePage { npGlobalProperties, npPanelNotes, npLoops, npEventLogs };
+    enum tNodePage { npGlobalProperties, npPanelNotes, npLoops, npDeviceSummary, npEventLogs };
 
     explicit TFormMain(const tMainWindowStart &pStart = {}, QWidget *pParent = nullptr);
     ~TFormMain() override;
@@ -122,6 +123,10 @@ public:
     void LocateDevices(int pPanel, int pLoop);
     void ShowLogo();
     QWidget *DeviceGridPlace() const override { return fDeviceGridPlace; }
+    TFrameGlobalDevices *FrameGlobalDevices() const { return fFrameGlobalDevices; }
+    // The device and zonal summaries of the node of the selected tab. They list the node's
+    // fitted devices; without a node, or without devices, the grids are hidden.
+    void ShowDeviceSummaries();
     // The network overview: the node grid and the node-type palette (a tab per node class,
     // a button per node type with an image; the checked button is the chosen type).
     TNodeGrid *NodeGrid() const { return fNodeGrid; }
@@ -232,6 +237,7 @@ private:
     TFrameErrorList *fFrameCETreeErrors = nullptr;
     TFrameErrorList *fFrameErrors = nullptr;
     TFrameLogFiles *fFrameLogFiles = nullptr;
+    TFrameGlobalDevices *fFrameGlobalDevices = nullptr;
 
     // Site Details
     QLineEdit *fClientName = nullptr, *fClientPostCode = nullptr, *fClientTelNo = nullptr;

@@ -1,6 +1,9 @@
 // The small windows: the default-logo dialog's checks of a picture, and the "Loading..."
 // window's progress.
+#include "App/Main/FrameGlobalDevices.h"
 #include "App/Main/SmallWindows.h"
+#include "Lib/Controls/KovGeneralGrid.h"
+#include "Lib/Controls/KovGridEditor.h"
 #include "GifFiles.h"
 #include "Platform/ExceptionBoundary.h"
 #include "Platform/ModalExec.h"
@@ -124,6 +127,33 @@ TEST(FormLoadFile, ShowsTheProgressAndHidesItselfAfterTheLastLine)
     for (int wait = 0; wait < 500 && !form.isHidden(); ++wait)
         QTest::qWait(10);
     EXPECT_TRUE(form.isHidden());
+}
+
+} // namespace
+
+namespace {
+
+// The summary grids: their columns with two title rows, the device-name limit on both name
+// columns, and no grid shown while there is nothing to list.
+TEST(FrameGlobalDevices, GridsHaveTheirColumnsAndStayHiddenWhenEmpty)
+{
+    TFrameGlobalDevices frame;
+    TKovGeneralGrid *devices = frame.DeviceSummary();
+    TKovGeneralGrid *zones = frame.ZonalSummary();
+    EXPECT_EQ(devices->ColCount(), 11);
+    EXPECT_EQ(devices->FixedCols(), 5);
+    EXPECT_EQ(zones->ColCount(), 9);
+    EXPECT_EQ(zones->FixedCols(), 8);
+    EXPECT_EQ(devices->FixedRows(), 2);
+    EXPECT_EQ(devices->Editor(TFrameGlobalDevices::dsZone)->Titles(), QStringList({"Zone", ""}));
+    EXPECT_EQ(devices->ColumnEditStyle(TFrameGlobalDevices::dsName), esMaskEdit);
+    EXPECT_EQ(zones->Editor(TFrameGlobalDevices::zsSubDevices)->Titles(), QStringList({"Sub", "Devices"}));
+    frame.SetMaxDevNameLen(32);
+    EXPECT_EQ(frame.MaxDevNameLen(), 32);
+    EXPECT_EQ(zones->Editor(TFrameGlobalDevices::zsName)->MaxLength(), 32);
+    frame.show();
+    EXPECT_TRUE(devices->isHidden());
+    EXPECT_TRUE(zones->isHidden());
 }
 
 } // namespace

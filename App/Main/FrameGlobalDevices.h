@@ -1,0 +1,42 @@
+#pragma once
+// The Node View's device summary frame: the node's devices with their zone and groups
+// ("Device Summary") and its zones with the devices in each ("Zonal Summary"), each a grid
+// with two title rows.
+#include <QFrame>
+
+class QTabWidget;
+class TImageList;
+class TKovGeneralGrid;
+class TKovGridEditor;
+
+class TFrameGlobalDevices : public QFrame {
+    Q_OBJECT
+public:
+    // The columns of the device summary.
+    enum { dsLoopName, dsLoopID, dsAddress, dsType, dsImage, dsName, dsZone, dsInputGroup, dsOutputGroup,
+           dsDisablement, dsFault, dsColumns };
+    // The columns of the zonal summary.
+    enum { zsZoneName, zsZoneID, zsLoopName, zsLoopID, zsAddress, zsSubDevices, zsType, zsImage, zsName, zsColumns };
+
+    explicit TFrameGlobalDevices(QWidget *pParent = nullptr);
+
+    QTabWidget *PageControl() const { return fPages; }
+    TKovGeneralGrid *DeviceSummary() const { return fDeviceSummary; }
+    TKovGeneralGrid *ZonalSummary() const { return fZonalSummary; }
+    // The image list of both "Dev"/"Image" columns.
+    void SetDeviceImageList(TImageList *pImages);
+    // The longest device name both name columns take (0: no limit).
+    int MaxDevNameLen() const;
+    void SetMaxDevNameLen(int pLength);
+    // Empties both grids and hides them: no devices to show.
+    void Clear();
+
+private:
+    TKovGridEditor *fDeviceImage = nullptr;
+    TKovGridEditor *fZoneImage = nullptr;
+    TKovGridEditor *fDeviceName = nullptr;
+    TKovGridEditor *fZoneDeviceName = nullptr;
+    QTabWidget *fPages;
+    TKovGeneralGrid *fDeviceSummary;
+    TKovGeneralGrid *fZonalSummary;
+};
