@@ -235,7 +235,8 @@ TFormMain::TFormMain(const tMainWindowStart &pStart, QWidget *pParent)
 
 TFormMain::~TFormMain()
 {
-    if (fShown)
+    // A start that ended at the definition document set none of the stored values up.
+    if (fShown && !fAborted)
         WriteOptions();
     // The site lets go of the window and its controls before they go.
     fUndoRedo->SetOnUndoChange({});

@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QRadioButton>
+#include <QSettings>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -91,6 +92,8 @@ TEST_F(MainWindow, ADefinitionDocumentThatCannotBeReadIsReportedAndLeftAsItWas)
         window.reset();
         EXPECT_EQ(QFileInfo::exists(definitions), existed);
         EXPECT_EQ(Bytes(definitions), before);
+        // The stored options stay as they were.
+        EXPECT_FALSE(QSettings().contains(QStringLiteral("Show Config Tab")));
     }
 }
 
