@@ -229,7 +229,17 @@ bool tBrelmFile::ExportRecordSet(int pRecord, tBrelmNode *pNode, QStringList &pS
             writer.Write(*this, *pNode, pStrings, pErrors);
             return true;
         }
-    return false;
+    // The share and configuration sets of the site-wide lists that the site has.
+    const tListRecord *entry = ListRecordOf(pRecord);
+    const auto *list = dynamic_cast<const tBrelmRecordList *>(entry ? fMembers[entry->List] : nullptr);
+    if (!list)
+        return false;
+    pStrings.clear();
+    if (entry->Kind == lr_Share)
+        list->ExportShareFile(pNode, pStrings);
+    else
+        list->ExportConfigFile(pNode, pStrings);
+    return true;
 }
 
 bool tBrelmFile::ImportSiteRecordSet(int pRecord, const QStringList &pFile, int &pIndex, tErrorList *pErrors,

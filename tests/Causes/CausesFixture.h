@@ -8,9 +8,21 @@
 
 namespace CausesFixture {
 
+// Its configuration line carries the pager text: the record number, the number, the text.
 class tTestObject : public tBrelmGlobalObject {
 public:
     using tBrelmGlobalObject::tBrelmGlobalObject;
+
+    void ExportConfigFile(const tBrelmNode *, QStringList &pStrings) const override
+    {
+        pStrings.append(ExportPrefix() + QLatin1Char(',') + QString::number(IDValue() + ClassIDOffset()) +
+                        QLatin1Char(',') + QuotedString(PagerText()->Value()));
+    }
+    void ImportFile(const QStringList &, int &, tBrelmNode *, const tInfiniteStringList &pList, tErrorList *,
+                    TObject *) override
+    {
+        PagerText()->SetValue(pList.Strings(2));
+    }
 };
 
 class tTestList : public tBrelmGlobalArray {

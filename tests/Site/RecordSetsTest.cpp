@@ -292,7 +292,9 @@ TEST_F(RecordSets, ANodesNamesAreReadAfterItsDeviceFields)
 // A site-wide list stand-in that records what a node's share reader asks of it.
 class tShareListSpy : public tBrelmSiteMember, public tBrelmRecordList {
 public:
-    void UnregisterNode(tBrelmNode *pNode) override { calls.append(QStringLiteral("unregister %1").arg(pNode->ID())); }
+    void ExportShareFile(const tBrelmNode *, QStringList &) const override {}
+    void ExportConfigFile(const tBrelmNode *, QStringList &) const override {}
+    void BeginShareImport(tBrelmNode *pNode) override { calls.append(QStringLiteral("unregister %1").arg(pNode->ID())); }
     void ImportShareData(tBrelmNode *pNode, const tInfiniteStringList &pData, int pLine, tErrorList *,
                          TObject *) override
     {
@@ -323,7 +325,8 @@ TEST_F(ShareRecords, ASoundSetReplacesTheNodesShares)
     const QStringList lines{"100,BEGIN,1", "100,1,\"Lobby\",0,1", "100,BEGIN,1", "101,2,\"Bar\",0", "100,END,1"};
     tErrorList errors;
     site->ImportRecordSets(lines, &errors, nullptr);
-    EXPECT_EQ(zones.calls, (QStringList{"unregister 1", "line 1: 100|1|Lobby|0|1", "line 3: 101|2|Bar|0", "done"}));
+    EXPECT_EQ(zones.calls, (QStringList{"unregister 1", "line 1: 100|1|Lobby|0|1", "done"}))
+        << "a line of another record is dropped";
     EXPECT_EQ(ErrorTexts(&errors), QStringList{"Incorrect record type \"101\""});
 }
 
