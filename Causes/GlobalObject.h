@@ -170,6 +170,9 @@ public:
     // --- what the kinds change
     // Whether the object may leave the panel.
     virtual bool CanUnregisterNode(tBrelmNode *pNode) { return true; }
+    // A double-click on an error entry of "Move Devices to..." that names a sub-device
+    // (pErrorObject); the kinds whose members are devices show it.
+    virtual void OnDeviceIncludeInDoubleClick(TObject *Sender, TObject *pErrorObject) {}
     // Placeholder expansion of names and pager texts.
     virtual QString ExpandText(const QString &pText) const { return pText; }
     // Whether the object may be offered together with the restricting object pObject:

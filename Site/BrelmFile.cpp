@@ -1,6 +1,7 @@
 #include "Site/BrelmFile.h"
 
 #include "Causes/GlobalObject.h"
+#include "Causes/Zones.h"
 #include "Comms/BrelmDiskFile.h"
 #include "Definitions/PgmCfg.h"
 #include "Lib/Property/UndoRedo.h"
@@ -36,6 +37,7 @@ const tNodeRecordWriter cNodeRecordWriters[] = {
     {br_PanelSettings,
      [](tBrelmFile &, tBrelmNode &n, QStringList &s, tErrorList *e) { n.GeneralProperties()->ExportChecked(s, e); }},
     {br_DeviceFields, [](tBrelmFile &, tBrelmNode &n, QStringList &s, tErrorList *) { n.ExportDeviceFieldsFile(s); }},
+    {br_PanelZones, [](tBrelmFile &, tBrelmNode &n, QStringList &s, tErrorList *) { n.PanelZones()->ExportFile(s); }},
     {br_BinaryFile,
      [](tBrelmFile &site, tBrelmNode &n, QStringList &s, tErrorList *) {
          site.Logo()->ExportFile(n.ID(), s, tLogoFile::PanelFileName(), true);
@@ -84,9 +86,9 @@ tBrelmFile::tBrelmFile(const QString &pPropertyName, tUndoRedo *pUndoRedo)
     // The site-wide lists join here, in this order: "Cause and Effects", "Zone List",
     // "Mode List", "Supergroup List", "Input Supergroup List", "Pulse Patterns",
     // "Access Levels", "Group Action List", "Sequences", then the (unsaved) "Logo". Each
-    // takes its place for the forwarding operations as it is made:
-    //   fZoneList = NewChild<tBrelmZoneList>(QStringLiteral("Zone List"), this);
-    //   SetMember(sm_ZoneList, fZoneList);
+    // takes its place for the forwarding operations as it is made.
+    fZoneList = NewChild<tBrelmZoneList>(QStringLiteral("Zone List"), this);
+    SetMember(sm_ZoneList, fZoneList);
     fLogo = NewChild<tLogoFile>(QStringLiteral("Logo"), this);
     fLogo->SetSaveWithFile(false);
     fLogoData = NewChild<tMemoProperty>(QStringLiteral("Logo Data"), this);

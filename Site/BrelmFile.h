@@ -19,6 +19,9 @@
 #include <functional>
 #include <vector>
 
+class tBrelmGlobalObject;
+class tBrelmZone;
+class tBrelmZoneList;
 class tUndoRedo;
 
 // The error frames that have entries to show, each once, in the order they were queued;
@@ -53,6 +56,7 @@ public:
     tLogoFile *Logo() const { return fLogo; }
     tMemoProperty *LogoData() const { return fLogoData; }
     tKovBooleanProperty *LogoOversized() const { return fLogoOversized; }
+    tBrelmZoneList *ZoneList() const { return fZoneList; }
 
     // The site-wide list in a place; nullptr while the site has none there.
     tBrelmSiteMember *Member(tSiteMemberSlot pSlot) const { return fMembers[pSlot]; }
@@ -101,6 +105,25 @@ public:
     // The input-group list's find-or-create (an input group with that ID used by pNode,
     // made as pName when there is none); nullptr while the site has no input groups.
     tKovBaseProperty *FindOrCreateInputGroup(int pID, const QString &pName, bool pOverideName, tBrelmNode *pNode);
+
+    // --- the devices of zones and groups (SiteDevices.cpp); the nodes' loops tell which
+    // sub-devices an object holds (tBrelmDevicePlacement)
+    // When the zone editor frame shows its device page: the page lists the sub-devices of
+    // every node placed in pZone (nothing for nullptr), and its include button acts on pZone.
+    void ShowZoneDevices(tBrelmZone *pZone);
+    // "Move Devices to...", one undo step: the user picks an object of pPages (starting on
+    // pDefaultPage; new ones allowed) and the sub-devices pObjects take it as their zone,
+    // input group or output group; a sub-device that cannot is a warning. False when the
+    // choice is pCurrObject or none, or was made on another page than pDefaultPage.
+    // pErrorFrame, when given, shows the site's errors, a double-click going to pCurrObject.
+    bool IncludeDevicesIn(const std::vector<TObject *> &pObjects, tBrelmGlobalObject *pCurrObject,
+                          tLoopFieldPointerTypeEnums pPages, tLoopFieldPointerTypeEnum pDefaultPage,
+                          TFrameErrorList *pErrorFrame);
+    // Whether pNode may leave pObject (a zone, input group or output group as pKind says).
+    // While sub-devices of the node are placed in it, each is an error entry and the
+    // "Disassociation" question decides: move them to another object of the list valid on
+    // the node (true), show the errors (false) or stop (false).
+    bool CanDisassociate(tBrelmNode *pNode, tBrelmGlobalObject *pObject, tLoopFieldPointerTypeEnum pKind);
 
     // --- panel record sets
     // Writes set pRecord of pNode into pStrings, which is emptied first; false for a set
@@ -223,6 +246,7 @@ private:
     tLogoFile *fLogo = nullptr;
     tMemoProperty *fLogoData = nullptr;
     tKovBooleanProperty *fLogoOversized = nullptr;
+    tBrelmZoneList *fZoneList = nullptr;
 
     std::array<tBrelmSiteMember *, sm_Count> fMembers{};
     tUndoRedo *fUndoRedo;

@@ -2,6 +2,7 @@
 
 #include "Definitions/DefinitionValues.h"
 #include "Definitions/PgmCfg.h"
+#include "Lib/Controls/KovGeneralGrid.h"
 #include "Lib/Controls/KovImage.h"
 #include "Lib/Controls/KovSpinEdit.h"
 #include "Lib/Property/UndoRedo.h"
@@ -68,6 +69,8 @@ const tEditorHandOver cEditorHandOver[] = {
     {ne_LanguageEditor, HandToSettings<QWidget, &tBrelmPanelGeneralProperties::SetLanguageEditor>},
     {ne_LoopProtocolEditor, HandToSettings<QWidget, &tBrelmPanelGeneralProperties::SetLoopProtocolEditor>},
     {ne_PrintOptionsEditor, HandToSettings<QListWidget, &tBrelmPanelGeneralProperties::SetPrintOptionsEditor>},
+    {ne_PanelZoneEditor,
+     [](tBrelmNode &n, QWidget *c) { n.PanelZones()->SetEditor(qobject_cast<TKovGeneralGrid *>(c)); }},
     {ne_LogFileFrame,
      [](tBrelmNode &n, QWidget *c) { n.LogReportsCfgFile()->SetEditorFrame(qobject_cast<TFrameLogFiles *>(c)); }},
 };
@@ -126,6 +129,7 @@ tBrelmNode::tBrelmNode(const QString &pPropertyName, const QString &pIndex, tKov
     // The loop list joins here, before the settings whose loop count it keeps.
     fGeneralProperties = NewChild<tBrelmPanelGeneralProperties>(QStringLiteral("General Properties"), this);
     fNetworkFile = NewChild<tPanelNetworkFile>(QStringLiteral("Network Properties"), this);
+    fPanelZones = NewChild<tBrelmPanelZoneFile>(QStringLiteral("Panel Zones"), this);
     fLogReportsCfgFile = NewChild<tLogReportsCfgFile>(QStringLiteral("Log Files Cfg"), this);
 }
 
@@ -206,6 +210,7 @@ tLogReport *tBrelmNode::CurrentLogReport() const
 void tBrelmNode::RefreshEditors()
 {
     fGeneralProperties->RefreshEditors();
+    fPanelZones->ShowEditor();
     fNetworkFile->RefreshEditors();
 }
 

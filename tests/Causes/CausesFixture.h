@@ -1,8 +1,9 @@
 #pragma once
 // Site-wide lists of kinds made for the tests, joined to the fixture site (four nodes at
 // addresses 1, 3, 7 and 12) the way the site joins its own lists: made as its children and
-// placed with SetMember.
+// placed with SetMember. The site's own lists (zones) are used as they are.
 #include "Causes/GlobalObject.h"
+#include "Causes/Zones.h"
 #include "common/SiteFixture.h"
 #include "common/TestSupport.h"
 
@@ -40,7 +41,7 @@ inline const tBrelmGlobalListKind cInputKind{.MinLegalAddress = 1,
                                              .ExportSharePrefix = 17,
                                              .TreeIDOffset = 32768,
                                              .SelectFromListCaption = "Select Input Group"};
-// Zones: one-based, default names.
+// A small one-based kind (IDs 1 to 20) with default names.
 inline const tBrelmGlobalListKind cZoneKind{.MinLegalAddress = 1,
                                             .MaxLegalAddress = 20,
                                             .ExportPrefix = 100,
@@ -78,11 +79,13 @@ protected:
     {
         SiteTest::SetUp();
         inputs = Join("Logical Input Groups", sm_InputGroups, CausesFixture::cInputKind);
-        zones = Join("Zone List", sm_ZoneList, CausesFixture::cZoneKind);
         modes = Join("Mode List", sm_ModeList, CausesFixture::cModeKind);
         supers = Join("Supergroup List", sm_SuperGroupList, CausesFixture::cSuperKind);
         levels = Join("Access Levels", sm_AccessLevels, CausesFixture::cLevelKind);
+        zones = site->ZoneList();
         LoadFixture();
+        // Every list starts empty here; the fixture's zones serve the tests of zones.
+        zones->SetMax(-1);
         undo.Clear();
     }
 
@@ -95,7 +98,8 @@ protected:
 
     // A new object of the list named pName with stored ID pID, valid on the nodes at the
     // given positions, registered in that order.
-    tBrelmGlobalObject *Add(tTestList *pList, const QString &pName, int pID, std::initializer_list<int> pPositions)
+    tBrelmGlobalObject *Add(tBrelmGlobalArray *pList, const QString &pName, int pID,
+                            std::initializer_list<int> pPositions)
     {
         tBrelmGlobalObject *object = pList->GetGlobalObject(pList->AddObject(pName, true));
         object->ID()->SetValueAsInt(pID);
@@ -121,7 +125,7 @@ protected:
     }
 
     tTestList *inputs = nullptr;
-    tTestList *zones = nullptr;
+    tBrelmZoneList *zones = nullptr;
     tTestList *modes = nullptr;
     tTestList *supers = nullptr;
     tTestList *levels = nullptr;

@@ -27,7 +27,7 @@ protected:
         CausesTest::TearDown();
     }
 
-    TKovGeneralGrid *Bind(tTestList *pList)
+    TKovGeneralGrid *Bind(tBrelmGlobalArray *pList)
     {
         pList->SetEditorFrame(&frame);
         return frame.KovGeneralGridGlobal();
@@ -40,7 +40,7 @@ protected:
             cells.append(Grid()->Cell(col, pRow));
         return cells;
     }
-    QStringList Names(const tTestList *pList) const
+    QStringList Names(const tBrelmGlobalArray *pList) const
     {
         QStringList names;
         for (int i = 0; i < pList->Count(); ++i)
@@ -57,7 +57,7 @@ TEST_F(ListEditor, TheGridShowsOneRowPerObjectAndOneColumnPerPanel)
 {
     Add(zones, QStringLiteral("East"), 5, {0, 1});
     Add(zones, QStringLiteral("West"), 5, {2, 3});
-    Add(zones, QStringLiteral("EAST"), 21, {2});
+    Add(zones, QStringLiteral("EAST"), 501, {2});
     Bind(zones);
     EXPECT_EQ(Grid()->ColCount(), 3 + 4);
     EXPECT_EQ(Grid()->RowCount(), 3 + 2);

@@ -39,6 +39,14 @@ void PrintTo(const RoundTrip &pCase, std::ostream *pOut)
     *pOut << "record " << int(pCase.record);
 }
 
+// The panel zone set of the fixture's node at pPanel: its zone lines, then the system zones.
+QStringList FixtureZoneSet(int pPanel, const QStringList &pZones)
+{
+    const QString panel = QString::number(pPanel);
+    return QStringList{"100,BEGIN," + panel} + pZones +
+           QStringList{"100,501,Panel Internal", "100,502,Power Supply", "100,503,Network", "100,END," + panel};
+}
+
 // The fixture's logo as sent to a panel.
 QStringList FixtureLogoSet(int pPanel)
 {
@@ -165,6 +173,16 @@ INSTANTIATE_TEST_SUITE_P(
                    "80,END,12"},
                   // The mode lines are written for older panels and no longer read.
                   QStringList(16, QStringLiteral("Record type no longer used"))},
+        // Zone names expanded, the sharing nodes by their positions from 1.
+        RoundTrip{br_PanelZones,
+                  FixtureZoneSet(1, {"100,1,\"Ground floor 1\",0,1,2", "100,2,\"Stair core\",0,1,2,3",
+                                     "100,12,\"Plant 12\",0,1,3"}) +
+                      FixtureZoneSet(3, {"100,1,\"Ground floor 1\",0,1,2", "100,2,\"Stair core\",0,1,2,3",
+                                         "100,3,\"East wing\",0,2"}) +
+                      FixtureZoneSet(7, {"100,2,\"Stair core\",0,1,2,3", "100,12,\"Plant 12\",0,1,3",
+                                         "100,5,\"Boiler house\",0,3"}) +
+                      FixtureZoneSet(12, {"100,5,\"Reception\",0,4"}),
+                  {}},
         RoundTrip{br_BinaryFile, FixtureLogoSet(1) + FixtureLogoSet(3) + FixtureLogoSet(7) + FixtureLogoSet(12), {}},
         RoundTrip{br_Names, {"2,BEGIN,1", "2,END,1", "2,BEGIN,3", "2,END,3", "2,BEGIN,7", "2,END,7", "2,BEGIN,12", "2,END,12"}, {}},
         RoundTrip{br_DeviceFields,
