@@ -37,7 +37,11 @@ const tNodeRecordWriter cNodeRecordWriters[] = {
     {br_PanelSettings,
      [](tBrelmFile &, tBrelmNode &n, QStringList &s, tErrorList *e) { n.GeneralProperties()->ExportChecked(s, e); }},
     {br_DeviceFields, [](tBrelmFile &, tBrelmNode &n, QStringList &s, tErrorList *) { n.ExportDeviceFieldsFile(s); }},
+    {br_PanelNotes,
+     [](tBrelmFile &, tBrelmNode &n, QStringList &s, tErrorList *e) { n.PanelNotes()->ExportChecked(s, e); }},
     {br_PanelZones, [](tBrelmFile &, tBrelmNode &n, QStringList &s, tErrorList *) { n.PanelZones()->ExportFile(s); }},
+    {br_Network,
+     [](tBrelmFile &site, tBrelmNode &n, QStringList &s, tErrorList *e) { site.ExportNetworkCfgFile(&n, s, e, true); }},
     {br_BinaryFile,
      [](tBrelmFile &site, tBrelmNode &n, QStringList &s, tErrorList *) {
          site.Logo()->ExportFile(n.ID(), s, tLogoFile::PanelFileName(), true);
@@ -244,6 +248,12 @@ bool tBrelmFile::ExportRecordSet(int pRecord, tBrelmNode *pNode, QStringList &pS
     return true;
 }
 
+void tBrelmFile::ExportNetworkCfgFile(const tBrelmNode *pPanel, QStringList &pStrings, tErrorList *pErrors,
+                                      bool pClearFirst) const
+{
+    pPanel->NetworkFile()->ExportNetworkCfgFile(pStrings, pErrors, pClearFirst);
+}
+
 bool tBrelmFile::ImportSiteRecordSet(int pRecord, const QStringList &pFile, int &pIndex, tErrorList *pErrors,
                                      TObject *pErrorObject)
 {
@@ -262,6 +272,32 @@ bool tBrelmFile::ImportSiteRecordSet(int pRecord, const QStringList &pFile, int 
     // passed over.
     SkipRecordSet(pFile, pIndex);
     return true;
+}
+
+QString tBrelmFile::TextFileName(tSiteTextFile pFile)
+{
+    static const char *const names[stf_Count] = {"\\Client.txt", "\\Installr.txt", "\\SNotes.txt"};
+    return QLatin1String(names[pFile]);
+}
+
+tKovBaseProperty *tBrelmFile::TextFileObject(tSiteTextFile pFile) const
+{
+    switch (pFile) {
+    case stf_Client: return fClient;
+    case stf_Installer: return fInstaller;
+    default: return fSiteNotes;
+    }
+}
+
+void tBrelmFile::ExportTextFile(tSiteTextFile pFile, int pPanel, QStringList &pStrings) const
+{
+    QStringList text;
+    TextFileObject(pFile)->CopyToClipboard(text, false, 0);
+    tBrelmTempTextFile file;
+    file.SetFileName(TextFileName(pFile));
+    for (const QString &line : text)
+        file.Add(line);
+    file.ExportFile(pPanel, pStrings, false, true);
 }
 
 void tBrelmFile::ImportBinaryFile(const QStringList &pFile, int &pIndex, tErrorList *pErrors, TObject *pErrorObject)
@@ -311,20 +347,14 @@ void tBrelmFile::ImportTextFile(const QStringList &pFile, int &pIndex, tErrorLis
     text.ImportFile(0, pFile, pIndex, true);
     if (text.Count() == 0)
         return;
-    const struct {
-        const char *FileName;
-        tKovBaseProperty *Target;
-    } targets[] = {
-        {"\\Client.txt", fClient},
-        {"\\Installr.txt", fInstaller},
-        {"\\SNotes.txt", fSiteNotes},
-    };
-    for (const auto &target : targets) {
-        if (text.FileName().compare(QLatin1String(target.FileName), Qt::CaseInsensitive) != 0)
+    for (int f = 0; f < stf_Count; ++f) {
+        const tSiteTextFile which = tSiteTextFile(f);
+        if (text.FileName().compare(TextFileName(which), Qt::CaseInsensitive) != 0)
             continue;
+        tKovBaseProperty *target = TextFileObject(which);
         // The text is the object's block as the document writes it: its opening line names it.
         const QString opener = text.Strings(0).trimmed();
-        if (!opener.endsWith(target.Target->PropertyName(), Qt::CaseInsensitive)) {
+        if (!opener.endsWith(target->PropertyName(), Qt::CaseInsensitive)) {
             if (pErrors)
                 pErrors->Add(es_Error, opening, 0,
                              Translate(QStringLiteral("Unexpected")) + QStringLiteral(" \"") + opener +
@@ -334,7 +364,7 @@ void tBrelmFile::ImportTextFile(const QStringList &pFile, int &pIndex, tErrorLis
         }
         tErrorList problems;
         int line = 1;
-        target.Target->Load(text.Lines(), line, true, true, &problems);
+        target->Load(text.Lines(), line, true, true, &problems);
         for (int i = 0; pErrors && i < problems.Count(); ++i)
             pErrors->Add(problems.GetError(i)->Severity(), opening, 0, problems.GetError(i)->ErrorText(), pErrorObject);
         return;
@@ -389,9 +419,7 @@ bool tBrelmFile::ImportRecordSets(const QStringList &pLines, tErrorList *pErrors
         tBrelmNode *node = fNodeList->NodeWithID(opening.Address);
         if (!node && nodeRecord) {
             try {
-                node = fNodeList->CreateNode(opening.Address,
-                                             PgmCfg() ? PgmCfg()->NodalInfo()->NodalType(PgmCfg()->NodalInfo()->PanelMap())
-                                                      : nullptr);
+                node = fNodeList->CreatePanelNode(opening.Address);
             } catch (const EKovError &e) {
                 addError(i, e.Message());
                 SkipRecordSet(pLines, i);

@@ -24,6 +24,9 @@ class tBrelmZone;
 class tBrelmZoneList;
 class tUndoRedo;
 
+// The site's text files that travel to panels as record 301, in the order they are sent.
+enum tSiteTextFile { stf_Client, stf_Installer, stf_SiteNotes, stf_Count };
+
 // The error frames that have entries to show, each once, in the order they were queued;
 // the frames are referred to, not owned.
 class tPendingErrorFrames {
@@ -129,6 +132,17 @@ public:
     // Writes set pRecord of pNode into pStrings, which is emptied first; false for a set
     // that the site cannot write (yet).
     bool ExportRecordSet(int pRecord, tBrelmNode *pNode, QStringList &pStrings, tErrorList *pErrors);
+    // Record 120 of pPanel, appended to pStrings (emptied first with pClearFirst); what it
+    // cannot carry is reported into pErrors (tPanelNetworkFile::ExportNetworkCfgFile).
+    void ExportNetworkCfgFile(const tBrelmNode *pPanel, QStringList &pStrings, tErrorList *pErrors,
+                              bool pClearFirst) const;
+    // The panel file name of a text file ("\Client.txt", "\Installr.txt", "\SNotes.txt")
+    // and the object whose block it carries.
+    static QString TextFileName(tSiteTextFile pFile);
+    tKovBaseProperty *TextFileObject(tSiteTextFile pFile) const;
+    // The record-301 set of a text file for panel pPanel: the object's block as the
+    // document writes it. pStrings is emptied first.
+    void ExportTextFile(tSiteTextFile pFile, int pPanel, QStringList &pStrings) const;
     QString ImportCETreeRequest(int pPanelID) const { return RequestLine(br_CETree, QString::number(pPanelID)); }
     // A set that belongs to the site (150, 300, 301), from its opening line; a set whose
     // reader is not there yet is passed over. False for a number that is not the site's.

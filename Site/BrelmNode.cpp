@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 
 namespace {
 
@@ -40,6 +41,8 @@ const tEditorHandOver cEditorHandOver[] = {
     {ne_SegmentEditorLabel,
      [](tBrelmNode &n, QWidget *c) { n.NetworkFile()->SetSegmentEditorLabel(qobject_cast<QLabel *>(c)); }},
     {ne_PanelImageEditor, [](tBrelmNode &n, QWidget *c) { n.SetPanelImageEditor(qobject_cast<TKovImage *>(c)); }},
+    {ne_PanelNotesEditor,
+     [](tBrelmNode &n, QWidget *c) { n.PanelNotes()->SetPanelNotesEditor(qobject_cast<QPlainTextEdit *>(c)); }},
     {ne_PanelRecalTimeEditor, HandToSettings<QComboBox, &tBrelmPanelGeneralProperties::SetPanelRecalTimeEditor>},
     {ne_MaintenanceDateEditor,
      HandToSettings<QCalendarWidget, &tBrelmPanelGeneralProperties::SetMaintenanceDateEditor>},
@@ -128,6 +131,8 @@ tBrelmNode::tBrelmNode(const QString &pPropertyName, const QString &pIndex, tKov
     fNodalMap = NewChild<tNodalMapping>(QStringLiteral("Nodal Map"), this);
     // The loop list joins here, before the settings whose loop count it keeps.
     fGeneralProperties = NewChild<tBrelmPanelGeneralProperties>(QStringLiteral("General Properties"), this);
+    // The data filters join here, before the notes.
+    fPanelNotes = NewChild<tBrelmPanelNotesFile>(QStringLiteral("Panel Notes"), this);
     fNetworkFile = NewChild<tPanelNetworkFile>(QStringLiteral("Network Properties"), this);
     fPanelZones = NewChild<tBrelmPanelZoneFile>(QStringLiteral("Panel Zones"), this);
     fLogReportsCfgFile = NewChild<tLogReportsCfgFile>(QStringLiteral("Log Files Cfg"), this);
@@ -405,6 +410,12 @@ void tBrelmNode::ImportShares(int pRecord, tBrelmRecordList *pList, const QStrin
     pList->SharesImported();
 }
 
+void tBrelmNode::ImportNetworkFile(const QStringList &pFile, int &pIndex, tErrorList *pErrors,
+                                   TObject *pErrorObject)
+{
+    fNetworkFile->ImportNetworkFile(pFile, pIndex, pErrors, pErrorObject);
+}
+
 bool tBrelmNode::ImportRecordSet(int pRecord, const QStringList &pFile, int &pIndex, tErrorList *pErrors,
                                  TObject *pErrorObject)
 {
@@ -421,6 +432,14 @@ bool tBrelmNode::ImportRecordSet(int pRecord, const QStringList &pFile, int &pIn
     }
     if (pRecord == br_PanelSettings) {
         fGeneralProperties->ImportFile(pFile, pIndex, pErrors, pErrorObject);
+        return true;
+    }
+    if (pRecord == br_PanelNotes) {
+        fPanelNotes->ImportFile(pFile, pIndex, pErrors, pErrorObject);
+        return true;
+    }
+    if (pRecord == br_Network) {
+        ImportNetworkFile(pFile, pIndex, pErrors, pErrorObject);
         return true;
     }
     const tBrelmFile *site = BrelmFile();

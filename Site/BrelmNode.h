@@ -9,6 +9,7 @@
 #include "Site/LogReports.h"
 #include "Site/NetworkProperties.h"
 #include "Site/NodeEditors.h"
+#include "Site/PanelNotes.h"
 #include "Site/PanelSettings.h"
 #include "Site/PanelZones.h"
 #include "Site/RecordLines.h"
@@ -61,6 +62,9 @@ public:
     tNodalMapping *NodalMap() const { return fNodalMap; }
     // Record 80.
     tBrelmPanelGeneralProperties *GeneralProperties() const { return fGeneralProperties; }
+    // Record 90.
+    tBrelmPanelNotesFile *PanelNotes() const { return fPanelNotes; }
+    // The address, and record 120.
     tPanelNetworkFile *NetworkFile() const { return fNetworkFile; }
     // Record 100: the node's zones.
     tBrelmPanelZoneFile *PanelZones() const { return fPanelZones; }
@@ -178,6 +182,8 @@ public:
     // Any set of the node's records, by its record number; a set whose reader is not
     // there yet is passed over to its closing line. False for a number that is no
     // record of a node.
+    // Record 120 (tPanelNetworkFile::ImportNetworkFile): may add nodes to the site.
+    void ImportNetworkFile(const QStringList &pFile, int &pIndex, tErrorList *pErrors, TObject *pErrorObject);
     bool ImportRecordSet(int pRecord, const QStringList &pFile, int &pIndex, tErrorList *pErrors,
                          TObject *pErrorObject);
     // A set of event-log records; true when one of the node's log reports took it.
@@ -209,6 +215,7 @@ private:
     tKovEnum<tBrelmNodeType> *fNodeType = nullptr;
     tNodalMapping *fNodalMap = nullptr;
     tBrelmPanelGeneralProperties *fGeneralProperties = nullptr;
+    tBrelmPanelNotesFile *fPanelNotes = nullptr;
     tPanelNetworkFile *fNetworkFile = nullptr;
     tBrelmPanelZoneFile *fPanelZones = nullptr;
     tLogReportsCfgFile *fLogReportsCfgFile = nullptr;

@@ -79,6 +79,12 @@ tBrelmNode *tBrelmNodeList::CreateNode(int pID, tNodalType *pType)
     return node;
 }
 
+tBrelmNode *tBrelmNodeList::CreatePanelNode(int pID)
+{
+    const tSkelt4PgmCfg *cfg = PgmCfg();
+    return CreateNode(pID, cfg ? cfg->NodalInfo()->NodalType(cfg->NodalInfo()->PanelMap()) : nullptr);
+}
+
 int tBrelmNodeList::NodeCountOfType(const tNodalType *pType) const
 {
     int count = 0;

@@ -25,6 +25,9 @@ public:
     // node is added at that address, unless the site holds the most nodes of that type
     // already: "Max nodes of this type already added" (translated) and nothing changes.
     tBrelmNode *CreateNode(int pID, tNodalType *pType);
+    // A node at that address of the definition document's panel type (a record that names
+    // an address the site does not have adds one so).
+    tBrelmNode *CreatePanelNode(int pID);
     int NodeCountOfType(const tNodalType *pType) const;
     // The type's most nodes per site; without a type, the most nodes of all types.
     int MaxNodeCountOfType(const tNodalType *pType) const;

@@ -13,6 +13,7 @@
 #include "App/Frames/FormSelectGlobalObject.h"
 #include "App/Frames/FrameErrorList.h"
 #include "Lib/Controls/KovGeneralGrid.h"
+#include "Lib/Controls/KovGridEditor.h"
 #include "Platform/RadioGroup.h"
 
 #include <QListWidget>
@@ -171,8 +172,13 @@ TEST_F(Zones, ANodeLeavesAZoneItsDevicesUseOnlyWhenTheUserSaysSo)
 {
     PlaceDevices();
     TKovGeneralGrid grid;
+    auto *ids = new TKovGridEditor(&grid);
+    ids->SetColumn(1);
+    ids->SetKovGrid(&grid);
     Node(1)->PanelZones()->SetEditor(&grid);
     ASSERT_EQ(grid.Cell(2, 1), QStringLiteral("1"));
+    EXPECT_EQ(ids->MinVal(), 1) << "the ID column takes the zones' legal IDs";
+    EXPECT_EQ(ids->MaxVal(), Cfg()->MaxZones());
     {
         const ModalExec::TScopedHook hook(Answer(2)); // abort
         grid.SetCurrent(2, 1);
