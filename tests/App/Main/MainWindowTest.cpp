@@ -33,7 +33,6 @@
 #include <memory>
 
 #include "MainWindowFixture.h"
-#include "common/SiteFixture.h"
 
 namespace {
 
@@ -312,8 +311,6 @@ TEST_F(MainWindowImport, TheFixturesRecordFileImportedIntoAnEmptySiteGivesTheFix
     EXPECT_EQ(Addresses(), fixtureAddresses);
     EXPECT_EQ(window->TabControlPanels()->count(), Nodes()->NodeCount());
     EXPECT_FALSE(window->ActionUndo()->isEnabled()); // an import cannot be undone
-    // The modes' names are the site's own and travel in no record.
-    SiteFixture::CopyModes(fixture.get(), Site());
     EXPECT_EQ(ExportAll(Site()), exported);
 }
 
