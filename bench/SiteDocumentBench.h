@@ -1,0 +1,4 @@
+#pragma once
+// The child process of the site document benchmark: "--peak read|write <file>" reads (or
+// reads and then writes) the document and prints its memory figures.
+int RunPeakChild(int argc, char **argv);
