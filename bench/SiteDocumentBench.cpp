@@ -191,6 +191,12 @@ void BareWrite(const std::vector<tBareLine> &pLines, const QString &pFileName)
     }
 }
 
+bool SameBytes(const QString &pFirst, const QString &pSecond)
+{
+    QFile first(pFirst), second(pSecond);
+    return first.open(QIODevice::ReadOnly) && second.open(QIODevice::ReadOnly) && first.readAll() == second.readAll();
+}
+
 // The documents written so far, one for each size, in a folder removed at exit.
 struct tSiteFiles {
     QTemporaryDir Folder;
@@ -288,8 +294,13 @@ void BM_SiteDocument(benchmark::State &state)
         state.counters["lines"] = double(bare.size());
         bare = {};
         auto doc = NewRoot<tSiteDocument>();
-        const double read = Seconds([&] { doc->Load(fileName); });
-        const double write = Seconds([&] { doc->SaveAs(copyName, false); });
+        bool readOk = false, written = false;
+        const double read = Seconds([&] { readOk = doc->Load(fileName); });
+        const double write = Seconds([&] { written = doc->SaveAs(copyName, false); });
+        if (!readOk || doc->ErrorList()->Count() != 0 || !written || !SameBytes(fileName, copyName)) {
+            state.SkipWithError("the document did not read back as it was written");
+            break;
+        }
         const double free = Seconds([&] { doc.reset(); });
         state.SetIterationTime(read);
         state.counters["read_x"] = read / bareRead;
@@ -326,6 +337,10 @@ int RunPeakChild(int argc, char **argv)
         return 2;
     const QString mode = QString::fromLocal8Bit(argv[2]);
     const QString fileName = QString::fromLocal8Bit(argv[3]);
+    if (mode == QLatin1String("make") && argc > 4) { // a document to profile with
+        WriteSite(QByteArray(argv[4]).toInt(), fileName);
+        return 0;
+    }
     double fileSize = 0, lines = 0;
     {
         QFile file(fileName);
@@ -355,5 +370,7 @@ int RunPeakChild(int argc, char **argv)
     if (mode == QLatin1String("read"))
         std::printf("bytes_per_line %.1f\n", (double(heapAfter) - double(heapBefore)) / lines);
     std::fflush(stdout);
+    // Freeing is timed by the benchmark itself; the process ends without it.
+    (void)doc.release();
     return 0;
 }

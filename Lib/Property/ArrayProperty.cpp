@@ -85,8 +85,8 @@ tKovBaseProperty *tKovArrayBase::AddNewChild()
         throw EKovError(QStringLiteral("Unable to create child"));
     FollowCount();
     SetActiveChild(Count() - 1);
-    if (fOnAddChild)
-        fOnAddChild(child);
+    if (const tOnArrayChildAddRemove &added = OnAddChild())
+        added(child);
     SetIsDirty(true);
     return child;
 }
@@ -99,8 +99,8 @@ void tKovArrayBase::InsertNewChild(int AtLoc)
     FollowCount();
     SetActiveChild(Children()->IndexOf(child));
     Reindex();
-    if (fOnAddChild)
-        fOnAddChild(child);
+    if (const tOnArrayChildAddRemove &added = OnAddChild())
+        added(child);
     SetIsDirty(true);
 }
 
@@ -389,8 +389,8 @@ tKovBaseProperty *tKovObjectArray::MakeItem(const QString &pIndex)
 void tKovObjectArray::CountChanged()
 {
     RefreshEditor(); // the spin edits
-    if (fOnCountChange)
-        fOnCountChange(this, Count());
+    if (const tKovOnIntegerChange &changed = OnCountChange())
+        changed(this, Count());
     RefreshRecEditor();
     tKovArrayBase::CountChanged();
     fEditorsBehind = false;

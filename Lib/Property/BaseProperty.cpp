@@ -3,6 +3,7 @@
 #include "Lib/Property/CompoundProperty.h"
 #include "Lib/Property/UndoNesting.h"
 #include "Lib/Property/FileProperty.h"
+#include "Lib/Property/SharedTexts.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -21,11 +22,22 @@ struct tKovBaseProperty::Hooks {
     tOnGetBoolean OnGetVisible;
     tOnKovLoadLine OnLoadLine;
     tKovOnChange OnNotify;
+};
+
+struct tKovBaseProperty::Extras {
+    std::unique_ptr<Hooks> Events;
     QPointer<QLabel> Label;
+    TObject *Data = nullptr;
     // Who watches this object, and what this object watches (so that either side can
     // go first without leaving the other with a dangling pointer).
     tKovBasePropertyList InterestedParties;
     tKovBasePropertyList Watching;
+    // An index that is not a shared number.
+    QString IndexText;
+    QString Comment;
+    // The undo and redo nestings (kept at the root).
+    int Undoing = 0;
+    int Redoing = 0;
 };
 
 namespace {
@@ -108,13 +120,13 @@ tKovBaseProperty::tKovBaseProperty(const QString &pPropertyName, const QString &
 tKovBaseProperty::~tKovBaseProperty()
 {
     fDestroying = true;
-    if (fHooks) {
-        for (tKovBaseProperty *target : fHooks->Watching)
-            target->fHooks->InterestedParties.Remove(this);
-        for (tKovBaseProperty *watcher : fHooks->InterestedParties)
+    if (fExtras) {
+        for (tKovBaseProperty *target : fExtras->Watching)
+            target->fExtras->InterestedParties.Remove(this);
+        for (tKovBaseProperty *watcher : fExtras->InterestedParties)
             watcher->ForgetWatched(this);
     }
-    if (fOwner && !fOwner->Destroying())
+    if (fOwner && !fOwner->Destroying() && !fFreedByList)
         fOwner->Children()->Release(this);
 }
 
@@ -141,10 +153,57 @@ void tKovBaseProperty::Free(tKovBaseProperty *pProperty)
     delete pProperty;
 }
 
+const QString &tKovBaseProperty::Index() const
+{
+    if (fIndexNumber >= 0)
+        return SharedTexts::NumberText(fIndexNumber);
+    if (fIndexNumber == cIndexText)
+        return fExtras->IndexText;
+    return SharedTexts::Empty();
+}
+
 void tKovBaseProperty::SetIndex(const QString &pIndex)
 {
-    fIndex = pIndex;
+    int number = 0;
+    if (fIndexNumber == cIndexText)
+        fExtras->IndexText = QString();
+    if (SharedTexts::ReadNumber(pIndex, number)) {
+        fIndexNumber = number;
+    } else if (pIndex.isEmpty()) {
+        fIndexNumber = cNoIndex;
+    } else {
+        EnsureExtras().IndexText = pIndex;
+        fIndexNumber = cIndexText;
+    }
     fIndexed = !pIndex.isEmpty();
+}
+
+TObject *tKovBaseProperty::Data() const
+{
+    return fExtras ? fExtras->Data : nullptr;
+}
+
+void tKovBaseProperty::SetData(TObject *pData)
+{
+    if (pData || fExtras)
+        EnsureExtras().Data = pData;
+}
+
+const QString &tKovBaseProperty::StoredComment() const
+{
+    return fExtras ? fExtras->Comment : SharedTexts::Empty();
+}
+
+void tKovBaseProperty::StoreComment(const QString &pComment)
+{
+    if (!pComment.isEmpty() || fExtras)
+        EnsureExtras().Comment = pComment;
+}
+
+void tKovBaseProperty::MarkOwnersChildDirty()
+{
+    for (tKovBaseProperty *owner = fOwner; owner && !owner->fChildDirty; owner = owner->fOwner)
+        owner->fChildDirty = true;
 }
 
 void tKovBaseProperty::SetIsDirty(bool pState)
@@ -154,10 +213,13 @@ void tKovBaseProperty::SetIsDirty(bool pState)
     if (pState && !fSaveWithFile)
         return;
     fIsDirty = pState;
-    if (pState && fOwner)
-        fOwner->SetIsDirty(true);
-    if (fHooks && fHooks->OnDirtyChange)
-        fHooks->OnDirtyChange(this, pState);
+    if (pState) {
+        MarkOwnersChildDirty();
+        if (fOwner)
+            fOwner->SetIsDirty(true);
+    }
+    if (Hooks *hooks = HooksIfAny(); hooks && hooks->OnDirtyChange)
+        hooks->OnDirtyChange(this, pState);
 }
 
 QString tKovBaseProperty::Value() const
@@ -194,20 +256,20 @@ void tKovBaseProperty::SetEnabled(bool pEnabled)
 
 QLabel *tKovBaseProperty::GUILabel() const
 {
-    return fHooks ? fHooks->Label.data() : nullptr;
+    return fExtras ? fExtras->Label.data() : nullptr;
 }
 
 void tKovBaseProperty::SetGUILabel(QLabel *pLabel)
 {
-    EnsureHooks().Label = pLabel;
+    EnsureExtras().Label = pLabel;
     if (pLabel)
         pLabel->setEnabled(fEnabled);
 }
 
 bool tKovBaseProperty::Visible() const
 {
-    if (fHooks && fHooks->OnGetVisible)
-        return fHooks->OnGetVisible(const_cast<tKovBaseProperty *>(this));
+    if (Hooks *hooks = HooksIfAny(); hooks && hooks->OnGetVisible)
+        return hooks->OnGetVisible(const_cast<tKovBaseProperty *>(this));
     if (fOwner)
         return fVisible && OwnerProperty()->Visible();
     return false;
@@ -221,15 +283,32 @@ void tKovBaseProperty::SetVisible(bool pVisible)
     RefreshEditor();
 }
 
+tKovBaseProperty::Extras &tKovBaseProperty::EnsureExtras()
+{
+    if (!fExtras)
+        fExtras = std::make_unique<Extras>();
+    return *fExtras;
+}
+
 tKovBaseProperty::Hooks &tKovBaseProperty::EnsureHooks()
 {
-    if (!fHooks)
-        fHooks = std::make_unique<Hooks>();
-    return *fHooks;
+    Extras &extras = EnsureExtras();
+    if (!extras.Events)
+        extras.Events = std::make_unique<Hooks>();
+    return *extras.Events;
+}
+
+tKovBaseProperty::Hooks *tKovBaseProperty::HooksIfAny() const
+{
+    return fExtras ? fExtras->Events.get() : nullptr;
 }
 
 #define KOV_HOOK_ACCESSORS(Type, Name)                                                                     \
-    const Type &tKovBaseProperty::Name() const { return fHooks ? fHooks->Name : EmptyHandler<Type>(); }   \
+    const Type &tKovBaseProperty::Name() const                                                             \
+    {                                                                                                      \
+        const Hooks *hooks = HooksIfAny();                                                                 \
+        return hooks ? hooks->Name : EmptyHandler<Type>();                                                 \
+    }                                                                                                      \
     void tKovBaseProperty::Set##Name(Type pHandler) { EnsureHooks().Name = std::move(pHandler); }
 
 KOV_HOOK_ACCESSORS(tKovOnDirtyChange, OnDirtyChange)
@@ -247,7 +326,8 @@ KOV_HOOK_ACCESSORS(tKovOnChange, OnNotify)
 
 const tKovOnChange &tKovBaseProperty::OnChange() const
 {
-    return fHooks ? fHooks->OnChange : EmptyHandler<tKovOnChange>();
+    const Hooks *hooks = HooksIfAny();
+    return hooks ? hooks->OnChange : EmptyHandler<tKovOnChange>();
 }
 
 void tKovBaseProperty::SetOnChange(tKovOnChange pHandler)
@@ -256,16 +336,17 @@ void tKovBaseProperty::SetOnChange(tKovOnChange pHandler)
     // an assigned one is called at once so that it sees the current state.
     if (!pHandler && !OnChange())
         return;
-    EnsureHooks().OnChange = std::move(pHandler);
-    if (fHooks->OnChange)
-        fHooks->OnChange(this);
+    Hooks &hooks = EnsureHooks();
+    hooks.OnChange = std::move(pHandler);
+    if (hooks.OnChange)
+        hooks.OnChange(this);
 }
 
 void tKovBaseProperty::NotifyChange(tKovBaseProperty *pChangedObject, bool pUndoing, bool pRedoing)
 {
     const tKovNesting nesting(this, pUndoing, pRedoing);
-    if (fHooks && fHooks->OnChange)
-        fHooks->OnChange(pChangedObject);
+    if (Hooks *hooks = HooksIfAny(); hooks && hooks->OnChange)
+        hooks->OnChange(pChangedObject);
     if (fOwner)
         OwnerProperty()->NotifyChange(pChangedObject, pUndoing, pRedoing);
 }
@@ -313,11 +394,11 @@ void tKovBaseProperty::Assign(tKovBaseProperty *pFrom, bool AllowUndo)
 bool tKovBaseProperty::CanDestroy()
 {
     bool result = true;
-    if (!fHooks)
+    if (!fExtras)
         return result;
     // Every watcher is asked, also after one refused, so that all reasons get listed.
-    const std::vector<tKovBaseProperty *> watchers(fHooks->InterestedParties.begin(),
-                                                   fHooks->InterestedParties.end());
+    const std::vector<tKovBaseProperty *> watchers(fExtras->InterestedParties.begin(),
+                                                   fExtras->InterestedParties.end());
     for (tKovBaseProperty *watcher : watchers)
         if (!watcher->InterestCanDestroy(this))
             result = false;
@@ -344,8 +425,8 @@ void tKovBaseProperty::Clear()
 void tKovBaseProperty::ExecutePrepareUndoableAction(tKovBaseProperty *pChangedObject,
                                                     tKovFileUndoAction pUndoAction, const QString &pUndoString)
 {
-    if (fHooks && fHooks->OnPrepareUndoableAction)
-        fHooks->OnPrepareUndoableAction(pChangedObject, pUndoAction, pUndoString);
+    if (Hooks *hooks = HooksIfAny(); hooks && hooks->OnPrepareUndoableAction)
+        hooks->OnPrepareUndoableAction(pChangedObject, pUndoAction, pUndoString);
     if (fOwner)
         OwnerProperty()->ExecutePrepareUndoableAction(pChangedObject, pUndoAction, pUndoString);
 }
@@ -355,8 +436,8 @@ void tKovBaseProperty::ExecuteUndoableAction(tKovBaseProperty *pChangedObject, t
 {
     if (LoadingFromFile())
         return;
-    if (fHooks && fHooks->OnUndoableAction)
-        fHooks->OnUndoableAction(pChangedObject, pUndoAction, pUndoString);
+    if (Hooks *hooks = HooksIfAny(); hooks && hooks->OnUndoableAction)
+        hooks->OnUndoableAction(pChangedObject, pUndoAction, pUndoString);
     else if (fOwner)
         OwnerProperty()->ExecuteUndoableAction(pChangedObject, pUndoAction, pUndoString);
 }
@@ -364,8 +445,8 @@ void tKovBaseProperty::ExecuteUndoableAction(tKovBaseProperty *pChangedObject, t
 void tKovBaseProperty::ExecuteCompleteUndoableAction(tKovBaseProperty *pChangedObject,
                                                      tKovFileUndoAction pUndoAction, const QString &pUndoString)
 {
-    if (fHooks && fHooks->OnCompleteUndoableAction)
-        fHooks->OnCompleteUndoableAction(pChangedObject, pUndoAction, pUndoString);
+    if (Hooks *hooks = HooksIfAny(); hooks && hooks->OnCompleteUndoableAction)
+        hooks->OnCompleteUndoableAction(pChangedObject, pUndoAction, pUndoString);
     if (fOwner)
         OwnerProperty()->ExecuteCompleteUndoableAction(pChangedObject, pUndoAction, pUndoString);
 }
@@ -373,8 +454,8 @@ void tKovBaseProperty::ExecuteCompleteUndoableAction(tKovBaseProperty *pChangedO
 void tKovBaseProperty::ExecuteRedoableAction(tKovBaseProperty *pChangedObject, tKovFileUndoAction pUndoAction,
                                              const QString &pUndoString)
 {
-    if (fHooks && fHooks->OnRedoableAction)
-        fHooks->OnRedoableAction(pChangedObject, pUndoAction, pUndoString);
+    if (Hooks *hooks = HooksIfAny(); hooks && hooks->OnRedoableAction)
+        hooks->OnRedoableAction(pChangedObject, pUndoAction, pUndoString);
     else if (fOwner)
         OwnerProperty()->ExecuteRedoableAction(pChangedObject, pUndoAction, pUndoString);
 }
@@ -407,9 +488,9 @@ void tKovBaseProperty::RemoveInterest()
         if (tKovFileProperty *file = OwnerFile())
             file->UnRegisterAfterLoadEntry(this);
     });
-    if (fHooks) {
-        for (int i = fHooks->InterestedParties.Count() - 1; i >= 0; --i) {
-            tKovBaseProperty *watcher = fHooks->InterestedParties.GetItem(i);
+    if (fExtras) {
+        for (int i = fExtras->InterestedParties.Count() - 1; i >= 0; --i) {
+            tKovBaseProperty *watcher = fExtras->InterestedParties.GetItem(i);
             if (watcher)
                 Swallowing([&] { watcher->InterestRemoved(this); });
         }
@@ -419,9 +500,9 @@ void tKovBaseProperty::RemoveInterest()
 
 void tKovBaseProperty::ReinstateInterest()
 {
-    if (fHooks) {
-        for (int i = 0; i < fHooks->InterestedParties.Count(); ++i) {
-            tKovBaseProperty *watcher = fHooks->InterestedParties.GetItem(i);
+    if (fExtras) {
+        for (int i = 0; i < fExtras->InterestedParties.Count(); ++i) {
+            tKovBaseProperty *watcher = fExtras->InterestedParties.GetItem(i);
             if (watcher)
                 Swallowing([&] { watcher->InterestReinstated(this); });
         }
@@ -462,7 +543,7 @@ void tKovBaseProperty::ListIfDirty(QStringList &pStrings, int pIndent) const
     if (!fIsDirty)
         return;
     const QString shown = IsSecret() ? QStringLiteral("****") : Value();
-    pStrings.append(QString(pIndent, QLatin1Char(' ')) + fPropertyName + QLatin1Char('(') + fIndex +
+    pStrings.append(QString(pIndent, QLatin1Char(' ')) + fPropertyName + QLatin1Char('(') + Index() +
                     QStringLiteral(") = ") + shown + QStringLiteral(" // ") + ClassName());
 }
 
@@ -474,7 +555,7 @@ QString tKovBaseProperty::ClassName() const
 bool tKovBaseProperty::IsMe(const QString &pName, const QString &pIndex) const
 {
     if (fIndexed) {
-        if (pIndex != fIndex)
+        if (pIndex != Index())
             return false;
     } else if (!pIndex.isEmpty()) {
         return false;
@@ -493,31 +574,31 @@ void tKovBaseProperty::RegisterInterest(tKovBaseProperty *pKovObject)
 {
     if (!pKovObject || pKovObject == this)
         return;
-    Hooks &hooks = EnsureHooks();
-    if (hooks.InterestedParties.IndexOf(pKovObject) >= 0)
+    Extras &extras = EnsureExtras();
+    if (extras.InterestedParties.IndexOf(pKovObject) >= 0)
         return;
-    hooks.InterestedParties.Add(pKovObject);
-    pKovObject->EnsureHooks().Watching.Add(this);
+    extras.InterestedParties.Add(pKovObject);
+    pKovObject->EnsureExtras().Watching.Add(this);
 }
 
 void tKovBaseProperty::UnregisterInterest(tKovBaseProperty *pKovObject)
 {
-    if (fDestroying || !fHooks || !pKovObject)
+    if (fDestroying || !fExtras || !pKovObject)
         return;
-    fHooks->InterestedParties.Remove(pKovObject);
+    fExtras->InterestedParties.Remove(pKovObject);
     pKovObject->ForgetWatched(this);
 }
 
 void tKovBaseProperty::ForgetWatched(tKovBaseProperty *pTarget)
 {
-    if (fHooks)
-        fHooks->Watching.Remove(pTarget);
+    if (fExtras)
+        fExtras->Watching.Remove(pTarget);
 }
 
 const tKovBasePropertyList &tKovBaseProperty::InterestedParties() const
 {
     static const tKovBasePropertyList empty;
-    return fHooks ? fHooks->InterestedParties : empty;
+    return fExtras ? fExtras->InterestedParties : empty;
 }
 
 tKovFileProperty *tKovBaseProperty::OwnerFile() const
@@ -564,34 +645,36 @@ tKovBaseProperty *tKovBaseProperty::OwnerProperty() const
 
 bool tKovBaseProperty::AmUndoing() const
 {
-    return Root()->fUndoing > 0;
+    const tKovBaseProperty *root = Root();
+    return root->fExtras && root->fExtras->Undoing > 0;
 }
 
 void tKovBaseProperty::SetAmUndoing(bool pRaise)
 {
     tKovBaseProperty *root = Root();
     if (pRaise) {
-        ++root->fUndoing;
-    } else if (root->fUndoing > 0) {
-        LowerOnExit lower{root->fUndoing}; // also when the completion raises
-        if (root->fUndoing == 1)
+        ++root->EnsureExtras().Undoing;
+    } else if (root->fExtras && root->fExtras->Undoing > 0) {
+        LowerOnExit lower{root->fExtras->Undoing}; // also when the completion raises
+        if (root->fExtras->Undoing == 1)
             root->CompleteUndoing();
     }
 }
 
 bool tKovBaseProperty::AmRedoing() const
 {
-    return Root()->fRedoing > 0;
+    const tKovBaseProperty *root = Root();
+    return root->fExtras && root->fExtras->Redoing > 0;
 }
 
 void tKovBaseProperty::SetAmRedoing(bool pRaise)
 {
     tKovBaseProperty *root = Root();
     if (pRaise) {
-        ++root->fRedoing;
-    } else if (root->fRedoing > 0) {
-        LowerOnExit lower{root->fRedoing};
-        if (root->fRedoing == 1)
+        ++root->EnsureExtras().Redoing;
+    } else if (root->fExtras && root->fExtras->Redoing > 0) {
+        LowerOnExit lower{root->fExtras->Redoing};
+        if (root->fExtras->Redoing == 1)
             root->CompleteRedoing();
     }
 }
@@ -620,36 +703,37 @@ void tKovBaseProperty::DoAfterLoad()
 {
     fExecutingAfterLoad = true;
     struct Reset {
-        bool &flag;
-        ~Reset() { flag = false; }
-    } reset{fExecutingAfterLoad};
+        tKovBaseProperty *self;
+        ~Reset() { self->fExecutingAfterLoad = false; }
+    } reset{this};
     AfterLoad();
 }
 
 QString tKovBaseProperty::TranslateValue(const QString &Value) const
 {
-    return fHooks && fHooks->OnTranslateValue ? fHooks->OnTranslateValue(Value) : Value;
+    const Hooks *hooks = HooksIfAny();
+    return hooks && hooks->OnTranslateValue ? hooks->OnTranslateValue(Value) : Value;
 }
 
 void tKovBaseProperty::DoLoadLine(int pLine, int pLineCount)
 {
-    if (fHooks && fHooks->OnLoadLine)
-        fHooks->OnLoadLine(pLine, pLineCount);
+    if (Hooks *hooks = HooksIfAny(); hooks && hooks->OnLoadLine)
+        hooks->OnLoadLine(pLine, pLineCount);
     else if (fOwner)
         OwnerProperty()->DoLoadLine(pLine, pLineCount);
 }
 
 void tKovBaseProperty::DoNotify(tKovBaseProperty *pChangedObject)
 {
-    if (fHooks && fHooks->OnNotify)
-        fHooks->OnNotify(pChangedObject);
+    if (Hooks *hooks = HooksIfAny(); hooks && hooks->OnNotify)
+        hooks->OnNotify(pChangedObject);
     else if (fOwner)
         OwnerProperty()->DoNotify(pChangedObject);
 }
 
 QString tKovBaseProperty::IndexPart() const
 {
-    return fIndexed ? QStringLiteral("( ") + fIndex + QStringLiteral(" )") : QString();
+    return fIndexed ? QStringLiteral("( ") + Index() + QStringLiteral(" )") : QString();
 }
 
 // ---------------------------------------------------------------------------------

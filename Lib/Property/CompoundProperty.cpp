@@ -52,6 +52,16 @@ QString LeadingKeyword(const QString &pName)
 // ---------------------------------------------------------------------------------
 // tKovPropertyList
 
+struct tKovPropertyList::Parked {
+    struct SortedChild {
+        tKovSorter Sorter;
+        std::vector<tKovBaseProperty *> PreviousOrder;
+    };
+    std::vector<tKovPtr<tKovBaseProperty>> DeletedChildren;
+    std::vector<SortedChild> SortedChildren;
+    int SortIndex = -1;
+};
+
 tKovPropertyList::tKovPropertyList(tKovCompoundProperty *pOwner) : fOwner(pOwner) {}
 
 tKovPropertyList::~tKovPropertyList()
@@ -73,8 +83,30 @@ void tKovPropertyList::FreeAll()
 
 void tKovPropertyList::FreeTaken(tKovPtr<tKovBaseProperty> pChild)
 {
-    const QScopedValueRollback<const tKovBaseProperty *> freeing(fFreeing, pChild.get());
+    if (!pChild)
+        return;
+    pChild->fFreedByList = true;
     pChild.reset();
+}
+
+tKovPropertyList::Parked &tKovPropertyList::EnsureParked()
+{
+    if (!fParked)
+        fParked = std::make_unique<Parked>();
+    return *fParked;
+}
+
+int tKovPropertyList::DeletedCount() const
+{
+    return fParked ? int(fParked->DeletedChildren.size()) : 0;
+}
+
+void tKovPropertyList::Adopted(tKovBaseProperty *pChild)
+{
+    if (!pChild->fIsDirty && !pChild->fChildDirty)
+        return;
+    for (tKovBaseProperty *owner = fOwner; owner && !owner->fChildDirty; owner = owner->fOwner)
+        owner->fChildDirty = true;
 }
 
 tKovBaseProperty *tKovPropertyList::GetItem(int pIndex) const
@@ -112,7 +144,7 @@ void tKovPropertyList::Record(tKovFileUndoAction pUndoAction, const QString &pTe
 {
     // An object still being made is taken back whole with its own record, so the records
     // of its inner children would only take it apart.
-    if (!fOwner || fQuiet || fOwner->Creating())
+    if (!fOwner || fOwner->fMakingChild || fOwner->Creating())
         return;
     if (Undoing())
         fOwner->ExecuteRedoableAction(fOwner, pUndoAction, pText);
@@ -123,6 +155,7 @@ void tKovPropertyList::Record(tKovFileUndoAction pUndoAction, const QString &pTe
 int tKovPropertyList::Add(tKovBaseProperty *Value, tKovFileUndoAction pUndoAction)
 {
     fItems.emplace_back(Value);
+    Adopted(Value);
     const int index = Count() - 1;
     Record(pUndoAction, QString::number(index));
     return index;
@@ -132,7 +165,12 @@ tKovBaseProperty *tKovPropertyList::MakeAt(int pIndex, const std::function<tKovB
 {
     tKovBaseProperty *made = nullptr;
     {
-        const QScopedValueRollback<bool> quiet(fQuiet, true);
+        struct Quiet {
+            tKovBaseProperty *owner;
+            bool was;
+            ~Quiet() { owner->fMakingChild = was; }
+        } quiet{fOwner, fOwner->fMakingChild};
+        fOwner->fMakingChild = true;
         made = pMake();
     }
     int at = Count() - 1;
@@ -153,6 +191,7 @@ void tKovPropertyList::Insert(int Index, tKovBaseProperty *AObject, tKovFileUndo
 {
     Index = std::clamp(Index, 0, Count());
     fItems.emplace(fItems.begin() + Index, AObject);
+    Adopted(AObject);
     Record(pUndoAction, QString::number(Index));
 }
 
@@ -174,19 +213,20 @@ void tKovPropertyList::Delete(int Index, tKovFileUndoAction pUndoAction)
     }
     tKovBaseProperty *child = fItems[size_t(Index)].get();
     child->OnDestroy();
-    fDeletedChildren.push_back(TakeAt(Index));
+    EnsureParked().DeletedChildren.push_back(TakeAt(Index));
     Record(pUndoAction, QString::number(Index));
 }
 
 void tKovPropertyList::UnDelete(int Index, tKovFileUndoAction pUndoAction)
 {
-    if (fDeletedChildren.empty())
+    if (!fParked || fParked->DeletedChildren.empty())
         return;
-    tKovPtr<tKovBaseProperty> child = std::move(fDeletedChildren.back());
-    fDeletedChildren.pop_back();
+    tKovPtr<tKovBaseProperty> child = std::move(fParked->DeletedChildren.back());
+    fParked->DeletedChildren.pop_back();
     tKovBaseProperty *restored = child.get();
     Index = std::clamp(Index, 0, Count());
     fItems.insert(fItems.begin() + Index, std::move(child));
+    Adopted(restored);
     Record(pUndoAction, QString::number(Index));
     restored->OnUnDestroy();
 }
@@ -212,17 +252,18 @@ int tKovPropertyList::Remove(tKovBaseProperty *AObject)
 
 void tKovPropertyList::Release(tKovBaseProperty *AObject)
 {
-    if (AObject == fFreeing)
-        return;
     const int index = IndexOf(AObject);
     if (index >= 0) {
         (void)TakeAt(index).release();
         return;
     }
-    for (auto it = fDeletedChildren.begin(); it != fDeletedChildren.end(); ++it) {
+    if (!fParked)
+        return;
+    auto &deleted = fParked->DeletedChildren;
+    for (auto it = deleted.begin(); it != deleted.end(); ++it) {
         if (it->get() == AObject) {
             (void)it->release();
-            fDeletedChildren.erase(it);
+            deleted.erase(it);
             return;
         }
     }
@@ -256,12 +297,13 @@ void tKovPropertyList::Sort(const tKovSorter &pSorter)
 {
     // The order before the sort is kept so that an undo can restore it; entries beyond
     // the cursor belonged to undone sorts and are dropped.
-    fSortedChildren.resize(size_t(fSortIndex + 1));
-    SortedChild entry{pSorter, {}};
+    Parked &parked = EnsureParked();
+    parked.SortedChildren.resize(size_t(parked.SortIndex + 1));
+    Parked::SortedChild entry{pSorter, {}};
     for (const auto &child : fItems)
         entry.PreviousOrder.push_back(child.get());
-    fSortedChildren.push_back(std::move(entry));
-    fSortIndex = int(fSortedChildren.size()) - 1;
+    parked.SortedChildren.push_back(std::move(entry));
+    parked.SortIndex = int(parked.SortedChildren.size()) - 1;
     Record(undoSort, QString::number(Count()));
     std::stable_sort(fItems.begin(), fItems.end(),
                      [&](const auto &a, const auto &b) { return pSorter(a.get(), b.get()); });
@@ -269,9 +311,9 @@ void tKovPropertyList::Sort(const tKovSorter &pSorter)
 
 void tKovPropertyList::UnSort(int pCount)
 {
-    if (fSortIndex < 0 || fSortIndex >= int(fSortedChildren.size()))
+    if (!fParked || fParked->SortIndex < 0 || fParked->SortIndex >= int(fParked->SortedChildren.size()))
         return;
-    const SortedChild &entry = fSortedChildren[size_t(fSortIndex)];
+    const Parked::SortedChild &entry = fParked->SortedChildren[size_t(fParked->SortIndex)];
     if (int(entry.PreviousOrder.size()) != Count())
         return;
     std::vector<tKovPtr<tKovBaseProperty>> restored;
@@ -285,7 +327,7 @@ void tKovPropertyList::UnSort(int pCount)
         restored.push_back(TakeAt(at));
     }
     fItems = std::move(restored);
-    --fSortIndex;
+    --fParked->SortIndex;
     Record(undoSort, QString::number(pCount));
 }
 
@@ -301,18 +343,19 @@ void tKovPropertyList::Clear()
     while (!fItems.empty()) {
         tKovBaseProperty *child = fItems.back().get();
         child->OnDestroy();
-        fDeletedChildren.push_back(TakeAt(Count() - 1));
+        EnsureParked().DeletedChildren.push_back(TakeAt(Count() - 1));
     }
 }
 
 void tKovPropertyList::UnClear(int pCount, tKovFileUndoAction pUndoAction)
 {
     int restoredCount = 0;
-    while (restoredCount < pCount && !fDeletedChildren.empty()) {
-        tKovPtr<tKovBaseProperty> child = std::move(fDeletedChildren.back());
-        fDeletedChildren.pop_back();
+    while (restoredCount < pCount && fParked && !fParked->DeletedChildren.empty()) {
+        tKovPtr<tKovBaseProperty> child = std::move(fParked->DeletedChildren.back());
+        fParked->DeletedChildren.pop_back();
         tKovBaseProperty *restored = child.get();
         fItems.push_back(std::move(child));
+        Adopted(restored);
         restored->OnUnDestroy();
         ++restoredCount;
     }
@@ -333,18 +376,22 @@ void tKovPropertyList::ClearUndoList(bool SendMessage)
 
 void tKovPropertyList::DiscardParked()
 {
-    while (!fDeletedChildren.empty()) {
-        tKovPtr<tKovBaseProperty> child = std::move(fDeletedChildren.back());
-        fDeletedChildren.pop_back();
+    if (!fParked)
+        return;
+    auto &deleted = fParked->DeletedChildren;
+    while (!deleted.empty()) {
+        tKovPtr<tKovBaseProperty> child = std::move(deleted.back());
+        deleted.pop_back();
         FreeTaken(std::move(child));
     }
-    fSortedChildren.clear();
-    fSortIndex = -1;
+    // The sort history goes with them.
+    fParked.reset();
 }
 
 void tKovPropertyList::ClearRedoList()
 {
-    fSortedChildren.resize(size_t(fSortIndex + 1));
+    if (fParked)
+        fParked->SortedChildren.resize(size_t(fParked->SortIndex + 1));
     for (const auto &child : fItems)
         if (auto *compound = dynamic_cast<tKovCompoundProperty *>(child.get()))
             compound->Children()->ClearRedoList();
@@ -390,8 +437,8 @@ void tKovPropertyList::Redo(tKovFileUndoAction pUndoAction, const QString &pUndo
         break;
     case undoClear: Clear(); break;
     case undoSort:
-        if (fSortIndex + 1 < int(fSortedChildren.size())) {
-            const tKovSorter sorter = fSortedChildren[size_t(fSortIndex + 1)].Sorter;
+        if (fParked && fParked->SortIndex + 1 < int(fParked->SortedChildren.size())) {
+            const tKovSorter sorter = fParked->SortedChildren[size_t(fParked->SortIndex + 1)].Sorter;
             Sort(sorter);
         }
         break;
@@ -606,19 +653,44 @@ tKovBaseProperty *tKovPropertyList::FindChild(const QString &pPropertyText, cons
 // tKovCompoundProperty
 
 tKovCompoundProperty::tKovCompoundProperty(const QString &pPropertyName, tKovCompoundProperty *pOwner)
-    : tKovBaseProperty(pPropertyName, pOwner), fChildren(std::make_unique<tKovPropertyList>(this))
+    : tKovBaseProperty(pPropertyName, pOwner), fChildren(this)
 {
 }
 
 tKovCompoundProperty::tKovCompoundProperty(const QString &pPropertyName, const QString &pIndex,
                                            tKovCompoundProperty *pOwner)
-    : tKovBaseProperty(pPropertyName, pIndex, pOwner), fChildren(std::make_unique<tKovPropertyList>(this))
+    : tKovBaseProperty(pPropertyName, pIndex, pOwner), fChildren(this)
 {
 }
 
 tKovCompoundProperty::~tKovCompoundProperty()
 {
-    fChildren->FreeAll();
+    fChildren.FreeAll();
+}
+
+tKovCompoundProperty::Events &tKovCompoundProperty::EnsureEvents()
+{
+    if (!fEvents)
+        fEvents = std::make_unique<Events>();
+    return *fEvents;
+}
+
+#define KOV_COMPOUND_EVENT(Type, Name)                                                                      \
+    const Type &tKovCompoundProperty::Name() const { return EventOf(&Events::Name); }                      \
+    void tKovCompoundProperty::Set##Name(Type p) { EnsureEvents().Name = std::move(p); }
+
+KOV_COMPOUND_EVENT(tKovOnIntegerChange, OnMaxChange)
+KOV_COMPOUND_EVENT(tKovOnActiveChildChange, OnActiveChildChange)
+KOV_COMPOUND_EVENT(tOnArrayChildAddRemove, OnRemoveChild)
+KOV_COMPOUND_EVENT(tOnArrayChildDeleteUndelete, OnDelete)
+KOV_COMPOUND_EVENT(tOnArrayChildDeleteUndelete, OnUnDelete)
+KOV_COMPOUND_EVENT(tOnArrayChildMove, OnMoveChild)
+KOV_COMPOUND_EVENT(tOnArrayChildMove, OnSwapChild)
+#undef KOV_COMPOUND_EVENT
+
+const std::vector<tKovListControlLink *> &tKovCompoundProperty::StringListControlList() const
+{
+    return EventOf(&Events::StringListControls);
 }
 
 void tKovCompoundProperty::SetChangingMax(bool B)
@@ -647,25 +719,28 @@ void tKovCompoundProperty::SetActiveChild(int A)
 void tKovCompoundProperty::ApplyActiveChild(int pIndex)
 {
     fActiveChild = pIndex >= Count() ? Count() - 1 : std::max(pIndex, -1);
-    if (fOnActiveChildChange)
-        fOnActiveChildChange(this, fActiveChild);
-    for (tKovListControlLink *link : fStringListControlList)
-        link->SelectIndex(fActiveChild);
+    if (fEvents) {
+        if (fEvents->OnActiveChildChange)
+            fEvents->OnActiveChildChange(this, fActiveChild);
+        for (tKovListControlLink *link : fEvents->StringListControls)
+            link->SelectIndex(fActiveChild);
+    }
     RefreshEditor();
 }
 
 void tKovCompoundProperty::AddStringListControl(tKovListControlLink *pLink)
 {
-    if (std::find(fStringListControlList.begin(), fStringListControlList.end(), pLink) ==
-        fStringListControlList.end())
-        fStringListControlList.push_back(pLink);
+    std::vector<tKovListControlLink *> &links = EnsureEvents().StringListControls;
+    if (std::find(links.begin(), links.end(), pLink) == links.end())
+        links.push_back(pLink);
 }
 
 void tKovCompoundProperty::RemoveStringListControl(tKovListControlLink *pLink)
 {
-    fStringListControlList.erase(
-        std::remove(fStringListControlList.begin(), fStringListControlList.end(), pLink),
-        fStringListControlList.end());
+    if (!fEvents)
+        return;
+    std::vector<tKovListControlLink *> &links = fEvents->StringListControls;
+    links.erase(std::remove(links.begin(), links.end(), pLink), links.end());
 }
 
 tKovBaseProperty *tKovCompoundProperty::CreateChild(const QString &, const QString &, const QString &,
@@ -689,31 +764,31 @@ void tKovCompoundProperty::SaveOthers(QStringList &pSaveFile, int pIndent)
 
 void tKovCompoundProperty::Delete(int pIndex, tKovFileUndoAction pUndoAction)
 {
-    tKovBaseProperty *child = fChildren->GetItem(pIndex);
+    tKovBaseProperty *child = fChildren.GetItem(pIndex);
     if (!child)
         return;
-    if (fOnRemoveChild)
-        fOnRemoveChild(child);
-    if (fOnDelete)
-        fOnDelete(pIndex, child);
-    fChildren->Delete(pIndex, pUndoAction);
+    if (fEvents && fEvents->OnRemoveChild)
+        fEvents->OnRemoveChild(child);
+    if (fEvents && fEvents->OnDelete)
+        fEvents->OnDelete(pIndex, child);
+    fChildren.Delete(pIndex, pUndoAction);
     SetIsDirty(true);
 }
 
 bool tKovCompoundProperty::CanDelete(int pIndex)
 {
-    tKovBaseProperty *child = fChildren->GetItem(pIndex);
+    tKovBaseProperty *child = fChildren.GetItem(pIndex);
     return child && child->CanDestroy();
 }
 
 void tKovCompoundProperty::UnDelete(int pIndex, tKovFileUndoAction pUndoAction)
 {
-    fChildren->UnDelete(pIndex, pUndoAction);
+    fChildren.UnDelete(pIndex, pUndoAction);
 }
 
 int tKovCompoundProperty::Remove(tKovBaseProperty *pObject, tKovFileUndoAction pUndoAction)
 {
-    const int index = fChildren->IndexOf(pObject);
+    const int index = fChildren.IndexOf(pObject);
     if (index >= 0)
         Delete(index, pUndoAction);
     return index;
@@ -721,7 +796,7 @@ int tKovCompoundProperty::Remove(tKovBaseProperty *pObject, tKovFileUndoAction p
 
 void tKovCompoundProperty::Move(int pFrom, int pTo)
 {
-    fChildren->Move(pFrom, pTo);
+    fChildren.Move(pFrom, pTo);
 }
 
 void tKovCompoundProperty::Swap(int pFrom, int pTo)
@@ -733,7 +808,7 @@ void tKovCompoundProperty::Swap(int pFrom, int pTo)
     const bool toActive = active == pTo;
     if (fromActive || toActive)
         SetActiveChild(-1);
-    fChildren->Swap(pFrom, pTo);
+    fChildren.Swap(pFrom, pTo);
     if (fromActive)
         SetActiveChild(pTo);
     else if (toActive)
@@ -745,7 +820,7 @@ bool tKovCompoundProperty::ActiveChildObjectIs(const tKovBaseProperty *pObject) 
     const int active = ActiveChild();
     if (active < 0)
         return false;
-    return fChildren->GetItem(active) == pObject;
+    return fChildren.GetItem(active) == pObject;
 }
 
 bool tKovCompoundProperty::ChangeActiveChild(tKovBaseProperty *NewVal)
@@ -754,7 +829,7 @@ bool tKovCompoundProperty::ChangeActiveChild(tKovBaseProperty *NewVal)
         SetActiveChild(-1);
         return true;
     }
-    const int index = fChildren->IndexOf(NewVal);
+    const int index = fChildren.IndexOf(NewVal);
     if (index < 0)
         return false;
     SetActiveChild(index);
@@ -765,21 +840,25 @@ void tKovCompoundProperty::CompleteUndoing()
 {
     if (fPendingActiveChild != ActiveChild())
         ApplyActiveChild(fPendingActiveChild);
-    fChildren->CompleteUndoing();
+    fChildren.CompleteUndoing();
 }
 
 void tKovCompoundProperty::CompleteRedoing()
 {
     if (fPendingActiveChild != ActiveChild())
         ApplyActiveChild(fPendingActiveChild);
-    fChildren->CompleteRedoing();
+    fChildren.CompleteRedoing();
 }
 
 void tKovCompoundProperty::SetIsDirty(bool pState)
 {
     tKovBaseProperty::SetIsDirty(pState);
-    if (!pState)
-        fChildren->SetIsDirty(false);
+    // Only blocks with something dirty below are entered. The mark goes first, so that
+    // a child that turns dirty again meanwhile marks this block anew.
+    if (!pState && fChildDirty) {
+        fChildDirty = false;
+        fChildren.SetIsDirty(false);
+    }
 }
 
 void tKovCompoundProperty::SetEnabled(bool pEnabled)
@@ -787,8 +866,8 @@ void tKovCompoundProperty::SetEnabled(bool pEnabled)
     const bool changed = pEnabled != Enabled();
     tKovBaseProperty::SetEnabled(pEnabled);
     if (changed)
-        for (int i = 0; i < fChildren->Count(); ++i)
-            fChildren->GetItem(i)->SetEnabled(pEnabled);
+        for (int i = 0; i < fChildren.Count(); ++i)
+            fChildren.GetItem(i)->SetEnabled(pEnabled);
 }
 
 void tKovCompoundProperty::NotifyChange(tKovBaseProperty *pChangedObject, bool pUndoing, bool pRedoing)
@@ -805,7 +884,8 @@ void tKovCompoundProperty::NotifyChange(tKovBaseProperty *pChangedObject, bool p
 
 void tKovCompoundProperty::ReleaseEditors()
 {
-    fChildren->ReleaseEditors();
+    if (!fOwnEditorsOnly)
+        fChildren.ReleaseEditors();
     tKovBaseProperty::ReleaseEditors();
 }
 
@@ -815,8 +895,8 @@ void tKovCompoundProperty::Assign(tKovBaseProperty *pFrom, bool AllowUndo)
     auto *from = dynamic_cast<tKovCompoundProperty *>(pFrom);
     if (!from)
         return;
-    for (int i = 0; i < fChildren->Count(); ++i) {
-        tKovBaseProperty *child = fChildren->GetItem(i);
+    for (int i = 0; i < fChildren.Count(); ++i) {
+        tKovBaseProperty *child = fChildren.GetItem(i);
         if (tKovBaseProperty *source = from->Children()->FindChild(child->PropertyName(), QString(), false);
             source && !source->Indexed())
             child->Assign(source, AllowUndo);
@@ -827,8 +907,8 @@ void tKovCompoundProperty::Clear()
 {
     SetActiveChild(-1);
     if (!Creating())
-        for (int i = 0; i < fChildren->Count(); ++i)
-            fChildren->GetItem(i)->Clear();
+        for (int i = 0; i < fChildren.Count(); ++i)
+            fChildren.GetItem(i)->Clear();
     tKovBaseProperty::Clear();
 }
 
@@ -902,7 +982,7 @@ bool tKovCompoundProperty::Load(const QStringList &pFile, int &pLine, bool pAllo
     if (!ReadSettings(pFile, pLine, false, active, pErrors))
         return false;
     tKovBaseProperty::Load(pFile, pLine, pAllowUndo, pIsDirty, pErrors);
-    const bool result = fChildren->Load(pFile, pLine, pAllowUndo, pIsDirty, pErrors);
+    const bool result = fChildren.Load(pFile, pLine, pAllowUndo, pIsDirty, pErrors);
     ApplyLoadedActiveChild(active);
     SetIsDirty(pIsDirty);
     return result;
@@ -914,7 +994,7 @@ bool tKovCompoundProperty::PasteFromClipboard(const QStringList &pClipboard, int
     if (!ReadSettings(pClipboard, pLine, true, active, pErrors))
         return false;
     tKovBaseProperty::PasteFromClipboard(pClipboard, pLine, pErrors);
-    const bool result = fChildren->PasteFromClipboard(pClipboard, pLine, pErrors);
+    const bool result = fChildren.PasteFromClipboard(pClipboard, pLine, pErrors);
     ApplyLoadedActiveChild(active);
     return result;
 }
@@ -927,14 +1007,28 @@ void tKovCompoundProperty::AbortLoad(const QStringList &pFile, int &pLine, tErro
 
 void tKovCompoundProperty::RemoveInterest()
 {
-    tKovBaseProperty::RemoveInterest();
-    fChildren->RemoveInterest();
+    {
+        // This level releases its own editors only: each child releases its own as its
+        // interest is removed, so that the soft delete of a block visits each object once.
+        struct OwnOnly {
+            tKovCompoundProperty *self;
+            bool was;
+            ~OwnOnly() { self->fOwnEditorsOnly = was; }
+        } ownOnly{this, fOwnEditorsOnly};
+        fOwnEditorsOnly = true;
+        tKovBaseProperty::RemoveInterest();
+    }
+    // A block that is being destroyed leaves its children to it: each removes its own
+    // interest as it is freed (so that its watchers see it going), once, which keeps
+    // freeing a tree linear.
+    if (!Destroying())
+        fChildren.RemoveInterest();
 }
 
 void tKovCompoundProperty::ReinstateInterest()
 {
     tKovBaseProperty::ReinstateInterest();
-    fChildren->ReinstateInterest();
+    fChildren.ReinstateInterest();
 }
 
 QString tKovCompoundProperty::HeaderLine(bool pShortFormat, int pIndent) const
@@ -953,9 +1047,9 @@ void tKovCompoundProperty::WriteBody(QStringList &pTarget, bool pShortFormat, in
 {
     SaveOthers(pTarget, pIndent);
     if (pClipboard)
-        fChildren->CopyToClipboard(pTarget, pShortFormat, pIndent);
+        fChildren.CopyToClipboard(pTarget, pShortFormat, pIndent);
     else
-        fChildren->Save(pTarget, pShortFormat, pIndent);
+        fChildren.Save(pTarget, pShortFormat, pIndent);
 }
 
 void tKovCompoundProperty::WriteBlock(QStringList &pTarget, bool pShortFormat, int pIndent, bool pClipboard)
@@ -988,7 +1082,7 @@ void tKovCompoundProperty::Undo(tKovFileUndoAction pUndoAction, const QString &p
     case undoMove:
     case undoSwap2:
     case undoClear:
-    case undoSort: fChildren->Undo(pUndoAction, pUndoString); break;
+    case undoSort: fChildren.Undo(pUndoAction, pUndoString); break;
     case undoDelete2: UnDelete(ParseIndex(pUndoString), pUndoAction); break;
     case undoUndelete2: Delete(ParseIndex(pUndoString), pUndoAction); break;
     case undoChangeActiveChild: SetActiveChild(ParseIndex(pUndoString)); break;
@@ -1006,7 +1100,7 @@ void tKovCompoundProperty::Redo(tKovFileUndoAction pUndoAction, const QString &p
     case undoMove:
     case undoSwap2:
     case undoClear:
-    case undoSort: fChildren->Redo(pUndoAction, pUndoString); break;
+    case undoSort: fChildren.Redo(pUndoAction, pUndoString); break;
     case undoDelete2: Delete(ParseIndex(pUndoString), pUndoAction); break;
     case undoUndelete2: UnDelete(ParseIndex(pUndoString), pUndoAction); break;
     case undoChangeActiveChild: SetActiveChild(ParseIndex(pUndoString)); break;
@@ -1018,5 +1112,5 @@ void tKovCompoundProperty::Redo(tKovFileUndoAction pUndoAction, const QString &p
 void tKovCompoundProperty::ListIfDirty(QStringList &pStrings, int pIndent) const
 {
     tKovBaseProperty::ListIfDirty(pStrings, pIndent);
-    fChildren->ListIfDirty(pStrings, pIndent + 2);
+    fChildren.ListIfDirty(pStrings, pIndent + 2);
 }

@@ -235,7 +235,7 @@ void tKovFileProperty::ReadFile(TObject *pSender, bool &pSuccess, const QString 
     KovWithFinish(
         [&] {
             QStringList lines;
-            TextFile::ReadLines(pFileName, lines);
+            TextFile::ReadDocumentLines(pFileName, lines);
             read = ReadLines(lines);
         },
         // Records taken before or during the read may name objects it freed.
