@@ -4,7 +4,7 @@
 //   read baseline:  read the file, split it into lines and cut each line at "=" (two texts);
 //   write baseline: write the lines that the read baseline kept, CR LF after each.
 // Counters (medians of the repetitions):
-//   read_x, write_x  time of Open (tKovFileProperty::Load) and Save As over the baselines;
+//   read_x, write_x  CPU time of Open (tKovFileProperty::Load) and Save As over the baselines;
 //   free_x           time of freeing the read tree over the read baseline;
 //   B_per_line       heap that the read tree keeps, per line of the file;
 //   peak_read_x      peak memory of a read (resident set above that before it) over the
@@ -138,7 +138,8 @@ void WriteSite(int pLines, const QString &pFileName)
     doc->SaveAs(pFileName, false);
 }
 
-// CPU time of the work (the machine may be shared, which stretches wall time).
+// CPU time of the work (the machine may be shared, which stretches wall time). The heap
+// is left as the work before left it, as in a program that opens and saves in turn.
 template <class W>
 double Seconds(W &&pWork)
 {
@@ -307,6 +308,11 @@ void BM_SiteDocument(benchmark::State &state)
         state.counters["write_x"] = write / bareWrite;
         state.counters["free_x"] = free / bareRead;
         state.counters["free_of_read"] = free / read;
+        state.counters["bare_read_ms"] = bareRead * 1e3;
+        state.counters["bare_write_ms"] = bareWrite * 1e3;
+        state.counters["read_ms"] = read * 1e3;
+        state.counters["write_ms"] = write * 1e3;
+        state.counters["free_ms"] = free * 1e3;
     }
     const tMemoryFigures &memory = MemoryFigures(lines, fileName);
     state.counters["B_per_line"] = memory.BytesPerLine;
@@ -339,6 +345,10 @@ int RunPeakChild(int argc, char **argv)
     const QString fileName = QString::fromLocal8Bit(argv[3]);
     if (mode == QLatin1String("make") && argc > 4) { // a document to profile with
         WriteSite(QByteArray(argv[4]).toInt(), fileName);
+        return 0;
+    }
+    if (mode == QLatin1String("bare")) { // the baselines alone, to profile with
+        BareWrite(BareRead(fileName), fileName + QStringLiteral(".bare"));
         return 0;
     }
     double fileSize = 0, lines = 0;

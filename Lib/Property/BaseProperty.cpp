@@ -3,6 +3,7 @@
 #include "Lib/Property/CompoundProperty.h"
 #include "Lib/Property/UndoNesting.h"
 #include "Lib/Property/FileProperty.h"
+#include "Lib/Property/KovParse.h"
 #include "Lib/Property/SharedTexts.h"
 
 #include <QLabel>
@@ -39,6 +40,11 @@ struct tKovBaseProperty::Extras {
     int Undoing = 0;
     int Redoing = 0;
 };
+
+tKovBaseProperty::Hooks *tKovBaseProperty::HooksIfAny() const
+{
+    return fExtras ? fExtras->Events.get() : nullptr;
+}
 
 namespace {
 template <class F>
@@ -103,7 +109,7 @@ QString KovDemangledName(const char *pMangled)
 // ---------------------------------------------------------------------------------
 
 tKovBaseProperty::tKovBaseProperty(const QString &pPropertyName, tKovCompoundProperty *pOwner)
-    : fPropertyName(pPropertyName.trimmed()), fOwner(pOwner)
+    : fPropertyName(&SharedTexts::Caption(pPropertyName.trimmed())), fOwner(pOwner)
 {
     if (fOwner)
         fOwner->Children()->Add(this, undoAdd);
@@ -151,6 +157,11 @@ void tKovBaseProperty::Free(tKovBaseProperty *pProperty)
         return;
     pProperty->BeforeDestruction();
     delete pProperty;
+}
+
+void tKovBaseProperty::SetPropertyNameInternal(const QString &pName)
+{
+    fPropertyName = &SharedTexts::Caption(pName.trimmed());
 }
 
 const QString &tKovBaseProperty::Index() const
@@ -232,7 +243,7 @@ void tKovBaseProperty::SetValue(const QString &pValue)
     if (pValue == fValue)
         return;
     const QString oldValue = fValue;
-    const bool recording = !Creating() && !LoadingFromFile();
+    const bool recording = !LoadingFromFile() && !Creating();
     const bool undoing = AmUndoing();
     if (undoing)
         ExecuteRedoableAction(this, undoValue, oldValue);
@@ -271,7 +282,7 @@ bool tKovBaseProperty::Visible() const
     if (Hooks *hooks = HooksIfAny(); hooks && hooks->OnGetVisible)
         return hooks->OnGetVisible(const_cast<tKovBaseProperty *>(this));
     if (fOwner)
-        return fVisible && OwnerProperty()->Visible();
+        return fVisible && fOwner->Visible();
     return false;
 }
 
@@ -296,11 +307,6 @@ tKovBaseProperty::Hooks &tKovBaseProperty::EnsureHooks()
     if (!extras.Events)
         extras.Events = std::make_unique<Hooks>();
     return *extras.Events;
-}
-
-tKovBaseProperty::Hooks *tKovBaseProperty::HooksIfAny() const
-{
-    return fExtras ? fExtras->Events.get() : nullptr;
 }
 
 #define KOV_HOOK_ACCESSORS(Type, Name)                                                                     \
@@ -348,7 +354,7 @@ void tKovBaseProperty::NotifyChange(tKovBaseProperty *pChangedObject, bool pUndo
     if (Hooks *hooks = HooksIfAny(); hooks && hooks->OnChange)
         hooks->OnChange(pChangedObject);
     if (fOwner)
-        OwnerProperty()->NotifyChange(pChangedObject, pUndoing, pRedoing);
+        fOwner->NotifyChange(pChangedObject, pUndoing, pRedoing);
 }
 
 void tKovBaseProperty::RefreshEditor()
@@ -361,14 +367,14 @@ void tKovBaseProperty::UndoPerformed(tKovBaseProperty *pChangedObject, tKovFileU
                                      const QString &pUndoString)
 {
     if (fOwner)
-        OwnerProperty()->UndoPerformed(pChangedObject, pUndoAction, pUndoString);
+        fOwner->UndoPerformed(pChangedObject, pUndoAction, pUndoString);
 }
 
 void tKovBaseProperty::RedoPerformed(tKovBaseProperty *pChangedObject, tKovFileUndoAction pUndoAction,
                                      const QString &pUndoString)
 {
     if (fOwner)
-        OwnerProperty()->RedoPerformed(pChangedObject, pUndoAction, pUndoString);
+        fOwner->RedoPerformed(pChangedObject, pUndoAction, pUndoString);
 }
 
 void tKovBaseProperty::OnDestroy()
@@ -408,13 +414,13 @@ bool tKovBaseProperty::CanDestroy()
 void tKovBaseProperty::OnCompleteUndo()
 {
     if (fOwner)
-        OwnerProperty()->OnCompleteUndo();
+        fOwner->OnCompleteUndo();
 }
 
 void tKovBaseProperty::OnCompleteRedo()
 {
     if (fOwner)
-        OwnerProperty()->OnCompleteRedo();
+        fOwner->OnCompleteRedo();
 }
 
 void tKovBaseProperty::Clear()
@@ -428,7 +434,7 @@ void tKovBaseProperty::ExecutePrepareUndoableAction(tKovBaseProperty *pChangedOb
     if (Hooks *hooks = HooksIfAny(); hooks && hooks->OnPrepareUndoableAction)
         hooks->OnPrepareUndoableAction(pChangedObject, pUndoAction, pUndoString);
     if (fOwner)
-        OwnerProperty()->ExecutePrepareUndoableAction(pChangedObject, pUndoAction, pUndoString);
+        fOwner->ExecutePrepareUndoableAction(pChangedObject, pUndoAction, pUndoString);
 }
 
 void tKovBaseProperty::ExecuteUndoableAction(tKovBaseProperty *pChangedObject, tKovFileUndoAction pUndoAction,
@@ -439,7 +445,7 @@ void tKovBaseProperty::ExecuteUndoableAction(tKovBaseProperty *pChangedObject, t
     if (Hooks *hooks = HooksIfAny(); hooks && hooks->OnUndoableAction)
         hooks->OnUndoableAction(pChangedObject, pUndoAction, pUndoString);
     else if (fOwner)
-        OwnerProperty()->ExecuteUndoableAction(pChangedObject, pUndoAction, pUndoString);
+        fOwner->ExecuteUndoableAction(pChangedObject, pUndoAction, pUndoString);
 }
 
 void tKovBaseProperty::ExecuteCompleteUndoableAction(tKovBaseProperty *pChangedObject,
@@ -448,7 +454,7 @@ void tKovBaseProperty::ExecuteCompleteUndoableAction(tKovBaseProperty *pChangedO
     if (Hooks *hooks = HooksIfAny(); hooks && hooks->OnCompleteUndoableAction)
         hooks->OnCompleteUndoableAction(pChangedObject, pUndoAction, pUndoString);
     if (fOwner)
-        OwnerProperty()->ExecuteCompleteUndoableAction(pChangedObject, pUndoAction, pUndoString);
+        fOwner->ExecuteCompleteUndoableAction(pChangedObject, pUndoAction, pUndoString);
 }
 
 void tKovBaseProperty::ExecuteRedoableAction(tKovBaseProperty *pChangedObject, tKovFileUndoAction pUndoAction,
@@ -457,7 +463,7 @@ void tKovBaseProperty::ExecuteRedoableAction(tKovBaseProperty *pChangedObject, t
     if (Hooks *hooks = HooksIfAny(); hooks && hooks->OnRedoableAction)
         hooks->OnRedoableAction(pChangedObject, pUndoAction, pUndoString);
     else if (fOwner)
-        OwnerProperty()->ExecuteRedoableAction(pChangedObject, pUndoAction, pUndoString);
+        fOwner->ExecuteRedoableAction(pChangedObject, pUndoAction, pUndoString);
 }
 
 bool tKovBaseProperty::Load(const QStringList &pFile, int &pLine, bool pAllowUndo, bool pIsDirty,
@@ -543,7 +549,7 @@ void tKovBaseProperty::ListIfDirty(QStringList &pStrings, int pIndent) const
     if (!fIsDirty)
         return;
     const QString shown = IsSecret() ? QStringLiteral("****") : Value();
-    pStrings.append(QString(pIndent, QLatin1Char(' ')) + fPropertyName + QLatin1Char('(') + Index() +
+    pStrings.append(QString(pIndent, QLatin1Char(' ')) + PropertyName() + QLatin1Char('(') + Index() +
                     QStringLiteral(") = ") + shown + QStringLiteral(" // ") + ClassName());
 }
 
@@ -555,19 +561,22 @@ QString tKovBaseProperty::ClassName() const
 bool tKovBaseProperty::IsMe(const QString &pName, const QString &pIndex) const
 {
     if (fIndexed) {
-        if (pIndex != Index())
+        int number = 0;
+        if (fIndexNumber >= 0 ? !SharedTexts::ReadNumber(pIndex, number) || number != fIndexNumber : pIndex != Index())
             return false;
     } else if (!pIndex.isEmpty()) {
         return false;
     }
-    if (pName.compare(fPropertyName, Qt::CaseInsensitive) == 0)
+    // Letter case is folded one UTF-16 unit at a time, so only texts of one length match.
+    const QString &caption = PropertyName();
+    if (SameName(pName, caption))
         return true;
     // "<keyword> <caption>", compared in place.
-    if (pName.size() <= fPropertyName.size() || !pName.endsWith(fPropertyName, Qt::CaseInsensitive))
+    const qsizetype keywordLength = pName.size() - caption.size() - 1;
+    if (keywordLength < 0 || pName.at(keywordLength) != QLatin1Char(' ') ||
+        !SameName(QStringView(pName).sliced(keywordLength + 1), caption))
         return false;
-    const qsizetype keywordLength = pName.size() - fPropertyName.size() - 1;
-    return pName.at(keywordLength) == QLatin1Char(' ') &&
-           QStringView(pName).left(keywordLength).compare(ClassType(), Qt::CaseInsensitive) == 0;
+    return SameName(QStringView(pName).left(keywordLength), ClassType());
 }
 
 void tKovBaseProperty::RegisterInterest(tKovBaseProperty *pKovObject)
@@ -603,15 +612,20 @@ const tKovBasePropertyList &tKovBaseProperty::InterestedParties() const
 
 tKovFileProperty *tKovBaseProperty::OwnerFile() const
 {
-    for (tKovBaseProperty *p = const_cast<tKovBaseProperty *>(this); p; p = p->OwnerProperty())
+    for (tKovBaseProperty *p = const_cast<tKovBaseProperty *>(this); p; p = p->fOwner)
         if (tKovFileProperty *file = p->AsFile())
             return file;
     return nullptr;
 }
 
+tKovCompoundProperty *tKovBaseProperty::AsCompound() const
+{
+    return fIsCompound ? static_cast<tKovCompoundProperty *>(const_cast<tKovBaseProperty *>(this)) : nullptr;
+}
+
 tKovBaseProperty *tKovBaseProperty::GetOwnerOfType(const tKovBasePropertyClass &pType) const
 {
-    for (tKovBaseProperty *owner = OwnerProperty(); owner; owner = owner->OwnerProperty())
+    for (tKovBaseProperty *owner = fOwner; owner; owner = owner->fOwner)
         if (pType.IsInstance(owner))
             return owner;
     return nullptr;
@@ -624,7 +638,7 @@ bool tKovBaseProperty::IamActiveChild() const
 
 bool tKovBaseProperty::Creating() const
 {
-    for (const tKovBaseProperty *p = this; p; p = p->OwnerProperty())
+    for (const tKovBaseProperty *p = this; p; p = p->fOwner)
         if (p->fCreating)
             return true;
     return false;
@@ -634,7 +648,7 @@ tKovBaseProperty *tKovBaseProperty::Root() const
 {
     const tKovBaseProperty *p = this;
     while (p->fOwner)
-        p = p->OwnerProperty();
+        p = p->fOwner;
     return const_cast<tKovBaseProperty *>(p);
 }
 
@@ -717,18 +731,21 @@ QString tKovBaseProperty::TranslateValue(const QString &Value) const
 
 void tKovBaseProperty::DoLoadLine(int pLine, int pLineCount)
 {
-    if (Hooks *hooks = HooksIfAny(); hooks && hooks->OnLoadLine)
-        hooks->OnLoadLine(pLine, pLineCount);
-    else if (fOwner)
-        OwnerProperty()->DoLoadLine(pLine, pLineCount);
+    // The nearest object up the owner chain that has a handler takes the report.
+    for (tKovBaseProperty *p = this; p; p = p->fOwner)
+        if (Hooks *hooks = p->HooksIfAny(); hooks && hooks->OnLoadLine) {
+            hooks->OnLoadLine(pLine, pLineCount);
+            return;
+        }
 }
 
 void tKovBaseProperty::DoNotify(tKovBaseProperty *pChangedObject)
 {
-    if (Hooks *hooks = HooksIfAny(); hooks && hooks->OnNotify)
-        hooks->OnNotify(pChangedObject);
-    else if (fOwner)
-        OwnerProperty()->DoNotify(pChangedObject);
+    for (tKovBaseProperty *p = this; p; p = p->fOwner)
+        if (Hooks *hooks = p->HooksIfAny(); hooks && hooks->OnNotify) {
+            hooks->OnNotify(pChangedObject);
+            return;
+        }
 }
 
 QString tKovBaseProperty::IndexPart() const

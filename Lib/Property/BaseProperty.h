@@ -94,7 +94,7 @@ public:
     static void Free(tKovBaseProperty *pProperty);
 
     // --- fields as properties
-    const QString &PropertyName() const { return fPropertyName; }
+    const QString &PropertyName() const { return *fPropertyName; }
     bool Indexed() const { return fIndexed; }
     const QString &Index() const;
     void SetIndex(const QString &pIndex);
@@ -216,6 +216,9 @@ public:
     // The object as a document, nullptr for every other kind (cheaper than a cast on
     // every step of an owner walk).
     virtual tKovFileProperty *AsFile() { return nullptr; }
+    // The object as a block (a compound and everything derived from it), nullptr for a
+    // single value; cheaper than a cast, which matters on walks over a whole tree.
+    tKovCompoundProperty *AsCompound() const;
     tKovBaseProperty *GetOwnerOfType(const tKovBasePropertyClass &pType) const;
     template <class T>
     T *GetOwnerOfType() const;
@@ -241,7 +244,7 @@ public:
 
 protected:
     // A document without a name takes the one its file gives.
-    void SetPropertyNameInternal(const QString &pName) { fPropertyName = pName.trimmed(); }
+    void SetPropertyNameInternal(const QString &pName);
     // Writes the value field without undo, notification or dirtying.
     void SetValueSilently(const QString &pValue) { fValue = pValue; }
     const QString &StoredValue() const { return fValue; }
@@ -269,7 +272,8 @@ private:
     static constexpr int cNoIndex = -1;
     static constexpr int cIndexText = -2;
 
-    QString fPropertyName;
+    // The caption, shared by every object that has it.
+    const QString *fPropertyName;
     QString fValue;
     tKovCompoundProperty *fOwner = nullptr;
     std::unique_ptr<Extras> fExtras;
@@ -298,6 +302,7 @@ private:
     bool fOwnEditorsOnly : 1 = false;
     // (Compounds) a child is being made in place: its append is not recorded.
     bool fMakingChild : 1 = false;
+    bool fIsCompound : 1 = false;
 };
 
 // Brackets the records of one change with the prepare and complete hooks. The completion

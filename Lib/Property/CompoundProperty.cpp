@@ -4,6 +4,7 @@
 #include "Lib/Property/ArrayProperty.h"
 #include "Lib/Property/FileProperty.h"
 #include "Lib/Property/KovParse.h"
+#include "Lib/Property/SharedTexts.h"
 #include "Lib/Property/SimpleProperty.h"
 #include "Platform/KovError.h"
 
@@ -157,7 +158,7 @@ int tKovPropertyList::Add(tKovBaseProperty *Value, tKovFileUndoAction pUndoActio
     fItems.emplace_back(Value);
     Adopted(Value);
     const int index = Count() - 1;
-    Record(pUndoAction, QString::number(index));
+    Record(pUndoAction, SharedTexts::Number(index));
     return index;
 }
 
@@ -183,7 +184,7 @@ tKovBaseProperty *tKovPropertyList::MakeAt(int pIndex, const std::function<tKovB
         tKovPtr<tKovBaseProperty> child = TakeAt(at);
         fItems.insert(fItems.begin() + target, std::move(child));
     }
-    Record(undoInsert2, QString::number(target));
+    Record(undoInsert2, SharedTexts::Number(target));
     return made;
 }
 
@@ -192,7 +193,7 @@ void tKovPropertyList::Insert(int Index, tKovBaseProperty *AObject, tKovFileUndo
     Index = std::clamp(Index, 0, Count());
     fItems.emplace(fItems.begin() + Index, AObject);
     Adopted(AObject);
-    Record(pUndoAction, QString::number(Index));
+    Record(pUndoAction, SharedTexts::Number(Index));
 }
 
 tKovPtr<tKovBaseProperty> tKovPropertyList::TakeAt(int pIndex)
@@ -214,7 +215,7 @@ void tKovPropertyList::Delete(int Index, tKovFileUndoAction pUndoAction)
     tKovBaseProperty *child = fItems[size_t(Index)].get();
     child->OnDestroy();
     EnsureParked().DeletedChildren.push_back(TakeAt(Index));
-    Record(pUndoAction, QString::number(Index));
+    Record(pUndoAction, SharedTexts::Number(Index));
 }
 
 void tKovPropertyList::UnDelete(int Index, tKovFileUndoAction pUndoAction)
@@ -227,7 +228,7 @@ void tKovPropertyList::UnDelete(int Index, tKovFileUndoAction pUndoAction)
     Index = std::clamp(Index, 0, Count());
     fItems.insert(fItems.begin() + Index, std::move(child));
     Adopted(restored);
-    Record(pUndoAction, QString::number(Index));
+    Record(pUndoAction, SharedTexts::Number(Index));
     restored->OnUnDestroy();
 }
 
@@ -304,7 +305,7 @@ void tKovPropertyList::Sort(const tKovSorter &pSorter)
         entry.PreviousOrder.push_back(child.get());
     parked.SortedChildren.push_back(std::move(entry));
     parked.SortIndex = int(parked.SortedChildren.size()) - 1;
-    Record(undoSort, QString::number(Count()));
+    Record(undoSort, SharedTexts::Number(Count()));
     std::stable_sort(fItems.begin(), fItems.end(),
                      [&](const auto &a, const auto &b) { return pSorter(a.get(), b.get()); });
 }
@@ -328,7 +329,7 @@ void tKovPropertyList::UnSort(int pCount)
     }
     fItems = std::move(restored);
     --fParked->SortIndex;
-    Record(undoSort, QString::number(pCount));
+    Record(undoSort, SharedTexts::Number(pCount));
 }
 
 void tKovPropertyList::Clear()
@@ -337,7 +338,7 @@ void tKovPropertyList::Clear()
         FreeAll();
         return;
     }
-    Record(undoClear, QString::number(Count()));
+    Record(undoClear, SharedTexts::Number(Count()));
     // Parked like deleted children (watchers told), so that an undo can bring back the
     // very same objects in their order.
     while (!fItems.empty()) {
@@ -359,7 +360,7 @@ void tKovPropertyList::UnClear(int pCount, tKovFileUndoAction pUndoAction)
         restored->OnUnDestroy();
         ++restoredCount;
     }
-    Record(pUndoAction, QString::number(restoredCount));
+    Record(pUndoAction, SharedTexts::Number(restoredCount));
 }
 
 void tKovPropertyList::ClearUndoList(bool SendMessage)
@@ -368,7 +369,7 @@ void tKovPropertyList::ClearUndoList(bool SendMessage)
         throw EKovError(QStringLiteral("Internal Error - 093"));
     DiscardParked();
     for (const auto &child : fItems)
-        if (auto *compound = dynamic_cast<tKovCompoundProperty *>(child.get()))
+        if (tKovCompoundProperty *compound = child->AsCompound())
             compound->Children()->ClearUndoList(false);
     if (SendMessage)
         Record(undoClearUndoList, QString());
@@ -393,7 +394,7 @@ void tKovPropertyList::ClearRedoList()
     if (fParked)
         fParked->SortedChildren.resize(size_t(fParked->SortIndex + 1));
     for (const auto &child : fItems)
-        if (auto *compound = dynamic_cast<tKovCompoundProperty *>(child.get()))
+        if (tKovCompoundProperty *compound = child->AsCompound())
             compound->Children()->ClearRedoList();
 }
 
@@ -522,7 +523,7 @@ bool tKovPropertyList::LoadOrPaste(const QStringList &pFile, int &pLine, bool pP
             fOwner->DoLoadLine(pLine, lineCount);
         if (CarriesNothing(name, index, value)) // a comment
             continue;
-        if (name.compare(terminator, Qt::CaseInsensitive) == 0)
+        if (SameName(name, terminator))
             return result;
 
         tKovBaseProperty *child = FindChild(name, index, false);
@@ -642,7 +643,7 @@ tKovBaseProperty *tKovPropertyList::FindChild(const QString &pPropertyText, cons
         if (child->IsMe(pPropertyText, pIndexText))
             return child.get();
         if (Iterate)
-            if (auto *compound = dynamic_cast<tKovCompoundProperty *>(child.get()))
+            if (tKovCompoundProperty *compound = child->AsCompound())
                 if (tKovBaseProperty *found = compound->Children()->FindChild(pPropertyText, pIndexText, true))
                     return found;
     }
@@ -655,17 +656,25 @@ tKovBaseProperty *tKovPropertyList::FindChild(const QString &pPropertyText, cons
 tKovCompoundProperty::tKovCompoundProperty(const QString &pPropertyName, tKovCompoundProperty *pOwner)
     : tKovBaseProperty(pPropertyName, pOwner), fChildren(this)
 {
+    fIsCompound = true;
 }
 
 tKovCompoundProperty::tKovCompoundProperty(const QString &pPropertyName, const QString &pIndex,
                                            tKovCompoundProperty *pOwner)
     : tKovBaseProperty(pPropertyName, pIndex, pOwner), fChildren(this)
 {
+    fIsCompound = true;
 }
 
 tKovCompoundProperty::~tKovCompoundProperty()
 {
     fChildren.FreeAll();
+}
+
+void tKovCompoundProperty::AfterConstruction()
+{
+    fChildren.Squeeze();
+    tKovBaseProperty::AfterConstruction();
 }
 
 tKovCompoundProperty::Events &tKovCompoundProperty::EnsureEvents()
@@ -758,8 +767,7 @@ tKovBaseProperty *tKovCompoundProperty::CreateChild(const QString &, int, const 
 void tKovCompoundProperty::SaveOthers(QStringList &pSaveFile, int pIndent)
 {
     if (fSaveActiveChild && ActiveChild() != -1)
-        pSaveFile.append(QString(pIndent, QLatin1Char(' ')) + QStringLiteral("Active Child = ") +
-                         QString::number(ActiveChild()));
+        pSaveFile.append(FormatLine(pIndent, {u"Active Child = ", SharedTexts::Number(ActiveChild())}));
 }
 
 void tKovCompoundProperty::Delete(int pIndex, tKovFileUndoAction pUndoAction)
@@ -1033,14 +1041,13 @@ void tKovCompoundProperty::ReinstateInterest()
 
 QString tKovCompoundProperty::HeaderLine(bool pShortFormat, int pIndent) const
 {
-    QString line = QString(pIndent, QLatin1Char(' '));
-    if (!pShortFormat)
-        line += ClassType() + QLatin1Char(' ');
-    line += PropertyName() + IndexPart();
+    const QString keyword = pShortFormat ? QString() : ClassType();
+    const QStringView keywordBlank = pShortFormat ? QStringView() : QStringView(u" ");
+    const bool indexed = Indexed();
     const QString value = Value();
-    if (!value.isEmpty())
-        line += QStringLiteral(" = ") + value;
-    return line;
+    return FormatLine(pIndent, {keyword, keywordBlank, PropertyName(), indexed ? QStringView(u"( ") : QStringView(),
+                                indexed ? QStringView(Index()) : QStringView(), indexed ? QStringView(u" )") : QStringView(),
+                                value.isEmpty() ? QStringView() : QStringView(u" = "), value});
 }
 
 void tKovCompoundProperty::WriteBody(QStringList &pTarget, bool pShortFormat, int pIndent, bool pClipboard)
@@ -1056,7 +1063,7 @@ void tKovCompoundProperty::WriteBlock(QStringList &pTarget, bool pShortFormat, i
 {
     pTarget.append(HeaderLine(pShortFormat, pIndent));
     WriteBody(pTarget, pShortFormat, pIndent + 2, pClipboard);
-    pTarget.append(QString(pIndent, QLatin1Char(' ')) + TerminationString());
+    pTarget.append(FormatLine(pIndent, {u"End ", ClassType()}));
 }
 
 void tKovCompoundProperty::Save(QStringList &pSaveFile, bool pShortFormat, int pIndent)

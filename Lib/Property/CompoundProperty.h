@@ -72,6 +72,8 @@ public:
     void Redo(tKovFileUndoAction pUndoAction, const QString &pUndoString);
     // Frees every child (live and parked) at once, without records.
     void FreeAll();
+    // Gives back the room the list grew for (once a block is made or read).
+    void Squeeze() { fItems.shrink_to_fit(); }
 
     void CompleteUndoing();
     void CompleteRedoing();
@@ -135,6 +137,8 @@ public:
     tKovCompoundProperty(const QString &pPropertyName, tKovCompoundProperty *pOwner);
     tKovCompoundProperty(const QString &pPropertyName, const QString &pIndex, tKovCompoundProperty *pOwner);
     ~tKovCompoundProperty() override;
+
+    void AfterConstruction() override;
 
     tKovPropertyList *Children() const { return &fChildren; }
     tKovBaseProperty *ChangedChild() const { return fChangedChild; }

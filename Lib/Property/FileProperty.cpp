@@ -52,7 +52,7 @@ void CollectDirty(tKovBaseProperty *pObject, std::vector<tKovBaseProperty *> &pD
     if (!pObject->IsDirty())
         return;
     pDirty.push_back(pObject);
-    if (auto *compound = dynamic_cast<tKovCompoundProperty *>(pObject))
+    if (tKovCompoundProperty *compound = pObject->AsCompound())
         for (const auto &child : *compound->Children())
             CollectDirty(child.get(), pDirty);
 }

@@ -4,6 +4,7 @@
 #include "Lib/Property/SharedTexts.h"
 
 #include <QStringList>
+#include <algorithm>
 
 namespace {
 
@@ -247,6 +248,40 @@ int SplitPropertyLine(const QString &pLine, QString &Name, QString &Index, QStri
     return SplitInto(pLine, Name, Index, Value, Comment);
 }
 
+QString FormatLine(int pIndent, std::initializer_list<QStringView> pParts)
+{
+    qsizetype size = std::max(pIndent, 0);
+    for (const QStringView part : pParts)
+        size += part.size();
+    QString line(size, Qt::Uninitialized);
+    QChar *out = line.data();
+    out = std::fill_n(out, std::max(pIndent, 0), QLatin1Char(' '));
+    for (const QStringView part : pParts)
+        out = std::copy(part.begin(), part.end(), out);
+    return line;
+}
+
+bool SameName(QStringView pLeft, QStringView pRight)
+{
+    const qsizetype length = pLeft.size();
+    if (length != pRight.size())
+        return false;
+    for (qsizetype i = 0; i < length; ++i) {
+        char16_t a = pLeft[i].unicode(), b = pRight[i].unicode();
+        if (a == b)
+            continue;
+        if (a >= 0x80 || b >= 0x80) // beyond ASCII the rest is Qt's
+            return pLeft.sliced(i).compare(pRight.sliced(i), Qt::CaseInsensitive) == 0;
+        if (a >= u'A' && a <= u'Z')
+            a += u'a' - u'A';
+        if (b >= u'A' && b <= u'Z')
+            b += u'a' - u'A';
+        if (a != b)
+            return false;
+    }
+    return true;
+}
+
 QString OperatorToText(int pCode)
 {
     switch (pCode) {
@@ -280,7 +315,7 @@ bool SkipBlock(const QStringList &pFile, int &pLine, const QString &pTerminator,
         ++pLine;
         if (!parsed)
             continue;
-        if (name.compare(pTerminator, Qt::CaseInsensitive) == 0) {
+        if (SameName(name, pTerminator)) {
             if (depth == 0)
                 return true;
             --depth;

@@ -1,46 +1,32 @@
 #include "Lib/Property/SharedTexts.h"
 
+#include <QHash>
 #include <QMutex>
 #include <array>
 #include <atomic>
-#include <memory>
+#include <unordered_set>
 
 namespace SharedTexts {
 
-namespace {
+namespace Detail {
 
-// The number texts, made a block at a time when first asked for; a block, once
-// published, never moves or changes, so readers need no lock.
-constexpr int cBlockSize = 256;
-constexpr int cBlockCount = (cHighestNumber + cBlockSize) / cBlockSize;
+std::atomic<const QString *> gNumberBlocks[cBlockCount] = {};
 
-struct tNumberBlocks {
-    std::array<std::atomic<const QString *>, cBlockCount> Blocks{};
-    QMutex Making;
-
-    const QString *Block(int pBlock)
-    {
-        if (const QString *made = Blocks[size_t(pBlock)].load(std::memory_order_acquire))
-            return made;
-        const QMutexLocker lock(&Making);
-        if (const QString *made = Blocks[size_t(pBlock)].load(std::memory_order_relaxed))
-            return made;
-        auto *block = new QString[cBlockSize];
-        for (int i = 0; i < cBlockSize; ++i)
-            block[i] = QString::number(pBlock * cBlockSize + i);
-        Blocks[size_t(pBlock)].store(block, std::memory_order_release);
-        return block;
-    }
-};
-
-// Never freed: objects destroyed at the program's end may still refer to the texts.
-tNumberBlocks &NumberBlocks()
+// Blocks are never freed: objects destroyed at the program's end may still refer to them.
+const QString *MakeNumberBlock(int pBlock)
 {
-    static tNumberBlocks *const blocks = new tNumberBlocks;
-    return *blocks;
+    static QMutex making;
+    const QMutexLocker lock(&making);
+    if (const QString *made = gNumberBlocks[pBlock].load(std::memory_order_relaxed))
+        return made;
+    auto *block = new QString[cBlockSize];
+    for (int i = 0; i < cBlockSize; ++i)
+        block[i] = QString::number(pBlock * cBlockSize + i);
+    gNumberBlocks[pBlock].store(block, std::memory_order_release);
+    return block;
 }
 
-} // namespace
+} // namespace Detail
 
 bool ReadNumber(QStringView pText, int &pNumber)
 {
@@ -57,10 +43,57 @@ bool ReadNumber(QStringView pText, int &pNumber)
     return number <= cHighestNumber;
 }
 
-const QString &NumberText(int pNumber)
+QString Number(int pNumber)
 {
-    Q_ASSERT(pNumber >= 0 && pNumber <= cHighestNumber);
-    return NumberBlocks().Block(pNumber / cBlockSize)[pNumber % cBlockSize];
+    return pNumber >= 0 && pNumber <= cHighestNumber ? NumberText(pNumber) : QString::number(pNumber);
+}
+
+namespace {
+
+struct tTextHash {
+    using is_transparent = void;
+    size_t operator()(QStringView pText) const { return qHash(pText); }
+};
+
+struct tTextEqual {
+    using is_transparent = void;
+    bool operator()(QStringView pLeft, QStringView pRight) const { return pLeft == pRight; }
+};
+
+// Never freed, as the number texts.
+struct tCaptions {
+    QMutex Adding;
+    std::unordered_set<QString, tTextHash, tTextEqual> Texts;
+};
+
+tCaptions &Captions()
+{
+    static tCaptions *const captions = new tCaptions;
+    return *captions;
+}
+
+} // namespace
+
+const QString &Caption(const QString &pText)
+{
+    // Each thread remembers where the captions it asked for last are, by the address of
+    // their characters (a literal's stay put); the text is still compared on a hit.
+    struct tSlot {
+        const QChar *Data = nullptr;
+        const QString *Entry = nullptr;
+    };
+    thread_local std::array<tSlot, 64> recent;
+    const QChar *data = pText.constData();
+    tSlot &slot = recent[(reinterpret_cast<quintptr>(data) >> 3 ^ quintptr(pText.size())) % recent.size()];
+    if (slot.Data == data && slot.Entry && *slot.Entry == pText)
+        return *slot.Entry;
+    tCaptions &captions = Captions();
+    const QMutexLocker lock(&captions.Adding);
+    auto it = captions.Texts.find(QStringView(pText));
+    if (it == captions.Texts.end())
+        it = captions.Texts.insert(pText).first;
+    slot = {data, &*it};
+    return *it;
 }
 
 const QString &Empty()

@@ -8,6 +8,7 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace TextFile {
@@ -129,23 +130,31 @@ void DecodeWindows1252(const char *pBytes, qsizetype pSize, QString &pText)
         out[i] = table.Decoded[uchar(pBytes[i])];
 }
 
-// Appends the line as bytes of the code page and CR LF; a character the code page does
-// not hold (a pair of UTF-16 units counts as one) becomes "?".
-template <class E>
-void AppendEncoded(QByteArray &pTarget, const QString &pLine, E &&pEncode)
+// Appends the line as Windows-1252 bytes and CR LF; a character the code page does not
+// hold (a pair of UTF-16 units counts as one) becomes "?".
+void AppendWindows1252(QByteArray &pTarget, const QString &pLine)
 {
+    const tWindows1252 &table = Windows1252();
+    const qsizetype at = pTarget.size();
     const qsizetype length = pLine.size();
+    pTarget.resize(at + length + 2);
+    char *const begin = pTarget.data();
+    char *out = begin + at;
     const QChar *chars = pLine.constData();
     for (qsizetype i = 0; i < length; ++i) {
-        const QChar c = chars[i];
-        if (c.isHighSurrogate() && i + 1 < length && chars[i + 1].isLowSurrogate()) {
+        const char16_t c = chars[i].unicode();
+        if (c < 0x80) {
+            *out++ = char(c);
+        } else if (chars[i].isHighSurrogate() && i + 1 < length && chars[i + 1].isLowSurrogate()) {
             ++i; // one character in two code units
-            pTarget += '?';
+            *out++ = '?';
         } else {
-            pTarget += pEncode(c);
+            *out++ = table.Encode(c);
         }
     }
-    pTarget += "\r\n";
+    *out++ = '\r';
+    *out++ = '\n';
+    pTarget.resize(out - begin);
 }
 
 // The characters a code page holds: those its 256 bytes read as.
@@ -243,100 +252,109 @@ class tDocumentLineReader {
 public:
     explicit tDocumentLineReader(QStringList &pLines) : fLines(pLines) {}
 
-    // pLast: no piece follows.
+    // Takes the complete lines from the front of pPending (all of it when pLast: no piece
+    // follows).
     void Feed(QByteArray &pPending, bool pLast)
     {
         const char *data = pPending.constData();
         const qsizetype size = pPending.size();
         qsizetype start = 0;
-        if (fCrPending && size > 0) {
-            fCrPending = false;
-            if (data[0] == '\n')
-                start = 1;
-        }
-        // The end of the complete lines.
+        if (size == 0)
+            return;
+        if (fCrPending && data[0] == '\n')
+            start = 1; // the LF of a CR LF split between two pieces
+        fCrPending = false;
         qsizetype complete = size;
         if (!pLast) {
             while (complete > start && data[complete - 1] != '\r' && data[complete - 1] != '\n')
                 --complete;
         }
-        // First pass: the size of the block; second: the lines.
+        // The parts of the lines (without blanks at either end) and the size of the block.
+        fParts.clear();
         qsizetype chars = 0;
-        ForEachLine(data, start, complete, pLast, [&](qsizetype pFirst, qsizetype pEnd) {
-            if (pEnd > pFirst)
-                chars += pEnd - pFirst + 1;
-        });
+        tLineEnds ends(data, complete);
+        qsizetype i = start;
+        while (i < complete) {
+            const qsizetype end = ends.After(i);
+            qsizetype first = i, last = end;
+            while (first < last && IsDocumentBlank(data[first]))
+                ++first;
+            while (last > first && IsDocumentBlank(data[last - 1]))
+                --last;
+            if (end == complete) { // the last line of the file, without its end
+                if (end > i)
+                    fParts.emplace_back(first, last);
+            } else {
+                fParts.emplace_back(first, last);
+            }
+            if (last > first)
+                chars += last - first + 1;
+            if (end == complete)
+                break;
+            i = end + 1;
+            if (data[end] == '\r') {
+                if (i == complete)
+                    fCrPending = true;
+                else if (data[i] == '\n')
+                    ++i;
+            }
+        }
+        QString block;
+        char16_t *out = nullptr;
         if (chars > 0) {
-            QString block(chars, Qt::Uninitialized);
-            const char16_t *decoded = Windows1252().Decoded;
-            char16_t *out = reinterpret_cast<char16_t *>(block.data());
-            qsizetype at = 0;
-            ForEachLine(data, start, complete, pLast, [&](qsizetype pFirst, qsizetype pEnd) {
-                if (pEnd == pFirst) {
-                    fLines.append(QString());
-                    return;
-                }
-                for (qsizetype i = pFirst; i < pEnd; ++i)
-                    out[at + i - pFirst] = decoded[uchar(data[i])];
-                out[at + pEnd - pFirst] = u'\0'; // each line ends as Qt's own strings do
-                QString::DataPointer line = block.data_ptr();
-                line.ptr = reinterpret_cast<char16_t *>(block.data_ptr().data()) + at;
-                line.size = pEnd - pFirst;
-                fLines.append(QString(std::move(line)));
-                at += pEnd - pFirst + 1;
-            });
-        } else { // only empty lines
-            ForEachLine(data, start, complete, pLast, [&](qsizetype, qsizetype) { fLines.append(QString()); });
+            block = QString(chars, Qt::Uninitialized);
+            out = reinterpret_cast<char16_t *>(block.data());
+        }
+        const char16_t *decoded = Windows1252().Decoded;
+        qsizetype at = 0;
+        for (const auto &[first, last] : fParts) {
+            if (last == first) {
+                fLines.append(QString());
+                continue;
+            }
+            for (qsizetype b = first; b < last; ++b)
+                out[at + b - first] = decoded[uchar(data[b])];
+            out[at + last - first] = u'\0'; // each line ends as Qt's own strings do
+            QString::DataPointer line = block.data_ptr();
+            line.ptr = out + at;
+            line.size = last - first;
+            fLines.append(QString(std::move(line)));
+            at += last - first + 1;
         }
         pPending.remove(0, complete);
     }
 
 private:
-    // Calls pLine(first, end) with the trimmed part of every line in [pStart, pEnd); with
-    // pLast, a last line without its end counts unless it is empty.
-    template <class L>
-    void ForEachLine(const char *pData, qsizetype pStart, qsizetype pEnd, bool pLast, L &&pLine)
-    {
-        qsizetype i = pStart;
-        while (i < pEnd) {
-            qsizetype end = i;
-            while (end < pEnd && pData[end] != '\r' && pData[end] != '\n')
-                ++end;
-            if (end == pEnd && !pLast)
-                return; // not complete (cannot happen: pEnd follows a line end)
-            qsizetype first = i, last = end;
-            while (first < last && IsDocumentBlank(pData[first]))
-                ++first;
-            while (last > first && IsDocumentBlank(pData[last - 1]))
-                --last;
-            if (end == pEnd) { // the last line, without its end
-                if (end > i)
-                    pLine(first, last);
-                return;
-            }
-            pLine(first, last);
-            if (pData[end] == '\r') {
-                if (end + 1 == pEnd)
-                    fCrPendingNext = true;
-                else if (pData[end + 1] == '\n')
-                    ++end;
-            }
-            i = end + 1;
+    // Finds line ends (CR or LF), each kind with one forward search, so that a file with
+    // only one kind is still read in linear time.
+    class tLineEnds {
+    public:
+        tLineEnds(const char *pData, qsizetype pSize) : fData(pData), fSize(pSize) {}
+        // The position of the first line end at or after pFrom (pSize when none).
+        qsizetype After(qsizetype pFrom)
+        {
+            return std::min(Next(fNextCr, '\r', pFrom), Next(fNextLf, '\n', pFrom));
         }
-    }
 
-public:
-    // A CR that ended the last piece: an LF at the start of the next one belongs to it.
-    void EndPiece()
-    {
-        fCrPending = fCrPendingNext;
-        fCrPendingNext = false;
-    }
+    private:
+        qsizetype Next(qsizetype &pCached, char pByte, qsizetype pFrom)
+        {
+            if (pCached < pFrom) {
+                const void *found = std::memchr(fData + pFrom, pByte, size_t(fSize - pFrom));
+                pCached = found ? static_cast<const char *>(found) - fData : fSize;
+            }
+            return pCached;
+        }
+        const char *fData;
+        qsizetype fSize;
+        qsizetype fNextCr = -1;
+        qsizetype fNextLf = -1;
+    };
 
-private:
     QStringList &fLines;
+    std::vector<std::pair<qsizetype, qsizetype>> fParts;
+    // A CR ended the last piece: an LF at the start of the next one belongs to it.
     bool fCrPending = false;
-    bool fCrPendingNext = false;
 };
 
 } // namespace
@@ -368,7 +386,6 @@ bool ReadDocumentLines(const QString &pFileName, QStringList &pLines)
         const QByteArray more = file.read(cChunk);
         const bool last = more.isEmpty();
         reader.Feed(pending, last);
-        reader.EndPiece();
         if (last)
             break;
         pending += more;
@@ -394,9 +411,8 @@ QByteArray EncodeAs(const QStringList &pLines, const char *pCodePage)
         length += line.size() + 2;
     bytes.reserve(length);
     if (IsWindows1252(pCodePage) && Windows1252().Usable) {
-        const tWindows1252 &table = Windows1252();
         for (const QString &line : pLines)
-            AppendEncoded(bytes, line, [&](QChar c) { return table.Encode(c.unicode()); });
+            AppendWindows1252(bytes, line);
         return bytes;
     }
     QStringEncoder encoder(pCodePage);
@@ -446,7 +462,6 @@ bool WriteLines(const QString &pFileName, const QStringList &pLines, QString *pE
         return false;
     }
     // The lines are encoded and written a piece at a time.
-    const tWindows1252 &table = Windows1252();
     QByteArray piece;
     piece.reserve(cChunk + 1024);
     qint64 written = 0;
@@ -458,7 +473,7 @@ bool WriteLines(const QString &pFileName, const QStringList &pLines, QString *pE
     };
     bool ok = true;
     for (const QString &line : pLines) {
-        AppendEncoded(piece, line, [&](QChar c) { return table.Encode(c.unicode()); });
+        AppendWindows1252(piece, line);
         if (piece.size() >= cChunk && !(ok = writePiece()))
             break;
     }

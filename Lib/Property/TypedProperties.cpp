@@ -3,6 +3,7 @@
 #include "Lib/Controls/KovSpinEdit.h"
 #include "Lib/Controls/TimeSpinButton.h"
 #include "Lib/Property/FileProperty.h"
+#include "Lib/Property/SharedTexts.h"
 #include "Platform/KovError.h"
 
 #include <QCalendarWidget>
@@ -353,12 +354,12 @@ int tKovBaseIntegerProperty::ValueAsInt() const
 
 void tKovBaseIntegerProperty::SetValueAsInt(int pValue)
 {
-    SetValue(QString::number(pValue));
+    SetValue(SharedTexts::Number(pValue));
 }
 
 QString tKovBaseIntegerProperty::ValueToText(int pValue) const
 {
-    return QString::number(pValue);
+    return SharedTexts::Number(pValue);
 }
 
 int tKovBaseIntegerProperty::TextToValue(const QString &pText) const
