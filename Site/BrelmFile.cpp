@@ -1,5 +1,6 @@
 #include "Site/BrelmFile.h"
 
+#include "Causes/GlobalObject.h"
 #include "Comms/BrelmDiskFile.h"
 #include "Definitions/PgmCfg.h"
 #include "Lib/Property/UndoRedo.h"
@@ -32,7 +33,17 @@ struct tNodeRecordWriter {
 
 const tNodeRecordWriter cNodeRecordWriters[] = {
     {br_Names, [](tBrelmFile &, tBrelmNode &n, QStringList &s, tErrorList *) { n.ExportNamesFile(s); }},
+    {br_PanelSettings,
+     [](tBrelmFile &, tBrelmNode &n, QStringList &s, tErrorList *e) { n.GeneralProperties()->ExportChecked(s, e); }},
     {br_DeviceFields, [](tBrelmFile &, tBrelmNode &n, QStringList &s, tErrorList *) { n.ExportDeviceFieldsFile(s); }},
+    {br_PanelNotes,
+     [](tBrelmFile &, tBrelmNode &n, QStringList &s, tErrorList *e) { n.PanelNotes()->ExportChecked(s, e); }},
+    {br_Network,
+     [](tBrelmFile &site, tBrelmNode &n, QStringList &s, tErrorList *e) { site.ExportNetworkCfgFile(&n, s, e, true); }},
+    {br_BinaryFile,
+     [](tBrelmFile &site, tBrelmNode &n, QStringList &s, tErrorList *) {
+         site.Logo()->ExportFile(n.ID(), s, tLogoFile::PanelFileName(), true);
+     }},
 };
 
 // The opening line of a record set: its record number and panel address.
@@ -61,11 +72,6 @@ tOpeningLine ReadOpeningLine(const QString &pLine)
     return opening;
 }
 
-QString Quoted(const QString &pText)
-{
-    return QLatin1Char('"') + pText + QLatin1Char('"');
-}
-
 } // namespace
 
 tBrelmFile::tBrelmFile(const QString &pPropertyName, tUndoRedo *pUndoRedo)
@@ -85,8 +91,11 @@ tBrelmFile::tBrelmFile(const QString &pPropertyName, tUndoRedo *pUndoRedo)
     // takes its place for the forwarding operations as it is made:
     //   fZoneList = NewChild<tBrelmZoneList>(QStringLiteral("Zone List"), this);
     //   SetMember(sm_ZoneList, fZoneList);
+    fLogo = NewChild<tLogoFile>(QStringLiteral("Logo"), this);
+    fLogo->SetSaveWithFile(false);
     fLogoData = NewChild<tMemoProperty>(QStringLiteral("Logo Data"), this);
     fLogoOversized = NewChild<tKovBooleanProperty>(QStringLiteral("Logo Oversized"), this);
+    fLogo->SetLogoData(fLogoData);
     fDeviceEditMode->SetValueAsEnum(demNotDefined);
 }
 
@@ -138,6 +147,11 @@ void tBrelmFile::RefreshEditors()
 void tBrelmFile::RefreshLog()
 {
     fNodeList->RefreshLog();
+}
+
+tLogReport *tBrelmFile::CurrentLogReport() const
+{
+    return fNodeList->CurrentLogReport();
 }
 
 void tBrelmFile::ResetSelectedDevice()
@@ -201,6 +215,13 @@ tKovBaseProperty *tBrelmFile::OutputObjectWithID(int pID) const
     return list ? list->SiteObjectWithID(superGroup ? pID - cSuperGroupClassIDOffset : pID) : nullptr;
 }
 
+tKovBaseProperty *tBrelmFile::FindOrCreateInputGroup(int pID, const QString &pName, bool pOverideName,
+                                                      tBrelmNode *pNode)
+{
+    auto *groups = dynamic_cast<tBrelmGlobalArray *>(fMembers[sm_InputGroups]);
+    return groups ? groups->FindOrCreate(pID, pName, pOverideName, pNode) : nullptr;
+}
+
 // ---------------------------------------------------------------------------------
 // Record sets
 
@@ -215,6 +236,12 @@ bool tBrelmFile::ExportRecordSet(int pRecord, tBrelmNode *pNode, QStringList &pS
     return false;
 }
 
+void tBrelmFile::ExportNetworkCfgFile(const tBrelmNode *pPanel, QStringList &pStrings, tErrorList *pErrors,
+                                      bool pClearFirst) const
+{
+    pPanel->NetworkFile()->ExportNetworkCfgFile(pStrings, pErrors, pClearFirst);
+}
+
 bool tBrelmFile::ImportSiteRecordSet(int pRecord, const QStringList &pFile, int &pIndex, tErrorList *pErrors,
                                      TObject *pErrorObject)
 {
@@ -225,10 +252,80 @@ bool tBrelmFile::ImportSiteRecordSet(int pRecord, const QStringList &pFile, int 
         ImportTextFile(pFile, pIndex, pErrors, pErrorObject);
         return true;
     }
-    // The tree and the logo read their sets when they are part of the site; until then a
-    // set of theirs is passed over.
+    if (pRecord == br_BinaryFile) {
+        ImportBinaryFile(pFile, pIndex, pErrors, pErrorObject);
+        return true;
+    }
+    // The tree reads its sets when it is part of the site; until then a set of its is
+    // passed over.
     SkipRecordSet(pFile, pIndex);
     return true;
+}
+
+QString tBrelmFile::TextFileName(tSiteTextFile pFile)
+{
+    static const char *const names[stf_Count] = {"\\Client.txt", "\\Installr.txt", "\\SNotes.txt"};
+    return QLatin1String(names[pFile]);
+}
+
+tKovBaseProperty *tBrelmFile::TextFileObject(tSiteTextFile pFile) const
+{
+    switch (pFile) {
+    case stf_Client: return fClient;
+    case stf_Installer: return fInstaller;
+    default: return fSiteNotes;
+    }
+}
+
+void tBrelmFile::ExportTextFile(tSiteTextFile pFile, int pPanel, QStringList &pStrings) const
+{
+    QStringList text;
+    TextFileObject(pFile)->CopyToClipboard(text, false, 0);
+    tBrelmTempTextFile file;
+    file.SetFileName(TextFileName(pFile));
+    for (const QString &line : text)
+        file.Add(line);
+    file.ExportFile(pPanel, pStrings, false, true);
+}
+
+void tBrelmFile::ImportBinaryFile(const QStringList &pFile, int &pIndex, tErrorList *pErrors, TObject *pErrorObject)
+{
+    const int opening = pIndex;
+    tRecordSetReader reader(pFile, pIndex, pErrors, pErrorObject, this);
+    // Files belong to the site: any panel's set is read.
+    const bool sound = reader.CheckHeader(br_BinaryFile, QString(), QString(), hm_RecordType | hm_Begin);
+    if (sound && reader.NextDataLine()) {
+        if (reader.Field(1) != QLatin1String("1")) {
+            reader.AddError(1, Translate(QStringLiteral("Missing File Name")) + QLatin1Char(' ') +
+                                   Translate(QStringLiteral("in line")) + QLatin1Char(' ') +
+                                   QString::number(reader.Line() + 1));
+        } else if (reader.Field(2).compare(tLogoFile::PanelFileName(), Qt::CaseInsensitive) == 0) {
+            pIndex = opening;
+            if (fLogo->ImportFile(pFile, pIndex, pErrors, pErrorObject))
+                fLogoOversized->SetValueAsBool(fLogo->CheckSize() != tLogoFile::ls_Fits);
+            return;
+        }
+    }
+    // An empty set ends on its closing line already.
+    if (pIndex < pFile.size() && reader.Field(1) != QLatin1String("END")) {
+        pIndex = opening;
+        SkipRecordSet(pFile, pIndex);
+    }
+}
+
+void tBrelmFile::LoadLogo(const QString &pFileName)
+{
+    fLogo->LoadImage(pFileName);
+    const tLogoFile::tLogoSize size = fLogo->CheckSize();
+    fLogoOversized->SetValueAsBool(size != tLogoFile::ls_Fits);
+    if (size == tLogoFile::ls_TooLarge)
+        throw EKovError(QStringLiteral("Warning - Logo exceeds specified dimensions of 150 x 150 pixels and will not "
+                                       "be sent to panels"));
+    if (size == tLogoFile::ls_TooManyBytes)
+        throw EKovError(Translate(QStringLiteral("Error")) + QStringLiteral(" - ") +
+                        Translate(QStringLiteral("Logo exceeds maximum file size of 8192 bytes and will not be sent "
+                                                 "to panels.")) +
+                        QLatin1Char(' ') + Translate(QStringLiteral("Try reducing size or number of colours.")));
 }
 
 void tBrelmFile::ImportTextFile(const QStringList &pFile, int &pIndex, tErrorList *pErrors, TObject *pErrorObject)
@@ -238,20 +335,14 @@ void tBrelmFile::ImportTextFile(const QStringList &pFile, int &pIndex, tErrorLis
     text.ImportFile(0, pFile, pIndex, true);
     if (text.Count() == 0)
         return;
-    const struct {
-        const char *FileName;
-        tKovBaseProperty *Target;
-    } targets[] = {
-        {"\\Client.txt", fClient},
-        {"\\Installr.txt", fInstaller},
-        {"\\SNotes.txt", fSiteNotes},
-    };
-    for (const auto &target : targets) {
-        if (text.FileName().compare(QLatin1String(target.FileName), Qt::CaseInsensitive) != 0)
+    for (int f = 0; f < stf_Count; ++f) {
+        const tSiteTextFile which = tSiteTextFile(f);
+        if (text.FileName().compare(TextFileName(which), Qt::CaseInsensitive) != 0)
             continue;
+        tKovBaseProperty *target = TextFileObject(which);
         // The text is the object's block as the document writes it: its opening line names it.
         const QString opener = text.Strings(0).trimmed();
-        if (!opener.endsWith(target.Target->PropertyName(), Qt::CaseInsensitive)) {
+        if (!opener.endsWith(target->PropertyName(), Qt::CaseInsensitive)) {
             if (pErrors)
                 pErrors->Add(es_Error, opening, 0,
                              Translate(QStringLiteral("Unexpected")) + QStringLiteral(" \"") + opener +
@@ -261,7 +352,7 @@ void tBrelmFile::ImportTextFile(const QStringList &pFile, int &pIndex, tErrorLis
         }
         tErrorList problems;
         int line = 1;
-        target.Target->Load(text.Lines(), line, true, true, &problems);
+        target->Load(text.Lines(), line, true, true, &problems);
         for (int i = 0; pErrors && i < problems.Count(); ++i)
             pErrors->Add(problems.GetError(i)->Severity(), opening, 0, problems.GetError(i)->ErrorText(), pErrorObject);
         return;
@@ -295,7 +386,7 @@ bool tBrelmFile::ImportRecordSets(const QStringList &pLines, tErrorList *pErrors
             continue;
         if (!opening.RecordRead) {
             addError(i, Translate(QStringLiteral("Unrecognised Record Type")) + QLatin1Char(' ') +
-                            Quoted(opening.RecordText));
+                            QuotedString(opening.RecordText));
             continue;
         }
         const tRecordSetInfo *info = RecordSetInfo(opening.Record);
@@ -309,16 +400,14 @@ bool tBrelmFile::ImportRecordSets(const QStringList &pLines, tErrorList *pErrors
         const bool nodeRecord = info && info->Reader != rk_None;
         if (!opening.AddressRead || opening.Address < 1 || (maxPanels > 0 && opening.Address > maxPanels)) {
             addError(i, Translate(QStringLiteral("Panel Address not valid")) + QLatin1Char(' ') +
-                            Quoted(opening.AddressText));
+                            QuotedString(opening.AddressText));
             SkipRecordSet(pLines, i);
             continue;
         }
         tBrelmNode *node = fNodeList->NodeWithID(opening.Address);
         if (!node && nodeRecord) {
             try {
-                node = fNodeList->CreateNode(opening.Address,
-                                             PgmCfg() ? PgmCfg()->NodalInfo()->NodalType(PgmCfg()->NodalInfo()->PanelMap())
-                                                      : nullptr);
+                node = fNodeList->CreatePanelNode(opening.Address);
             } catch (const EKovError &e) {
                 addError(i, e.Message());
                 SkipRecordSet(pLines, i);
@@ -331,7 +420,7 @@ bool tBrelmFile::ImportRecordSets(const QStringList &pLines, tErrorList *pErrors
                 i = index;
             else
                 addError(i, Translate(QStringLiteral("Unrecognised Record Type")) + QLatin1Char(' ') +
-                                Quoted(opening.RecordText));
+                                QuotedString(opening.RecordText));
             continue;
         }
         if (opening.Record == br_Names && lastDeviceFields.value(opening.Address, -1) > i) {
@@ -430,6 +519,7 @@ void tBrelmFile::Clear()
 {
     tKovFileProperty::Clear();
     fNodeList->SetMax(0);
+    fLogo->SetValue(QStringLiteral("Images\\Logo.gif"));
 }
 
 QString tBrelmFile::Translate(const QString &pVal) const

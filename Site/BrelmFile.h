@@ -9,14 +9,20 @@
 #include "Lib/Property/FileProperty.h"
 #include "Lib/Property/ProgramStatus.h"
 #include "Site/BrelmNodeList.h"
+#include "Site/LogoFile.h"
 #include "Site/SiteDetails.h"
 #include "Site/SiteMembers.h"
 
+#include <QDateTime>
 #include <QPointer>
 #include <array>
+#include <functional>
 #include <vector>
 
 class tUndoRedo;
+
+// The site's text files that travel to panels as record 301, in the order they are sent.
+enum tSiteTextFile { stf_Client, stf_Installer, stf_SiteNotes, stf_Count };
 
 // The error frames that have entries to show, each once, in the order they were queued;
 // the frames are referred to, not owned.
@@ -47,6 +53,7 @@ public:
     tMemoProperty *SiteNotes() const { return fSiteNotes; }
     tBrelmGlobalDefaults *GlobalDefaults() const { return fGlobalDefaults; }
     tBrelmNodeList *NodeList() const { return fNodeList; }
+    tLogoFile *Logo() const { return fLogo; }
     tMemoProperty *LogoData() const { return fLogoData; }
     tKovBooleanProperty *LogoOversized() const { return fLogoOversized; }
 
@@ -54,6 +61,10 @@ public:
     tBrelmSiteMember *Member(tSiteMemberSlot pSlot) const { return fMembers[pSlot]; }
     // A site-wide list takes its place (not owned: the site's children register here).
     void SetMember(tSiteMemberSlot pSlot, tBrelmSiteMember *pMember) { fMembers[pSlot] = pMember; }
+
+    // The time that records carry (the computer's clock unless another is set).
+    QDateTime Now() const { return fClock ? fClock() : QDateTime::currentDateTime(); }
+    void SetClock(std::function<QDateTime()> pClock) { fClock = std::move(pClock); }
 
     tUndoRedo *UndoRedo() const { return fUndoRedo; }
     void SetUndoRedo(tUndoRedo *pUndoRedo) { fUndoRedo = pUndoRedo; }
@@ -71,6 +82,8 @@ public:
     void RebuildEditors();
     void RefreshEditors();
     void RefreshLog();
+    // The node list's current log report; nullptr when none.
+    tLogReport *CurrentLogReport() const;
     void ResetSelectedDevice();
     void ResizeDeviceGrid();
     void PurgeABusSubLoops();
@@ -78,21 +91,43 @@ public:
     void OnAddNode(int pNode);
     void OnAddNodeFull(tBrelmNode *pNode);
     void UnregisterNode(tBrelmNode *pNode);
+    // The picture file becomes the site's logo (and stays, whatever its size). A logo that
+    // a panel does not take is marked oversized and reported by an exception: a picture
+    // larger than 150 by 150 pixels, or a file of more than 8192 bytes.
+    void LoadLogo(const QString &pFileName);
+
     // The nodal image of the node at that address, else the image of the empty place.
     int NodeImage(int pNodeAddress) const;
     // Input groups by ID; output groups by ID, output supergroups by ID + 640.
     tKovBaseProperty *InputObjectWithID(int pID) const;
     tKovBaseProperty *OutputObjectWithID(int pID) const;
+    // The input-group list's find-or-create (an input group with that ID used by pNode,
+    // made as pName when there is none); nullptr while the site has no input groups.
+    tKovBaseProperty *FindOrCreateInputGroup(int pID, const QString &pName, bool pOverideName, tBrelmNode *pNode);
 
     // --- panel record sets
     // Writes set pRecord of pNode into pStrings, which is emptied first; false for a set
     // that the site cannot write (yet).
     bool ExportRecordSet(int pRecord, tBrelmNode *pNode, QStringList &pStrings, tErrorList *pErrors);
+    // Record 120 of pPanel, appended to pStrings (emptied first with pClearFirst); what it
+    // cannot carry is reported into pErrors (tPanelNetworkFile::ExportNetworkCfgFile).
+    void ExportNetworkCfgFile(const tBrelmNode *pPanel, QStringList &pStrings, tErrorList *pErrors,
+                              bool pClearFirst) const;
+    // The panel file name of a text file ("\Client.txt", "\Installr.txt", "\SNotes.txt")
+    // and the object whose block it carries.
+    static QString TextFileName(tSiteTextFile pFile);
+    tKovBaseProperty *TextFileObject(tSiteTextFile pFile) const;
+    // The record-301 set of a text file for panel pPanel: the object's block as the
+    // document writes it. pStrings is emptied first.
+    void ExportTextFile(tSiteTextFile pFile, int pPanel, QStringList &pStrings) const;
     QString ImportCETreeRequest(int pPanelID) const { return RequestLine(br_CETree, QString::number(pPanelID)); }
     // A set that belongs to the site (150, 300, 301), from its opening line; a set whose
     // reader is not there yet is passed over. False for a number that is not the site's.
     bool ImportSiteRecordSet(int pRecord, const QStringList &pFile, int &pIndex, tErrorList *pErrors,
                              TObject *pErrorObject);
+    // Record 300: a binary file; the logo's ("\Images\Logo.gif") becomes the site's logo,
+    // other files are passed over.
+    void ImportBinaryFile(const QStringList &pFile, int &pIndex, tErrorList *pErrors, TObject *pErrorObject);
     // Record 301: a text file of the client's or installer's details ("\Client.txt",
     // "\Installr.txt") or of the site notes ("\SNotes.txt") as the document writes them;
     // other files are passed over.
@@ -116,6 +151,12 @@ public:
     // The document's own list takes the entries when the caller gives none.
     void CheckErrors(int &pErrorCount, int &pWarningCount, int &pHintCount, tErrorList *pErrors) override;
     const tPendingErrorFrames &PendingErrorFrames() const { return fPendingErrorFrames; }
+    // Queues a frame (nullptr: none) to show the site's errors at the next ShowErrorFrames.
+    void QueueErrorFrame(TFrameErrorList *pFrame)
+    {
+        if (pFrame)
+            fPendingErrorFrames.Add(pFrame);
+    }
     // Every queued frame shows the site's error list with the double-click handler.
     void ShowErrorFrames();
     void HideErrorFrames();
@@ -163,7 +204,7 @@ public:
                                              tKovBaseProperty *&pObject);
 
     // --- overrides
-    // One node, at address 1.
+    // One node, at address 1; the logo's file is "Images\Logo.gif".
     void Clear() override;
     // Through the definition document.
     QString Translate(const QString &pVal) const override;
@@ -193,11 +234,13 @@ private:
     tMemoProperty *fSiteNotes = nullptr;
     tBrelmGlobalDefaults *fGlobalDefaults = nullptr;
     tBrelmNodeList *fNodeList = nullptr;
+    tLogoFile *fLogo = nullptr;
     tMemoProperty *fLogoData = nullptr;
     tKovBooleanProperty *fLogoOversized = nullptr;
 
     std::array<tBrelmSiteMember *, sm_Count> fMembers{};
     tUndoRedo *fUndoRedo;
+    std::function<QDateTime()> fClock;
     TNotifyEvent fShowOGTab;
     QPointer<TFrameErrorList> fDeviceErrorFrame;
     QPointer<TFrameErrorList> fCETreeErrorFrame;

@@ -8,11 +8,22 @@
 #include "Site/BrelmFile.h"
 #include "Site/BrelmNodeList.h"
 
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRegularExpressionValidator>
+#include <QListWidget>
+#include <QPlainTextEdit>
 
 namespace {
+
+// A control of the panel settings goes to the node's settings block.
+template <class C, void (tBrelmPanelGeneralProperties::*Set)(C *)>
+void HandToSettings(tBrelmNode &pNode, QWidget *pControl)
+{
+    (pNode.GeneralProperties()->*Set)(qobject_cast<C *>(pControl));
+}
 
 // Which child edits each control of the node pages.
 struct tEditorHandOver {
@@ -29,6 +40,39 @@ const tEditorHandOver cEditorHandOver[] = {
     {ne_SegmentEditorLabel,
      [](tBrelmNode &n, QWidget *c) { n.NetworkFile()->SetSegmentEditorLabel(qobject_cast<QLabel *>(c)); }},
     {ne_PanelImageEditor, [](tBrelmNode &n, QWidget *c) { n.SetPanelImageEditor(qobject_cast<TKovImage *>(c)); }},
+    {ne_PanelNotesEditor,
+     [](tBrelmNode &n, QWidget *c) { n.PanelNotes()->SetPanelNotesEditor(qobject_cast<QPlainTextEdit *>(c)); }},
+    {ne_PanelRecalTimeEditor, HandToSettings<QComboBox, &tBrelmPanelGeneralProperties::SetPanelRecalTimeEditor>},
+    {ne_MaintenanceDateEditor,
+     HandToSettings<QCalendarWidget, &tBrelmPanelGeneralProperties::SetMaintenanceDateEditor>},
+    {ne_VerificationDetEditor, HandToSettings<TKovSpinEdit, &tBrelmPanelGeneralProperties::SetVerificationDetEditor>},
+    {ne_VerificationMCPEditor, HandToSettings<TKovSpinEdit, &tBrelmPanelGeneralProperties::SetVerificationMCPEditor>},
+    {ne_VerificationIOEditor, HandToSettings<TKovSpinEdit, &tBrelmPanelGeneralProperties::SetVerificationIOEditor>},
+    {ne_VerificationFaultsEditor,
+     HandToSettings<TKovSpinEdit, &tBrelmPanelGeneralProperties::SetVerificationFaultsEditor>},
+    {ne_LoopsFittedEditor, HandToSettings<TKovSpinEdit, &tBrelmPanelGeneralProperties::SetLoopsFittedEditor>},
+    {ne_LCDDimmingEditor, HandToSettings<TKovSpinEdit, &tBrelmPanelGeneralProperties::SetLCDDimmingEditor>},
+    {ne_MaintenanceStringEditor,
+     HandToSettings<QLineEdit, &tBrelmPanelGeneralProperties::SetMaintenanceStringEditor>},
+    {ne_AL2CodeEditor, HandToSettings<QLineEdit, &tBrelmPanelGeneralProperties::SetAL2CodeEditor>},
+    {ne_AL3CodeEditor, HandToSettings<QLineEdit, &tBrelmPanelGeneralProperties::SetAL3CodeEditor>},
+    {ne_MainBoardVersionEditor, HandToSettings<QLineEdit, &tBrelmPanelGeneralProperties::SetMainBoardVersionEditor>},
+    {ne_LoopDriver1VersionEditor,
+     HandToSettings<QLineEdit, &tBrelmPanelGeneralProperties::SetLoopDriver1VersionEditor>},
+    {ne_LoopDriver2VersionEditor,
+     HandToSettings<QLineEdit, &tBrelmPanelGeneralProperties::SetLoopDriver2VersionEditor>},
+    {ne_UseGlobalDefaultLanguageEditor,
+     HandToSettings<QCheckBox, &tBrelmPanelGeneralProperties::SetUseGlobalDefaultLanguageEditor>},
+    {ne_KeyswitchEntryEditor, HandToSettings<QCheckBox, &tBrelmPanelGeneralProperties::SetKeyswitchEntryEditor>},
+    {ne_UseGlobalDefaultPrintOptionsEditor,
+     HandToSettings<QCheckBox, &tBrelmPanelGeneralProperties::SetUseGlobalDefaultPrintOptionsEditor>},
+    {ne_SynchroniseToPCDateTimeEditor,
+     HandToSettings<QCheckBox, &tBrelmPanelGeneralProperties::SetSynchroniseToPCDateTimeEditor>},
+    {ne_LanguageEditor, HandToSettings<QWidget, &tBrelmPanelGeneralProperties::SetLanguageEditor>},
+    {ne_LoopProtocolEditor, HandToSettings<QWidget, &tBrelmPanelGeneralProperties::SetLoopProtocolEditor>},
+    {ne_PrintOptionsEditor, HandToSettings<QListWidget, &tBrelmPanelGeneralProperties::SetPrintOptionsEditor>},
+    {ne_LogFileFrame,
+     [](tBrelmNode &n, QWidget *c) { n.LogReportsCfgFile()->SetEditorFrame(qobject_cast<TFrameLogFiles *>(c)); }},
 };
 
 // The records that a site-wide list reads for the node: the list of each record.
@@ -59,12 +103,6 @@ const tListRecord cConfigRecords[] = {
     {br_GroupActions, sm_GroupActionList},
 };
 
-// Names go into panel records between double quotes, which the records cannot escape.
-QValidator *NewQuoteRefusingValidator(QObject *pParent)
-{
-    return new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^\"]*")), pParent);
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------------
@@ -77,8 +115,8 @@ void tNodeNameEdit::Bind(QLineEdit *pEdit, tKovTextProperty *pName)
         return;
     fEdit = pEdit;
     pEdit->setMaxLength(pName->MaxLen() > 0 ? pName->MaxLen() : 32767);
-    fValidator = NewQuoteRefusingValidator(pEdit);
-    pEdit->setValidator(fValidator);
+    // Names go into panel records between double quotes, which the records cannot escape.
+    fGuard.Guard(pEdit, QStringLiteral("\""));
     Show(pName->Value());
     fChangeLink.Take(TControlEvents::Slot(pEdit, ceChange), [this, pName](TObject *pSender) {
         if (fEdit && fEdit->text() != pName->Value())
@@ -95,11 +133,9 @@ void tNodeNameEdit::Show(const QString &pName)
 
 void tNodeNameEdit::Release()
 {
-    if (fEdit) {
-        fEdit->setValidator(nullptr);
+    if (fEdit)
         fChangeLink.GiveBack();
-    }
-    delete fValidator;
+    fGuard.Guard(nullptr, QString());
     fEdit = nullptr;
 }
 
@@ -118,7 +154,13 @@ tBrelmNode::tBrelmNode(const QString &pPropertyName, const QString &pIndex, tKov
     fNodeType->SetSaveWithFile(false);
     fNodeType->SetOnChange([this](tKovBaseProperty *) { NodeTypeChanged(); });
     fNodalMap = NewChild<tNodalMapping>(QStringLiteral("Nodal Map"), this);
+    // The loop list joins here, before the settings whose loop count it keeps.
+    fGeneralProperties = NewChild<tBrelmPanelGeneralProperties>(QStringLiteral("General Properties"), this);
+    // The data filters join here, before the notes.
+    fPanelNotes = NewChild<tBrelmPanelNotesFile>(QStringLiteral("Panel Notes"), this);
     fNetworkFile = NewChild<tPanelNetworkFile>(QStringLiteral("Network Properties"), this);
+    // The panel zones join here, after the network properties.
+    fLogReportsCfgFile = NewChild<tLogReportsCfgFile>(QStringLiteral("Log Files Cfg"), this);
 }
 
 tBrelmNode::~tBrelmNode() = default;
@@ -185,9 +227,31 @@ void tBrelmNode::OnAddNode(int pNode)
     // The node's data filters learn of the new node when they are part of the node.
 }
 
+void tBrelmNode::RefreshLog()
+{
+    fLogReportsCfgFile->RefreshLog();
+}
+
+tLogReport *tBrelmNode::CurrentLogReport() const
+{
+    return fLogReportsCfgFile->CurrentLogReport();
+}
+
 void tBrelmNode::RefreshEditors()
 {
+    fGeneralProperties->RefreshEditors();
     fNetworkFile->RefreshEditors();
+}
+
+int tBrelmNode::NormalLoopCount() const
+{
+    // The loop list keeps the count when it is part of the node.
+    return fGeneralProperties ? IntegerOf(fGeneralProperties->LoopsFitted()->LoopsFitted(), 1) : 1;
+}
+
+void tBrelmNode::SetNormalLoopCount(int pCount)
+{
+    // The loop list takes the count when it is part of the node.
 }
 
 bool tBrelmNode::IsNodeKind(int pClass, int pType) const
@@ -205,25 +269,41 @@ void tBrelmNode::SetNodalMapTo(int pClass, int pType)
     fNodalMap->SetNodeType(pType);
 }
 
-bool tBrelmNode::ImportLoopCountRec(bool pIsPanel, const QString &pClass, const QString &pType,
-                                    tErrorList *pErrors, int pLine, TObject *pErrorObject)
+bool tBrelmNode::LoopCountRecKind(bool pIsPanel, const QString &pClass, const QString &pType, int &pNodeClass,
+                                  int &pNodeType) const
 {
     const tSkelt4PgmCfg *cfg = PgmCfg();
-    int nodeClass = -1;
-    int nodeType = -1;
+    pNodeClass = pNodeType = -1;
     if (!pClass.isEmpty()) {
         bool classOk = false;
         bool typeOk = false;
-        nodeClass = pClass.toInt(&classOk);
-        nodeType = pType.toInt(&typeOk);
+        pNodeClass = pClass.toInt(&classOk);
+        pNodeType = pType.toInt(&typeOk);
         if (!classOk || !typeOk)
-            nodeClass = nodeType = -1;
+            pNodeClass = pNodeType = -1;
     } else if (cfg) {
         const tNodalMapping *map = pIsPanel ? cfg->NodalInfo()->PanelMap() : cfg->NodalInfo()->RepeaterMap();
-        nodeClass = map->NodeClass();
-        nodeType = map->NodeType();
+        pNodeClass = map->NodeClass();
+        pNodeType = map->NodeType();
     }
-    if (!IsNodeKind(nodeClass, nodeType)) {
+    return IsNodeKind(pNodeClass, pNodeType);
+}
+
+tNodalType *tBrelmNode::LoopCountRecType(bool pIsPanel, const QString &pClass, const QString &pType) const
+{
+    int nodeClass = -1;
+    int nodeType = -1;
+    if (!LoopCountRecKind(pIsPanel, pClass, pType, nodeClass, nodeType))
+        return nullptr;
+    return PgmCfg()->NodalInfo()->NodalType(nodeClass, nodeType);
+}
+
+bool tBrelmNode::ImportLoopCountRec(bool pIsPanel, const QString &pClass, const QString &pType,
+                                    tErrorList *pErrors, int pLine, TObject *pErrorObject)
+{
+    int nodeClass = -1;
+    int nodeType = -1;
+    if (!LoopCountRecKind(pIsPanel, pClass, pType, nodeClass, nodeType)) {
         if (pErrors)
             pErrors->Add(es_Warning, pLine, 3,
                          Translate(QStringLiteral("Unknown node type")) + QStringLiteral(" \"") + pClass +
@@ -354,6 +434,12 @@ void tBrelmNode::ImportShares(int pRecord, tBrelmRecordList *pList, const QStrin
     pList->SharesImported();
 }
 
+void tBrelmNode::ImportNetworkFile(const QStringList &pFile, int &pIndex, tErrorList *pErrors,
+                                   TObject *pErrorObject)
+{
+    fNetworkFile->ImportNetworkFile(pFile, pIndex, pErrors, pErrorObject);
+}
+
 bool tBrelmNode::ImportRecordSet(int pRecord, const QStringList &pFile, int &pIndex, tErrorList *pErrors,
                                  TObject *pErrorObject)
 {
@@ -366,6 +452,18 @@ bool tBrelmNode::ImportRecordSet(int pRecord, const QStringList &pFile, int &pIn
     }
     if (pRecord == br_DeviceFields) {
         ImportDeviceFieldsFile(pFile, pIndex, pErrors, pErrorObject);
+        return true;
+    }
+    if (pRecord == br_PanelSettings) {
+        fGeneralProperties->ImportFile(pFile, pIndex, pErrors, pErrorObject);
+        return true;
+    }
+    if (pRecord == br_PanelNotes) {
+        fPanelNotes->ImportFile(pFile, pIndex, pErrors, pErrorObject);
+        return true;
+    }
+    if (pRecord == br_Network) {
+        ImportNetworkFile(pFile, pIndex, pErrors, pErrorObject);
         return true;
     }
     const tBrelmFile *site = BrelmFile();
@@ -391,8 +489,7 @@ bool tBrelmNode::ImportRecordSet(int pRecord, const QStringList &pFile, int &pIn
 bool tBrelmNode::ImportLogFile(int pRecType, const QStringList &pFile, int &pIndex, tErrorList *pErrors,
                                TObject *pErrorObject)
 {
-    // The node's log reports take the sets of their record numbers.
-    return false;
+    return fLogReportsCfgFile->ImportLogFile(pRecType, pFile, pIndex, pErrors, pErrorObject);
 }
 
 // ---------------------------------------------------------------------------------
@@ -406,6 +503,7 @@ void tBrelmNode::Clear()
     fNetworkFile->PanelAddress()->Segment()->SetValueAsInt(1);
     SetID(ok ? position + 1 : 1);
     fName1->SetValue(Translate(QStringLiteral("Node")) + QLatin1Char(' ') + AddressText());
+    fLogReportsCfgFile->CreateBasicLogReports();
 }
 
 void tBrelmNode::NotifyChange(tKovBaseProperty *pChangedObject, bool pUndoing, bool pRedoing)
@@ -456,13 +554,6 @@ bool tBrelmNode::Load(const QStringList &pFile, int &pLine, bool pAllowUndo, boo
 
 void tBrelmNode::CheckErrors(int &pErrorCount, int &pWarningCount, int &pHintCount, tErrorList *pErrors)
 {
+    // The name is checked with the settings record that carries it.
     Children()->CheckErrors(pErrorCount, pWarningCount, pHintCount, pErrors);
-    if (FitsQuotedField(fName1->Value()))
-        return;
-    ++pErrorCount;
-    if (pErrors)
-        pErrors->Add(es_Error, 0, 0,
-                     Translate(QStringLiteral("Double quote not allowed in name")) + QStringLiteral(": ") +
-                         fName1->Value(),
-                     this);
 }

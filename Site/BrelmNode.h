@@ -5,13 +5,16 @@
 // active node, writes its own record sets and reads every record set that an import hands
 // to it. Towards panels and records a node is its panel address, its ID.
 #include "Platform/EventLink.h"
+#include "Site/LogReports.h"
 #include "Site/NetworkProperties.h"
 #include "Site/NodeEditors.h"
+#include "Site/PanelNotes.h"
+#include "Site/PanelSettings.h"
 #include "Site/RecordLines.h"
 #include "Site/SiteMembers.h"
 
 #include <QLineEdit>
-#include <QValidator>
+#include <QPair>
 #include <QPointer>
 #include <array>
 
@@ -22,6 +25,10 @@ class tNodalType;
 
 enum tBrelmNodeType { brelm_Panel, brelm_Repeater };
 KOV_ENUM_IDENTIFIERS(tBrelmNodeType, brelm_Panel, brelm_Repeater)
+
+// What a loop-name line of the panel settings met: the loop at its address (named, or
+// refused for a blank name), a loop whose sub-loop address it is, or no loop.
+enum tLoopNameResult { lnr_Named, lnr_Blank, lnr_SubLoop, lnr_NoLoop };
 
 // One of the node's two name edits (the node page's and the network page's): it shows the
 // name, and what the user types there becomes the name. The edit's own change handler is
@@ -38,7 +45,7 @@ private:
     void Release();
 
     QPointer<QLineEdit> fEdit;
-    QPointer<QValidator> fValidator;
+    tRecordFieldGuard fGuard;
     TEventLink<tControlNotifyEvent> fChangeLink;
 };
 
@@ -51,7 +58,14 @@ public:
     tKovTextProperty *Name() const { return fName1; }
     tKovEnum<tBrelmNodeType> *NodeType() const { return fNodeType; }
     tNodalMapping *NodalMap() const { return fNodalMap; }
+    // Record 80.
+    tBrelmPanelGeneralProperties *GeneralProperties() const { return fGeneralProperties; }
+    // Record 90.
+    tBrelmPanelNotesFile *PanelNotes() const { return fPanelNotes; }
+    // The address, and record 120.
     tPanelNetworkFile *NetworkFile() const { return fNetworkFile; }
+    // The event-log reports (not saved; rebuilt by Clear).
+    tLogReportsCfgFile *LogReportsCfgFile() const { return fLogReportsCfgFile; }
 
     // The panel address; 0 without network properties.
     int ID() const;
@@ -76,7 +90,9 @@ public:
     void RefreshEditors();
     void PurgeABusSubLoops() {}
     void ClearDevices() {}
-    void RefreshLog() {}
+    void RefreshLog();
+    // The log report shown; nullptr when none.
+    tLogReport *CurrentLogReport() const;
     void ResetSelectedDevice() {}
     void ResizeDeviceGrid() {}
     int MaxDevicesOnCurrentLoop() const { return 0; }
@@ -92,6 +108,22 @@ public:
     // False when the kind was refused.
     bool ImportLoopCountRec(bool pIsPanel, const QString &pClass, const QString &pType,
                             tErrorList *pErrors = nullptr, int pLine = 0, TObject *pErrorObject = nullptr);
+    // The node type that ImportLoopCountRec would give the node; nullptr when it would
+    // refuse the kind.
+    tNodalType *LoopCountRecType(bool pIsPanel, const QString &pClass, const QString &pType) const;
+
+    // The number of normal loops, and setting it (the loop list keeps it; the settings'
+    // "Loops Fitted" follows it).
+    int NormalLoopCount() const;
+    virtual void SetNormalLoopCount(int pCount);
+    // The loop-name lines of the panel settings: each loop's address and visible name in
+    // list order (a loop whose sub-loop address differs once more under that address), only
+    // the System loop on a node type without standard loops. None until the node has loops.
+    QList<QPair<int, QString>> LoopNames() const { return {}; }
+    // An incoming loop-name line: the first loop at pAddress takes a name that is not
+    // blank; a loop whose sub-loop address it is takes the line and keeps its name. No loop
+    // matches until the node has loops.
+    tLoopNameResult ImportLoopName(int pAddress, const QString &pName) { return lnr_NoLoop; }
 
     // --- editor controls of the node pages (not owned); nullptr lets go
     QWidget *Editor(tNodeEditor pEditor) const { return fEditors[pEditor]; }
@@ -136,6 +168,8 @@ public:
     // Any set of the node's records, by its record number; a set whose reader is not
     // there yet is passed over to its closing line. False for a number that is no
     // record of a node.
+    // Record 120 (tPanelNetworkFile::ImportNetworkFile): may add nodes to the site.
+    void ImportNetworkFile(const QStringList &pFile, int &pIndex, tErrorList *pErrors, TObject *pErrorObject);
     bool ImportRecordSet(int pRecord, const QStringList &pFile, int &pIndex, tErrorList *pErrors,
                          TObject *pErrorObject);
     // A set of event-log records; true when one of the node's log reports took it.
@@ -149,7 +183,7 @@ public:
     // A nodal map that names no node type of the catalogue keeps the kind the node had,
     // with a warning.
     bool Load(const QStringList &pFile, int &pLine, bool pAllowUndo, bool pIsDirty, tErrorList *pErrors) override;
-    // A name that could not travel in a panel record (a double quote in it) is an error.
+    // The children's checks (the settings record checks the name, which it carries).
     void CheckErrors(int &pErrorCount, int &pWarningCount, int &pHintCount, tErrorList *pErrors) override;
 
 private:
@@ -158,12 +192,18 @@ private:
     void ShowNodeImage();
     // Whether pClass and pType name a node type that a node can have.
     bool IsNodeKind(int pClass, int pType) const;
+    // The class and type that the loops-fitted line names; false when no node can have them.
+    bool LoopCountRecKind(bool pIsPanel, const QString &pClass, const QString &pType, int &pNodeClass,
+                          int &pNodeType) const;
     void SetNodalMapTo(int pClass, int pType);
 
     tKovTextProperty *fName1 = nullptr;
     tKovEnum<tBrelmNodeType> *fNodeType = nullptr;
     tNodalMapping *fNodalMap = nullptr;
+    tBrelmPanelGeneralProperties *fGeneralProperties = nullptr;
+    tBrelmPanelNotesFile *fPanelNotes = nullptr;
     tPanelNetworkFile *fNetworkFile = nullptr;
+    tLogReportsCfgFile *fLogReportsCfgFile = nullptr;
 
     std::array<QPointer<QWidget>, ne_Count> fEditors;
     tNodeNameEdit fNameEditorMain;

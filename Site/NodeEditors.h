@@ -9,5 +9,30 @@ enum tNodeEditor {
     ne_SegmentEditor,      // TKovSpinEdit: the network segment
     ne_SegmentEditorLabel, // QLabel: the segment's label, which warns of segment 0
     ne_PanelImageEditor,   // TKovImage: the image of the node's type
+    ne_PanelNotesEditor,   // QPlainTextEdit: the panel notes
+    // the panel settings
+    ne_PanelRecalTimeEditor,              // QComboBox: the recalibration hour
+    ne_MaintenanceDateEditor,             // QCalendarWidget
+    ne_VerificationDetEditor,             // TKovSpinEdit: the verification times ...
+    ne_VerificationMCPEditor,             // TKovSpinEdit
+    ne_VerificationIOEditor,              // TKovSpinEdit
+    ne_VerificationFaultsEditor,          // TKovSpinEdit
+    ne_LoopsFittedEditor,                 // TKovSpinEdit: the normal loop count
+    ne_LCDDimmingEditor,                  // TKovSpinEdit
+    ne_MaintenanceStringEditor,           // QLineEdit
+    ne_AL2CodeEditor,                     // QLineEdit: the access codes
+    ne_AL3CodeEditor,                     // QLineEdit
+    ne_MainBoardVersionEditor,            // QLineEdit: the board versions
+    ne_LoopDriver1VersionEditor,          // QLineEdit: the display board's
+    ne_LoopDriver2VersionEditor,          // QLineEdit: the loop driver's
+    ne_UseGlobalDefaultLanguageEditor,    // QCheckBox
+    ne_KeyswitchEntryEditor,              // QCheckBox
+    ne_UseGlobalDefaultPrintOptionsEditor, // QCheckBox
+    ne_SynchroniseToPCDateTimeEditor,     // QCheckBox
+    ne_LanguageEditor,                    // QComboBox or TRadioGroup
+    ne_LoopProtocolEditor,                // QComboBox or TRadioGroup
+    ne_PrintOptionsEditor,                // QListWidget of check items
+    // the event-log reports
+    ne_LogFileFrame,                      // TFrameLogFiles: the event-log page
     ne_Count,
 };

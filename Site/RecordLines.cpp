@@ -65,11 +65,6 @@ QString ControlLine(int pRecord, const char *pWord, const QString &pPanel)
     return QString::number(pRecord) + QLatin1Char(',') + QLatin1String(pWord) + QLatin1Char(',') + pPanel;
 }
 
-QString Quoted(const QString &pText)
-{
-    return QLatin1Char('"') + pText + QLatin1Char('"');
-}
-
 } // namespace
 
 QString BeginLine(int pRecord, const QString &pPanel)
@@ -119,6 +114,18 @@ bool FitsQuotedField(const QString &pText)
     return !pText.contains(QLatin1Char('"'));
 }
 
+QString QuotedString(const QString &pText)
+{
+    return QLatin1Char('"') + pText + QLatin1Char('"');
+}
+
+QString UnquotedString(const QString &pText)
+{
+    if (pText.size() >= 2 && pText.front() == QLatin1Char('"') && pText.back() == QLatin1Char('"'))
+        return pText.mid(1, pText.size() - 2);
+    return pText;
+}
+
 // ---------------------------------------------------------------------------------
 // tRecordSetReader
 
@@ -144,7 +151,8 @@ void tRecordSetReader::AddError(tErrorSeverity pSeverity, int pPosition, const Q
         fErrors->Add(pSeverity, fIndex, pPosition, pText, fErrorObject);
 }
 
-bool tRecordSetReader::CheckHeader(int pRecord, const QString &pPanel, const QString &pEofText)
+bool tRecordSetReader::CheckHeader(int pRecord, const QString &pPanel, const QString &pEofText,
+                                   tHeaderMessages pLineNumbered)
 {
     fInData = false;
     if (fIndex >= fFile.size()) {
@@ -154,6 +162,12 @@ bool tRecordSetReader::CheckHeader(int pRecord, const QString &pPanel, const QSt
                          fErrorObject);
         return false;
     }
+    auto numbered = [&](tHeaderMessage pMessage, const QString &pText) {
+        if (!pLineNumbered.testFlag(pMessage))
+            return pText;
+        return pText + QLatin1Char(' ') + Translate(QStringLiteral("in line")) + QLatin1Char(' ') +
+               QString::number(fIndex + 1);
+    };
     bool sound = true;
     SplitRecordLine(fFile[fIndex], fFields);
     if (fFields.Count() < 3) {
@@ -161,29 +175,33 @@ bool tRecordSetReader::CheckHeader(int pRecord, const QString &pPanel, const QSt
         sound = false;
     }
     if (Field(0) != QString::number(pRecord)) {
-        AddError(0, Translate(QStringLiteral("Incorrect record type")) + QLatin1Char(' ') + Quoted(Field(0)));
+        AddError(0, numbered(hm_RecordType, Translate(QStringLiteral("Incorrect record type")) + QLatin1Char(' ') +
+                                                QuotedString(Field(0))));
         sound = false;
     }
     if (Field(1) != QLatin1String("BEGIN")) {
-        AddError(1, Translate(QStringLiteral("Missing")) + QStringLiteral(" \"BEGIN\""));
+        AddError(1, numbered(hm_Begin, Translate(QStringLiteral("Missing")) + QStringLiteral(" \"BEGIN\"")));
         sound = false;
     }
     if (!pPanel.isEmpty() && Field(2) != pPanel) {
-        AddError(2, Translate(QStringLiteral("Wrong Panel")) + QLatin1Char(' ') + Quoted(Field(2)));
+        AddError(2, numbered(hm_Panel, Translate(QStringLiteral("Wrong Panel")) + QLatin1Char(' ') +
+                                           QuotedString(Field(2))));
         sound = false;
     }
     ++fIndex;
     return sound;
 }
 
-bool tRecordSetReader::NextDataLine()
+bool tRecordSetReader::NextDataLine(const QString &pEofText)
 {
     if (fInData)
         ++fIndex;
     fInData = true;
     if (fIndex >= fFile.size()) {
         if (fErrors)
-            fErrors->Add(es_Error, fIndex, Translate(QStringLiteral("EOF before \"END\" found")), fErrorObject);
+            fErrors->Add(es_Error, fIndex,
+                         pEofText.isEmpty() ? Translate(QStringLiteral("EOF before \"END\" found")) : pEofText,
+                         fErrorObject);
         return false;
     }
     SplitRecordLine(fFile[fIndex], fFields);
@@ -197,6 +215,6 @@ bool tRecordSetReader::CheckRecordField(int pRecord)
     bool ok = false;
     if (Field(0).toInt(&ok) == pRecord && ok)
         return true;
-    AddError(0, Translate(QStringLiteral("Incorrect record type")) + QLatin1Char(' ') + Quoted(Field(0)));
+    AddError(0, Translate(QStringLiteral("Incorrect record type")) + QLatin1Char(' ') + QuotedString(Field(0)));
     return false;
 }

@@ -11,6 +11,7 @@
 #include "Lib/Property/ErrorList.h"
 #include "Lib/Property/RecordLine.h"
 
+#include <QFlags>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -88,6 +89,20 @@ void SkipRecordSet(const QStringList &pFile, int &pIndex);
 // Whether a text can travel as a quoted field: the wire format does not escape quotes, so
 // a double quote inside would end the field early.
 bool FitsQuotedField(const QString &pText);
+// pText between two double quotes, nothing inside escaped (the panels read it so).
+QString QuotedString(const QString &pText);
+// pText without its first and last character when it has at least two and both are a
+// double quote; else pText unchanged.
+QString UnquotedString(const QString &pText);
+
+// The messages of an opening line's checks that name the line (readers differ in this).
+enum tHeaderMessage {
+    hm_RecordType = 1, // "Incorrect record type"
+    hm_Begin = 2,      // "Missing "BEGIN""
+    hm_Panel = 4,      // "Wrong Panel"
+};
+using tHeaderMessages = QFlags<tHeaderMessage>;
+Q_DECLARE_OPERATORS_FOR_FLAGS(tHeaderMessages)
 
 // Reads one record set from a list of lines, reporting each problem into an error list.
 // The texts are translated through the reading object.
@@ -102,13 +117,15 @@ public:
     // or pEofText when given), fewer than 3 fields ("Syntax Error", position 3), another
     // record number ("Incorrect record type" and the field, position 0), no "BEGIN"
     // (position 1), and, unless pPanel is empty (sets that belong to the whole site),
-    // another panel address ("Wrong Panel" and the field, position 2). True when sound.
-    bool CheckHeader(int pRecord, const QString &pPanel, const QString &pEofText = QString());
+    // another panel address ("Wrong Panel" and the field, position 2). The messages named
+    // in pLineNumbered end in "in line" and the line's number from 1. True when sound.
+    bool CheckHeader(int pRecord, const QString &pPanel, const QString &pEofText = QString(),
+                     tHeaderMessages pLineNumbered = {});
 
     // Moves to the next data line (the first one after the opening line) and splits it:
     // false at the closing "END" line (where the index stays) and at the end of the lines
-    // ("EOF before "END" found").
-    bool NextDataLine();
+    // ("EOF before "END" found", or pEofText when given).
+    bool NextDataLine(const QString &pEofText = QString());
     const tInfiniteStringList &Fields() const { return fFields; }
     QString Field(int pIndex) const { return fFields.Strings(pIndex); }
     // The index of the line in hand.

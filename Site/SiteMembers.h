@@ -49,6 +49,9 @@ public:
     virtual void SiteUnregisterNode(tBrelmNode *pNode) {}
     // The object with that stored ID, nullptr when none.
     virtual tKovBaseProperty *SiteObjectWithID(int pID) const { return nullptr; }
+    // The name of the first object with that stored ID that is valid on pNode; empty when
+    // none (the panel settings name the node's modes so).
+    virtual QString SiteObjectNameOnNode(int pID, const tBrelmNode *pNode) const { return QString(); }
 };
 
 // A site-wide list that a node's panel records fill: its share records say on which
@@ -79,8 +82,8 @@ public:
     virtual int MaxNameLength() const = 0;
     // Whether the user may add objects to the list.
     virtual bool UserCanAddObjects() const { return true; }
-    // Fills pList with (name as lists show it, object) for each object valid on every
-    // panel of the range text of node positions (first "<New>" with pIncludeNew), or on
+    // Fills pList with (name as lists show it, object) for each object whose panels all lie
+    // in the range text of panel addresses (first "<New>" with pIncludeNew), or valid on
     // pRestrictToPanel; pRestrictToObject, when given, may narrow the choice further.
     virtual void BuildList(TStringList &pList, bool pIncludeNew, const QString &pRestrictToPanels,
                            tKovBaseProperty *pRestrictToObject) = 0;

@@ -58,7 +58,11 @@ struct tKovPropertyList::Parked {
         tKovSorter Sorter;
         std::vector<tKovBaseProperty *> PreviousOrder;
     };
+    // Children taken out by a change (brought back by its undo) and children taken out
+    // while a step was undone (brought back by its redo): two stacks, as the undo and the
+    // redo histories, so that an undone addition never stands in for a deleted child.
     std::vector<tKovPtr<tKovBaseProperty>> DeletedChildren;
+    std::vector<tKovPtr<tKovBaseProperty>> RedoParked;
     std::vector<SortedChild> SortedChildren;
     int SortIndex = -1;
 };
@@ -99,7 +103,20 @@ tKovPropertyList::Parked &tKovPropertyList::EnsureParked()
 
 int tKovPropertyList::DeletedCount() const
 {
-    return fParked ? int(fParked->DeletedChildren.size()) : 0;
+    return fParked ? int(fParked->DeletedChildren.size() + fParked->RedoParked.size()) : 0;
+}
+
+std::vector<tKovPtr<tKovBaseProperty>> &tKovPropertyList::ParkStack()
+{
+    Parked &parked = EnsureParked();
+    return Undoing() ? parked.RedoParked : parked.DeletedChildren;
+}
+
+std::vector<tKovPtr<tKovBaseProperty>> *tKovPropertyList::UnparkStack() const
+{
+    if (!fParked)
+        return nullptr;
+    return Redoing() ? &fParked->RedoParked : &fParked->DeletedChildren;
 }
 
 void tKovPropertyList::Adopted(tKovBaseProperty *pChild)
@@ -139,6 +156,11 @@ void tKovPropertyList::SetIsDirty(bool pState)
 bool tKovPropertyList::Undoing() const
 {
     return fOwner && fOwner->AmUndoing();
+}
+
+bool tKovPropertyList::Redoing() const
+{
+    return fOwner && fOwner->AmRedoing() && !fOwner->AmUndoing();
 }
 
 void tKovPropertyList::Record(tKovFileUndoAction pUndoAction, const QString &pText)
@@ -214,16 +236,17 @@ void tKovPropertyList::Delete(int Index, tKovFileUndoAction pUndoAction)
     }
     tKovBaseProperty *child = fItems[size_t(Index)].get();
     child->OnDestroy();
-    EnsureParked().DeletedChildren.push_back(TakeAt(Index));
+    ParkStack().push_back(TakeAt(Index));
     Record(pUndoAction, SharedTexts::Number(Index));
 }
 
 void tKovPropertyList::UnDelete(int Index, tKovFileUndoAction pUndoAction)
 {
-    if (!fParked || fParked->DeletedChildren.empty())
+    std::vector<tKovPtr<tKovBaseProperty>> *parked = UnparkStack();
+    if (!parked || parked->empty())
         return;
-    tKovPtr<tKovBaseProperty> child = std::move(fParked->DeletedChildren.back());
-    fParked->DeletedChildren.pop_back();
+    tKovPtr<tKovBaseProperty> child = std::move(parked->back());
+    parked->pop_back();
     tKovBaseProperty *restored = child.get();
     Index = std::clamp(Index, 0, Count());
     fItems.insert(fItems.begin() + Index, std::move(child));
@@ -260,14 +283,14 @@ void tKovPropertyList::Release(tKovBaseProperty *AObject)
     }
     if (!fParked)
         return;
-    auto &deleted = fParked->DeletedChildren;
-    for (auto it = deleted.begin(); it != deleted.end(); ++it) {
-        if (it->get() == AObject) {
-            (void)it->release();
-            deleted.erase(it);
-            return;
+    for (auto *parked : {&fParked->DeletedChildren, &fParked->RedoParked})
+        for (auto it = parked->begin(); it != parked->end(); ++it) {
+            if (it->get() == AObject) {
+                (void)it->release();
+                parked->erase(it);
+                return;
+            }
         }
-    }
 }
 
 void tKovPropertyList::Move(int CurIndex, int NewIndex)
@@ -344,16 +367,17 @@ void tKovPropertyList::Clear()
     while (!fItems.empty()) {
         tKovBaseProperty *child = fItems.back().get();
         child->OnDestroy();
-        EnsureParked().DeletedChildren.push_back(TakeAt(Count() - 1));
+        ParkStack().push_back(TakeAt(Count() - 1));
     }
 }
 
 void tKovPropertyList::UnClear(int pCount, tKovFileUndoAction pUndoAction)
 {
     int restoredCount = 0;
-    while (restoredCount < pCount && fParked && !fParked->DeletedChildren.empty()) {
-        tKovPtr<tKovBaseProperty> child = std::move(fParked->DeletedChildren.back());
-        fParked->DeletedChildren.pop_back();
+    std::vector<tKovPtr<tKovBaseProperty>> *parked = UnparkStack();
+    while (restoredCount < pCount && parked && !parked->empty()) {
+        tKovPtr<tKovBaseProperty> child = std::move(parked->back());
+        parked->pop_back();
         tKovBaseProperty *restored = child.get();
         fItems.push_back(std::move(child));
         Adopted(restored);
@@ -379,12 +403,12 @@ void tKovPropertyList::DiscardParked()
 {
     if (!fParked)
         return;
-    auto &deleted = fParked->DeletedChildren;
-    while (!deleted.empty()) {
-        tKovPtr<tKovBaseProperty> child = std::move(deleted.back());
-        deleted.pop_back();
-        FreeTaken(std::move(child));
-    }
+    for (auto *parked : {&fParked->RedoParked, &fParked->DeletedChildren})
+        while (!parked->empty()) {
+            tKovPtr<tKovBaseProperty> child = std::move(parked->back());
+            parked->pop_back();
+            FreeTaken(std::move(child));
+        }
     // The sort history goes with them.
     fParked.reset();
 }

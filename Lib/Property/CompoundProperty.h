@@ -130,6 +130,11 @@ private:
     tKovCompoundProperty *fOwner;
     std::vector<tKovPtr<tKovBaseProperty>> fItems;
     std::unique_ptr<Parked> fParked;
+    // The stack a child taken out now goes on, and the one a child brought back comes from
+    // (outside a replay: the last deleted one); null when nothing was ever parked.
+    std::vector<tKovPtr<tKovBaseProperty>> &ParkStack();
+    std::vector<tKovPtr<tKovBaseProperty>> *UnparkStack() const;
+    bool Redoing() const;
 };
 
 class tKovCompoundProperty : public tKovBaseProperty {

@@ -78,13 +78,32 @@ tError *tErrorList::Append(std::unique_ptr<tError> pEntry, TObject *pErrorObject
         entry->SetErrorObject(pErrorObject);
         fErrorObjects.Add(pErrorObject);
     }
-    switch (entry->Severity()) {
-    case es_Default: ++fDefaultCount; break;
-    case es_Error: ++fErrorCount; break;
-    case es_Warning: ++fWarningCount; break;
-    case es_Hint: ++fHintCount; break;
-    }
+    ++CountOf(entry->Severity());
     return entry;
+}
+
+int &tErrorList::CountOf(tErrorSeverity pSeverity)
+{
+    switch (pSeverity) {
+    case es_Error: return fErrorCount;
+    case es_Warning: return fWarningCount;
+    case es_Hint: return fHintCount;
+    case es_Default: break;
+    }
+    return fDefaultCount;
+}
+
+void tError::SetSeverity(tErrorSeverity pSeverity)
+{
+    // Entries held by a list are counted there; an entry made outside one keeps no count.
+    if (fErrorList)
+        for (const auto &entry : fErrorList->fEntries)
+            if (entry.get() == this) {
+                --fErrorList->CountOf(fSeverity);
+                ++fErrorList->CountOf(pSeverity);
+                break;
+            }
+    fSeverity = pSeverity;
 }
 
 tError *tErrorList::Add(int pErrorLine, int pErrorPos, const QString &pErrorText, TObject *pErrorObject)
@@ -118,12 +137,7 @@ void tErrorList::Clear()
 
 void tErrorList::Delete(int pIndex)
 {
-    switch (GetError(pIndex)->Severity()) {
-    case es_Default: --fDefaultCount; break;
-    case es_Error: --fErrorCount; break;
-    case es_Warning: --fWarningCount; break;
-    case es_Hint: --fHintCount; break;
-    }
+    --CountOf(GetError(pIndex)->Severity());
     fEntries.erase(fEntries.begin() + pIndex);
 }
 

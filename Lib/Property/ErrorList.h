@@ -30,7 +30,8 @@ public:
     TObject *ErrorObject() const { return fErrorObject.Get(); }
     void SetErrorObject(TObject *pObject) { fErrorObject = TWeakRef<TObject>(pObject); }
     tErrorSeverity Severity() const { return fSeverity; }
-    void SetSeverity(tErrorSeverity pSeverity) { fSeverity = pSeverity; }
+    // Moves the entry's count in its list to the new severity.
+    void SetSeverity(tErrorSeverity pSeverity);
     tErrorList *ErrorList() const { return fErrorList; }
 
     // Severity word, line and position padded to 18 characters, then the text.
@@ -101,7 +102,10 @@ public:
     tErrorObjects &ErrorObjects() { return fErrorObjects; }
 
 private:
+    friend class tError;
     tError *Append(std::unique_ptr<tError> pEntry, TObject *pErrorObject);
+    // The count of entries of pSeverity.
+    int &CountOf(tErrorSeverity pSeverity);
 
     tOnTranslate fOnTranslate;
     int fErrorCount = 0;

@@ -179,9 +179,7 @@ TEST_F(NodeList, ActiveNode)
     EXPECT_EQ(Nodes()->ActiveNode()->Name()->Value(), QStringLiteral("Reception Repeater"));
 }
 
-// The node settings that the copy commands copy are blocks of their own; until a node
-// has them the commands find nothing, and a stand-in with their captions shows what is
-// copied where.
+// The copy commands copy settings of the nodes' panel settings record.
 class CopyToAll : public NodeList {
 protected:
     void SetUp() override
@@ -189,49 +187,28 @@ protected:
         NodeList::SetUp();
         Nodes()->CreateNode(2, Type(0, 1));
         Nodes()->CreateNode(3, Type(1, 0));
-        for (int i = 0; i < Nodes()->NodeCount(); ++i)
-            AddStandIn(Nodes()->GetNode(i));
         Nodes()->SetActiveNode(Nodes()->GetNode(1));
         undo.Clear();
     }
 
-    static void AddStandIn(tBrelmNode *pNode)
-    {
-        if (pNode->Children()->FindChild(QStringLiteral("General Properties"), QString(), false))
-            return;
-        auto *block = NewChild<tKovCompoundProperty>(QStringLiteral("General Properties"), pNode);
-        const std::pair<const char *, std::vector<const char *>> lines[] = {
-            {"Recalibration Time", {"Recalibration Time"}},
-            {"Panel Maintenance Date", {"Maintenance Date"}},
-            {"Alarm Verification Times", {"Detectors", "Manual Call Points", "I/O", "Faults"}},
-            {"Maintenance String", {"Maintenance String"}},
-            {"Keyswitch Entry Version", {"Keyswitch Entry Only"}},
-            {"Print Options", {"Print Options"}},
-            {"Loop Protocol", {"Loop Protocol"}},
-            {"Access Codes", {"AL2 Code", "AL3 Code"}},
-            {"LCD Dimming", {"LCD Dimming Delay"}},
-        };
-        for (const auto &[line, values] : lines) {
-            auto *lineBlock = NewChild<tKovCompoundProperty>(QString::fromLatin1(line), block);
-            for (const char *value : values)
-                NewChild<tKovTextProperty>(QString::fromLatin1(value), lineBlock);
-        }
-    }
-
     static tKovBaseProperty *Setting(tBrelmNode *pNode, const char *pLine, const char *pValue)
     {
-        auto *block = dynamic_cast<tKovCompoundProperty *>(
-            pNode->Children()->FindChild(QStringLiteral("General Properties"), QString(), false));
         auto *line = dynamic_cast<tKovCompoundProperty *>(
-            block->Children()->FindChild(QString::fromLatin1(pLine), QString(), false));
+            pNode->GeneralProperties()->Children()->FindChild(QString::fromLatin1(pLine), QString(), false));
         return line->Children()->FindChild(QString::fromLatin1(pValue), QString(), false);
     }
+};
+
+struct CopiedSetting {
+    const char *line;
+    const char *value;
+    const char *text; // what the active node is given
 };
 
 struct CopyCase {
     const char *name;
     void (tBrelmNodeList::*command)();
-    std::vector<std::pair<const char *, const char *>> copied;
+    std::vector<CopiedSetting> copied;
 };
 
 void PrintTo(const CopyCase &pCase, std::ostream *pOut)
@@ -245,29 +222,34 @@ TEST_P(CopyCommands, CopyTheirSettingsFromTheActiveNodeToAllOthersAsOneStep)
 {
     const CopyCase &c = GetParam();
     tBrelmNode *active = Nodes()->ActiveNode();
-    int n = 0;
-    for (const auto &[line, value] : c.copied)
-        Setting(active, line, value)->SetValue(QStringLiteral("v%1").arg(++n));
+    tBrelmNode *other = Nodes()->GetNode(0);
+    QStringList before;
+    for (const CopiedSetting &s : c.copied) {
+        before.append(Setting(other, s.line, s.value)->Value());
+        Setting(active, s.line, s.value)->SetValue(QString::fromLatin1(s.text));
+        ASSERT_NE(Setting(active, s.line, s.value)->Value(), before.back()) << s.value;
+    }
     // A setting that the command does not copy stays.
-    const std::pair<const char *, const char *> other =
-        c.copied.front().first == std::string("Print Options") ? std::make_pair("Maintenance String", "Maintenance String")
-                                                               : std::make_pair("Print Options", "Print Options");
-    Setting(active, other.first, other.second)->SetValue(QStringLiteral("own"));
+    const bool copiesPrintOptions = c.copied.front().line == std::string("Print Options");
+    const char *ownLine = copiesPrintOptions ? "Maintenance String" : "Print Options";
+    Setting(active, ownLine, ownLine)->SetValue(copiesPrintOptions ? QStringLiteral("own") : QStringLiteral("9"));
+    const QString ownBefore = Setting(other, ownLine, ownLine)->Value();
     undo.Clear();
 
     (Nodes()->*c.command)();
 
     for (int i = 0; i < Nodes()->NodeCount(); ++i) {
         tBrelmNode *node = Nodes()->GetNode(i);
-        n = 0;
-        for (const auto &[line, value] : c.copied)
-            EXPECT_EQ(Setting(node, line, value)->Value(), QStringLiteral("v%1").arg(++n)) << line << " / " << value;
-        if (node != active)
-            EXPECT_EQ(Setting(node, other.first, other.second)->Value(), QString());
+        for (const CopiedSetting &s : c.copied)
+            EXPECT_EQ(Setting(node, s.line, s.value)->Value(), QString::fromLatin1(s.text)) << s.line << " / " << s.value;
+        if (node != active) {
+            EXPECT_EQ(Setting(node, ownLine, ownLine)->Value(), ownBefore);
+        }
     }
     EXPECT_TRUE(site->IsDirty());
     undo.Undo();
-    EXPECT_EQ(Setting(Nodes()->GetNode(0), c.copied.front().first, c.copied.front().second)->Value(), QString());
+    for (int i = 0; i < int(c.copied.size()); ++i)
+        EXPECT_EQ(Setting(other, c.copied[size_t(i)].line, c.copied[size_t(i)].value)->Value(), before[i]);
     EXPECT_FALSE(undo.CanUndo());
 }
 
@@ -275,25 +257,26 @@ INSTANTIATE_TEST_SUITE_P(
     Table, CopyCommands,
     ::testing::Values(
         CopyCase{"MaintenanceData", &tBrelmNodeList::CopyCurrentMaintenanceDataToAll,
-                 {{"Maintenance String", "Maintenance String"}}},
+                 {{"Maintenance String", "Maintenance String", "Call 960456"}}},
         CopyCase{"MaintenanceDate", &tBrelmNodeList::CopyCurrentMaintenanceDateToAll,
-                 {{"Panel Maintenance Date", "Maintenance Date"}}},
+                 {{"Panel Maintenance Date", "Maintenance Date", "15/06/2026"}}},
         CopyCase{"PanelOp", &tBrelmNodeList::CopyCurrentPanelOpToAll,
-                 {{"LCD Dimming", "LCD Dimming Delay"},
-                  {"Loop Protocol", "Loop Protocol"},
-                  {"Keyswitch Entry Version", "Keyswitch Entry Only"}}},
-        CopyCase{"PrintOptions", &tBrelmNodeList::CopyCurrentPrintOptionsToAll, {{"Print Options", "Print Options"}}},
+                 {{"LCD Dimming", "LCD Dimming Delay", "90"},
+                  {"Loop Protocol", "Loop Protocol", "1"},
+                  {"Keyswitch Entry Version", "Keyswitch Entry Only", "TRUE"}}},
+        CopyCase{"PrintOptions", &tBrelmNodeList::CopyCurrentPrintOptionsToAll,
+                 {{"Print Options", "Print Options", "5"}}},
         CopyCase{"RecalTime", &tBrelmNodeList::CopyCurrentRecalTimeToAll,
-                 {{"Recalibration Time", "Recalibration Time"}}},
+                 {{"Recalibration Time", "Recalibration Time", "rt_Noon"}}},
         CopyCase{"Security", &tBrelmNodeList::CopyCurrentSecurityToAll,
-                 {{"Access Codes", "AL2 Code"},
-                  {"Access Codes", "AL3 Code"},
-                  {"Keyswitch Entry Version", "Keyswitch Entry Only"}}},
+                 {{"Access Codes", "AL2 Code", "2468"},
+                  {"Access Codes", "AL3 Code", "97531"},
+                  {"Keyswitch Entry Version", "Keyswitch Entry Only", "TRUE"}}},
         CopyCase{"VerificationTimes", &tBrelmNodeList::CopyCurrentVerificationTimesToAll,
-                 {{"Alarm Verification Times", "Detectors"},
-                  {"Alarm Verification Times", "Manual Call Points"},
-                  {"Alarm Verification Times", "I/O"},
-                  {"Alarm Verification Times", "Faults"}}}),
+                 {{"Alarm Verification Times", "Detectors", "20"},
+                  {"Alarm Verification Times", "Manual Call Points", "5"},
+                  {"Alarm Verification Times", "I/O", "10"},
+                  {"Alarm Verification Times", "Faults", "15"}}}),
     [](const ::testing::TestParamInfo<CopyCase> &pInfo) { return std::string(pInfo.param.name); });
 
 TEST_F(CopyToAll, NothingHappensWithoutAnActiveNode)
@@ -301,7 +284,7 @@ TEST_F(CopyToAll, NothingHappensWithoutAnActiveNode)
     Setting(Nodes()->GetNode(1), "Access Codes", "AL2 Code")->SetValue(QStringLiteral("1234"));
     Nodes()->SetActiveNode(nullptr);
     Nodes()->CopyCurrentSecurityToAll();
-    EXPECT_EQ(Setting(Nodes()->GetNode(0), "Access Codes", "AL2 Code")->Value(), QString());
+    EXPECT_EQ(Setting(Nodes()->GetNode(0), "Access Codes", "AL2 Code")->Value(), Cfg()->DefaultAL2Code());
 }
 
 } // namespace

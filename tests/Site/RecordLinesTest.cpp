@@ -1,35 +1,12 @@
 // Panel record lines: the control lines, the record table and the send order, and the one
 // reader of opening lines and data lines that every record reader uses.
 #include "Site/RecordLines.h"
+#include "common/ErrorEntries.h"
 #include "common/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-struct tEntry {
-    tErrorSeverity Severity;
-    int Line;
-    int Position;
-    QString Text;
-    bool operator==(const tEntry &) const = default;
-};
-
-void PrintTo(const tEntry &pEntry, std::ostream *pOut)
-{
-    *pOut << "{" << pEntry.Severity << ", line " << pEntry.Line << ", pos " << pEntry.Position << ", \""
-          << pEntry.Text.toStdString() << "\"}";
-}
-
-std::vector<tEntry> Entries(const tErrorList &pErrors)
-{
-    std::vector<tEntry> entries;
-    for (int i = 0; i < pErrors.Count(); ++i) {
-        const tError *error = pErrors.GetError(i);
-        entries.push_back({error->Severity(), error->ErrorLine(), error->ErrorPos(), error->ErrorText()});
-    }
-    return entries;
-}
 
 TEST(RecordLines, ControlLinesNameRecordWordAndPanel)
 {

@@ -12,6 +12,8 @@ protected:
     // The lines of set pRecord of every node of pSite, in node order.
     static QStringList ExportAll(tBrelmFile *pSite, int pRecord)
     {
+        // Sets that carry the time carry this one.
+        pSite->SetClock([] { return QDateTime(QDate(2025, 3, 4), QTime(5, 6, 7)); });
         QStringList all;
         for (int i = 0; i < pSite->NodeList()->NodeCount(); ++i) {
             QStringList set;
@@ -29,11 +31,34 @@ protected:
 struct RoundTrip {
     tBrelmRecord record;
     QStringList fixtureLines; // what the fixture's nodes write
+    QStringList importHints;  // what reading them back points out
 };
 
 void PrintTo(const RoundTrip &pCase, std::ostream *pOut)
 {
     *pOut << "record " << int(pCase.record);
+}
+
+// The fixture's logo as sent to a panel.
+QStringList FixtureLogoSet(int pPanel)
+{
+    const QString panel = QString::number(pPanel);
+    return QStringList{"300,BEGIN," + panel, "300,1,\"\\Images\\Logo.gif\""} +
+           QStringList{"300,2,0,48,71,73,70,56,57,97,1,0,1,0,128,0,0,255,255,255,0,0,0,33,249,4,1,0,0,0,0,44,0,0,0,0,1,0,1,0,0,2,2,68,1,0,33,254,53,65,66,67",
+                       "300,2,48,48,68,69,70,71,72,73,74,75,76,77,78,79,80,81,82,83,84,85,86,87,88,89,90,65,66,67,68,69,70,71,72,73,74,75,76,77,78,79,80,81,82,83,84,85,86,87,88,89",
+                       "300,2,96,4,90,65,0,59",
+                       "300,3,6218"} +
+           QStringList{"300,END," + panel};
+}
+
+// The fixture's network record of one node: its segment, then the site's four nodes.
+QStringList FixtureNetworkSet(int pPanel, int pSegment)
+{
+    const QString panel = QString::number(pPanel);
+    const QString segment = QString::number(pSegment);
+    return QStringList{"120,BEGIN," + panel, "120,1," + segment + "," + panel, "120,2," + segment + "," + panel} +
+           QStringList{"120,20,1", "120,20,3", "120,20,7", "120,20,12", "120,25,1,3,7,12"} +
+           QStringList{"120,END," + panel};
 }
 
 class RecordSetRoundTrip : public RecordSets, public ::testing::WithParamInterface<RoundTrip> {};
@@ -47,9 +72,15 @@ TEST_P(RecordSetRoundTrip, ExportedFromTheFixtureAndImportedIntoAnEmptySiteGives
 
     tUndoRedo undo2;
     auto empty = NewBrelmFile(&undo2);
+    if (RecordSetInfo(c.record)->Reader == rk_Site) {
+        // A set of the whole site makes no nodes: the site has the fixture's.
+        for (int i = 0; i < Nodes()->NodeCount(); ++i)
+            empty->NodeList()->CreateNode(Nodes()->GetNode(i)->ID(), Nodes()->GetNode(i)->NodalType());
+    }
     tErrorList errors;
     EXPECT_TRUE(empty->ImportRecordSets(exported, &errors, nullptr));
-    EXPECT_EQ(ErrorTexts(&errors), QStringList());
+    EXPECT_EQ(ErrorTexts(&errors), c.importHints);
+    EXPECT_EQ(errors.HintCount(), errors.Count());
     EXPECT_EQ(empty->NodeList()->NodeCount(), site->NodeList()->NodeCount());
     EXPECT_EQ(ExportAll(empty.get(), c.record), exported);
 }
@@ -57,10 +88,120 @@ TEST_P(RecordSetRoundTrip, ExportedFromTheFixtureAndImportedIntoAnEmptySiteGives
 INSTANTIATE_TEST_SUITE_P(
     EverySet, RecordSetRoundTrip,
     ::testing::Values(
-        RoundTrip{br_Names, {"2,BEGIN,1", "2,END,1", "2,BEGIN,3", "2,END,3", "2,BEGIN,7", "2,END,7", "2,BEGIN,12", "2,END,12"}},
+        RoundTrip{br_PanelSettings,
+                  {"80,BEGIN,1",
+                   "80,0,2",
+                   "80,1,15,6,2026",
+                   "80,2,20,5,10,15,0",
+                   "80,3,\"Service by Northgate 960456\"",
+                   "80,4,\"Main Panel\"",
+                   "80,5,0,\"\"",
+                   "80,5,1,\"\"",
+                   "80,5,2,\"\"",
+                   "80,5,3,\"\"",
+                   "80,9,2",
+                   "80,6,1",
+                   "80,8,3,0,1",
+                   "80,7,2",
+                   "80,10,5",
+                   "80,11,1",
+                   "80,12,2468,97531",
+                   "80,13,2025,3,4,5,6,7",
+                   "80,14,0",
+                   "80,15,90",
+                   "80,END,1",
+                   "80,BEGIN,3",
+                   "80,0,4",
+                   "80,1,1,1,2099",
+                   "80,2,10,0,0,5,0",
+                   "80,3,\"Annual test due June\"",
+                   "80,4,\"East Wing\"",
+                   "80,5,0,\"\"",
+                   "80,5,1,\"\"",
+                   "80,5,2,\"\"",
+                   "80,5,3,\"\"",
+                   "80,9,1",
+                   "80,6,0",
+                   "80,8,6,0,2",
+                   "80,7,0",
+                   "80,10,0",
+                   "80,11,0",
+                   "80,12,5816,7049",
+                   "80,13,2025,3,4,5,6,7",
+                   "80,14,0",
+                   "80,15,10",
+                   "80,END,3",
+                   "80,BEGIN,7",
+                   "80,0,0",
+                   "80,1,1,12,2030",
+                   "80,2,120,0,0,60,0",
+                   "80,3,\"Boiler contractor on site\"",
+                   "80,4,\"Plant Room\"",
+                   "80,5,0,\"\"",
+                   "80,5,1,\"\"",
+                   "80,5,2,\"\"",
+                   "80,5,3,\"\"",
+                   "80,9,1",
+                   "80,6,0",
+                   "80,8,1,1,0",
+                   "80,7,0",
+                   "80,10,63",
+                   "80,11,0",
+                   "80,12,5816,7049",
+                   "80,13,2025,3,4,5,6,7",
+                   "80,14,0",
+                   "80,15,60",
+                   "80,END,7",
+                   "80,BEGIN,12",
+                   "80,0,23",
+                   "80,1,1,1,2099",
+                   "80,2,10,0,0,5,0",
+                   "80,3,\"Front desk ext. 201\"",
+                   "80,4,\"Reception Repeater\"",
+                   "80,5,0,\"\"",
+                   "80,5,1,\"\"",
+                   "80,5,2,\"\"",
+                   "80,5,3,\"\"",
+                   "80,9,1",
+                   "80,6,1",
+                   "80,8,0,1,1",
+                   "80,7,0",
+                   "80,10,0",
+                   "80,11,0",
+                   "80,12,1111,2222",
+                   "80,13,2025,3,4,5,6,7",
+                   "80,14,0",
+                   "80,15,120",
+                   "80,END,12"},
+                  // The mode lines are written for older panels and no longer read.
+                  QStringList(16, QStringLiteral("Record type no longer used"))},
+        RoundTrip{br_PanelNotes,
+                  {"90,BEGIN,1",
+                   "90,0,\"Key safe by the main entrance, code with the site manager.\"",
+                   "90,1,\"\"",
+                   "90,2,\"Sounders on circuits 1-4 tested 12/05/2025.\"",
+                   "90,END,1",
+                   "90,BEGIN,3",
+                   "90,0,\"East wing: floors 1 to 3, stairwells A and B.\"",
+                   "90,END,3",
+                   "90,BEGIN,7",
+                   "90,END,7",
+                   "90,BEGIN,12",
+                   "90,0,\"\"",
+                   "90,1,\"Repeater only: silence and reset from the desk.\"",
+                   "90,END,12"},
+                  {}},
+        // The nodes of the site are listed by address; the first set adds the others.
+        RoundTrip{br_Network,
+                  FixtureNetworkSet(1, 1) + FixtureNetworkSet(3, 1) + FixtureNetworkSet(7, 2) +
+                      FixtureNetworkSet(12, 3),
+                  {}},
+        RoundTrip{br_BinaryFile, FixtureLogoSet(1) + FixtureLogoSet(3) + FixtureLogoSet(7) + FixtureLogoSet(12), {}},
+        RoundTrip{br_Names, {"2,BEGIN,1", "2,END,1", "2,BEGIN,3", "2,END,3", "2,BEGIN,7", "2,END,7", "2,BEGIN,12", "2,END,12"}, {}},
         RoundTrip{br_DeviceFields,
                   {"20,BEGIN,1", "20,END,1", "20,BEGIN,3", "20,END,3", "20,BEGIN,7", "20,END,7", "20,BEGIN,12",
-                   "20,END,12"}}),
+                   "20,END,12"},
+                  {}}),
     [](const ::testing::TestParamInfo<RoundTrip> &pInfo) {
         return std::string("Record") + std::to_string(int(pInfo.param.record));
     });

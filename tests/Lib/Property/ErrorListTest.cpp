@@ -48,6 +48,20 @@ TEST(ErrorList, CountsPerSeverityAndClearResetsThem)
     EXPECT_EQ(list.DefaultCount() + list.ErrorCount() + list.WarningCount() + list.HintCount(), 0);
 }
 
+TEST(ErrorList, ASeverityChangedAfterAddingMovesItsCount)
+{
+    tErrorList list;
+    list.Add(es_Hint, 1, QStringLiteral("a"))->SetSeverity(es_Error);
+    list.Add(es_Warning, 2, QStringLiteral("b"));
+    EXPECT_EQ(list.HintCount(), 0);
+    EXPECT_EQ(list.ErrorCount(), 1);
+    list.Delete(0);
+    list.Delete(0);
+    EXPECT_EQ(list.ErrorCount(), 0);
+    EXPECT_EQ(list.WarningCount(), 0);
+    EXPECT_EQ(list.HintCount(), 0);
+}
+
 TEST(ErrorList, RegistersEachObjectOnceAndForgetsFreedOnes)
 {
     tErrorList list;

@@ -1,0 +1,146 @@
+#include "Site/LogoFile.h"
+
+#include "Lib/Property/PathHelper.h"
+#include "Platform/KovError.h"
+#include "Site/RecordLines.h"
+
+#include <QFile>
+#include <QImage>
+
+namespace {
+
+const QString cRecord = QStringLiteral("300");
+
+} // namespace
+
+bool tLogoFile::TakeFile(const QString &pFileName, QString &pReason)
+{
+    QFile file(pFileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        pReason = file.errorString();
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        pReason = file.errorString();
+        return false;
+    }
+    if (tMemoProperty *data = LogoData())
+        data->AssignFrom(RecordLines(0, PanelFileName(), bytes));
+    return true;
+}
+
+void tLogoFile::LoadImage(const QString &pFileName)
+{
+    const QString fileName = PathHelper::Resolve(pFileName);
+    QString reason;
+    if (!TakeFile(fileName, reason))
+        throw EKovError(Translate(QStringLiteral("Cannot read file")) + QStringLiteral(" \"") + fileName +
+                        QStringLiteral("\": ") + reason);
+    SetValue(fileName);
+}
+
+bool tLogoFile::LogoBytes(QByteArray &pBytes) const
+{
+    pBytes.clear();
+    const tMemoProperty *data = LogoData();
+    if (!data || data->Lines().isEmpty())
+        return true;
+    std::vector<tProblem> problems;
+    if (ReadDataLines(data->Lines(), 0, int(data->Lines().size()), pBytes, problems))
+        return true;
+    pBytes.clear();
+    return false;
+}
+
+void tLogoFile::ShowLogo(QImage &pPicture) const
+{
+    QByteArray bytes;
+    pPicture = QImage();
+    if (LogoBytes(bytes) && !bytes.isEmpty())
+        pPicture.loadFromData(bytes);
+}
+
+tLogoFile::tLogoSize tLogoFile::CheckSize() const
+{
+    QByteArray bytes;
+    LogoBytes(bytes);
+    const QImage picture = QImage::fromData(bytes);
+    if (picture.width() > cMaxSide || picture.height() > cMaxSide)
+        return ls_TooLarge;
+    return bytes.size() > cMaxBytes ? ls_TooManyBytes : ls_Fits;
+}
+
+bool tLogoFile::Load(const QStringList &pFile, int &pLine, bool pAllowUndo, bool pIsDirty, tErrorList *pErrors)
+{
+    const int line = pLine;
+    const bool result = tBrelmDiskFile::Load(pFile, pLine, pAllowUndo, pIsDirty, pErrors);
+    QString reason;
+    if (!FileExists() || !TakeFile(PCFileName(), reason)) {
+        if (pErrors)
+            pErrors->Add(es_Error, line, 0, Translate(QStringLiteral("Logo Image File not found")), this);
+    }
+    return result;
+}
+
+void tLogoFile::ExportFile(int pPanel, QStringList &pList, const QString &FileOverride, bool)
+{
+    const QString panel = QString::number(pPanel);
+    pList.clear();
+    pList.append(cRecord + QStringLiteral(",BEGIN,") + panel);
+    pList.append(cRecord + QStringLiteral(",1,") + QuotedString(FileOverride.isEmpty() ? PanelFileName() : FileOverride));
+    if (const tMemoProperty *data = LogoData())
+        for (int i = 2; i < data->Lines().size(); ++i)
+            if (const QString line = data->Lines().at(i).trimmed(); !line.isEmpty())
+                pList.append(line);
+    // The stored closing line (or, without data, the name line) gives way to this panel's.
+    pList.last() = cRecord + QStringLiteral(",END,") + panel;
+}
+
+bool tLogoFile::ImportFile(const QStringList &pFile, int &pIndex, tErrorList *pErrors, TObject *pErrorObject)
+{
+    bool sound = true;
+    auto problem = [&](int pLine, int pPosition, const QString &pText) {
+        sound = false;
+        if (pErrors)
+            pErrors->Add(es_Error, pLine, pPosition, pText, pErrorObject);
+    };
+    const int opening = pIndex;
+    QStringList read;
+    tInfiniteStringList fields;
+    bool closed = false;
+    int line = opening;
+    for (; line < pFile.size() && !closed; ++line) {
+        SplitRecordLine(pFile[line], fields);
+        if (fields.Count() < 3) {
+            problem(line, 3, Translate(QStringLiteral("Syntax Error")));
+            continue;
+        }
+        if (fields.Strings(0) != cRecord) {
+            problem(line, 0, Translate(QStringLiteral("Incorrect record type")) + QLatin1Char(' ') +
+                                 QuotedString(fields.Strings(0)) + QLatin1Char(' ') +
+                                 Translate(QStringLiteral("in line")) + QLatin1Char(' ') +
+                                 QString::number(line + 1));
+            break;
+        }
+        read.append(pFile[line]);
+        closed = fields.Strings(1) == QLatin1String("END");
+    }
+    if (!closed && line >= pFile.size())
+        problem(line, 0, Translate(QStringLiteral("EOF before \"END\" found")));
+    // On the closing line, or on the last line that belonged to the set.
+    pIndex = line - 1;
+    if (!sound)
+        return false;
+    QByteArray bytes;
+    std::vector<tProblem> problems;
+    if (!ReadDataLines(read, 0, int(read.size()), bytes, problems)) {
+        // The lines read are the set's lines from its opening one on.
+        for (const tProblem &p : problems)
+            problem(opening + p.fLine, p.fPos, Translate(p.fText));
+        return false;
+    }
+    if (tMemoProperty *data = LogoData())
+        data->AssignFrom(read);
+    return true;
+}
