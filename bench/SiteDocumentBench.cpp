@@ -23,6 +23,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <climits>
 #include <ctime>
 #include <cstdio>
 #include <fstream>
@@ -104,6 +105,7 @@ public:
 constexpr int cLoopsPerPanel = 8;
 constexpr int cDevicesPerLoop = 200;
 constexpr int cLinesPerDevice = 15;
+constexpr int cLargestSite = 1000000; // lines
 
 // The site with enough panels for about pLines lines, written to pFileName.
 void WriteSite(int pLines, const QString &pFileName)
@@ -281,6 +283,24 @@ size_t HeapInUse()
     return info.uordblks + info.hblkhd;
 }
 
+// Every timed step runs on a warm heap: memory freed stays with the process, and the
+// largest document is read and freed once before anything is timed. Otherwise a step that
+// follows a larger one (the baseline after the tree of the last repetition) would find its
+// memory ready while the other pays the system for fresh pages, and the ratios would tell
+// more about the order of the steps than about the steps.
+void WarmHeap(const QString &pFileName)
+{
+    static bool warm = false;
+    if (warm)
+        return;
+    warm = true;
+    mallopt(M_MMAP_THRESHOLD, 1 << 30);
+    mallopt(M_TRIM_THRESHOLD, INT_MAX);
+    (void)BareRead(pFileName);
+    auto doc = NewRoot<tSiteDocument>();
+    doc->Load(pFileName);
+}
+
 void BM_SiteDocument(benchmark::State &state)
 {
     const int lines = int(state.range(0));
@@ -288,6 +308,7 @@ void BM_SiteDocument(benchmark::State &state)
     const QString copyName = fileName + QStringLiteral(".copy");
     const QString bareName = fileName + QStringLiteral(".bare");
     const double fileSize = double(QFileInfo(fileName).size());
+    WarmHeap(SiteFiles().FileFor(cLargestSite));
     for (auto _ : state) {
         std::vector<tBareLine> bare;
         const double bareRead = Seconds([&] { bare = BareRead(fileName); });
@@ -328,7 +349,7 @@ BENCHMARK(BM_SiteDocument)
     ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SiteDocument)
-    ->Arg(1000000)
+    ->Arg(cLargestSite)
     ->Iterations(1)
     ->Repetitions(5)
     ->UseManualTime()

@@ -381,13 +381,22 @@ bool ReadDocumentLines(const QString &pFileName, QStringList &pLines)
         }
         return true;
     }
+    // Lines are taken only when a piece brings a line end, so that a line longer than a
+    // piece is gathered without searching it again for every piece.
+    const auto hasLineEnd = [](const QByteArray &pBytes) {
+        return std::memchr(pBytes.constData(), '\r', size_t(pBytes.size())) ||
+               std::memchr(pBytes.constData(), '\n', size_t(pBytes.size()));
+    };
     tDocumentLineReader reader(pLines);
+    bool lineEnded = hasLineEnd(pending);
     for (;;) {
         const QByteArray more = file.read(cChunk);
         const bool last = more.isEmpty();
-        reader.Feed(pending, last);
+        if (lineEnded || last)
+            reader.Feed(pending, last);
         if (last)
             break;
+        lineEnded = hasLineEnd(more);
         pending += more;
     }
     if (file.error() != QFileDevice::NoError) {
