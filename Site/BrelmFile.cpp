@@ -1,6 +1,7 @@
 #include "Site/BrelmFile.h"
 
 #include "Causes/GlobalObject.h"
+#include "Causes/PulsePatterns.h"
 #include "Causes/Zones.h"
 #include "Comms/BrelmDiskFile.h"
 #include "Definitions/PgmCfg.h"
@@ -93,6 +94,8 @@ tBrelmFile::tBrelmFile(const QString &pPropertyName, tUndoRedo *pUndoRedo)
     // takes its place for the forwarding operations as it is made.
     fZoneList = NewChild<tBrelmZoneList>(QStringLiteral("Zone List"), this);
     SetMember(sm_ZoneList, fZoneList);
+    fPulsePatterns = NewChild<tPulsePatternList>(QStringLiteral("Pulse Patterns"), this);
+    SetMember(sm_PulsePatterns, fPulsePatterns);
     fLogo = NewChild<tLogoFile>(QStringLiteral("Logo"), this);
     fLogo->SetSaveWithFile(false);
     fLogoData = NewChild<tMemoProperty>(QStringLiteral("Logo Data"), this);

@@ -22,6 +22,7 @@
 class tBrelmGlobalObject;
 class tBrelmZone;
 class tBrelmZoneList;
+class tPulsePatternList;
 class tUndoRedo;
 
 // The site's text files that travel to panels as record 301, in the order they are sent.
@@ -60,6 +61,7 @@ public:
     tMemoProperty *LogoData() const { return fLogoData; }
     tKovBooleanProperty *LogoOversized() const { return fLogoOversized; }
     tBrelmZoneList *ZoneList() const { return fZoneList; }
+    tPulsePatternList *PulsePatterns() const { return fPulsePatterns; }
 
     // The site-wide list in a place; nullptr while the site has none there.
     tBrelmSiteMember *Member(tSiteMemberSlot pSlot) const { return fMembers[pSlot]; }
@@ -261,6 +263,7 @@ private:
     tMemoProperty *fLogoData = nullptr;
     tKovBooleanProperty *fLogoOversized = nullptr;
     tBrelmZoneList *fZoneList = nullptr;
+    tPulsePatternList *fPulsePatterns = nullptr;
 
     std::array<tBrelmSiteMember *, sm_Count> fMembers{};
     tUndoRedo *fUndoRedo;
