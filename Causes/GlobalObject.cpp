@@ -70,6 +70,7 @@ void tBrelmGlobalObject::MakeChildren()
     fName->SetOnChange([this](tKovBaseProperty *) {
         if (tBrelmGlobalArray *list = OwnerAsBrelmGlobalArray())
             list->NameChanged(this);
+        NameChanged();
     });
     fID->SetOnChange([this](tKovBaseProperty *) {
         if (tBrelmGlobalArray *list = OwnerAsBrelmGlobalArray())
@@ -681,7 +682,9 @@ void tBrelmGlobalArray::RefreshEditor()
 
 void tBrelmGlobalArray::ApplyActiveChild(int pIndex)
 {
+    ReleaseEditedObject();
     tKovObjectArray::ApplyActiveChild(pIndex);
+    BindEditedObject();
     ShowActiveRow();
 }
 
@@ -697,5 +700,7 @@ bool tBrelmGlobalArray::Load(const QStringList &pFile, int &pLine, bool pAllowUn
 void tBrelmGlobalArray::AfterLoad()
 {
     tKovObjectArray::AfterLoad();
+    ReleaseEditedObject();
+    BindEditedObject();
     ShowActiveRow();
 }

@@ -3,25 +3,13 @@
 // pattern action of a sequence line plays. A panel receives the patterns valid on it as
 // record 60 and the sharing between panels as record 153. Each pattern is edited as eight
 // step rows whose images the user clicks through off, on and repeat point.
-#include "Causes/GlobalObject.h"
+#include "Causes/GroupActions.h"
 #include "Lib/Property/RangeListProperty.h"
 
 #include "Lib/Controls/KovVariableEditor.h"
 
 #include <QPointer>
 #include <array>
-
-// The detail of a tree verb (pulse patterns, group actions): a site-wide object with no
-// members of its own.
-class tVerbDetail : public tBrelmGlobalObject {
-public:
-    using tBrelmGlobalObject::tBrelmGlobalObject;
-};
-
-class tVerbDetailList : public tBrelmGlobalArray {
-public:
-    using tBrelmGlobalArray::tBrelmGlobalArray;
-};
 
 class tPulsePatternList;
 

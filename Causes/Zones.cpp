@@ -45,6 +45,14 @@ bool tBrelmZone::CanUnregisterNode(tBrelmNode *pNode)
     return !site || site->CanDisassociate(pNode, this, lf_Zone);
 }
 
+QStringList tBrelmZone::DevicesUsing(const tBrelmNode *pNode) const
+{
+    QStringList names;
+    for (const tPlacedSubDevice &device : pNode->SubDevicesPlacedIn(this, lf_Zone))
+        names.append(device.Name);
+    return names;
+}
+
 bool tBrelmZone::IncludeDevicesIn(const std::vector<TObject *> &pObjects)
 {
     tBrelmFile *site = BrelmFile();

@@ -25,6 +25,8 @@ public:
     // While devices of the node are placed in the zone, the user decides (the site's
     // disassociation question).
     bool CanUnregisterNode(tBrelmNode *pNode) override;
+    // The node's sub-devices placed in the zone, by name.
+    QStringList DevicesUsing(const tBrelmNode *pNode) const override;
     // The zone editor selects the sub-device that an error entry names.
     void OnDeviceIncludeInDoubleClick(TObject *Sender, TObject *pErrorObject) override;
 

@@ -19,9 +19,12 @@
 #include <functional>
 #include <vector>
 
+class tAccessLevelList;
 class tBrelmGlobalObject;
+class tBrelmModeList;
 class tBrelmZone;
 class tBrelmZoneList;
+class tGroupActionList;
 class tPulsePatternList;
 class tUndoRedo;
 
@@ -57,6 +60,9 @@ public:
     tMemoProperty *SiteNotes() const { return fSiteNotes; }
     tBrelmGlobalDefaults *GlobalDefaults() const { return fGlobalDefaults; }
     tBrelmNodeList *NodeList() const { return fNodeList; }
+    tBrelmModeList *ModeList() const { return fModeList; }
+    tAccessLevelList *AccessLevelList() const { return fAccessLevelList; }
+    tGroupActionList *GroupActionList() const { return fGroupActionList; }
     tLogoFile *Logo() const { return fLogo; }
     tMemoProperty *LogoData() const { return fLogoData; }
     tKovBooleanProperty *LogoOversized() const { return fLogoOversized; }
@@ -110,6 +116,13 @@ public:
     // The input-group list's find-or-create (an input group with that ID used by pNode,
     // made as pName when there is none); nullptr while the site has no input groups.
     tKovBaseProperty *FindOrCreateInputGroup(int pID, const QString &pName, bool pOverideName, tBrelmNode *pNode);
+
+    // The cause-and-effect tree's where-used view of pObject (empty while the site has no
+    // tree), and its view shown again after a deletion.
+    void BuildWhereUsedTree(const tKovBaseProperty *pObject, QTreeWidget *pView);
+    void RefreshCETreeView();
+    // The modes changed: the input groups hear of it.
+    void ModesChanged();
 
     // --- the devices of zones and groups (SiteDevices.cpp); the nodes' loops tell which
     // sub-devices an object holds (tBrelmDevicePlacement)
@@ -192,7 +205,11 @@ public:
     void SetDeviceErrorFrame(TFrameErrorList *pFrame);
     TFrameErrorList *CETreeErrorFrame() const { return fCETreeErrorFrame; }
     void SetCETreeErrorFrame(TFrameErrorList *pFrame) { fCETreeErrorFrame = pFrame; }
+    // How the site's errors show: the double-click handler and the highlighted row, which
+    // every frame that shows them takes over.
+    const tErrorDblClick &OnErrorDblClick() const { return fOnErrorDblClick; }
     void SetOnErrorDblClick(tErrorDblClick pHandler) { fOnErrorDblClick = std::move(pHandler); }
+    int HighlightedErrors() const { return fHighlightedErrors; }
 
     // --- selection of site-wide objects through the "Select Group" dialog: one tab per kind
     // of Pages whose list the site has. The tab of the current object's kind shows first,
@@ -259,6 +276,9 @@ private:
     tMemoProperty *fSiteNotes = nullptr;
     tBrelmGlobalDefaults *fGlobalDefaults = nullptr;
     tBrelmNodeList *fNodeList = nullptr;
+    tBrelmModeList *fModeList = nullptr;
+    tAccessLevelList *fAccessLevelList = nullptr;
+    tGroupActionList *fGroupActionList = nullptr;
     tLogoFile *fLogo = nullptr;
     tMemoProperty *fLogoData = nullptr;
     tKovBooleanProperty *fLogoOversized = nullptr;
@@ -273,6 +293,7 @@ private:
     QPointer<TFrameErrorList> fCETreeErrorFrame;
     tErrorDblClick fOnErrorDblClick;
     tPendingErrorFrames fPendingErrorFrames;
+    int fHighlightedErrors = 0;
 
     // The tab of each kind in the running selection (-1: not offered), its restriction and
     // whether it may create objects.

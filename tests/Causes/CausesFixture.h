@@ -1,9 +1,12 @@
 #pragma once
 // Site-wide lists of kinds made for the tests, joined to the fixture site (four nodes at
 // addresses 1, 3, 7 and 12) the way the site joins its own lists: made as its children and
-// placed with SetMember. The site's own lists (zones) are used as they are.
+// placed with SetMember. The zone kind made here takes the place of the site's own zone list
+// (which keeps the fixture's zones, tests/Causes/ZonesTest.cpp) under a caption of its own.
+#include "Causes/AccessLevels.h"
 #include "Causes/GlobalObject.h"
-#include "Causes/Zones.h"
+#include "Causes/ModeList.h"
+#include "Site/BrelmFile.h"
 #include "common/SiteFixture.h"
 #include "common/TestSupport.h"
 
@@ -24,6 +27,9 @@ public:
     {
         PagerText()->SetValue(pList.Strings(2));
     }
+    // Devices placed in the object on every panel it is valid on.
+    QStringList DevicesUsing(const tBrelmNode *) const override { return Devices; }
+    QStringList Devices;
 };
 
 class tTestList : public tBrelmGlobalArray {
@@ -41,21 +47,13 @@ inline const tBrelmGlobalListKind cInputKind{.MinLegalAddress = 1,
                                              .ExportSharePrefix = 17,
                                              .TreeIDOffset = 32768,
                                              .SelectFromListCaption = "Select Input Group"};
-// A small one-based kind (IDs 1 to 20) with default names.
+// Zones: one-based, default names.
 inline const tBrelmGlobalListKind cZoneKind{.MinLegalAddress = 1,
                                             .MaxLegalAddress = 20,
                                             .ExportPrefix = 100,
                                             .ExportSharePrefix = 100,
                                             .SelectFromListCaption = "Select Zone",
                                             .DefaultNameWord = "Zone"};
-// Modes: zero-based, IDs 0 to 3.
-inline const tBrelmGlobalListKind cModeKind{.MinLegalAddress = 0,
-                                            .MaxLegalAddress = 3,
-                                            .ZeroBased = true,
-                                            .ExportPrefix = 81,
-                                            .ExportSharePrefix = 81,
-                                            .SelectFromListCaption = "Select Mode",
-                                            .DefaultNameWord = "Mode"};
 // Supergroups: numbered 640 on in panel records.
 inline const tBrelmGlobalListKind cSuperKind{.MinLegalAddress = 1,
                                              .MaxLegalAddress = 32,
@@ -63,11 +61,6 @@ inline const tBrelmGlobalListKind cSuperKind{.MinLegalAddress = 1,
                                              .ExportSharePrefix = 19,
                                              .ClassIDOffset = 640,
                                              .SelectFromListCaption = "Select Output Supergroup"};
-// Access levels: the user adds none.
-inline const tBrelmGlobalListKind cLevelKind{.MinLegalAddress = 2,
-                                             .MaxLegalAddress = 3,
-                                             .SelectFromListCaption = "Select Access Level",
-                                             .UserCanAddObjects = false};
 
 } // namespace CausesFixture
 
@@ -79,13 +72,11 @@ protected:
     {
         SiteTest::SetUp();
         inputs = Join("Logical Input Groups", sm_InputGroups, CausesFixture::cInputKind);
-        modes = Join("Mode List", sm_ModeList, CausesFixture::cModeKind);
+        zones = Join("Test Zone List", sm_ZoneList, CausesFixture::cZoneKind);
+        modes = site->ModeList();
         supers = Join("Supergroup List", sm_SuperGroupList, CausesFixture::cSuperKind);
-        levels = Join("Access Levels", sm_AccessLevels, CausesFixture::cLevelKind);
-        zones = site->ZoneList();
+        levels = site->AccessLevelList();
         LoadFixture();
-        // Every list starts empty here; the fixture's zones serve the tests of zones.
-        zones->SetMax(-1);
         undo.Clear();
     }
 
@@ -98,8 +89,7 @@ protected:
 
     // A new object of the list named pName with stored ID pID, valid on the nodes at the
     // given positions, registered in that order.
-    tBrelmGlobalObject *Add(tBrelmGlobalArray *pList, const QString &pName, int pID,
-                            std::initializer_list<int> pPositions)
+    tBrelmGlobalObject *Add(tBrelmGlobalArray *pList, const QString &pName, int pID, std::initializer_list<int> pPositions)
     {
         tBrelmGlobalObject *object = pList->GetGlobalObject(pList->AddObject(pName, true));
         object->ID()->SetValueAsInt(pID);
@@ -125,8 +115,8 @@ protected:
     }
 
     tTestList *inputs = nullptr;
-    tBrelmZoneList *zones = nullptr;
-    tTestList *modes = nullptr;
+    tTestList *zones = nullptr;
+    tBrelmModeList *modes = nullptr;
     tTestList *supers = nullptr;
-    tTestList *levels = nullptr;
+    tAccessLevelList *levels = nullptr;
 };

@@ -14,6 +14,7 @@ class GlobalObjects : public CausesTest {};
 
 TEST_F(GlobalObjects, NewObjectsTakeTheLowestFreeLegalIDAndTheKindsDefaultName)
 {
+    modes->Clear(); // the fixture's modes
     for (int id : {1, 2, 4})
         Add(zones, QStringLiteral("Z%1").arg(id), id, {0});
     EXPECT_EQ(zones->NextFreeID(), 3);
@@ -24,11 +25,10 @@ TEST_F(GlobalObjects, NewObjectsTakeTheLowestFreeLegalIDAndTheKindsDefaultName)
         EXPECT_TRUE(added->ValidOnPanel(Node(i))) << "an added object is valid on every panel";
 
     // A full one-based list has no free ID: 0, which lies outside the legal range.
-    auto *small = NewChild<tTestList>(QStringLiteral("Small List"), site.get(), CausesFixture::cZoneKind);
-    for (int id = 1; id <= 20; ++id)
-        Add(small, QString(), id, {});
-    EXPECT_EQ(small->NextFreeID(), 0);
-    EXPECT_FALSE(small->FreeIDLeft());
+    for (int id = 5; id <= 20; ++id)
+        Add(zones, QString(), id, {});
+    EXPECT_EQ(zones->NextFreeID(), 0);
+    EXPECT_FALSE(zones->FreeIDLeft());
 
     // Zero-based lists count from 0.
     EXPECT_EQ(modes->GetGlobalObject(modes->AddObject(QString(), true))->IDValue(), 0);
@@ -47,9 +47,9 @@ TEST_F(GlobalObjects, ZeroBasedListsShowIDsCountedFromOne)
     tBrelmGlobalObject *zone = Add(zones, QStringLiteral("Hall"), 7, {0});
     EXPECT_EQ(zone->VisibleID(), 7);
     EXPECT_EQ(zone->NameWithID(), QStringLiteral("7 - Hall"));
-    EXPECT_EQ(zone->ListName(), QStringLiteral("7 - Hall")) << "zones are listed with their IDs";
-    zone->SetListNameIncludesID(false);
     EXPECT_EQ(zone->ListName(), QStringLiteral("Hall"));
+    zone->SetListNameIncludesID(true);
+    EXPECT_EQ(zone->ListName(), QStringLiteral("7 - Hall"));
     EXPECT_EQ(zone->ExpandedPagerText(), QStringLiteral("Hall"));
     zone->PagerText()->SetValue(QStringLiteral("Call hall"));
     EXPECT_EQ(zone->ExpandedPagerText(), QStringLiteral("Call hall"));
@@ -57,6 +57,7 @@ TEST_F(GlobalObjects, ZeroBasedListsShowIDsCountedFromOne)
 
 TEST_F(GlobalObjects, AFullZeroBasedListRefusesANewObjectInsteadOfRepeatingID0)
 {
+    modes->Clear(); // the fixture's modes
     for (int id = 0; id <= 3; ++id)
         Add(modes, QStringLiteral("M%1").arg(id), id, {0, 1, 2, 3});
     ASSERT_FALSE(modes->FreeIDLeft());
@@ -73,12 +74,11 @@ TEST_F(GlobalObjects, AFullZeroBasedListRefusesANewObjectInsteadOfRepeatingID0)
     EXPECT_THROW(modes->CheckRoomFor(1), EKovError);
 
     // One-based lists keep the illegal ID 0, which their grid marks.
-    auto *small = NewChild<tTestList>(QStringLiteral("Small List"), site.get(), CausesFixture::cZoneKind);
     for (int id = 1; id <= 20; ++id)
-        Add(small, QString(), id, {});
-    EXPECT_TRUE(small->AddNewObject(QStringLiteral("One more"), made));
+        Add(zones, QString(), id, {});
+    EXPECT_TRUE(zones->AddNewObject(QStringLiteral("One more"), made));
     EXPECT_EQ(static_cast<tBrelmGlobalObject *>(made)->IDValue(), 0);
-    EXPECT_TRUE(small->IllegalID(static_cast<tBrelmGlobalObject *>(made)));
+    EXPECT_TRUE(zones->IllegalID(static_cast<tBrelmGlobalObject *>(made)));
 }
 
 TEST_F(GlobalObjects, DuplicateNamesIgnoreTheCaseOfAToZOnly)
@@ -193,12 +193,12 @@ TEST_F(GlobalObjects, BuildListOffersTheObjectsValidOnThePanels)
     ASSERT_EQ(list.Count(), 3);
     EXPECT_EQ(list.Strings(0), QStringLiteral("<New>"));
     EXPECT_EQ(list.Objects(0), nullptr);
-    EXPECT_EQ(list.Strings(1), QStringLiteral("1 - Front"));
-    EXPECT_EQ(list.Strings(2), QStringLiteral("3 - Spare")) << "an object on no panel is offered for every range";
+    EXPECT_EQ(list.Strings(1), QStringLiteral("Front"));
+    EXPECT_EQ(list.Strings(2), QStringLiteral("Spare")) << "an object on no panel is offered for every range";
 
     zones->BuildList(list, false, Node(2), nullptr);
     ASSERT_EQ(list.Count(), 1);
-    EXPECT_EQ(list.Strings(0), QStringLiteral("2 - Back"));
+    EXPECT_EQ(list.Strings(0), QStringLiteral("Back"));
 }
 
 TEST_F(GlobalObjects, TheSelectionDialogPicksOrCreatesAnObject)
@@ -214,7 +214,7 @@ TEST_F(GlobalObjects, TheSelectionDialogPicksOrCreatesAnObject)
         }));
         EXPECT_EQ(zones->SelectFromList(false, nullptr, QStringLiteral("1-2"), nullptr), back);
     }
-    EXPECT_EQ(entries, (QStringList{"1 - Front", "2 - Back"}));
+    EXPECT_EQ(entries, (QStringList{"Front", "Back"}));
     EXPECT_EQ(FormSelectGlobalObject().windowTitle(), QStringLiteral("Select Zone"));
     EXPECT_EQ(zones->RestrictionObject(), nullptr) << "held only while the dialog runs";
 
@@ -234,7 +234,7 @@ TEST_F(GlobalObjects, TheSelectionDialogPicksOrCreatesAnObject)
     TObject *made = reinterpret_cast<TObject *>(1);
     EXPECT_FALSE(levels->AddNewObject(QStringLiteral("Level 4"), made));
     EXPECT_EQ(made, nullptr);
-    EXPECT_EQ(levels->Count(), 0);
+    EXPECT_EQ(levels->Count(), 3) << "the fixed levels only";
 }
 
 TEST_F(GlobalObjects, NamesWithADoubleQuoteAreRefused)

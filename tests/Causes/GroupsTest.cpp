@@ -1,10 +1,11 @@
 // Input and output groups: the defaults, record 14 with its operation per panel mode (written
 // by mode ID and validity on the panel, read back into the operation for each mode), the
-// output group's record 15. The site gets four modes, IDs 0 to 3, valid on every node but
-// mode 2, which only the node at address 1 has.
+// output group's record 15. The site's modes are replaced by four, IDs 0 to 3, valid on
+// every node but mode 2, which only the node at address 1 has.
 #include "CausesFixture.h"
 
 #include "Causes/Groups.h"
+#include "Causes/ModeList.h"
 
 namespace {
 
@@ -13,13 +14,13 @@ protected:
     void SetUp() override
     {
         SiteTest::SetUp();
-        modes = NewChild<CausesFixture::tTestList>(QStringLiteral("Mode List"), site.get(), CausesFixture::cModeKind);
-        site->SetMember(sm_ModeList, modes);
         inputs = NewChild<tInputGroups>(QStringLiteral("Logical Input Groups"), site.get());
         site->SetMember(sm_InputGroups, inputs);
         outputs = NewChild<tOutputGroups>(QStringLiteral("Logical Output Groups"), site.get());
         site->SetMember(sm_OutputGroups, outputs);
         LoadFixture();
+        modes = site->ModeList();
+        modes->SetMax(-1);
         for (int id = 0; id < 4; ++id) {
             tBrelmGlobalObject *mode = modes->GetGlobalObject(modes->AddObject(QString("Mode %1").arg(id), true));
             mode->ID()->SetValueAsInt(id);
@@ -51,7 +52,7 @@ protected:
         pGroup->ImportFile({}, index, nullptr, fields, pErrors, nullptr);
     }
 
-    CausesFixture::tTestList *modes = nullptr;
+    tBrelmGlobalArray *modes = nullptr;
     tInputGroups *inputs = nullptr;
     tOutputGroups *outputs = nullptr;
 };

@@ -112,11 +112,11 @@ TEST_F(TypedReferences, AHolderMayLetTheTargetGo)
     EXPECT_EQ(site->ErrorList()->Count(), 0);
     {
         const tUndoGroup step(&undo);
-        modes->Delete(0);
+        modes->Delete(modes->IndexOf(day));
     }
     EXPECT_EQ(mode->GlobalObject(), nullptr);
     undo.Undo();
-    EXPECT_EQ(mode->GlobalObject(), modes->GetGlobalObject(0));
+    EXPECT_EQ(mode->GlobalObject(), modes->GetGlobalObject(modes->Count() - 1));
 }
 
 TEST_F(TypedReferences, AGroupListHoldsEachGroupOnce)

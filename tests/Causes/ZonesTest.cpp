@@ -12,6 +12,7 @@
 #include "App/Frames/FormLoadErrors.h"
 #include "App/Frames/FormSelectGlobalObject.h"
 #include "App/Frames/FrameErrorList.h"
+#include "Causes/Zones.h"
 #include "Lib/Controls/KovGeneralGrid.h"
 #include "Lib/Controls/KovGridEditor.h"
 #include "Platform/RadioGroup.h"
@@ -200,6 +201,8 @@ TEST_F(Zones, ANodeLeavesAZoneItsDevicesUseOnlyWhenTheUserSaysSo)
     EXPECT_EQ(site->PendingErrorFrames().GetFrame(0), &deviceErrors);
     EXPECT_EQ(deviceErrors.ErrorList(), site->ErrorList());
     EXPECT_EQ(Zone(1)->CanUnregisterNode(Node(1)), true) << "no device of the node is in that zone";
+    EXPECT_EQ(Zone(0)->DevicesUsing(Node(1)), (QStringList{"Smoke 1", "Call point 2"}));
+    EXPECT_EQ(Zone(0)->DevicesUsing(Node(0)), QStringList());
 }
 
 TEST_F(Zones, TheDevicesMayMoveToAnotherZoneOfTheNode)

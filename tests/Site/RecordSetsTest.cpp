@@ -1,6 +1,8 @@
 // Record sets of the site: every set that exists, exported from the fixture and imported
 // into an empty site, gives the same lines again; the import hands each set to the node of
 // its address; the node's share readers.
+#include <optional>
+
 #include "Comms/BrelmDiskFile.h"
 #include "common/SiteFixture.h"
 #include "common/TestSupport.h"
@@ -32,8 +34,10 @@ struct RoundTrip {
     tBrelmRecord record;
     QStringList fixtureLines; // what the fixture's nodes write
     QStringList importHints;  // what reading them back points out
-    // A list's configuration set names objects that its share set brings: that set is read first.
-    int sharesFirst = 0;
+    // The lines name the nodes' modes, which the empty site takes from the fixture.
+    bool namesModes = false;
+    // A configuration set refers to the objects its share set makes: that set is read first.
+    std::optional<tBrelmRecord> sharesFirst = std::nullopt;
 };
 
 void PrintTo(const RoundTrip &pCase, std::ostream *pOut)
@@ -61,14 +65,21 @@ QStringList FixtureLogoSet(int pPanel)
            QStringList{"300,END," + panel};
 }
 
-// The fixture's network record of one node: its segment, then the site's four nodes.
-QStringList FixtureNetworkSet(int pPanel, int pSegment)
+// The fixture's network record of one node: its segment, the flags of its thirteen data
+// filters for each of the site's four nodes (set but for the filter:address pairs of
+// pNotHeld), then the four nodes.
+QStringList FixtureNetworkSet(int pPanel, int pSegment, const QStringList &pNotHeld)
 {
     const QString panel = QString::number(pPanel);
     const QString segment = QString::number(pSegment);
-    return QStringList{"120,BEGIN," + panel, "120,1," + segment + "," + panel, "120,2," + segment + "," + panel} +
-           QStringList{"120,20,1", "120,20,3", "120,20,7", "120,20,12", "120,25,1,3,7,12"} +
-           QStringList{"120,END," + panel};
+    QStringList lines{"120,BEGIN," + panel, "120,1," + segment + "," + panel, "120,2," + segment + "," + panel};
+    for (const int address : {1, 3, 7, 12}) {
+        QString flags = "120,20," + QString::number(address);
+        for (int filter = 0; filter < 13; ++filter)
+            flags += pNotHeld.contains(QStringLiteral("%1:%2").arg(filter).arg(address)) ? ",0" : ",1";
+        lines.append(flags);
+    }
+    return lines + QStringList{"120,25,1,3,7,12", "120,END," + panel};
 }
 
 class RecordSetRoundTrip : public RecordSets, public ::testing::WithParamInterface<RoundTrip> {};
@@ -89,13 +100,15 @@ TEST_P(RecordSetRoundTrip, ExportedFromTheFixtureAndImportedIntoAnEmptySiteGives
     }
     tErrorList errors;
     if (c.sharesFirst) {
-        EXPECT_TRUE(empty->ImportRecordSets(ExportAll(site.get(), c.sharesFirst), &errors, nullptr));
+        EXPECT_TRUE(empty->ImportRecordSets(ExportAll(site.get(), *c.sharesFirst), &errors, nullptr));
         EXPECT_EQ(ErrorTexts(&errors), QStringList());
     }
     EXPECT_TRUE(empty->ImportRecordSets(exported, &errors, nullptr));
     EXPECT_EQ(ErrorTexts(&errors), c.importHints);
     EXPECT_EQ(errors.HintCount(), errors.Count());
     EXPECT_EQ(empty->NodeList()->NodeCount(), site->NodeList()->NodeCount());
+    if (c.namesModes)
+        SiteFixture::CopyModes(site.get(), empty.get());
     EXPECT_EQ(ExportAll(empty.get(), c.record), exported);
 }
 
@@ -109,8 +122,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "80,2,20,5,10,15,0",
                    "80,3,\"Service by Northgate 960456\"",
                    "80,4,\"Main Panel\"",
-                   "80,5,0,\"\"",
-                   "80,5,1,\"\"",
+                   "80,5,0,\"Day\"",
+                   "80,5,1,\"Night\"",
                    "80,5,2,\"\"",
                    "80,5,3,\"\"",
                    "80,9,2",
@@ -130,10 +143,10 @@ INSTANTIATE_TEST_SUITE_P(
                    "80,2,10,0,0,5,0",
                    "80,3,\"Annual test due June\"",
                    "80,4,\"East Wing\"",
-                   "80,5,0,\"\"",
+                   "80,5,0,\"Day\"",
                    "80,5,1,\"\"",
                    "80,5,2,\"\"",
-                   "80,5,3,\"\"",
+                   "80,5,3,\"Holiday\"",
                    "80,9,1",
                    "80,6,0",
                    "80,8,6,0,2",
@@ -151,8 +164,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "80,2,120,0,0,60,0",
                    "80,3,\"Boiler contractor on site\"",
                    "80,4,\"Plant Room\"",
-                   "80,5,0,\"\"",
-                   "80,5,1,\"\"",
+                   "80,5,0,\"Day\"",
+                   "80,5,1,\"Night\"",
                    "80,5,2,\"\"",
                    "80,5,3,\"\"",
                    "80,9,1",
@@ -172,7 +185,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "80,2,10,0,0,5,0",
                    "80,3,\"Front desk ext. 201\"",
                    "80,4,\"Reception Repeater\"",
-                   "80,5,0,\"\"",
+                   "80,5,0,\"Day\"",
                    "80,5,1,\"\"",
                    "80,5,2,\"\"",
                    "80,5,3,\"\"",
@@ -188,7 +201,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "80,15,120",
                    "80,END,12"},
                   // The mode lines are written for older panels and no longer read.
-                  QStringList(16, QStringLiteral("Record type no longer used"))},
+                  QStringList(16, QStringLiteral("Record type no longer used")), true},
         // Zone names expanded, the sharing nodes by their positions from 1.
         RoundTrip{br_PanelZones,
                   FixtureZoneSet(1, {"100,1,\"Ground floor 1\",0,1,2", "100,2,\"Stair core\",0,1,2,3",
@@ -205,6 +218,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "60,BEGIN,7", "60,1,0,0,0,0,0,0,0,0", "60,3,1,0,1,255", "60,END,7",
                    "60,BEGIN,12", "60,1,0,0,0,0,0,0,0,0", "60,3,1,0,1,255", "60,END,12"},
                   {},
+                  false,
                   br_PulsePatternShares},
         RoundTrip{br_PulsePatternShares,
                   {"153,BEGIN,1", "153,1,\"Default\",0,1,3,7,12", "153,2,\"Slow pulse\",0,1,3", "153,END,1",
@@ -231,9 +245,28 @@ INSTANTIATE_TEST_SUITE_P(
                   {}},
         // The nodes of the site are listed by address; the first set adds the others.
         RoundTrip{br_Network,
-                  FixtureNetworkSet(1, 1) + FixtureNetworkSet(3, 1) + FixtureNetworkSet(7, 2) +
-                      FixtureNetworkSet(12, 3),
+                  FixtureNetworkSet(1, 1, {"12:1", "12:3", "12:12"}) +
+                      FixtureNetworkSet(3, 1, {"2:1", "12:1", "12:3", "12:7", "12:12"}) +
+                      FixtureNetworkSet(7, 2, {"0:3"}) + FixtureNetworkSet(12, 3, {"11:1", "11:3", "11:7"}),
                   {}},
+        // Each node's modes with the nodes sharing them, by address.
+        RoundTrip{br_ModeShares,
+                  {"81,BEGIN,1", "81,0,\"Day\",0,1,3,7,12", "81,1,\"Night\",0,1,7", "81,END,1", "81,BEGIN,3",
+                   "81,0,\"Day\",0,1,3,7,12", "81,3,\"Holiday\",0,3", "81,END,3", "81,BEGIN,7",
+                   "81,0,\"Day\",0,1,3,7,12", "81,1,\"Night\",0,1,7", "81,END,7", "81,BEGIN,12",
+                   "81,0,\"Day\",0,1,3,7,12", "81,END,12"},
+                  {}},
+        RoundTrip{br_GroupActionShares,
+                  {"160,BEGIN,1", "160,4,\"Evacuate Message\",0,1,3,12", "160,END,1", "160,BEGIN,3",
+                   "160,4,\"Evacuate Message\",0,1,3,12", "160,END,3", "160,BEGIN,7", "160,9,\"Alert Tone\",0,7",
+                   "160,END,7", "160,BEGIN,12", "160,4,\"Evacuate Message\",0,1,3,12", "160,END,12"},
+                  {}},
+        RoundTrip{br_GroupActions,
+                  {"161,BEGIN,1", "161,4,2,7", "161,END,1", "161,BEGIN,3", "161,4,2,7", "161,END,3", "161,BEGIN,7",
+                   "161,9,1,200", "161,END,7", "161,BEGIN,12", "161,4,2,7", "161,END,12"},
+                  {},
+                  false,
+                  br_GroupActionShares},
         RoundTrip{br_BinaryFile, FixtureLogoSet(1) + FixtureLogoSet(3) + FixtureLogoSet(7) + FixtureLogoSet(12), {}},
         RoundTrip{br_Names, {"2,BEGIN,1", "2,END,1", "2,BEGIN,3", "2,END,3", "2,BEGIN,7", "2,END,7", "2,BEGIN,12", "2,END,12"}, {}},
         RoundTrip{br_DeviceFields,
@@ -433,7 +466,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ShareRecords, AListReadsItsConfigurationSetsAndAbsentListsArePassedOver)
 {
     site->SetMember(sm_Sequences, &zones);
-    const QStringList lines{"40,BEGIN,1", "40,1,2,3", "40,END,1", "161,BEGIN,1", "161,1", "161,END,1",
+    const QStringList lines{"40,BEGIN,1", "40,1,2,3", "40,END,1", "154,BEGIN,1", "154,1", "154,END,1",
                             "18,BEGIN,1", "18,1",     "18,END,1"};
     tErrorList errors;
     EXPECT_TRUE(site->ImportRecordSets(lines, &errors, nullptr));
