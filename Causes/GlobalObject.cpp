@@ -31,6 +31,18 @@ tUndoRedo *SiteUndoStep(const tKovBaseProperty *pObject)
 // ---------------------------------------------------------------------------------
 // tBrelmGlobalObject
 
+QString ExpandIDPlaceholders(const QString &pText, char pLetter, int pID, int pCount)
+{
+    const QString id = QString::number(pID);
+    const QString lower = QStringLiteral("<") + QChar::fromLatin1(pLetter).toLower() + QLatin1Char('>');
+    const QString upper = QStringLiteral("<") + QChar::fromLatin1(pLetter).toUpper() + QLatin1Char('>');
+    QString once;
+    ReplaceCount(pText, lower, id, pCount, once);
+    QString result;
+    ReplaceCount(once, upper, id, pCount, result);
+    return result;
+}
+
 tBrelmGlobalObject::tBrelmGlobalObject(const QString &pPropertyName, tKovCompoundProperty *pOwner)
     : tKovCompoundProperty(pPropertyName, pOwner)
 {

@@ -72,6 +72,10 @@ struct tBrelmGlobalListKind {
 // letters A to Z: the same names give the same key.
 QString GlobalNameKey(const QString &pName);
 
+// pText with every "<x>", then every "<X>", replaced by pID (x is pLetter; at most pCount
+// of each, 0 for all).
+QString ExpandIDPlaceholders(const QString &pText, char pLetter, int pID, int pCount);
+
 // A grid cell shows a mark (untranslated; nullptr clears it) in the error look.
 void ShowCellMark(TKovGeneralGrid *pGrid, int pCol, int pRow, const char *pMark);
 

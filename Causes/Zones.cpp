@@ -36,12 +36,7 @@ tBrelmZoneList *tBrelmZone::OwnerAsZoneList() const
 
 QString tBrelmZone::ExpandText(const QString &pText) const
 {
-    const QString id = QString::number(IDValue());
-    QString lower;
-    ReplaceCount(pText, QStringLiteral("<z>"), id, 0, lower);
-    QString result;
-    ReplaceCount(lower, QStringLiteral("<Z>"), id, 0, result);
-    return result;
+    return ExpandIDPlaceholders(pText, 'z', IDValue(), 0);
 }
 
 bool tBrelmZone::CanUnregisterNode(tBrelmNode *pNode)

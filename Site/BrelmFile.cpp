@@ -4,6 +4,7 @@
 #include "Causes/GlobalObject.h"
 #include "Causes/GroupActions.h"
 #include "Causes/ModeList.h"
+#include "Causes/PulsePatterns.h"
 #include "Causes/Zones.h"
 #include "Comms/BrelmDiskFile.h"
 #include "Definitions/PgmCfg.h"
@@ -98,6 +99,8 @@ tBrelmFile::tBrelmFile(const QString &pPropertyName, tUndoRedo *pUndoRedo)
     SetMember(sm_ZoneList, fZoneList);
     fModeList = NewChild<tBrelmModeList>(QStringLiteral("Mode List"), this);
     SetMember(sm_ModeList, fModeList);
+    fPulsePatterns = NewChild<tPulsePatternList>(QStringLiteral("Pulse Patterns"), this);
+    SetMember(sm_PulsePatterns, fPulsePatterns);
     fAccessLevelList = NewChild<tAccessLevelList>(QStringLiteral("Access Levels"), this);
     SetMember(sm_AccessLevels, fAccessLevelList);
     fGroupActionList = NewChild<tGroupActionList>(QStringLiteral("Group Action List"), this);

@@ -25,6 +25,7 @@ class tBrelmModeList;
 class tBrelmZone;
 class tBrelmZoneList;
 class tGroupActionList;
+class tPulsePatternList;
 class tUndoRedo;
 
 // The site's text files that travel to panels as record 301, in the order they are sent.
@@ -66,6 +67,7 @@ public:
     tMemoProperty *LogoData() const { return fLogoData; }
     tKovBooleanProperty *LogoOversized() const { return fLogoOversized; }
     tBrelmZoneList *ZoneList() const { return fZoneList; }
+    tPulsePatternList *PulsePatterns() const { return fPulsePatterns; }
 
     // The site-wide list in a place; nullptr while the site has none there.
     tBrelmSiteMember *Member(tSiteMemberSlot pSlot) const { return fMembers[pSlot]; }
@@ -281,6 +283,7 @@ private:
     tMemoProperty *fLogoData = nullptr;
     tKovBooleanProperty *fLogoOversized = nullptr;
     tBrelmZoneList *fZoneList = nullptr;
+    tPulsePatternList *fPulsePatterns = nullptr;
 
     std::array<tBrelmSiteMember *, sm_Count> fMembers{};
     tUndoRedo *fUndoRedo;

@@ -1,6 +1,7 @@
 #include "Site/BrelmNode.h"
 
 #include "Causes/DataFilters.h"
+#include "Causes/GlobalObject.h"
 #include "Definitions/DefinitionValues.h"
 #include "Definitions/PgmCfg.h"
 #include "Lib/Controls/KovGeneralGrid.h"
@@ -412,6 +413,29 @@ void tBrelmNode::ImportShares(int pRecord, tBrelmRecordList *pList, const QStrin
     pList->SharesImported();
 }
 
+void tBrelmNode::ImportOutputGroups(tBrelmGlobalArray *pList, const QStringList &pFile, int &pIndex,
+                                    tErrorList *pErrors, TObject *pErrorObject)
+{
+    tRecordSetReader reader(pFile, pIndex, pErrors, pErrorObject, this);
+    const bool sound = reader.CheckHeader(br_OutputGroups, AddressText());
+    while (reader.NextDataLine()) {
+        if (reader.Field(1) == QLatin1String("BEGIN"))
+            continue;
+        // The group names a line of another record.
+        bool ok = false;
+        const int id = reader.Field(1).toInt(&ok);
+        if (!ok) {
+            reader.AddError(1, Translate(QStringLiteral("illegal input group")) + QStringLiteral(" \"") +
+                                   reader.Field(1) + QStringLiteral("\" "));
+            continue;
+        }
+        tBrelmGlobalObject *group =
+            pList->FindOrCreate(id, TranslatePlaceholder(QStringLiteral("Unknown")), false, this);
+        if (sound && group)
+            group->ImportFile(pFile, pIndex, this, reader.Fields(), pErrors, pErrorObject);
+    }
+}
+
 void tBrelmNode::ImportNetworkFile(const QStringList &pFile, int &pIndex, tErrorList *pErrors,
                                    TObject *pErrorObject)
 {
@@ -445,6 +469,17 @@ bool tBrelmNode::ImportRecordSet(int pRecord, const QStringList &pFile, int &pIn
         return true;
     }
     const tBrelmFile *site = BrelmFile();
+    // The group configurations: the node reads them with the group lists.
+    if (auto *groups = dynamic_cast<tBrelmGlobalArray *>(
+            site && (pRecord == br_InputGroups || pRecord == br_OutputGroups)
+                ? site->Member(pRecord == br_InputGroups ? sm_InputGroups : sm_OutputGroups)
+                : nullptr)) {
+        if (pRecord == br_InputGroups)
+            groups->ImportFile(pFile, pIndex, this, pErrors, pErrorObject);
+        else
+            ImportOutputGroups(groups, pFile, pIndex, pErrors, pErrorObject);
+        return true;
+    }
     if (const tListRecord *entry = ListRecordOf(pRecord); entry && entry->ListReads) {
         if (auto *list = dynamic_cast<tBrelmRecordList *>(site ? site->Member(entry->List) : nullptr)) {
             if (entry->Kind == lr_Share)

@@ -20,6 +20,7 @@
 #include <QPointer>
 #include <array>
 
+class tBrelmGlobalArray;
 class tDataFilters;
 class TKovImage;
 class tBrelmNodeList;
@@ -180,6 +181,10 @@ public:
     void ImportDeviceFieldsFile(const QStringList &pFile, int &pIndex, tErrorList *pErrors, TObject *pErrorObject);
     // A share record (17, 18, 19, 81, 100, 151, 152, 153, 160) read into pList. A set
     // whose opening line is not sound is passed over: the node stays on every object.
+    // The output group configuration set: each line's output group, found or made on this
+    // node, takes the flags of the line (read only when the opening line was sound).
+    void ImportOutputGroups(tBrelmGlobalArray *pList, const QStringList &pFile, int &pIndex, tErrorList *pErrors,
+                            TObject *pErrorObject);
     void ImportShares(int pRecord, tBrelmRecordList *pList, const QStringList &pFile, int &pIndex,
                       tErrorList *pErrors, TObject *pErrorObject);
     // Any set of the node's records, by its record number; a set whose reader is not

@@ -212,6 +212,21 @@ INSTANTIATE_TEST_SUITE_P(
                                          "100,5,\"Boiler house\",0,3"}) +
                       FixtureZoneSet(12, {"100,5,\"Reception\",0,4"}),
                   {}},
+        RoundTrip{br_PulsePatterns,
+                  {"60,BEGIN,1", "60,1,0,0,0,0,0,0,0,0", "60,2,1,1,0,0,0,0,0,0", "60,END,1",
+                   "60,BEGIN,3", "60,1,0,0,0,0,0,0,0,0", "60,2,1,1,0,0,0,0,0,0", "60,END,3",
+                   "60,BEGIN,7", "60,1,0,0,0,0,0,0,0,0", "60,3,1,0,1,255", "60,END,7",
+                   "60,BEGIN,12", "60,1,0,0,0,0,0,0,0,0", "60,3,1,0,1,255", "60,END,12"},
+                  {},
+                  false,
+                  br_PulsePatternShares},
+        RoundTrip{br_PulsePatternShares,
+                  {"153,BEGIN,1", "153,1,\"Default\",0,1,3,7,12", "153,2,\"Slow pulse\",0,1,3", "153,END,1",
+                   "153,BEGIN,3", "153,1,\"Default\",0,1,3,7,12", "153,2,\"Slow pulse\",0,1,3", "153,END,3",
+                   "153,BEGIN,7", "153,1,\"Default\",0,1,3,7,12", "153,3,\"Short beat\",0,7,12", "153,END,7",
+                   "153,BEGIN,12", "153,1,\"Default\",0,1,3,7,12", "153,3,\"Short beat\",0,7,12",
+                   "153,END,12"},
+                  {}},
         RoundTrip{br_PanelNotes,
                   {"90,BEGIN,1",
                    "90,0,\"Key safe by the main entrance, code with the site manager.\"",
@@ -451,7 +466,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ShareRecords, AListReadsItsConfigurationSetsAndAbsentListsArePassedOver)
 {
     site->SetMember(sm_Sequences, &zones);
-    const QStringList lines{"40,BEGIN,1", "40,1,2,3", "40,END,1", "60,BEGIN,1", "60,1", "60,END,1",
+    const QStringList lines{"40,BEGIN,1", "40,1,2,3", "40,END,1", "154,BEGIN,1", "154,1", "154,END,1",
                             "18,BEGIN,1", "18,1",     "18,END,1"};
     tErrorList errors;
     EXPECT_TRUE(site->ImportRecordSets(lines, &errors, nullptr));

@@ -1,0 +1,574 @@
+#include "Causes/Groups.h"
+
+#include "Definitions/PgmCfg.h"
+#include "Lib/Property/FileProperty.h"
+#include "Site/BrelmFile.h"
+#include "Site/RecordLines.h"
+
+#include <array>
+
+namespace {
+
+// Record 14 carries the operations of the panel modes with these IDs.
+constexpr int cRecordModes = 4;
+// The fields of a complete record-14 line.
+constexpr int cInputGroupFields = 29;
+
+void AddSyntaxError(tErrorList *pErrors, int pLine, int pPosition, TObject *pErrorObject)
+{
+    if (pErrors)
+        pErrors->Add(es_Error, pLine, pPosition, TranslateText(QStringLiteral("Syntax Error")), pErrorObject);
+}
+
+// Field pField as a number; a text that is no number gives pOtherwise and "Syntax Error".
+int NumberField(const tInfiniteStringList &pList, int pField, int pOtherwise, int pLine, tErrorList *pErrors,
+                TObject *pErrorObject)
+{
+    bool ok = false;
+    const int value = pList.Strings(pField).toInt(&ok);
+    if (ok)
+        return value;
+    AddSyntaxError(pErrors, pLine, pField, pErrorObject);
+    return pOtherwise;
+}
+
+QString Flag(const tKovBooleanProperty *pFlag)
+{
+    return pFlag->ValueAsBool() ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------
+// tGroup
+
+QString tGroup::ExpandText(const QString &pText) const
+{
+    return ExpandIDPlaceholders(pText, 'g', IDValue(), 255);
+}
+
+bool tGroup::CanUnregisterNode(tBrelmNode *pNode)
+{
+    tBrelmFile *site = BrelmFile();
+    return DeviceKind() == lf_None || !site || site->CanDisassociate(pNode, this, DeviceKind());
+}
+
+// ---------------------------------------------------------------------------------
+// tInputGroupModalOperation
+
+tInputGroupModalOperation::tInputGroupModalOperation(const QString &pPropertyName, tKovCompoundProperty *pOwner)
+    : tKovCompoundProperty(pPropertyName, pOwner)
+{
+    Setup();
+}
+
+tInputGroupModalOperation::tInputGroupModalOperation(const QString &pPropertyName, const QString &pIndex,
+                                                     tKovCompoundProperty *pOwner)
+    : tKovCompoundProperty(pPropertyName, pIndex, pOwner)
+{
+    Setup();
+}
+
+void tInputGroupModalOperation::Setup()
+{
+    fPanelMode = NewChild<tModePointer>(QStringLiteral("Panel Mode"), this);
+    fCancelDelaysOnSilence = NewChild<tKovDefaultableBooleanProperty>(QStringLiteral("Silence"), this);
+    fOpMode = NewChild<tKovEnum<tInputGroupOperatingMode>>(QStringLiteral("Op Mode"), this);
+    fData2 = NewChild<tKovIntegerProperty>(QStringLiteral("Data 1"), this);
+    fData1 = NewChild<tKovIntegerProperty>(QStringLiteral("Data 2"), this);
+    fANDPartialCount = NewChild<tKovIntegerProperty>(QStringLiteral("AND Partial Activation Count"), this);
+    fANDPartialCount->SetMaxVal(65000);
+    fANDFullCount = NewChild<tKovIntegerProperty>(QStringLiteral("AND Full Activation Count"), this);
+    fANDFullCount->SetMinVal(2);
+    fANDFullCount->SetMaxVal(65000);
+}
+
+void tInputGroupModalOperation::Clear()
+{
+    tKovCompoundProperty::Clear();
+    fANDFullCount->SetValueAsInt(2);
+}
+
+tInputGroupOperatingMode tInputGroupModalOperation::OpMode() const
+{
+    return fOpMode->ValueAsEnum();
+}
+
+void tInputGroupModalOperation::SetOpMode(tInputGroupOperatingMode pMode)
+{
+    fOpMode->SetValueAsEnum(pMode);
+}
+
+void tInputGroupModalOperation::SetOperation(tInputGroupOperatingMode pMode)
+{
+    // The data values each op mode starts with ("Data 2", "Data 1").
+    int data2 = 0;
+    int data1 = 0;
+    switch (pMode) {
+    case opm_Dependency_A:
+        data2 = 30;
+        data1 = 5;
+        break;
+    case opm_Dependency_B:
+        data1 = 5;
+        break;
+    case opm_Investigation:
+        data2 = 120;
+        break;
+    default:
+        break;
+    }
+    SetOpMode(pMode);
+    Data2()->SetValueAsInt(data2);
+    Data1()->SetValueAsInt(data1);
+}
+
+QString tInputGroupModalOperation::ExportTriple() const
+{
+    return QString::number(fOpMode->ValueAsInt()) + QLatin1Char(',') + Data2()->Value() + QLatin1Char(',') +
+           Data1()->Value();
+}
+
+bool tInputGroupModalOperation::SameTriple(const tInputGroupModalOperation *pOther) const
+{
+    return fOpMode->ValueAsInt() == pOther->fOpMode->ValueAsInt() &&
+           Data2()->ValueAsInt() == pOther->Data2()->ValueAsInt() &&
+           Data1()->ValueAsInt() == pOther->Data1()->ValueAsInt();
+}
+
+void tInputGroupModalOperation::CopyTriple(const tInputGroupModalOperation *pFrom)
+{
+    fOpMode->SetValueAsInt(pFrom->fOpMode->ValueAsInt());
+    Data2()->SetValueAsInt(pFrom->Data2()->ValueAsInt());
+    Data1()->SetValueAsInt(pFrom->Data1()->ValueAsInt());
+}
+
+// ---------------------------------------------------------------------------------
+// tInputGroupModalOperations
+
+tInputGroupModalOperations::tInputGroupModalOperations(const QString &pPropertyName, tKovCompoundProperty *pOwner)
+    : tKovObjectArray(pPropertyName, pOwner, &KovClassOf<tInputGroupModalOperation>())
+{
+    SetClearRemovesChildren(true);
+}
+
+tInputGroupModalOperations::tInputGroupModalOperations(const QString &pPropertyName, const QString &pIndex,
+                                                       tKovCompoundProperty *pOwner)
+    : tKovObjectArray(pPropertyName, pIndex, pOwner, &KovClassOf<tInputGroupModalOperation>())
+{
+    SetClearRemovesChildren(true);
+}
+
+tInputGroupModalOperation *tInputGroupModalOperations::GetInputGroupModalOperation(int i) const
+{
+    return dynamic_cast<tInputGroupModalOperation *>(GetItem(i));
+}
+
+tInputGroupModalOperation *
+tInputGroupModalOperations::GetInputGroupModalOperationForPanelMode(const tBrelmGlobalObject *pMode) const
+{
+    for (int i = 0; i < Count(); ++i)
+        if (tInputGroupModalOperation *operation = GetInputGroupModalOperation(i);
+            operation && pMode && operation->PanelMode()->GlobalObject() == pMode)
+            return operation;
+    return nullptr;
+}
+
+QString tInputGroupModalOperations::GetExportLine(int i) const
+{
+    const tInputGroupModalOperation *operation = GetInputGroupModalOperation(i);
+    return operation ? operation->ExportTriple() : QString();
+}
+
+void tInputGroupModalOperations::SetDefaultSilenceProperty(tKovSimpleProperty *pProperty)
+{
+    fDefaultSilence = pProperty;
+    for (int i = 0; i < Count(); ++i)
+        GetInputGroupModalOperation(i)->Silence()->SetDefaultProperty(pProperty);
+}
+
+void tInputGroupModalOperations::SetOperationCount(int pCount)
+{
+    SetMax(pCount - 1);
+    for (int i = 0; i < Count(); ++i)
+        GetInputGroupModalOperation(i)->Silence()->SetDefaultProperty(fDefaultSilence.Get());
+}
+
+// ---------------------------------------------------------------------------------
+// tBaseInputGroup
+
+tBaseInputGroup::tBaseInputGroup(const QString &pPropertyName, tKovCompoundProperty *pOwner)
+    : tGroup(pPropertyName, pOwner)
+{
+    Setup();
+}
+
+tBaseInputGroup::tBaseInputGroup(const QString &pPropertyName, const QString &pIndex, tKovCompoundProperty *pOwner)
+    : tGroup(pPropertyName, pIndex, pOwner)
+{
+    Setup();
+}
+
+void tBaseInputGroup::Setup()
+{
+    fAutoClearOnPanelReset = NewChild<tKovBooleanProperty>(QStringLiteral("Auto Clear on Panel Reset"), this);
+    fOutputDelaysApplyToMCPs = NewChild<tKovBooleanProperty>(QStringLiteral("Output Delays Apply to MCPs"), this);
+    fOutputDelaysApplyToDetectors =
+        NewChild<tKovBooleanProperty>(QStringLiteral("Output Delays Apply to Detectors"), this);
+    fMCPQualifiesDependencies = NewChild<tKovBooleanProperty>(QStringLiteral("MCP Qualifies Dependencies"), this);
+    fIGStyle2 = NewChild<tKovEnum<tInputGroupStyle>>(QStringLiteral("Trigger Mode"), this);
+}
+
+tInputGroupStyle tBaseInputGroup::IGStyle() const
+{
+    return fIGStyle2->ValueAsEnum();
+}
+
+void tBaseInputGroup::SetIGStyle(tInputGroupStyle pStyle)
+{
+    fIGStyle2->SetValueAsEnum(pStyle);
+}
+
+void tBaseInputGroup::Clear()
+{
+    tGroup::Clear();
+    fOutputDelaysApplyToDetectors->SetValueAsBool(true);
+    fMCPQualifiesDependencies->SetValueAsBool(true);
+    fAutoClearOnPanelReset->SetValueAsBool(true);
+    fOutputDelaysApplyToMCPs->SetValueAsBool(false);
+    fIGStyle2->SetValueAsEnum(igs_Classic);
+}
+
+void tBaseInputGroup::ImportFlags(const tInfiniteStringList &pList, int pLine, tErrorList *pErrors,
+                                  TObject *pErrorObject)
+{
+    if (pList.Count() < cInputGroupFields) {
+        if (pErrors)
+            pErrors->Add(es_Error, pLine, cInputGroupFields, Translate(QStringLiteral("Incomplete Record")),
+                         pErrorObject);
+    }
+    tKovBooleanProperty *const flags[] = {fAutoClearOnPanelReset, fOutputDelaysApplyToMCPs,
+                                          fOutputDelaysApplyToDetectors, fMCPQualifiesDependencies};
+    for (int i = 0; i < 4; ++i)
+        if (pList.Count() > 17 + i)
+            flags[i]->SetValueAsBool(NumberField(pList, 17 + i, 0, pLine, pErrors, pErrorObject) == 1);
+}
+
+// ---------------------------------------------------------------------------------
+// tInputGroup
+
+tInputGroup::tInputGroup(const QString &pPropertyName, tKovCompoundProperty *pOwner)
+    : tBaseInputGroup(pPropertyName, pOwner)
+{
+    Setup();
+}
+
+tInputGroup::tInputGroup(const QString &pPropertyName, const QString &pIndex, tKovCompoundProperty *pOwner)
+    : tBaseInputGroup(pPropertyName, pIndex, pOwner)
+{
+    Setup();
+}
+
+void tInputGroup::Setup()
+{
+    fModalOperations = NewChild<tInputGroupModalOperations>(QStringLiteral("Modal Operations"), this);
+    fGroupDependencies =
+        NewChild<tKovObjectArray>(QStringLiteral("Group Dependencies"), this, &KovClassOf<tInputGroupPointer>());
+    fGroupDependencies->SetMax(3);
+    fDefaultModalOperation = NewChild<tInputGroupModalOperation>(QStringLiteral("Default Operating Mode"), this);
+    fModalOperations->SetDefaultSilenceProperty(fDefaultModalOperation->Silence());
+}
+
+void tInputGroup::Clear()
+{
+    tBaseInputGroup::Clear();
+    fDefaultModalOperation->SetOperation(opm_Single);
+    fDefaultModalOperation->Silence()->SetValueAsBool(false);
+    fModalOperations->SetDefaultSilenceProperty(fDefaultModalOperation->Silence());
+}
+
+bool tInputGroup::Load(const QStringList &pFile, int &pLine, bool pAllowUndo, bool pIsDirty, tErrorList *pErrors)
+{
+    const bool result = tBaseInputGroup::Load(pFile, pLine, pAllowUndo, pIsDirty, pErrors);
+    fModalOperations->SetDefaultSilenceProperty(fDefaultModalOperation->Silence());
+    if (tKovFileProperty *file = OwnerFile())
+        file->RegisterAfterLoadEntry(this);
+    return result;
+}
+
+void tInputGroup::AfterLoad()
+{
+    tBaseInputGroup::AfterLoad();
+    FixModalOverrides();
+}
+
+tBrelmGlobalArray *tInputGroup::ModeList() const
+{
+    const tBrelmFile *site = BrelmFile();
+    return site ? dynamic_cast<tBrelmGlobalArray *>(site->Member(sm_ModeList)) : nullptr;
+}
+
+void tInputGroup::FixModalOverrides()
+{
+    const tBrelmGlobalArray *modes = ModeList();
+    if (!modes || IGStyle() != igs_Classic)
+        return;
+    for (int m = 0; m < modes->Count(); ++m) {
+        tBrelmGlobalObject *mode = modes->GetGlobalObject(m);
+        if (!mode->NodesWhereUsed()->SharesNodes(NodesWhereUsed()) ||
+            fModalOperations->GetInputGroupModalOperationForPanelMode(mode))
+            continue;
+        const tInputGroupModalOperation *from = fModalOperations->GetInputGroupModalOperation(mode->IDValue());
+        fModalOperations->SetOperationCount(fModalOperations->Count() + 1);
+        tInputGroupModalOperation *added = fModalOperations->GetInputGroupModalOperation(fModalOperations->Count() - 1);
+        added->PanelMode()->SetGlobalObject(mode);
+        if (from) {
+            added->CopyTriple(from);
+            added->Silence()->SetValue(from->Silence()->Value());
+        }
+    }
+}
+
+const tInputGroupModalOperation *tInputGroup::OperationFor(int pModeID, const tBrelmNode *pPanel) const
+{
+    for (int i = 0; i < fModalOperations->Count(); ++i) {
+        const tInputGroupModalOperation *operation = fModalOperations->GetInputGroupModalOperation(i);
+        const tBrelmGlobalObject *mode = operation->PanelMode()->GlobalObject();
+        if (mode && mode->ValidOnPanel(pPanel) && mode->IDValue() == pModeID && operation->OpMode() != opm_NA)
+            return operation;
+    }
+    return fDefaultModalOperation;
+}
+
+void tInputGroup::ExportConfigFile(const tBrelmNode *pPanel, QStringList &pStrings) const
+{
+    QString line = ExportPrefix() + QLatin1Char(',') + QString::number(IDValue() + ClassIDOffset());
+    QStringList silence;
+    const QString defaultSilence = fDefaultModalOperation->Silence()->ValueAsBool() ? "1" : "0";
+    for (int m = 0; m < cRecordModes; ++m) {
+        switch (IGStyle()) {
+        case igs_Switch:
+            line += QStringLiteral(",1,0,0");
+            silence.append(QStringLiteral("0"));
+            break;
+        case igs_AND:
+            line += QLatin1Char(',') + QString::number(fDefaultModalOperation->OpModeProperty()->ValueAsInt()) +
+                    QLatin1Char(',') + fDefaultModalOperation->PartialCount()->Value() + QLatin1Char(',') +
+                    fDefaultModalOperation->FullCount()->Value();
+            silence.append(defaultSilence);
+            break;
+        default: {
+            const tInputGroupModalOperation *operation = OperationFor(m, pPanel);
+            line += QLatin1Char(',') + operation->ExportTriple();
+            silence.append(operation->Silence()->ValueAsBool() ? "1" : "0");
+        }
+        }
+    }
+    line += QStringLiteral(",0,0,0,") + Flag(AutoClearOnPanelReset()) + QLatin1Char(',') +
+            Flag(OutputDelaysApplyToMCPs()) + QLatin1Char(',') + Flag(OutputDelaysApplyToDetectors()) +
+            QLatin1Char(',') + Flag(MCPQualifiesDependencies()) + QStringLiteral(",0,0,0,0,") +
+            silence.join(QLatin1Char(',')) + QLatin1Char(',') + QString::number(IGStyleProperty()->ValueAsInt()) +
+            QStringLiteral(",0");
+    pStrings.append(line);
+}
+
+tInputGroupModalOperation *tInputGroup::OperationForModeID(int pModeID)
+{
+    if (const tBrelmGlobalArray *modes = ModeList())
+        for (int m = 0; m < modes->Count(); ++m)
+            if (tBrelmGlobalObject *mode = modes->GetGlobalObject(m); mode->IDValue() == pModeID) {
+                if (tInputGroupModalOperation *operation =
+                        fModalOperations->GetInputGroupModalOperationForPanelMode(mode))
+                    return operation;
+                // A mode that no operation names yet gets one.
+                fModalOperations->SetOperationCount(fModalOperations->Count() + 1);
+                tInputGroupModalOperation *added =
+                    fModalOperations->GetInputGroupModalOperation(fModalOperations->Count() - 1);
+                added->PanelMode()->SetGlobalObject(mode);
+                return added;
+            }
+    // Without such a mode the entry at the ID's index carries it.
+    if (fModalOperations->Count() <= pModeID)
+        fModalOperations->SetOperationCount(pModeID + 1);
+    return fModalOperations->GetInputGroupModalOperation(pModeID);
+}
+
+void tInputGroup::ImportFile(const QStringList &, int &pIndex, tBrelmNode *, const tInfiniteStringList &pList,
+                             tErrorList *pErrors, TObject *pErrorObject)
+{
+    const int line = pIndex;
+    ImportFlags(pList, line, pErrors, pErrorObject);
+    if (pList.Count() >= 14) {
+        auto readTriple = [&](tInputGroupModalOperation *pOperation, int pField, tErrorList *pFieldErrors) {
+            pOperation->SetOpMode(tInputGroupOperatingMode(
+                NumberField(pList, pField, opm_2_Devices, line, pFieldErrors, pErrorObject)));
+            pOperation->Data2()->SetValueAsInt(NumberField(pList, pField + 1, 0, line, pFieldErrors, pErrorObject));
+            pOperation->Data1()->SetValueAsInt(NumberField(pList, pField + 2, 0, line, pFieldErrors, pErrorObject));
+        };
+        // The first triple is also the default operation's; its errors are reported once.
+        readTriple(fDefaultModalOperation, 2, pErrors);
+        std::array<tInputGroupModalOperation *, cRecordModes> byMode{};
+        for (int m = 0; m < cRecordModes; ++m)
+            if ((byMode[size_t(m)] = OperationForModeID(m)))
+                readTriple(byMode[size_t(m)], 3 * m + 2, m == 0 ? nullptr : pErrors);
+        bool allDefault = true;
+        if (const tBrelmGlobalArray *modes = ModeList())
+            for (int m = 0; m < modes->Count(); ++m)
+                if (const tInputGroupModalOperation *operation =
+                        OperationForModeID(modes->GetGlobalObject(m)->IDValue());
+                    operation && !operation->SameTriple(fDefaultModalOperation))
+                    allDefault = false;
+        if (allDefault)
+            for (tInputGroupModalOperation *operation : byMode)
+                if (operation)
+                    operation->SetOperation(opm_NA);
+        if (pList.Count() >= cInputGroupFields) {
+            tKovDefaultableBooleanProperty *defaultSilence = fDefaultModalOperation->Silence();
+            defaultSilence->SetValueAsBool(NumberField(pList, 25, 0, line, pErrors, pErrorObject) == 1);
+            for (int m = 0; m < cRecordModes; ++m) {
+                tInputGroupModalOperation *operation = byMode[size_t(m)];
+                const bool silence = m == 0 ? defaultSilence->ValueAsBool()
+                                            : NumberField(pList, 25 + m, 0, line, pErrors, pErrorObject) == 1;
+                if (!operation)
+                    continue;
+                if (silence == defaultSilence->ValueAsBool())
+                    operation->Silence()->SetValueAsDefaultableBool(db_Default);
+                else
+                    operation->Silence()->SetValueAsBool(silence);
+            }
+        }
+    }
+    bool ok = false;
+    const int style = pList.Strings(29).toInt(&ok);
+    IGStyleProperty()->SetValueAsInt(ok ? style : 0);
+    FixModalOverrides();
+}
+
+// ---------------------------------------------------------------------------------
+// tOutputGroup
+
+tOutputGroup::tOutputGroup(const QString &pPropertyName, tKovCompoundProperty *pOwner) : tGroup(pPropertyName, pOwner)
+{
+    Setup();
+}
+
+tOutputGroup::tOutputGroup(const QString &pPropertyName, const QString &pIndex, tKovCompoundProperty *pOwner)
+    : tGroup(pPropertyName, pIndex, pOwner)
+{
+    Setup();
+}
+
+void tOutputGroup::Setup()
+{
+    fSilenceable = NewChild<tKovBooleanProperty>(QStringLiteral("Silenceable"), this);
+    fNormOnReset = NewChild<tKovBooleanProperty>(QStringLiteral("Norm on Reset"), this);
+    fSendToKESH = NewChild<tKovBooleanProperty>(QStringLiteral("Send to KESH"), this);
+}
+
+void tOutputGroup::Clear()
+{
+    tGroup::Clear();
+    fSilenceable->SetValueAsBool(true);
+    fNormOnReset->SetValueAsBool(true);
+    fSendToKESH->SetValueAsBool(false);
+}
+
+void tOutputGroup::ExportConfigFile(const tBrelmNode *, QStringList &pStrings) const
+{
+    pStrings.append(QString::number(br_OutputGroups) + QLatin1Char(',') +
+                    QString::number(IDValue() + ClassIDOffset()) + QLatin1Char(',') + Flag(fSilenceable) +
+                    QLatin1Char(',') + Flag(fNormOnReset) + QLatin1Char(',') + Flag(fSendToKESH));
+}
+
+void tOutputGroup::ImportFile(const QStringList &, int &pIndex, tBrelmNode *, const tInfiniteStringList &pList,
+                              tErrorList *pErrors, TObject *pErrorObject)
+{
+    if (pList.Strings(0) != QString::number(br_OutputGroups) && pErrors)
+        pErrors->Add(es_Error, pIndex, 0,
+                     Translate(QStringLiteral("incorrect record type")) + QStringLiteral(" \"") + pList.Strings(0) +
+                         QLatin1Char('"'),
+                     pErrorObject);
+    fSilenceable->SetValueAsBool(pList.Strings(2) == QLatin1String("1"));
+    fNormOnReset->SetValueAsBool(pList.Strings(3) == QLatin1String("1"));
+    fSendToKESH->SetValueAsBool(pList.Strings(4) == QLatin1String("1"));
+}
+
+// ---------------------------------------------------------------------------------
+// The lists
+
+tGroup *tGroups::GetGroup(int i) const
+{
+    return dynamic_cast<tGroup *>(GetItem(i));
+}
+
+tGroup *tGroups::GroupWithID(int pID) const
+{
+    return dynamic_cast<tGroup *>(ObjectWithID(pID));
+}
+
+tBaseInputGroup *tBaseInputGroups::GetBaseInputGroup(int i) const
+{
+    return i >= 0 && i < Count() ? dynamic_cast<tBaseInputGroup *>(GetItem(i)) : nullptr;
+}
+
+tBaseInputGroup *tBaseInputGroups::BaseInputGroupWithID(int pID) const
+{
+    return dynamic_cast<tBaseInputGroup *>(ObjectWithID(pID));
+}
+
+const tBrelmGlobalListKind tInputGroups::cKind{.MinLegalAddress = 1,
+                                               .MaxLegalAddress = 255,
+                                               .ExportPrefix = br_InputGroups,
+                                               .ExportSharePrefix = br_InputGroupShares,
+                                               .TreeIDOffset = 32768,
+                                               .SelectFromListCaption = "Select Input Group",
+                                               .MaxNameLength = &tSkelt4PgmCfg::MaxGroupDescriptionLen};
+
+tInputGroups::tInputGroups(const QString &pPropertyName, tKovCompoundProperty *pOwner)
+    : tBaseInputGroups(pPropertyName, pOwner, &KovClassOf<tInputGroup>(), cKind)
+{
+}
+
+tInputGroups::tInputGroups(const QString &pPropertyName, const QString &pIndex, tKovCompoundProperty *pOwner)
+    : tBaseInputGroups(pPropertyName, pIndex, pOwner, &KovClassOf<tInputGroup>(), cKind)
+{
+}
+
+tInputGroup *tInputGroups::GetInputGroup(int i) const
+{
+    return dynamic_cast<tInputGroup *>(GetItem(i));
+}
+
+const tBrelmGlobalListKind tOutputGroups::cKind{.MinLegalAddress = 1,
+                                                .MaxLegalAddress = 600,
+                                                .ExportPrefix = br_OutputGroups,
+                                                .ExportSharePrefix = br_OutputGroupShares,
+                                                .SelectFromListCaption = "Select Output Group",
+                                                .MaxNameLength = &tSkelt4PgmCfg::MaxGroupDescriptionLen};
+
+tOutputGroups::tOutputGroups(const QString &pPropertyName, tKovCompoundProperty *pOwner)
+    : tGroups(pPropertyName, pOwner, &KovClassOf<tOutputGroup>(), cKind)
+{
+}
+
+tOutputGroups::tOutputGroups(const QString &pPropertyName, const QString &pIndex, tKovCompoundProperty *pOwner)
+    : tGroups(pPropertyName, pIndex, pOwner, &KovClassOf<tOutputGroup>(), cKind)
+{
+}
+
+tOutputGroups::tOutputGroups(const QString &pPropertyName, tKovCompoundProperty *pOwner,
+                             const tKovBasePropertyClass *pClass, const tBrelmGlobalListKind &pKind)
+    : tGroups(pPropertyName, pOwner, pClass, pKind)
+{
+}
+
+tOutputGroups::tOutputGroups(const QString &pPropertyName, const QString &pIndex, tKovCompoundProperty *pOwner,
+                             const tKovBasePropertyClass *pClass, const tBrelmGlobalListKind &pKind)
+    : tGroups(pPropertyName, pIndex, pOwner, pClass, pKind)
+{
+}
+
+tOutputGroup *tOutputGroups::GetOutputGroup(int i) const
+{
+    return dynamic_cast<tOutputGroup *>(GetItem(i));
+}

@@ -1,0 +1,242 @@
+#pragma once
+// Input and output groups. Logical input groups gather the inputs whose activation drives
+// a cause, each with its trigger style, four behaviour flags, a default operating mode and
+// an operating mode per panel mode; logical output groups gather the outputs that effects
+// drive, with three flags. A panel receives its input groups as record 14 (shared as 17)
+// and its output groups as record 15 (shared as 18).
+#include "Causes/GlobalObject.h"
+#include "Causes/LoopFieldPointerType.h"
+#include "Lib/Property/DefaultableBoolean.h"
+#include "Lib/Property/EnumProperty.h"
+
+class tInputGroupModalOperation;
+
+// The base of input groups, output groups and supergroups.
+class tGroup : public tBrelmGlobalObject {
+public:
+    using tBrelmGlobalObject::tBrelmGlobalObject;
+
+    // Every "<g>", then every "<G>", stands for the group's ID.
+    QString ExpandText(const QString &pText) const override;
+    // While devices of the node are placed in the group, the user decides (the site's
+    // disassociation question).
+    bool CanUnregisterNode(tBrelmNode *pNode) override;
+
+protected:
+    // The kind of reference through which devices are placed in the group.
+    virtual tLoopFieldPointerTypeEnum DeviceKind() const { return lf_None; }
+};
+
+enum tInputGroupStyle { igs_Classic, igs_Switch, igs_AND };
+KOV_ENUM_IDENTIFIERS(tInputGroupStyle, igs_Classic, igs_Switch, igs_AND)
+
+enum tInputGroupOperatingMode {
+    opm_NA,
+    opm_Single,
+    opm_2_Devices,
+    opm_Dependency_A,
+    opm_Dependency_B,
+    opm_Investigation
+};
+KOV_ENUM_IDENTIFIERS(tInputGroupOperatingMode, opm_NA, opm_Single, opm_2_Devices, opm_Dependency_A, opm_Dependency_B,
+                     opm_Investigation)
+
+// The operating mode of an input group in one panel mode (or its default one).
+class tInputGroupModalOperation : public tKovCompoundProperty {
+public:
+    tInputGroupModalOperation(const QString &pPropertyName, tKovCompoundProperty *pOwner);
+    tInputGroupModalOperation(const QString &pPropertyName, const QString &pIndex, tKovCompoundProperty *pOwner);
+
+    tModePointer *PanelMode() const { return fPanelMode; }
+    tKovDefaultableBooleanProperty *Silence() const { return fCancelDelaysOnSilence; }
+    tKovEnum<tInputGroupOperatingMode> *OpModeProperty() const { return fOpMode; }
+    // "Data 1" and "Data 2" as the document names them.
+    tKovIntegerProperty *Data1() const { return fData2; }
+    tKovIntegerProperty *Data2() const { return fData1; }
+    tKovIntegerProperty *PartialCount() const { return fANDPartialCount; }
+    tKovIntegerProperty *FullCount() const { return fANDFullCount; }
+
+    tInputGroupOperatingMode OpMode() const;
+    // The op mode alone.
+    void SetOpMode(tInputGroupOperatingMode pMode);
+    tInputGroupOperatingMode Operation() const { return OpMode(); }
+    // The op mode with the data values it starts with.
+    void SetOperation(tInputGroupOperatingMode pMode);
+    // Op mode, "Data 2" and "Data 1" as record 14 carries them.
+    QString ExportTriple() const;
+    // The same three values as another operation.
+    bool SameTriple(const tInputGroupModalOperation *pOther) const;
+    void CopyTriple(const tInputGroupModalOperation *pFrom);
+
+    bool SameInputGroup() const { return (fData1->ValueAsInt() & 1) != 0; }
+    int Timeout() const { return fData2->ValueAsInt(); }
+    int DetectorConfirmationTime() const { return fData1->ValueAsInt(); }
+    int AlarmResetTime() const { return fData2->ValueAsInt(); }
+    int DetectorInhibitTime() const { return fData1->ValueAsInt() / 2; }
+    int InputDelay() const { return fData1->ValueAsInt(); }
+    int InvestigationDelay() const { return fData2->ValueAsInt(); }
+
+    void Clear() override;
+
+private:
+    void Setup();
+
+    tModePointer *fPanelMode = nullptr;
+    tKovDefaultableBooleanProperty *fCancelDelaysOnSilence = nullptr;
+    tKovEnum<tInputGroupOperatingMode> *fOpMode = nullptr;
+    tKovIntegerProperty *fData2 = nullptr;
+    tKovIntegerProperty *fData1 = nullptr;
+    tKovIntegerProperty *fANDPartialCount = nullptr;
+    tKovIntegerProperty *fANDFullCount = nullptr;
+};
+
+class tInputGroupModalOperations : public tKovObjectArray {
+public:
+    tInputGroupModalOperations(const QString &pPropertyName, tKovCompoundProperty *pOwner);
+    tInputGroupModalOperations(const QString &pPropertyName, const QString &pIndex, tKovCompoundProperty *pOwner);
+
+    tInputGroupModalOperation *GetInputGroupModalOperation(int i) const;
+    // The first operation whose panel mode is pMode, nullptr when none.
+    tInputGroupModalOperation *GetInputGroupModalOperationForPanelMode(const tBrelmGlobalObject *pMode) const;
+    QString GetExportLine(int i) const;
+    // Every operation's "Silence" falls back to pProperty; so do operations added later.
+    void SetDefaultSilenceProperty(tKovSimpleProperty *pProperty);
+    // Exactly pCount operations; new ones fall back to the default silence.
+    void SetOperationCount(int pCount);
+
+private:
+    TWeakRef<tKovSimpleProperty> fDefaultSilence;
+};
+
+class tBaseInputGroup : public tGroup {
+public:
+    tBaseInputGroup(const QString &pPropertyName, tKovCompoundProperty *pOwner);
+    tBaseInputGroup(const QString &pPropertyName, const QString &pIndex, tKovCompoundProperty *pOwner);
+
+    tKovBooleanProperty *AutoClearOnPanelReset() const { return fAutoClearOnPanelReset; }
+    tKovBooleanProperty *OutputDelaysApplyToMCPs() const { return fOutputDelaysApplyToMCPs; }
+    tKovBooleanProperty *OutputDelaysApplyToDetectors() const { return fOutputDelaysApplyToDetectors; }
+    tKovBooleanProperty *MCPQualifiesDependencies() const { return fMCPQualifiesDependencies; }
+    tKovEnum<tInputGroupStyle> *IGStyleProperty() const { return fIGStyle2; }
+    tInputGroupStyle IGStyle() const;
+    void SetIGStyle(tInputGroupStyle pStyle);
+
+    void Clear() override;
+
+protected:
+    tLoopFieldPointerTypeEnum DeviceKind() const override { return lf_Input; }
+    // The four flags of record 14 (fields 17 to 20); pPosition counts the fields read.
+    void ImportFlags(const tInfiniteStringList &pList, int pLine, tErrorList *pErrors, TObject *pErrorObject);
+
+private:
+    void Setup();
+
+    tKovBooleanProperty *fAutoClearOnPanelReset = nullptr;
+    tKovBooleanProperty *fOutputDelaysApplyToMCPs = nullptr;
+    tKovBooleanProperty *fOutputDelaysApplyToDetectors = nullptr;
+    tKovBooleanProperty *fMCPQualifiesDependencies = nullptr;
+    tKovEnum<tInputGroupStyle> *fIGStyle2 = nullptr;
+};
+
+class tInputGroup : public tBaseInputGroup {
+public:
+    tInputGroup(const QString &pPropertyName, tKovCompoundProperty *pOwner);
+    tInputGroup(const QString &pPropertyName, const QString &pIndex, tKovCompoundProperty *pOwner);
+
+    tInputGroupModalOperations *ModalOperations() const { return fModalOperations; }
+    tInputGroupModalOperation *DefaultModalOperation() const { return fDefaultModalOperation; }
+
+    // For each mode of the site that shares a panel with the group and that no operation
+    // names, an operation for it (Classic style only), copied from the operation at the
+    // mode's ID.
+    void FixModalOverrides();
+
+    void ExportConfigFile(const tBrelmNode *pPanel, QStringList &pStrings) const override;
+    // Each triple of the line goes to the operation for the mode of that ID.
+    void ImportFile(const QStringList &pFile, int &pIndex, tBrelmNode *pNode, const tInfiniteStringList &pList,
+                    tErrorList *pErrors, TObject *pErrorObject) override;
+
+    void Clear() override;
+    void AfterLoad() override;
+    bool Load(const QStringList &pFile, int &pLine, bool pAllowUndo, bool pIsDirty, tErrorList *pErrors) override;
+
+private:
+    void Setup();
+    // The site's modes; nullptr outside a site or without modes.
+    tBrelmGlobalArray *ModeList() const;
+    // The operation written for mode ID pModeID on pPanel (Classic style).
+    const tInputGroupModalOperation *OperationFor(int pModeID, const tBrelmNode *pPanel) const;
+    // The operation that carries mode ID pModeID: the one for the site's mode of that ID
+    // (made when none names it), else the entry at that index.
+    tInputGroupModalOperation *OperationForModeID(int pModeID);
+
+    tInputGroupModalOperations *fModalOperations = nullptr;
+    tKovObjectArray *fGroupDependencies = nullptr;
+    tInputGroupModalOperation *fDefaultModalOperation = nullptr;
+};
+
+class tOutputGroup : public tGroup {
+public:
+    tOutputGroup(const QString &pPropertyName, tKovCompoundProperty *pOwner);
+    tOutputGroup(const QString &pPropertyName, const QString &pIndex, tKovCompoundProperty *pOwner);
+
+    tKovBooleanProperty *Silenceable() const { return fSilenceable; }
+    tKovBooleanProperty *NormOnReset() const { return fNormOnReset; }
+    tKovBooleanProperty *SendToKESH() const { return fSendToKESH; }
+
+    // "15", the ID and the three flags.
+    void ExportConfigFile(const tBrelmNode *pPanel, QStringList &pStrings) const override;
+    void ImportFile(const QStringList &pFile, int &pIndex, tBrelmNode *pNode, const tInfiniteStringList &pList,
+                    tErrorList *pErrors, TObject *pErrorObject) override;
+
+    void Clear() override;
+
+protected:
+    tLoopFieldPointerTypeEnum DeviceKind() const override { return lf_Output; }
+
+private:
+    void Setup();
+
+    tKovBooleanProperty *fSilenceable = nullptr;
+    tKovBooleanProperty *fNormOnReset = nullptr;
+    tKovBooleanProperty *fSendToKESH = nullptr;
+};
+
+// The base of the group lists.
+class tGroups : public tBrelmGlobalArray {
+public:
+    using tBrelmGlobalArray::tBrelmGlobalArray;
+
+    tGroup *GetGroup(int i) const;
+    tGroup *GroupWithID(int pID) const;
+};
+
+class tBaseInputGroups : public tGroups {
+public:
+    using tGroups::tGroups;
+    tBaseInputGroup *GetBaseInputGroup(int i) const;
+    tBaseInputGroup *BaseInputGroupWithID(int pID) const;
+};
+
+class tInputGroups : public tBaseInputGroups {
+public:
+    static const tBrelmGlobalListKind cKind;
+    tInputGroups(const QString &pPropertyName, tKovCompoundProperty *pOwner);
+    tInputGroups(const QString &pPropertyName, const QString &pIndex, tKovCompoundProperty *pOwner);
+    tInputGroup *GetInputGroup(int i) const;
+};
+
+class tOutputGroups : public tGroups {
+public:
+    static const tBrelmGlobalListKind cKind;
+    tOutputGroups(const QString &pPropertyName, tKovCompoundProperty *pOwner);
+    tOutputGroups(const QString &pPropertyName, const QString &pIndex, tKovCompoundProperty *pOwner);
+    tOutputGroup *GetOutputGroup(int i) const;
+
+protected:
+    // For the supergroup list, which is an output group list of its own class.
+    tOutputGroups(const QString &pPropertyName, tKovCompoundProperty *pOwner, const tKovBasePropertyClass *pClass,
+                  const tBrelmGlobalListKind &pKind);
+    tOutputGroups(const QString &pPropertyName, const QString &pIndex, tKovCompoundProperty *pOwner,
+                  const tKovBasePropertyClass *pClass, const tBrelmGlobalListKind &pKind);
+};

@@ -1,0 +1,92 @@
+#pragma once
+// Pulse patterns: the on/off rhythm of up to eight quarter-second steps that a sounder
+// pattern action of a sequence line plays. A panel receives the patterns valid on it as
+// record 60 and the sharing between panels as record 153. Each pattern is edited as eight
+// step rows whose images the user clicks through off, on and repeat point.
+#include "Causes/GroupActions.h"
+#include "Lib/Property/RangeListProperty.h"
+
+#include "Lib/Controls/KovVariableEditor.h"
+
+#include <QPointer>
+#include <array>
+
+class tPulsePatternList;
+
+class tPulsePattern : public tVerbDetail {
+public:
+    // The images of the step rows (indexes of the step image list).
+    enum tStepImage { si_Off = 0, si_On = 1, si_NotPlayed = 3, si_Repeat = 5 };
+    static constexpr int cSteps = 8;
+
+    tPulsePattern(const QString &pPropertyName, tKovCompoundProperty *pOwner);
+    tPulsePattern(const QString &pPropertyName, const QString &pIndex, tKovCompoundProperty *pOwner);
+
+    tKovFileRVXList *Pattern() const { return fPattern; }
+    tKovIntegerProperty *CycleIndex() const { return fCycleIndex; }
+    int CycleIndexValue() const;
+    tPulsePatternList *OwnerAsPatternList() const;
+
+    // Whether step pStep (1 .. 8) is on.
+    bool GetPulseState(int pStep) const;
+    // Through the pattern's value, so that change notification and undo apply.
+    void SetPulseState(int pStep, bool pOn);
+
+    // The image that step pStep shows.
+    tStepImage StepImage(int pStep) const;
+    // A click on the row of step pStep: off turns on, on becomes the repeat point, the
+    // repeat point turns off (giving back the repeat point it replaced when it was the
+    // step clicked last); a step that is not played does nothing.
+    void ClickStep(int pStep);
+
+    // The eight step rows in pList (after the rows it holds), following the pattern; the
+    // rows are given back when the pattern stops being shown.
+    void ShowStepRows(TKovVariableEditorList *pList);
+    void ReleaseStepRows();
+    // Redraws the rows by the pattern.
+    void UpdateStepRows();
+
+    // "60", the number, then the step states up to the repeat point (",255" for it).
+    void ExportConfigFile(const tBrelmNode *pPanel, QStringList &pStrings) const override;
+    void ImportFile(const QStringList &pFile, int &pIndex, tBrelmNode *pNode, const tInfiniteStringList &pList,
+                    tErrorList *pErrors, TObject *pErrorObject) override;
+
+    void ReleaseEditors() override;
+
+private:
+    void Setup();
+    void SetCycle(int pCycle);
+
+    tKovFileRVXList *fPattern = nullptr;
+    tKovIntegerProperty *fCycleIndex = nullptr;
+    // The rows shown (nullptr where none), the cycle index before the last change and the
+    // step clicked last.
+    QPointer<TKovVariableEditorList> fStepRowList;
+    std::array<QPointer<TKovVariableEditor>, cSteps> fStepRows;
+    int fLastCycleindex = 0;
+    int fLastChangeIndex = 0;
+};
+
+class tPulsePatternList : public tVerbDetailList {
+public:
+    static const tBrelmGlobalListKind cKind;
+
+    tPulsePatternList(const QString &pPropertyName, tKovCompoundProperty *pOwner);
+    tPulsePatternList(const QString &pPropertyName, const QString &pIndex, tKovCompoundProperty *pOwner);
+
+    tPulsePattern *GetPulsePattern(int i) const;
+    tPulsePattern *ActivePattern() const;
+
+    // A new site starts with the one pattern "Default".
+    void Clear() override;
+    // The first pattern becomes valid on a node added later.
+    void SiteNodeAdded(int pNode) override;
+    // The active pattern's step rows follow the editor frame's property list.
+    void SetEditorFrame(TFrameGlobalObjectEditor *pFrame) override;
+    void ApplyActiveChild(int pIndex) override;
+
+private:
+    void ShowActiveStepRows();
+
+    TWeakRef<tPulsePattern> fShownPattern;
+};
