@@ -251,6 +251,30 @@ protected:
 
     static QStringList Texts(const tErrorList &pErrors) { return ErrorTexts(&pErrors); }
 
+    // Reads pLines into an empty site: reading finds nothing wrong (it may point things out)
+    // and each of pNodes comes back with the same sets.
+    static void ExpectReadBackEqual(const QStringList &pLines, const QList<tBrelmNode *> &pNodes)
+    {
+        tUndoRedo undo;
+        auto empty = NewBrelmFile(&undo);
+        FixClock(empty.get());
+        tErrorList errors;
+        ASSERT_TRUE(empty->ImportRecordSets(pLines, &errors, nullptr));
+        EXPECT_EQ(errors.HintCount(), errors.Count()) << Texts(errors).join(u'\n').toStdString();
+        for (tBrelmNode *node : pNodes) {
+            tBrelmNode *read = empty->NodeList()->NodeWithID(node->ID());
+            ASSERT_NE(read, nullptr) << node->ID();
+            EXPECT_EQ(ExpectedSets(read, QStringLiteral("9A28")), ExpectedSets(node, QStringLiteral("9A28")));
+        }
+    }
+    QList<tBrelmNode *> AllNodes() const
+    {
+        QList<tBrelmNode *> nodes;
+        for (int i = 0; i < Nodes()->NodeCount(); ++i)
+            nodes.append(Nodes()->GetNode(i));
+        return nodes;
+    }
+
     std::unique_ptr<TFormASCIITransfer> form;
     tErrorList errors;
 };

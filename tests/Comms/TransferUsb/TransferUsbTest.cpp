@@ -41,20 +41,7 @@ TEST_F(TransferOverUsb, SendsEveryNodeAndThePanelsLinesGiveTheSameSite)
         EXPECT_EQ(form->RetryCount(), 0);
     }
 
-    tUndoRedo undo2;
-    auto empty = NewBrelmFile(&undo2);
-    FixClock(empty.get());
-    tErrorList importErrors;
-    ASSERT_TRUE(empty->ImportRecordSets(StoredLines(panel), &importErrors, nullptr));
-    // Reading back may point things out (hints), but finds nothing wrong.
-    EXPECT_EQ(importErrors.HintCount(), importErrors.Count()) << Texts(importErrors).join(u'\n').toStdString();
-    ASSERT_EQ(empty->NodeList()->NodeCount(), Nodes()->NodeCount());
-    for (int i = 0; i < Nodes()->NodeCount(); ++i) {
-        tBrelmNode *node = Nodes()->GetNode(i);
-        tBrelmNode *read = empty->NodeList()->NodeWithID(node->ID());
-        ASSERT_NE(read, nullptr) << node->ID();
-        EXPECT_EQ(ExpectedSets(read, QStringLiteral("9A28")), ExpectedSets(node, QStringLiteral("9A28")));
-    }
+    ExpectReadBackEqual(StoredLines(panel), AllNodes());
 }
 
 TEST_F(TransferOverUsb, EveryNodeRetrievedAndReadIntoAnEmptySiteGivesTheSameSite)
@@ -82,19 +69,7 @@ TEST_F(TransferOverUsb, EveryNodeRetrievedAndReadIntoAnEmptySiteGivesTheSameSite
     }
     EXPECT_EQ(received, held.Expected(panel)) << "each line accepted once";
 
-    tUndoRedo undo2;
-    auto empty = NewBrelmFile(&undo2);
-    FixClock(empty.get());
-    tErrorList importErrors;
-    ASSERT_TRUE(empty->ImportRecordSets(received, &importErrors, nullptr));
-    EXPECT_EQ(importErrors.HintCount(), importErrors.Count()) << Texts(importErrors).join(u'\n').toStdString();
-    ASSERT_EQ(empty->NodeList()->NodeCount(), Nodes()->NodeCount());
-    for (int i = 0; i < Nodes()->NodeCount(); ++i) {
-        tBrelmNode *node = Nodes()->GetNode(i);
-        tBrelmNode *read = empty->NodeList()->NodeWithID(node->ID());
-        ASSERT_NE(read, nullptr) << node->ID();
-        EXPECT_EQ(ExpectedSets(read, QStringLiteral("9A28")), ExpectedSets(node, QStringLiteral("9A28")));
-    }
+    ExpectReadBackEqual(received, AllNodes());
 }
 
 TEST_F(TransferOverUsb, ALogRetrieveFillsTheNodesReport)
