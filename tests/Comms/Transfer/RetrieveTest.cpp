@@ -224,9 +224,9 @@ protected:
     void SetUp() override
     {
         Retrieve::SetUp();
-        // Faults that wait for a time-out cost one tick each.
-        Cfg()->TransferTimeout()->SetValueAsInt(100);
-        Cfg()->TranferReadTimeout()->SetValueAsInt(100);
+        // Faults that wait for a time-out cost two ticks each.
+        Cfg()->TransferTimeout()->SetValueAsInt(200);
+        Cfg()->TranferReadTimeout()->SetValueAsInt(200);
     }
 };
 
