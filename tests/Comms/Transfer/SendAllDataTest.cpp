@@ -172,8 +172,8 @@ protected:
     void SetUp() override
     {
         SendAllData::SetUp();
-        // Faults that wait for a time-out cost three ticks each.
-        Cfg()->TransferTimeout()->SetValueAsInt(300);
+        // Faults that wait for a time-out cost two ticks each.
+        Cfg()->TransferTimeout()->SetValueAsInt(200);
     }
 };
 
