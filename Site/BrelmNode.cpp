@@ -1,5 +1,6 @@
 #include "Site/BrelmNode.h"
 
+#include "Causes/DataFilters.h"
 #include "Definitions/DefinitionValues.h"
 #include "Definitions/PgmCfg.h"
 #include "Lib/Controls/KovImage.h"
@@ -156,9 +157,10 @@ tBrelmNode::tBrelmNode(const QString &pPropertyName, const QString &pIndex, tKov
     fNodalMap = NewChild<tNodalMapping>(QStringLiteral("Nodal Map"), this);
     // The loop list joins here, before the settings whose loop count it keeps.
     fGeneralProperties = NewChild<tBrelmPanelGeneralProperties>(QStringLiteral("General Properties"), this);
-    // The data filters join here, before the notes.
+    fDataFilters = NewChild<tDataFilters>(QStringLiteral("Data Filters List"), this);
     fPanelNotes = NewChild<tBrelmPanelNotesFile>(QStringLiteral("Panel Notes"), this);
     fNetworkFile = NewChild<tPanelNetworkFile>(QStringLiteral("Network Properties"), this);
+    fNetworkFile->SetDataFilters(fDataFilters);
     // The panel zones join here, after the network properties.
     fLogReportsCfgFile = NewChild<tLogReportsCfgFile>(QStringLiteral("Log Files Cfg"), this);
 }
@@ -224,7 +226,7 @@ QString tBrelmNode::GetExpandedName(const QString &pText) const
 
 void tBrelmNode::OnAddNode(int pNode)
 {
-    // The node's data filters learn of the new node when they are part of the node.
+    fDataFilters->OnAddNode(pNode);
 }
 
 void tBrelmNode::RefreshLog()

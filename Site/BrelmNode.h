@@ -18,6 +18,7 @@
 #include <QPointer>
 #include <array>
 
+class tDataFilters;
 class TKovImage;
 class tBrelmNodeList;
 class tNodalMapping;
@@ -60,6 +61,8 @@ public:
     tNodalMapping *NodalMap() const { return fNodalMap; }
     // Record 80.
     tBrelmPanelGeneralProperties *GeneralProperties() const { return fGeneralProperties; }
+    // The panels whose events of each kind the node accepts (record 120).
+    tDataFilters *DataFilters() const { return fDataFilters; }
     // Record 90.
     tBrelmPanelNotesFile *PanelNotes() const { return fPanelNotes; }
     // The address, and record 120.
@@ -201,6 +204,7 @@ private:
     tKovEnum<tBrelmNodeType> *fNodeType = nullptr;
     tNodalMapping *fNodalMap = nullptr;
     tBrelmPanelGeneralProperties *fGeneralProperties = nullptr;
+    tDataFilters *fDataFilters = nullptr;
     tBrelmPanelNotesFile *fPanelNotes = nullptr;
     tPanelNetworkFile *fNetworkFile = nullptr;
     tLogReportsCfgFile *fLogReportsCfgFile = nullptr;
