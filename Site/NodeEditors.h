@@ -32,6 +32,8 @@ enum tNodeEditor {
     ne_LanguageEditor,                    // QComboBox or TRadioGroup
     ne_LoopProtocolEditor,                // QComboBox or TRadioGroup
     ne_PrintOptionsEditor,                // QListWidget of check items
+    // the zones of the node
+    ne_PanelZoneEditor,                   // TKovGeneralGrid
     // the event-log reports
     ne_LogFileFrame,                      // TFrameLogFiles: the event-log page
     ne_Count,

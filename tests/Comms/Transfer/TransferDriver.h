@@ -253,7 +253,7 @@ protected:
 
     // Reads pLines into an empty site: reading finds nothing wrong (it may point things out)
     // and each of pNodes comes back with the same sets.
-    void ExpectReadBackEqual(const QStringList &pLines, const QList<tBrelmNode *> &pNodes) const
+    static void ExpectReadBackEqual(const QStringList &pLines, const QList<tBrelmNode *> &pNodes)
     {
         tUndoRedo undo2;
         auto empty = NewBrelmFile(&undo2);
@@ -261,7 +261,6 @@ protected:
         tErrorList errors;
         ASSERT_TRUE(empty->ImportRecordSets(pLines, &errors, nullptr));
         EXPECT_EQ(errors.HintCount(), errors.Count()) << Texts(errors).join(u'\n').toStdString();
-        SiteFixture::CopyModes(site.get(), empty.get());
         for (tBrelmNode *node : pNodes) {
             tBrelmNode *read = empty->NodeList()->NodeWithID(node->ID());
             ASSERT_NE(read, nullptr) << node->ID();
