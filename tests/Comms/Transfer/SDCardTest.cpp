@@ -1,6 +1,7 @@
 // A node's sets written as the set files of an SD card: beside a copy of the site document that
 // the user places, one file per set named after the node, each holding what the site's writers
-// give; the site document keeps its name; cancelling writes nothing.
+// give, and every node's files read back give the site again; the site document keeps its
+// name; cancelling writes nothing.
 #include "Comms/Transfer/TransferDriver.h"
 #include "Lib/Controls/FileDialog.h"
 #include "Lib/Property/TextFile.h"
@@ -90,19 +91,22 @@ TEST_F(SDCardFiles, AreWrittenBesideACopyOfTheDocumentAndReadBackEqual)
     EXPECT_EQ(WrittenFiles(), expected);
 }
 
-TEST_F(SDCardFiles, ReadIntoAnEmptySiteGiveTheNodeAgain)
+TEST_F(SDCardFiles, OfEveryNodeReadIntoAnEmptySiteGiveTheSiteAgain)
 {
-    // The card carries no logo: without one the node's sets are all on it.
+    // The card carries no logo: without one a node's sets are all on it.
     site->LogoData()->AssignFrom(QStringList());
-    tTransferDriver driver(*form);
-    form->BuildSDCardFiles(Node(3), &errors);
-    // The panel reads the files in the send order.
     QStringList lines;
-    const QMap<QString, QStringList> written = WrittenFiles();
-    for (const tSendSet &set : TFormASCIITransfer::NodeSendSets())
-        lines += written.value(QStringLiteral("d(3)%1.csv").arg(set.Name));
-
-    ExpectReadBackEqual(lines, {Node(3)});
+    for (tBrelmNode *node : AllNodes()) {
+        SCOPED_TRACE(node->ID());
+        tTransferDriver driver(*form);
+        form->BuildSDCardFiles(node, &errors);
+        EXPECT_EQ(Texts(errors), QStringList());
+        // A panel reads its files in the send order.
+        const QMap<QString, QStringList> written = WrittenFiles();
+        for (const tSendSet &set : TFormASCIITransfer::NodeSendSets())
+            lines += written.value(QStringLiteral("d(%1)%2.csv").arg(node->ID()).arg(set.Name));
+    }
+    ExpectReadBackEqual(lines, AllNodes());
 }
 
 TEST_F(SDCardFiles, CancellingThePlaceWritesNothingAndShowsNothing)
