@@ -325,6 +325,7 @@ quint32 tASCIIExtraInfo::BuildFrame(const QString &pRecord)
     for (const QChar c : pRecord)
         AddSendByte(quint8(c.unicode() & 0xFF));
     const quint32 checksum = fSendChecksum % 65536;
+    fLastFrameChecksum = checksum;
     AddSendByte(quint8(checksum / 256));
     AddSendByte(quint8(checksum % 256));
     AddSendByte(0x04);
@@ -486,8 +487,9 @@ void tASCIIExtraInfo::DeliverRecord(const QString &pText, std::unique_ptr<tASCII
     tASCIIXIRxObject *status = pStatus.get();
     fRcvHistory.Add(HistoryText(pText), status);
     fRcvObjects.push_back(std::move(pStatus));
-    if (fOnRcvRec)
-        fOnRcvRec(pText, status);
+    // The listener may put another in its place while it handles the record.
+    if (const tOnRcvRec handler = fOnRcvRec)
+        handler(pText, status);
 }
 
 void tASCIIExtraInfo::HandleError(quint32 pError)

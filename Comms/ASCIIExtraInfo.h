@@ -193,6 +193,8 @@ public:
     tASCIIXITxObject *CurrentSendStatus() const;
     tASCIIXIRxObject *CurrentRcvStatus() const;
     QString CurrentSendString() const;
+    // The checksum that the last frame built carried: a record's or a notification's.
+    quint32 LastFrameChecksum() const { return fLastFrameChecksum; }
 
     // Empty when the record can be carried by one frame, else why not.
     static QString NotCarriedReason(const QString &pRecord);
@@ -247,6 +249,7 @@ private:
     quint8 fSendBuffer[cFrameBufferSize] = {};
     int fSendPointer = 0;
     quint32 fSendChecksum = 0;
+    quint32 fLastFrameChecksum = 0;
 
     tOnRcvRec fOnRcvRec;
     tOnFail fOnFail;

@@ -135,7 +135,8 @@ TFormASCIITransfer::TFormASCIITransfer(QWidget *pParent)
     : QDialog(pParent),
       fASCIIExtraInfo(std::make_unique<tASCIIExtraInfo>()),
       fOpenDialog(std::make_unique<TKovFileDialog>(false, this)),
-      fSaveDialog(std::make_unique<TKovFileDialog>(true, this))
+      fSaveDialog(std::make_unique<TKovFileDialog>(true, this)),
+      fSDCardDialog(std::make_unique<TKovFileDialog>(true, this))
 {
     setObjectName(QStringLiteral("FormASCIITransfer"));
     setWindowTitle(Translate(QStringLiteral("ASCII Transfer")));
@@ -144,6 +145,10 @@ TFormASCIITransfer::TFormASCIITransfer(QWidget *pParent)
         dialog->SetFilter(QStringLiteral("Comma Separated Values, Text|*.csv;*.txt"));
         dialog->SetDefaultExt(QStringLiteral("txt"));
     }
+    // The SD-card files go beside a copy of the site document, offered as a template.
+    fSDCardDialog->SetFilter(QStringLiteral("Brelm Files (*.brelm) |*.brelm|Templates(*.brt)|*.brt"));
+    fSDCardDialog->SetFilterIndex(2);
+    fSDCardDialog->SetDefaultExt(QStringLiteral("brt"));
 
     fTimerCommon.setInterval(cPollInterval);
     for (QTimer *timer : {&fTimerGetWhoAMI, &fTimerTransfer, &fTimerRetrieve})
@@ -153,6 +158,7 @@ TFormASCIITransfer::TFormASCIITransfer(QWidget *pParent)
     connect(&fTimerCommon, &QTimer::timeout, this, [this] { TimerCommonTimer(); });
     connect(&fTimerGetWhoAMI, &QTimer::timeout, this, [this] { RunTick([this] { TimerGetWhoAMITimer(); }); });
     connect(&fTimerTransfer, &QTimer::timeout, this, [this] { RunTick([this] { TimerTransferTimer(); }); });
+    connect(&fTimerRetrieve, &QTimer::timeout, this, [this] { RunTick([this] { TimerRetrieveTimer(); }); });
     connect(&fTimerEnableAbort, &QTimer::timeout, this, [this] { fButtonAbort->setEnabled(true); });
     SetupVisualInterface();
 }
@@ -290,14 +296,13 @@ QWidget *TFormASCIITransfer::BuildExpertPanel()
     sendLayout->addWidget(fLabelTransferResult, 4, 0, 1, 2);
     fPages->addTab(fTabTransfer, Translate(QStringLiteral("Transfer")));
 
-    // "Retrieve Data": the requests to fetch. Retrieving starts from here once it is offered;
-    // until then the start button stays disabled.
+    // "Retrieve Data": the requests to fetch.
     fTabRetrieve = new QWidget(fPages);
     fSpinEditRetrieveTimeout = TimeOutEdit(fTabRetrieve, "KovSpinEditRetrieveTimeout");
     fCheckListBoxToRetrieve = CheckList(fTabRetrieve, "CheckListBoxToRetrieve");
     fButtonStartRetrieve =
         CommandButton(fTabRetrieve, "ButtonStartTransferFromDevice", QStringLiteral("Start Transfer from Device"));
-    fButtonStartRetrieve->setEnabled(false);
+    connect(fButtonStartRetrieve, &QPushButton::clicked, this, [this] { Guard([this] { StartTransferFromDevice(); }); });
     fMemoRetrieve = new QPlainTextEdit(fTabRetrieve);
     fMemoRetrieve->setObjectName(QStringLiteral("MemoRetrieve"));
     fLabelRetrieveResult = NamedLabel(fTabRetrieve, "LabelRetrieveResult", QString());
@@ -360,6 +365,16 @@ void TFormASCIITransfer::SetupVisualInterface()
     fLabelRetryCount->setVisible(expert);
     fPages->setTabVisible(fPages->indexOf(fTabTransfer), expert);
     fPages->setTabVisible(fPages->indexOf(fTabRetrieve), expert);
+}
+
+void TFormASCIITransfer::SetupVisualSDCardPrep()
+{
+    fPanelSimple->hide();
+    fPanelExpert->show();
+    fLabelRetryCaption->hide();
+    fLabelRetryCount->hide();
+    fPages->setTabVisible(fPages->indexOf(fTabTransfer), false);
+    fPages->setTabVisible(fPages->indexOf(fTabRetrieve), false);
 }
 
 void TFormASCIITransfer::ShowSimplePanel()
@@ -514,10 +529,14 @@ void TFormASCIITransfer::RaiseOnly(const QString &pEnglish)
 
 void TFormASCIITransfer::EndTransfer(const QString &pEnglish)
 {
+    EndTransferWith(Translate(pEnglish));
+}
+
+void TFormASCIITransfer::EndTransferWith(const QString &pMessage)
+{
     Abandon();
-    const QString message = Translate(pEnglish);
-    Errors()->Add(es_Error, 0, 0, message);
-    throw EKovError(message);
+    Errors()->Add(es_Error, 0, 0, pMessage);
+    throw EKovError(pMessage);
 }
 
 void TFormASCIITransfer::TransferFailed(const QString &pEnglish, quint32 pCode)
@@ -532,6 +551,12 @@ void TFormASCIITransfer::CloseWithCancel()
 {
     StopTimers();
     done(QDialog::Rejected);
+}
+
+void TFormASCIITransfer::RequirePanelsFound() const
+{
+    if (fRadioGroupDevices->Items().isEmpty())
+        throw EKovError(Translate(QStringLiteral("No Panels Found")));
 }
 
 void TFormASCIITransfer::StartTransport(const QString &pFailText)
@@ -557,6 +582,10 @@ void TFormASCIITransfer::ForgetAccessCode()
     for (int i = 0; i < fASCIISend.Count(); ++i)
         if (fASCIISend.GetASCIIRequest(i)->InMemory())
             fASCIISend.GetASCIIRequest(i)->ForgetLines();
+    // The expert retrieve list's first request is the log-in record.
+    for (int i = 0; i < fASCIIRequests.Count(); ++i)
+        if (isLogIn(fASCIIRequests.GetASCIIRequest(i)->RequestString()))
+            fASCIIRequests.GetASCIIRequest(i)->SetRequestString(QString());
 }
 
 void TFormASCIITransfer::HideGauge()
@@ -580,10 +609,22 @@ int TFormASCIITransfer::SendTimeOutTicks() const
     return milliseconds / cTickInterval;
 }
 
+int TFormASCIITransfer::RetrieveTimeOutTicks() const
+{
+    const int milliseconds = PgmCfg() ? PgmCfg()->TransferReadTimeoutMs() : tSkelt4PgmCfg::cDefaultTransferTimeout;
+    return milliseconds / cTickInterval;
+}
+
 void TFormASCIITransfer::SendLine(const QString &pLine)
 {
     fASCIIExtraInfo->SendString(pLine);
     fTimeOut = fRepeatTimeOut = SendTimeOutTicks();
+}
+
+void TFormASCIITransfer::SendRequest(const QString &pLine)
+{
+    fASCIIExtraInfo->SendString(pLine);
+    fTimeOut = fRepeatTimeOut = RetrieveTimeOutTicks();
 }
 
 void TFormASCIITransfer::RetryLastRecord()
@@ -596,9 +637,9 @@ void TFormASCIITransfer::RetryLastRecord()
     fTimeOut = fRepeatTimeOut;
 }
 
-bool TFormASCIITransfer::LastSentIsWhoAreYou() const
+bool TFormASCIITransfer::InHandIsWhoAreYou(const tASCIIRequestList &pList)
 {
-    const QString line = fASCIISend.TransferStrings().value(fASCIISend.TransferredCount());
+    const QString line = pList.TransferStrings().value(pList.TransferredCount());
     return line.section(u',', 1, 1).compare(QLatin1String("WHORU"), Qt::CaseInsensitive) == 0;
 }
 
@@ -642,6 +683,30 @@ QString TFormASCIITransfer::WhoAreYouRecord(const QString &pCode)
 // ---------------------------------------------------------------------------------
 // The log-in
 
+TFormASCIITransfer::tWhoAreYouAction TFormASCIITransfer::Stage(void (TFormASCIITransfer::*pStage)(int, const QString &))
+{
+    return [this, pStage](int pPanel, const QString &pVersion) { (this->*pStage)(pPanel, pVersion); };
+}
+
+bool TFormASCIITransfer::PrepareLogIn(tBrelmNode *pNode, tErrorList *pErrors, bool pSimpleLayout)
+{
+    SetRetryCount(0);
+    BindErrors(pErrors);
+    fPanel = pNode ? pNode->ID() : 0;
+    fCurrPanel = pNode;
+    fLog = nullptr;
+    fExitOnCompletion = false;
+    CheckForDevices();
+    SetTransportOptions();
+    fRecCount = 0;
+    if (pSimpleLayout)
+        ShowSimplePanel();
+    else
+        SetupVisualInterface();
+    setResult(QDialog::Rejected);
+    return FormLogIn().Execute(false);
+}
+
 void TFormASCIITransfer::AskWhoAreYou()
 {
     SetRetryCount(0);
@@ -655,13 +720,14 @@ void TFormASCIITransfer::AskWhoAreYou()
 
 void TFormASCIITransfer::StartHandshake(const tWhoAreYouAction &pAction)
 {
-    if (fRadioGroupDevices->Items().isEmpty())
-        throw EKovError(Translate(QStringLiteral("No Panels Found")));
+    RequirePanelsFound();
     AskWhoAreYou();
     fWhoAreYouAction = pAction;
     fWHORUState = wru_Pending;
-    InstallHandshakeHandlers();
+    InstallHandlers(&TFormASCIITransfer::OnWhoAreYouRcvRec, fts_Handshake);
     fASCIIExtraInfo->Clear();
+    fReceived.Clear();
+    fMemoRetrieve->clear();
     BeginRun();
     fHandshaking = true;
     StartTransport(QStringLiteral("Who Are You Request Failed"));
@@ -697,22 +763,19 @@ bool TFormASCIITransfer::LogInStateOK(const tWhoAreYouAction &pAction)
     }
 }
 
-void TFormASCIITransfer::InstallHandshakeHandlers()
+void TFormASCIITransfer::InstallHandlers(void (TFormASCIITransfer::*pOnRcvRec)(const QString &, tASCIIXIRxObject *),
+                                         tFailTextSet pTexts)
 {
-    static const tFailTexts send{"Who Are You Request Failed", "Who Are You Request Failed", "Send Failed", false};
-    static const tFailTexts receive{"WHO Are You Failed", "Who Are You Rcv Failed", "Who Are You Rcv Failed", true};
-    fASCIIExtraInfo->SetOnRcvRec([this](const QString &pRec, tASCIIXIRxObject *pStatus) { OnWhoAreYouRcvRec(pRec, pStatus); });
-    fASCIIExtraInfo->SetOnSendFail([this](quint32 pCode) { HandleFailure(pCode, send); });
-    fASCIIExtraInfo->SetOnRcvFail([this](quint32 pCode) { HandleFailure(pCode, receive); });
-}
-
-void TFormASCIITransfer::InstallSendHandlers()
-{
-    static const tFailTexts send{"Send Failed", "Send Failed", "Send Failed", false};
-    static const tFailTexts receive{"Rcv Failed", "Rcv Failed", "Rcv Failed", true};
-    fASCIIExtraInfo->SetOnRcvRec([this](const QString &pRec, tASCIIXIRxObject *pStatus) { OnSendRcvRec(pRec, pStatus); });
-    fASCIIExtraInfo->SetOnSendFail([this](quint32 pCode) { HandleFailure(pCode, send); });
-    fASCIIExtraInfo->SetOnRcvFail([this](quint32 pCode) { HandleFailure(pCode, receive); });
+    static const tFailTexts handshake[2] = {
+        {"Who Are You Request Failed", "Who Are You Request Failed", "Send Failed", false},
+        {"WHO Are You Failed", "Who Are You Rcv Failed", "Who Are You Rcv Failed", true}};
+    static const tFailTexts transfer[2] = {{"Send Failed", "Send Failed", "Send Failed", false},
+                                           {"Rcv Failed", "Rcv Failed", "Rcv Failed", true}};
+    const tFailTexts *texts = pTexts == fts_Handshake ? handshake : transfer;
+    fASCIIExtraInfo->SetOnRcvRec(
+        [this, pOnRcvRec](const QString &pRec, tASCIIXIRxObject *pStatus) { (this->*pOnRcvRec)(pRec, pStatus); });
+    fASCIIExtraInfo->SetOnSendFail([this, texts](quint32 pCode) { HandleFailure(pCode, texts[0]); });
+    fASCIIExtraInfo->SetOnRcvFail([this, texts](quint32 pCode) { HandleFailure(pCode, texts[1]); });
 }
 
 void TFormASCIITransfer::HandleFailure(quint32 pCode, const tFailTexts &pTexts)
@@ -947,12 +1010,18 @@ void TFormASCIITransfer::AbortTransfer()
     throw EKovError(Translate(QStringLiteral("Transfer Aborted by user")));
 }
 
+QString TFormASCIITransfer::SetFileName(const QString &pFileBase, const QString &pOpening, int pID,
+                                        const QString &pSetName)
+{
+    const QFileInfo base(pFileBase);
+    return base.dir().filePath(base.completeBaseName() + pOpening + QString::number(pID) + QLatin1Char(')') +
+                               pSetName + QStringLiteral(".csv"));
+}
+
 void TFormASCIITransfer::ExportASCIIFile(const QString &pFileBase, int pID, const QStringList &pLines,
                                          const QString &pSetName)
 {
-    const QFileInfo base(pFileBase);
-    const QString fileName = base.dir().filePath(base.completeBaseName() + QLatin1Char('(') + QString::number(pID) +
-                                                 QLatin1Char(')') + pSetName + QStringLiteral(".csv"));
+    const QString fileName = SetFileName(pFileBase, QStringLiteral("("), pID, pSetName);
     QString error;
     if (!TextFile::WriteLines(fileName, pLines, &error))
         throw EKovError(Translate(QStringLiteral("Cannot write file")) + QStringLiteral(" \"") + fileName +
@@ -1022,8 +1091,7 @@ void TFormASCIITransfer::StartTransferToDevice()
 {
     if (fRunning)
         return;
-    if (fRadioGroupDevices->Items().isEmpty())
-        throw EKovError(Translate(QStringLiteral("No Panels Found")));
+    RequirePanelsFound();
     fASCIISend.ClearStrings();
     for (int i = 0; i < fASCIISend.Count() && i < fCheckListBoxToSend->count(); ++i) {
         if (fCheckListBoxToSend->item(i)->checkState() != Qt::Checked)
@@ -1041,22 +1109,33 @@ void TFormASCIITransfer::StartTransferToDevice()
     CheckCarried();
     if (Errors()->Count() > 0)
         throw EKovError(Translate(QStringLiteral("Errors found - transfer aborted")));
-    if (fASCIISend.TransferStrings().isEmpty())
+    StartListTransfer(fASCIISend, fTimerTransfer, &TFormASCIITransfer::OnSendRcvRec, &TFormASCIITransfer::SendLine);
+}
+
+void TFormASCIITransfer::StartListTransfer(tASCIIRequestList &pList, QTimer &pTimer,
+                                           void (TFormASCIITransfer::*pOnRcvRec)(const QString &, tASCIIXIRxObject *),
+                                           void (TFormASCIITransfer::*pSend)(const QString &))
+{
+    if (pList.TransferStrings().isEmpty())
         return;
     SetRetryCount(0);
     fRecCount = 0;
     fWHORUState = wru_Pending;
     SetTransportOptions();
-    InstallSendHandlers();
+    InstallHandlers(pOnRcvRec, fts_Transfer);
     fASCIIExtraInfo->Clear();
+    fReceived.Clear();
+    fMemoRetrieve->clear();
     BeginRun();
     StartTransport(QStringLiteral("Send Failed"));
     SetAbortButtonVisible(true);
     ShowRunningLabels(true);
     fStartTime.start();
-    fASCIISend.SetProgressLabel(fLabelProgress);
-    SendLine(fASCIISend.FirstString());
-    fTimerTransfer.start();
+    fASCIISend.SetProgressLabel(nullptr);
+    fASCIIRequests.SetProgressLabel(nullptr);
+    pList.SetProgressLabel(fLabelProgress);
+    (this->*pSend)(pList.FirstString());
+    pTimer.start();
     fTimerCommon.start();
     ShowSimplePanel();
 }

@@ -2,7 +2,9 @@
 // The transfer window and the engine that drives a transfer ("ASCII Transfer"): it chooses
 // the connection, logs in to the panel (WHORU answered by IAM, with the access code of the
 // log-in keypad), sends the queued records one at a time and waits for each acknowledgement,
-// counts retries, times out, and records every failure in the error list of the caller.
+// or requests record sets one at a time and acknowledges each line that comes back, counts
+// retries, times out, and records every failure in the error list of the caller. It also
+// writes a node's record sets as set files (beside the site document, or for an SD card).
 //
 // All of it runs on the user-interface thread, driven by the window's timers: a 5 ms poll of
 // the transport in which every received record is handled, and 100 ms ticks that count the
@@ -10,7 +12,9 @@
 // to the error list where the convention says so, and are raised; a failure inside a tick
 // is shown by the exception boundary and the window stays open until "Done (Exit)".
 #include "Comms/ASCIIExtraInfo.h"
+#include "Comms/DrovikVersion.h"
 #include "Comms/Transfer/ASCIIRequest.h"
+#include "Comms/Transfer/ReceivedSets.h"
 #include "Lib/Property/ErrorList.h"
 #include "Site/BrelmFile.h"
 
@@ -33,12 +37,13 @@ class TKovSpinEdit;
 class TRadioGroup;
 class TUSBPanel;
 class tBrelmNode;
+class tLogReport;
 
 // The state of the log-in.
 enum tWHORUState { wru_Pending, wru_Timeout, wru_Blank, wru_WrongPIN, wru_CorrectPIN };
 
-// One set of a node's whole configuration as it is sent: what writes it and its name in the
-// expert layout (which also ends the name of its set file).
+// One set of a node's whole configuration as it is sent or fetched: what writes it and its
+// name in the expert layout (which also ends the name of its set file or request).
 enum tSendSetKind { ssk_Config, ssk_Logo, ssk_TextFile };
 struct tSendSet {
     tSendSetKind Kind;
@@ -60,7 +65,8 @@ public:
     // Each record is written again at most this often, whatever the reason.
     static constexpr int cMaxRetries = 3;
     // Sends carry the client's, installer's and site-notes files to panels whose version
-    // text is at or after this one in plain character order.
+    // text is at or after this one in plain character order; retrieves ask panels of this
+    // version and later (compared as versions) for those files and the logo.
     static constexpr const char *cTextFilesVersion = "9A28";
 
     explicit TFormASCIITransfer(QWidget *pParent = nullptr);
@@ -84,10 +90,45 @@ public:
     // The log-in record: "200,WHORU,0," then the code and the program's version numbers.
     static QString WhoAreYouRecord(const QString &pCode);
 
+    // --- retrieving. Each takes the caller's error list (emptied first; nullptr: the
+    // window's own), raises the failures that the log-in start meets, and returns when the
+    // window has closed, or at once when the log-in keypad was cancelled. What the panel sent
+    // is in RcvStrings afterwards; the engine writes no file of it.
+    // Every set of one node (in the expert layout: listed to be started from the window).
+    void RcvAllData(tBrelmNode *pPanel, tErrorList *pErrors);
+    // The sets of the ticked user transfer sets for the ticked nodes of the transfer selector.
+    void AdvancedRcvData(tErrorList *pErrors);
+    // The network, panel settings, device fields and names of one node; the window closes
+    // when they are in.
+    void RcvDeviceData(tBrelmNode *pPanel, tErrorList *pErrors);
+    // The log records that pLog asks for, from the node's panel.
+    void RcvLogFile(tBrelmNode *pPanel, tLogReport *pLog, tErrorList *pErrors);
+    // One file of the panel by its panel file name (any panel may answer); the caller writes
+    // the received record-300 lines to pPCFileName.
+    void GetFile(const QString &pPCFileName, const QString &pPanelFileName, tErrorList *pErrors);
+
+    // The sets of a node that a whole retrieve asks for, in the order of the expert list
+    // (the log-in record, which heads that list, left out).
+    static const QList<tSendSet> &NodeRetrieveSets();
+    // The request record of a set of pNode.
+    static QString RetrieveRequest(const tSendSet &pSet, tBrelmNode *pNode);
+
+    // --- set files
+    // Writes the node's sets as the set files of an SD card: the user chooses where a copy of
+    // the site document ("d.brt") goes, the files go into the folder "SD Card" beside it
+    // ("d(<address>)<set name>.csv"), and the window lists them. The site document keeps its
+    // own name. Nothing happens without a node or when the user cancels.
+    void BuildSDCardFiles(tBrelmNode *pPanel, tErrorList *pErrors);
+
     // --- after the window closed: Accepted when the transfer completed, else Rejected.
     int ModalResult() const { return result(); }
-    // The lines received in the last transfer.
-    const TStringList &RcvStrings() const { return fASCIIExtraInfo->RcvHistory(); }
+    // The lines of the record sets that the last retrieve accepted (every frame, as it came,
+    // stays in the transport's receive history).
+    const QStringList &RcvStrings() const { return fReceived.Lines(); }
+    // The sets those lines form; a retrieve that failed leaves its last set incomplete.
+    const std::vector<tReceivedSet> &RcvSets() const { return fReceived.Sets(); }
+    // The lines of the sets that reached their closing line.
+    QStringList CompleteRcvStrings() const { return fReceived.CompleteLines(); }
     int RetryCount() const { return fRetryCount; }
     void SetRetryCount(int pValue);
     bool AbortButtonVisible() const { return fAbortButtonVisible; }
@@ -115,16 +156,27 @@ public:
     void CheckForDevices();
     // The expert layout with ExpertModes' "full transfer options", else the simple one.
     void SetupVisualInterface();
+    // The expert layout without the send and retrieve tabs and the retry count.
+    void SetupVisualSDCardPrep();
     void StopTimers();
     QString Translate(const QString &pText) const;
     // Writes one set file beside pFileBase ("<base without extension>(<pID>)<pSetName>.csv")
     // and lists it in the send list. A file that cannot be written raises.
     void ExportASCIIFile(const QString &pFileBase, int pID, const QStringList &pLines, const QString &pSetName);
+    // "<base without extension><pOpening><pID>)<pSetName>.csv" in the base's folder.
+    static QString SetFileName(const QString &pFileBase, const QString &pOpening, int pID, const QString &pSetName);
     // The expert layout's set lists from the send list: all ticked, the first chosen.
     void SetupRadioGroupASCIIFiles();
-    // The open and save dialogs of the "Edit" tab (not owned; tests put in choosers).
+    // Lists a request in the fetch list under "<base without extension> Rcv(<pID>)<pSetName>.csv"
+    // (no name without a base); the name only labels the request, no file is written.
+    void ImportASCIIFile(const QString &pFileBase, int pID, const QString &pRequest, const QString &pSetName);
+    // The "Retrieve Data" check list from the fetch list, every item ticked or none.
+    void SetupCheckboxesRetrieveASCIIFiles(bool pChecked);
+    // The open and save dialogs of the "Edit" tab, and the dialog that places the SD-card
+    // files (tests put in choosers).
     TKovFileDialog &OpenDialog() const { return *fOpenDialog; }
     TKovFileDialog &SaveDialog() const { return *fSaveDialog; }
+    TKovFileDialog &SDCardDialog() const { return *fSDCardDialog; }
 
     // --- controls
     TRadioGroup *RadioGroupDevices() const { return fRadioGroupDevices; }
@@ -145,6 +197,9 @@ public:
     QListWidget *CheckListBoxToSend() const { return fCheckListBoxToSend; }
     QListWidget *CheckListBoxToRetrieve() const { return fCheckListBoxToRetrieve; }
     QLabel *LabelTransferResult() const { return fLabelTransferResult; }
+    QLabel *LabelRetrieveResult() const { return fLabelRetrieveResult; }
+    QPlainTextEdit *MemoRetrieve() const { return fMemoRetrieve; }
+    QPushButton *ButtonStartRetrieve() const { return fButtonStartRetrieve; }
     TKovSpinEdit *KovSpinEditTimeOut() const { return fSpinEditTimeOut; }
     TKovSpinEdit *KovSpinEditRetrieveTimeout() const { return fSpinEditRetrieveTimeout; }
     QLineEdit *EditDebug() const { return fEditDebug; }
@@ -158,6 +213,7 @@ public:
     void SaveASCII();
     void ClearList();
     void StartTransferToDevice();
+    void StartTransferFromDevice();
     void DebugTest();
 
 public slots:
@@ -185,8 +241,12 @@ private:
     void Abandon();
     [[noreturn]] void RaiseOnly(const QString &pEnglish);
     [[noreturn]] void EndTransfer(const QString &pEnglish);
+    // The same with a finished message.
+    [[noreturn]] void EndTransferWith(const QString &pMessage);
     [[noreturn]] void TransferFailed(const QString &pEnglish, quint32 pCode);
     void CloseWithCancel();
+    // Raises "No Panels Found" when no connection is listed.
+    void RequirePanelsFound() const;
     // Opens the connection; a connection that does not open fails the transfer.
     void StartTransport(const QString &pFailText);
     void ForgetAccessCode();
@@ -195,15 +255,26 @@ private:
     void HideGauge();
     void StartWait(int pMilliseconds);
     int SendTimeOutTicks() const;
+    int RetrieveTimeOutTicks() const;
     // Sends a line and arms the time-out, whether or not the write succeeded.
     void SendLine(const QString &pLine);
+    // The same with the retrieve's time-out.
+    void SendRequest(const QString &pLine);
     void RetryLastRecord();
-    bool LastSentIsWhoAreYou() const;
+    // The line in hand of pList is the log-in record.
+    static bool InHandIsWhoAreYou(const tASCIIRequestList &pList);
+    bool LastSentIsWhoAreYou() const { return InHandIsWhoAreYou(fASCIISend); }
     // Reads the IAM record in fList into the log-in state; returns the panel number.
     int ReadIAm(QString &pVersion);
     bool PanelAccepted(int pPanel) const;
 
     // --- the log-in
+    // The second stage that runs pStage.
+    tWhoAreYouAction Stage(void (TFormASCIITransfer::*pStage)(int, const QString &));
+    // The first steps of an operation: the error list, the node (nullptr: any panel may
+    // answer), the connection, the transport options, the layout (the simple one, or the one
+    // the expert options choose) and the log-in keypad. False when the keypad was cancelled.
+    bool PrepareLogIn(tBrelmNode *pNode, tErrorList *pErrors, bool pSimpleLayout);
     void AskWhoAreYou();
     void StartHandshake(const tWhoAreYouAction &pAction);
     // The second stage's common first step; false when the operation does not go on.
@@ -215,16 +286,24 @@ private:
     bool HandleCommonRecord(tTransferRecordType pType, int pNumber, bool pChecksumOK);
     void OnWhoAreYouRcvRec(const QString &pRec, tASCIIXIRxObject *pStatus);
     void OnSendRcvRec(const QString &pRec, tASCIIXIRxObject *pStatus);
+    void OnRetrieveRcvRec(const QString &pRec, tASCIIXIRxObject *pStatus);
     void HandleFailure(quint32 pCode, const tFailTexts &pTexts);
-    void InstallHandshakeHandlers();
-    void InstallSendHandlers();
+    // The record handler and the failure handlers of the handshake or of a transfer.
+    enum tFailTextSet { fts_Handshake, fts_Transfer };
+    void InstallHandlers(void (TFormASCIITransfer::*pOnRcvRec)(const QString &, tASCIIXIRxObject *),
+                         tFailTextSet pTexts);
     tTransferRecordType ParseRecord(const QString &pRec, int &pNumber);
 
     // --- sending
-    // The first steps of an operation that any panel may answer: the error list, the
-    // connection, the transport options, the simple layout and the log-in keypad. False
-    // when the keypad was cancelled.
+    // The first steps of an operation that any panel may answer, in the simple layout; the
+    // running labels stay hidden until the handshake starts. False when the keypad was
+    // cancelled.
     bool LogInAnyPanel(tErrorList *pErrors);
+    // A document without a name is saved first (set files and requests are named after
+    // it); false when it still has none.
+    static bool EnsureDocumentNamed(tBrelmFile *pSite);
+    // Whether the ticked sets of the transfer selector name the set (to send or to fetch).
+    static bool SelectorWants(const tSendSet &pSet, bool pSending);
     void SendAllData2(int pPanel, const QString &pVersion);
     void AdvancedSendData2(int pPanel, const QString &pVersion);
     void SendFile3(int pPanel, const QString &pVersion);
@@ -237,6 +316,43 @@ private:
     void PrepareExpertSend(tBrelmNode *pNode);
     // Shows the window modally unless the error list has entries ("Errors found").
     void RunWindow();
+    // The end of a transfer whose last record was answered: the result label shows the time
+    // taken, the transport stops, and the window closes with OK in the simple layout (or when
+    // told to, or with pAnyPanel for a transfer that any panel could answer).
+    void CompleteTransfer(QLabel *pResultLabel, bool pAnyPanel);
+    // Starts the expert layout's transfer of the lines of pList (the send or fetch list).
+    void StartListTransfer(tASCIIRequestList &pList, QTimer &pTimer,
+                           void (TFormASCIITransfer::*pOnRcvRec)(const QString &, tASCIIXIRxObject *),
+                           void (TFormASCIITransfer::*pSend)(const QString &));
+
+    // --- retrieving
+    // The panel's version; a text that is none fails the transfer with "Illegal Version".
+    tDrovikVersion PanelVersion(const QString &pText);
+    // The first steps of a retrieve's second stage: the version read, the log-in state, the
+    // fetch list emptied. False when the operation does not go on.
+    bool RetrieveStageOK(const QString &pVersion, tDrovikVersion &pRead, const tWhoAreYouAction &pAgain);
+    void RcvAllData2(int pPanel, const QString &pVersion);
+    void AdvancedRcvData2(int pPanel, const QString &pVersion);
+    void RcvDeviceData2(int pPanel, const QString &pVersion);
+    void RcvLogFile2(int pPanel, const QString &pVersion);
+    void GetFile3(int pPanel, const QString &pVersion);
+    // Appends the requests of pNode's configuration sets that pWanted accepts; with pFiles
+    // and a panel of cTextFilesVersion or later, then those of the site's text files, the
+    // logo and the modes' shares once more.
+    void AppendNodeRequests(tBrelmNode *pNode, const tDrovikVersion &pVersion,
+                            const std::function<bool(const tSendSet &)> &pWanted, bool pFiles);
+    // Step common to the retrieves once the fetch list is built: the first request goes out
+    // (an empty list finishes at once).
+    void StartRetrieving();
+    void RetrieveNextFile();
+    // An IAM while no set is open: the answer to the expert list's log-in record.
+    void RetrieveIAm(const QString &pRec);
+    // Acknowledges the line in hand; a line that comes counts as the panel's answer, so the
+    // request's retries start again.
+    void AcknowledgeLine();
+    // The number of a refusal is the checksum of the last frame written (a request or a
+    // notification).
+    bool AnswersLastFrame(int pNumber) const;
     // Every line that a frame cannot carry is an error.
     void CheckCarried();
 
@@ -246,6 +362,7 @@ private:
     void TimerCommonTimer();
     void TimerGetWhoAMITimer();
     void TimerTransferTimer();
+    void TimerRetrieveTimer();
     // Counts one 100 ms tick; true when the wait has run out.
     bool CountTick();
     // The last frame again after a time-out, or "Timed out" after the last retry.
@@ -262,6 +379,8 @@ private:
     tASCIIRequestList fASCIISend;
     int fPanel = 0;
     TWeakRef<tBrelmNode> fCurrPanel;
+    TWeakRef<tLogReport> fLog;
+    tReceivedSets fReceived;
     QStringList fWHORUFile;
     QStringList fList;
     TWeakRef<tErrorList> fErrors;
@@ -322,11 +441,12 @@ private:
     QPushButton *fButtonDone = nullptr;
     std::unique_ptr<TKovFileDialog> fOpenDialog;
     std::unique_ptr<TKovFileDialog> fSaveDialog;
+    std::unique_ptr<TKovFileDialog> fSDCardDialog;
 
     QTimer fTimerCommon;
     QTimer fTimerGetWhoAMI;
     QTimer fTimerTransfer;
-    QTimer fTimerRetrieve; // counts the retrieve's time-out once retrieving is offered
+    QTimer fTimerRetrieve;
     QTimer fTimerEnableAbort;
 };
 

@@ -107,25 +107,16 @@ bool TFormASCIITransfer::ExportSendSet(const tSendSet &pSet, tBrelmNode *pNode, 
 
 void TFormASCIITransfer::SendAllData(tBrelmNode *pPanel, tErrorList *pErrors)
 {
-    SetRetryCount(0);
-    BindErrors(pErrors);
-    fPanel = pPanel->ID();
-    fCurrPanel = pPanel;
-    CheckForDevices();
-    SetTransportOptions();
-    SetupVisualInterface();
-    setResult(QDialog::Rejected);
-    if (!FormLogIn().Execute(false))
+    if (!PrepareLogIn(pPanel, pErrors, false))
         return;
     if (!ExpertModeSet(em_Show_Advanced_Send_Rcv)) {
         SetAbortButtonVisible(false);
         ShowRunningLabels(false);
-        StartHandshake([this](int pPanel, const QString &pVersion) { SendAllData2(pPanel, pVersion); });
+        StartHandshake(Stage(&TFormASCIITransfer::SendAllData2));
     } else {
         fPages->setCurrentWidget(fTabTransfer);
-        tBrelmFile *site = pPanel->BrelmFile();
         // The set files are written beside the document: it needs a name first.
-        if (site->FileName().isEmpty() && (!site->Save(false) || site->FileName().isEmpty())) {
+        if (!EnsureDocumentNamed(pPanel->BrelmFile())) {
             FormLogIn().TakePassword();
             return;
         }
@@ -136,27 +127,23 @@ void TFormASCIITransfer::SendAllData(tBrelmNode *pPanel, tErrorList *pErrors)
 
 bool TFormASCIITransfer::LogInAnyPanel(tErrorList *pErrors)
 {
-    SetRetryCount(0);
-    BindErrors(pErrors);
-    fPanel = 0;
-    fCurrPanel = nullptr;
-    CheckForDevices();
-    SetTransportOptions();
-    fRecCount = 0;
-    ShowSimplePanel();
-    setResult(QDialog::Rejected);
-    if (!FormLogIn().Execute(false))
+    if (!PrepareLogIn(nullptr, pErrors, true))
         return false;
     SetAbortButtonVisible(false);
     ShowRunningLabels(false);
     return true;
 }
 
+bool TFormASCIITransfer::EnsureDocumentNamed(tBrelmFile *pSite)
+{
+    return !pSite->FileName().isEmpty() || (pSite->Save(false) && !pSite->FileName().isEmpty());
+}
+
 void TFormASCIITransfer::AdvancedSendData(tErrorList *pErrors)
 {
     if (!LogInAnyPanel(pErrors))
         return;
-    StartHandshake([this](int pPanel, const QString &pVersion) { AdvancedSendData2(pPanel, pVersion); });
+    StartHandshake(Stage(&TFormASCIITransfer::AdvancedSendData2));
     RunWindow();
 }
 
@@ -166,7 +153,7 @@ void TFormASCIITransfer::SendFile(const QString &pPCFileName, const QString &pPa
         return;
     fPCFileName = pPCFileName;
     fPanelFileName = pPanelFileName;
-    StartHandshake([this](int pPanel, const QString &pVersion) { SendFile3(pPanel, pVersion); });
+    StartHandshake(Stage(&TFormASCIITransfer::SendFile3));
     RunWindow();
 }
 
@@ -185,7 +172,7 @@ void TFormASCIITransfer::RunWindow()
 
 void TFormASCIITransfer::SendAllData2(int /*pPanel*/, const QString &pVersion)
 {
-    if (!LogInStateOK([this](int pPanel, const QString &pVersion) { SendAllData2(pPanel, pVersion); }))
+    if (!LogInStateOK(Stage(&TFormASCIITransfer::SendAllData2)))
         return;
     fASCIISend.Clear();
     tBrelmNode *node = fCurrPanel.Get();
@@ -198,21 +185,12 @@ void TFormASCIITransfer::SendAllData2(int /*pPanel*/, const QString &pVersion)
 
 void TFormASCIITransfer::AdvancedSendData2(int pPanel, const QString &pVersion)
 {
-    if (!LogInStateOK([this](int pPanel, const QString &pVersion) { AdvancedSendData2(pPanel, pVersion); }))
+    if (!LogInStateOK(Stage(&TFormASCIITransfer::AdvancedSendData2)))
         return;
     fExitOnCompletion = true;
     fASCIISend.Clear();
     const TFormAdvancedTransferSelector &selector = FormAdvancedTransferSelector();
-    const auto wanted = [&selector](const tSendSet &pSet) {
-        switch (pSet.Kind) {
-        case ssk_Logo: return selector.HasType(at_Logo, true);
-        case ssk_TextFile: {
-            static const tAdvancedTransferType types[stf_Count] = {at_Client, at_Installer, at_Site_Notes};
-            return selector.HasType(types[pSet.TextFile], true);
-        }
-        default: return selector.HasRecType(pSet.Record, true);
-        }
-    };
+    const auto wanted = [](const tSendSet &pSet) { return SelectorWants(pSet, true); };
     // The panel that answered passes the other nodes' records on over the network, so its
     // own configuration goes last.
     std::vector<tBrelmNode *> nodes = selector.TickedNodes();
@@ -233,7 +211,7 @@ void TFormASCIITransfer::AdvancedSendData2(int pPanel, const QString &pVersion)
 
 void TFormASCIITransfer::SendFile3(int pPanel, const QString &pVersion)
 {
-    if (!LogInStateOK([this](int pPanel, const QString &pVersion) { SendFile3(pPanel, pVersion); }))
+    if (!LogInStateOK(Stage(&TFormASCIITransfer::SendFile3)))
         return;
     fASCIISend.Clear();
     if (!pVersion.isEmpty()) {
@@ -252,6 +230,19 @@ void TFormASCIITransfer::SendFile3(int pPanel, const QString &pVersion)
         }
     }
     StartSending();
+}
+
+bool TFormASCIITransfer::SelectorWants(const tSendSet &pSet, bool pSending)
+{
+    const TFormAdvancedTransferSelector &selector = FormAdvancedTransferSelector();
+    switch (pSet.Kind) {
+    case ssk_Logo: return selector.HasType(at_Logo, pSending);
+    case ssk_TextFile: {
+        static const tAdvancedTransferType types[stf_Count] = {at_Client, at_Installer, at_Site_Notes};
+        return selector.HasType(types[pSet.TextFile], pSending);
+    }
+    default: return selector.HasRecType(pSet.Record, pSending);
+    }
 }
 
 void TFormASCIITransfer::AppendNodeSets(tBrelmNode *pNode, const QString &pVersion,
@@ -329,7 +320,7 @@ void TFormASCIITransfer::CheckCarried()
 
 void TFormASCIITransfer::StartSending()
 {
-    InstallSendHandlers();
+    InstallHandlers(&TFormASCIITransfer::OnSendRcvRec, fts_Transfer);
     fASCIIExtraInfo->ClearRcvHistory();
     CheckCarried();
     // Nothing of the configuration goes out when its export found problems.
@@ -353,15 +344,18 @@ void TFormASCIITransfer::StartSending()
 void TFormASCIITransfer::SendNextRecord()
 {
     HideGauge();
-    if (!fASCIISend.TransferComplete()) {
+    if (!fASCIISend.TransferComplete())
         SendLine(fASCIISend.NextString());
-        return;
-    }
-    fTimerTransfer.stop();
-    fTimerCommon.stop();
-    fLabelTransferResult->setText(Translate(QStringLiteral("Transfer complete in ")) +
-                                  QTime(0, 0).addMSecs(int(fStartTime.elapsed())).toString(QStringLiteral("m:ss.zzz")) +
-                                  Translate(QStringLiteral(" seconds")));
+    else
+        CompleteTransfer(fLabelTransferResult, true);
+}
+
+void TFormASCIITransfer::CompleteTransfer(QLabel *pResultLabel, bool pAnyPanel)
+{
+    StopTimers();
+    pResultLabel->setText(Translate(QStringLiteral("Transfer complete in ")) +
+                          QTime(0, 0).addMSecs(int(fStartTime.elapsed())).toString(QStringLiteral("m:ss.zzz")) +
+                          Translate(QStringLiteral(" seconds")));
     SetupVisualInterface();
     fASCIIExtraInfo->Stop();
     SetAbortButtonVisible(false);
@@ -369,7 +363,7 @@ void TFormASCIITransfer::SendNextRecord()
     fLabelRecords->hide();
     fCompleted = true;
     EndRun();
-    if (!ExpertModeSet(em_Show_Advanced_Send_Rcv) || fPanel == 0 || fExitOnCompletion) {
+    if (!ExpertModeSet(em_Show_Advanced_Send_Rcv) || (pAnyPanel && fPanel == 0) || fExitOnCompletion) {
         fExitOnCompletion = false;
         done(QDialog::Accepted);
     }

@@ -263,8 +263,24 @@ void tKovFileProperty::WriteFile(TObject *pSender, bool &pSuccess, const QString
         if (!pSuccess)
             return;
     }
+    if (!WriteTree(target, false)) {
+        pSuccess = false;
+        return;
+    }
+    fFileName = target;
+    fIsTemplate = false; // the document is that file now, so a later Save goes there
+    UpdateCaption();
+}
+
+bool tKovFileProperty::SaveCopy(const QString &pFileName)
+{
+    return WriteTree(pFileName, true);
+}
+
+bool tKovFileProperty::WriteTree(const QString &pTarget, bool pKeepDirty)
+{
     // The writer clears the dirty flags on its way; they are raised again when nothing
-    // reached the disk.
+    // reached the disk, or when the file written is not the document's own.
     std::vector<tKovBaseProperty *> dirty;
     CollectDirty(this, dirty);
     auto raiseAgain = [&] {
@@ -272,7 +288,7 @@ void tKovFileProperty::WriteFile(TObject *pSender, bool &pSuccess, const QString
             object->SetIsDirty(true);
     };
     QStringList lines;
-    QScopedValueRollback<QString> fileInHand(fFileInHand, target);
+    QScopedValueRollback<QString> fileInHand(fFileInHand, pTarget);
     try {
         lines = WriteToLines();
     } catch (...) {
@@ -280,15 +296,12 @@ void tKovFileProperty::WriteFile(TObject *pSender, bool &pSuccess, const QString
         throw;
     }
     QString reason;
-    if (!TextFile::WriteLines(target, lines, &reason)) {
-        pSuccess = false;
+    const bool written = TextFile::WriteLines(pTarget, lines, &reason);
+    if (!written || pKeepDirty)
         raiseAgain();
-        ReportWriteFailure(target, reason);
-        return;
-    }
-    fFileName = target;
-    fIsTemplate = false; // the document is that file now, so a later Save goes there
-    UpdateCaption();
+    if (!written)
+        ReportWriteFailure(pTarget, reason);
+    return written;
 }
 
 void tKovFileProperty::ReportWriteFailure(const QString &pFileName, const QString &pReason)

@@ -98,6 +98,9 @@ public:
     // failed write is reported and leaves the document dirty. With no name nothing is
     // written and pSuccess is False.
     void WriteFile(TObject *pSender, bool &pSuccess, const QString &pFileName);
+    // Writes the tree to pFileName as a copy, through a temporary file: the document keeps
+    // its name and its dirty flags. A failed write is reported and gives False.
+    bool SaveCopy(const QString &pFileName);
     // The document's text from pLines (the first line names the document); problems go to
     // ErrorList(); False when the read failed.
     bool ReadLines(const QStringList &pLines);
@@ -214,6 +217,9 @@ private:
     // The dialog's names and dirty flag follow the document's after a dialog command.
     void SyncDialog();
     void ReportWriteFailure(const QString &pFileName, const QString &pReason);
+    // Writes the tree to pTarget; the dirty flags are raised again when nothing reached the
+    // disk, or in any case with pKeepDirty. False (reported) when the write failed.
+    bool WriteTree(const QString &pTarget, bool pKeepDirty);
     void ReleaseSaveDialog();
     void ReleaseEditor();
     void RemoveMenus();

@@ -111,9 +111,13 @@ void tSimulatedPanel::Answer(const SimCodec::tDecoded &pFrame)
         Emit(id + QStringLiteral(",NAK,") + checksum);
         return;
     }
-    if (fStreamIndex >= 0 && (word == u"ACK" || word == u"NAK" || word == u"CSFAIL")) {
-        // The program answers the line just sent: the next one, or the same again.
-        SendLine(word == u"ACK" ? fStreamIndex + 1 : fStreamIndex);
+    if (fStreamIndex >= 0 && (word == u"ACK" || word == u"NAK" || word == u"CSFAIL" || word == u"TIMEOUT")) {
+        // The program answers the line just sent: the next one, or the same again. An
+        // acknowledgement of another line (one that came twice) moves nothing on.
+        if (word != u"ACK")
+            SendLine(fStreamIndex);
+        else if (fields.value(2) == fStreamChecksum)
+            SendLine(fStreamIndex + 1);
         return;
     }
     if (word == u"ACK" || word == u"NAK" || word == u"CSFAIL" || word == u"TIMEOUT")
@@ -126,11 +130,11 @@ void tSimulatedPanel::Answer(const SimCodec::tDecoded &pFrame)
     }
     if (word == u"REQUEST") {
         const int set = id.toInt();
-        if (!fSets.contains(set)) {
+        if (!fAnswers.contains(record) && !fSets.contains(set)) {
             Emit(id + QStringLiteral(",NAK,") + checksum);
             return;
         }
-        fStreaming = fSets.value(set);
+        fStreaming = fAnswers.contains(record) ? fAnswers.value(record) : fSets.value(set);
         SendLine(0);
         return;
     }
@@ -150,6 +154,7 @@ void tSimulatedPanel::SendLine(int pIndex)
         return;
     }
     fStreamIndex = pIndex;
+    fStreamChecksum = QString::number(SimCodec::Checksum(fStreaming.at(pIndex).toLatin1()));
     Emit(fStreaming.at(pIndex));
 }
 
@@ -197,6 +202,12 @@ void tSimulatedPanel::StoreRecordSet(int pRecordNumber, const QStringList &pLine
 {
     std::lock_guard lock(fLock);
     fSets.insert(pRecordNumber, pLines);
+}
+
+void tSimulatedPanel::StoreAnswer(const QString &pRequest, const QStringList &pLines)
+{
+    std::lock_guard lock(fLock);
+    fAnswers.insert(pRequest, pLines);
 }
 
 void tSimulatedPanel::SetAccessCode(const QString &pCode)

@@ -52,6 +52,8 @@ public:
     // Lines sent one by one, each after the program acknowledged the one before, when the
     // program sends "<pRecordNumber>,REQUEST,<panel>".
     void StoreRecordSet(int pRecordNumber, const QStringList &pLines);
+    // The same for the request record pRequest exactly (a file's request names the file).
+    void StoreAnswer(const QString &pRequest, const QStringList &pLines);
     // The next record is answered "<id>,WAIT,<pMilliseconds>" instead of being acknowledged.
     void SendWaitNext(int pMilliseconds);
     // The next pCount frames are answered with NAK.
@@ -97,8 +99,10 @@ private:
     int fWritesReceived = 0;
     std::set<int> fCorruptReceived;
     QMap<int, QStringList> fSets;
+    QMap<QString, QStringList> fAnswers;
     QStringList fStreaming; // the set being sent
     int fStreamIndex = -1;
+    QString fStreamChecksum; // of the line in hand, as an acknowledgement names it
     int fWaitNext = -1;
     int fNakNext = 0;
     int fFramesMade = 0;

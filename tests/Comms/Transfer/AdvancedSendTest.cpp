@@ -1,5 +1,5 @@
 // The advanced send (the ticked user transfer sets for the ticked nodes, the connected
-// panel's own configuration last), the single-file send, and the expert layout's send from
+// panel's own configuration last) and retrieve, the single-file send, and the expert layout's send from
 // set files, with the access code kept out of every file and listing.
 #include "Comms/BrelmDiskFile.h"
 #include "Comms/Transfer/TransferDriver.h"
@@ -94,6 +94,33 @@ TEST_F(AdvancedSend, SendsTheTickedSetsOfEachTickedNodeThroughTheConnectedPanelL
                                            NodePart(3, "9A28", partial));
     EXPECT_TRUE(panel.ReceivedRecords().contains(QStringLiteral("20,BEGIN,7")));
     EXPECT_FALSE(panel.ReceivedRecords().contains(QStringLiteral("301,BEGIN,1")));
+    EXPECT_EQ(form->ModalResult(), QDialog::Accepted);
+    EXPECT_EQ(Texts(errors), QStringList());
+}
+
+TEST_F(AdvancedSend, ARetrieveAsksEachTickedNodeForTheTickedSetsInTheRetrieveOrder)
+{
+    tHeldSets held;
+    held.Hold(panel, Node(1));
+    held.Hold(panel, Node(3));
+    {
+        tSelectorAnswer answer({"Main Panel", "East Wing"}, {"Devices and Names"}, false);
+        ASSERT_EQ(FormAdvancedTransferSelector().Execute(site.get(), Cfg()),
+                  TFormAdvancedTransferSelector::mrRetrieveData);
+    }
+    tTransferDriver driver(*form);
+    form->AdvancedRcvData(&errors);
+
+    const TFormAdvancedTransferSelector &selector = FormAdvancedTransferSelector();
+    QStringList expected;
+    for (const int address : {1, 3})
+        for (const tSendSet &set : TFormASCIITransfer::NodeRetrieveSets())
+            if (set.Kind == ssk_Config && selector.HasRecType(set.Record, false))
+                expected.append(TFormASCIITransfer::RetrieveRequest(set, Node(address)));
+    EXPECT_TRUE(expected.contains(QStringLiteral("20,REQUEST,1")));
+    EXPECT_TRUE(expected.contains(QStringLiteral("2,REQUEST,3")));
+    EXPECT_EQ(tHeldSets::Requests(panel), expected);
+    EXPECT_EQ(form->RcvStrings(), held.Expected(panel));
     EXPECT_EQ(form->ModalResult(), QDialog::Accepted);
     EXPECT_EQ(Texts(errors), QStringList());
 }

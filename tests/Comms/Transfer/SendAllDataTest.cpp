@@ -38,7 +38,7 @@ TEST_F(SendAllData, SendsTheNodesSetsInOrderEachAcknowledged)
     EXPECT_FALSE(driver.LeftWithDone);
     // The IAM answered the log-in; every other record was acknowledged.
     EXPECT_EQ(panel.FramesMade(), expected.size());
-    EXPECT_EQ(form->RcvStrings().Count(), expected.size() - 1);
+    EXPECT_EQ(form->ASCIIExtraInfo().RcvHistory().Count(), expected.size() - 1);
     EXPECT_EQ(form->RetryCount(), 0);
     // The access code went to the panel, never into the history.
     EXPECT_EQ(History(), Masked(expected));
@@ -172,8 +172,8 @@ protected:
     void SetUp() override
     {
         SendAllData::SetUp();
-        // Faults that wait for a time-out cost three ticks each.
-        Cfg()->TransferTimeout()->SetValueAsInt(300);
+        // Faults that wait for a time-out cost two ticks each.
+        Cfg()->TransferTimeout()->SetValueAsInt(200);
     }
 };
 

@@ -18,7 +18,9 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QEventLoop>
 #include <QTest>
+#include <QTimer>
 #include <functional>
 
 class tTransferDriver {
@@ -76,14 +78,33 @@ private:
         fForm.show();
         if (OnShown)
             OnShown();
-        // The bound only keeps a broken engine from holding up the run.
-        Hung = !QTest::qWaitFor(
-            [this] {
-                if (WhileRunning)
-                    WhileRunning();
-                return !fForm.isVisible() || !fForm.Running();
-            },
-            60000);
+        // The window's own timers drive the transfer; the loop wakes for each of them (a
+        // sleep between passes would slow every record down to the sleep). The bound only
+        // keeps a broken engine from holding up the run.
+        const auto ended = [this] {
+            if (WhileRunning)
+                WhileRunning();
+            return !fForm.isVisible() || !fForm.Running();
+        };
+        QEventLoop loop;
+        QTimer check;
+        check.setInterval(1);
+        QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+            if (ended())
+                loop.quit();
+        });
+        QTimer bound;
+        bound.setSingleShot(true);
+        QObject::connect(&bound, &QTimer::timeout, &loop, [&] {
+            Hung = true;
+            loop.quit();
+        });
+        Hung = false;
+        if (!ended()) {
+            check.start();
+            bound.start(60000);
+            loop.exec();
+        }
         EXPECT_FALSE(Hung) << "the transfer did not end";
         if (fForm.isVisible()) {
             LeftWithDone = true;
@@ -106,22 +127,74 @@ inline QStringList WithoutRepeats(const QStringList &pRecords)
     return records;
 }
 
+// The records the panel was sent that came whole.
+inline QStringList GoodRecords(const tSimulatedPanel &pPanel)
+{
+    QStringList records;
+    for (const tSimulatedPanel::tReceived &frame : pPanel.Received())
+        if (frame.fChecksumGood)
+            records.append(frame.fRecord);
+    return records;
+}
+
 // The lines a panel keeps of what it was sent: the configuration that arrived whole, without
 // the log-in and closing records.
 inline QStringList StoredLines(const tSimulatedPanel &pPanel)
 {
-    QStringList whole;
-    for (const tSimulatedPanel::tReceived &frame : pPanel.Received())
-        if (frame.fChecksumGood)
-            whole.append(frame.fRecord);
     QStringList lines;
-    for (const QString &record : WithoutRepeats(whole)) {
+    for (const QString &record : WithoutRepeats(GoodRecords(pPanel))) {
         const QString id = record.section(u',', 0, 0);
         if (id != QLatin1String("200") && id != QLatin1String("9998") && id != QLatin1String("9999"))
             lines.append(record);
     }
     return lines;
 }
+
+// The record sets a simulated panel holds, each as the answer to its request: what the site's
+// writers give for a node's sets, the logo and the site's text files among them.
+class tHeldSets {
+public:
+    void Hold(tSimulatedPanel &pPanel, tBrelmNode *pNode)
+    {
+        tErrorList errors;
+        QStringList lines;
+        for (const tSendSet &retrieved : TFormASCIITransfer::NodeRetrieveSets())
+            for (const tSendSet &sent : TFormASCIITransfer::NodeSendSets()) {
+                if (sent.Kind != retrieved.Kind || sent.Record != retrieved.Record ||
+                    (sent.Kind == ssk_TextFile && sent.TextFile != retrieved.TextFile))
+                    continue;
+                // A set the node has nothing of is sent empty.
+                if (!TFormASCIITransfer::ExportSendSet(sent, pNode, lines, &errors) || lines.isEmpty())
+                    lines = QStringList{QStringLiteral("%1,BEGIN,%2").arg(int(sent.Record)).arg(pNode->AddressText()),
+                                        QStringLiteral("%1,END,%2").arg(int(sent.Record)).arg(pNode->AddressText())};
+                const QString request = TFormASCIITransfer::RetrieveRequest(retrieved, pNode);
+                fAnswers.insert(request, lines);
+                pPanel.StoreAnswer(request, lines);
+            }
+        EXPECT_EQ(errors.Count(), 0);
+    }
+
+    // What a retrieve accepts from the panel: the answer to each request it was sent, once
+    // (a request sent again at once is the same request).
+    QStringList Expected(const tSimulatedPanel &pPanel) const
+    {
+        QStringList lines;
+        for (const QString &request : Requests(pPanel))
+            lines += fAnswers.value(request);
+        return lines;
+    }
+    static QStringList Requests(const tSimulatedPanel &pPanel)
+    {
+        QStringList requests;
+        for (const QString &record : GoodRecords(pPanel))
+            if (record.section(u',', 1, 1) == QLatin1String("REQUEST"))
+                requests.append(record);
+        return WithoutRepeats(requests);
+    }
+
+private:
+    QMap<QString, QStringList> fAnswers;
+};
 
 // A test with the fixture site and a transfer window of its own.
 class TransferTest : public SiteTest {
@@ -131,6 +204,7 @@ protected:
         SiteTest::SetUp();
         SetExpertModes(0);
         Cfg()->TransferTimeout()->SetValueAsInt(tSkelt4PgmCfg::cDefaultTransferTimeout);
+        Cfg()->TranferReadTimeout()->SetValueAsInt(tSkelt4PgmCfg::cDefaultTransferTimeout);
         form = std::make_unique<TFormASCIITransfer>();
         LoadFixture();
         FixClock(site.get());
@@ -176,6 +250,30 @@ protected:
     }
 
     static QStringList Texts(const tErrorList &pErrors) { return ErrorTexts(&pErrors); }
+
+    // Reads pLines into an empty site: reading finds nothing wrong (it may point things out)
+    // and each of pNodes comes back with the same sets.
+    static void ExpectReadBackEqual(const QStringList &pLines, const QList<tBrelmNode *> &pNodes)
+    {
+        tUndoRedo undo2;
+        auto empty = NewBrelmFile(&undo2);
+        FixClock(empty.get());
+        tErrorList errors;
+        ASSERT_TRUE(empty->ImportRecordSets(pLines, &errors, nullptr));
+        EXPECT_EQ(errors.HintCount(), errors.Count()) << Texts(errors).join(u'\n').toStdString();
+        for (tBrelmNode *node : pNodes) {
+            tBrelmNode *read = empty->NodeList()->NodeWithID(node->ID());
+            ASSERT_NE(read, nullptr) << node->ID();
+            EXPECT_EQ(ExpectedSets(read, QStringLiteral("9A28")), ExpectedSets(node, QStringLiteral("9A28")));
+        }
+    }
+    QList<tBrelmNode *> AllNodes() const
+    {
+        QList<tBrelmNode *> nodes;
+        for (int i = 0; i < Nodes()->NodeCount(); ++i)
+            nodes.append(Nodes()->GetNode(i));
+        return nodes;
+    }
 
     std::unique_ptr<TFormASCIITransfer> form;
     tErrorList errors;

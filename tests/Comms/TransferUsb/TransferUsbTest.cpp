@@ -1,6 +1,9 @@
 // The transfer engine over the real libusb code path, against the simulated panel behind the
 // fake USB bus: every node of the fixture site sent in turn, the panel's lines read back into
-// an empty site, the USB-serial lead chosen as the connection, and a panel unplugged halfway.
+// an empty site, every node retrieved from a panel that holds the fixture's sets and read into
+// an empty site, a log retrieved into a node's reports, the USB-serial lead chosen as the
+// connection, and a panel unplugged halfway.
+#include "Comms/BrelmDiskFile.h"
 #include "Comms/Transfer/TransferDriver.h"
 #include "Comms/USBPanel.h"
 #include "Comms/Usb/FakeUsbBus.h"
@@ -38,20 +41,68 @@ TEST_F(TransferOverUsb, SendsEveryNodeAndThePanelsLinesGiveTheSameSite)
         EXPECT_EQ(form->RetryCount(), 0);
     }
 
-    tUndoRedo undo2;
-    auto empty = NewBrelmFile(&undo2);
-    FixClock(empty.get());
-    tErrorList importErrors;
-    ASSERT_TRUE(empty->ImportRecordSets(StoredLines(panel), &importErrors, nullptr));
-    // Reading back may point things out (hints), but finds nothing wrong.
-    EXPECT_EQ(importErrors.HintCount(), importErrors.Count()) << Texts(importErrors).join(u'\n').toStdString();
-    ASSERT_EQ(empty->NodeList()->NodeCount(), Nodes()->NodeCount());
+    ExpectReadBackEqual(StoredLines(panel), AllNodes());
+}
+
+TEST_F(TransferOverUsb, EveryNodeRetrievedAndReadIntoAnEmptySiteGivesTheSameSite)
+{
+    site->LogoData()->AssignFrom(tBrelmDiskFile::RecordLines(0, QStringLiteral("\\Images\\Logo.gif"), "GIF89a-logo"));
+    tFakeUsbDevice &device = bus.Plug();
+    tSimulatedPanel &panel = device.Panel();
+    panel.SetAccessCode(QStringLiteral("1234"));
+    tHeldSets held;
+    for (int i = 0; i < Nodes()->NodeCount(); ++i)
+        held.Hold(panel, Nodes()->GetNode(i));
+
+    QStringList received;
     for (int i = 0; i < Nodes()->NodeCount(); ++i) {
         tBrelmNode *node = Nodes()->GetNode(i);
-        tBrelmNode *read = empty->NodeList()->NodeWithID(node->ID());
-        ASSERT_NE(read, nullptr) << node->ID();
-        EXPECT_EQ(ExpectedSets(read, QStringLiteral("9A28")), ExpectedSets(node, QStringLiteral("9A28")));
+        SCOPED_TRACE(node->Name()->Value().toStdString());
+        panel.SetIdentity(node->ID(), QStringLiteral("9A28"), QString());
+        tTransferDriver driver(*form);
+        form->RcvAllData(node, &errors);
+        EXPECT_EQ(form->ModalResult(), QDialog::Accepted);
+        EXPECT_EQ(Texts(errors), QStringList());
+        EXPECT_EQ(driver.Messages, QStringList());
+        EXPECT_EQ(form->RetryCount(), 0);
+        received += form->RcvStrings();
     }
+    EXPECT_EQ(received, held.Expected(panel)) << "each line accepted once";
+
+    ExpectReadBackEqual(received, AllNodes());
+}
+
+TEST_F(TransferOverUsb, ALogRetrieveFillsTheNodesReport)
+{
+    tBrelmNode *node = Node(3);
+    tLogReports *reports = node->LogReportsCfgFile()->LogReports();
+    ASSERT_GT(reports->ReportCount(), 0);
+    tLogReport *report = reports->GetLogReport(0);
+    QStringList requests;
+    report->BuildRequestList(requests, QStringLiteral(",REQUEST,3"));
+    ASSERT_FALSE(requests.isEmpty());
+    const int id = requests.first().section(u',', 0, 0).toInt();
+    const QStringList log{QStringLiteral("%1,BEGIN,3").arg(id), QStringLiteral("%1,1,\"Fire\",\"Zone 1\"").arg(id),
+                          QStringLiteral("%1,2,\"Reset\",\"Panel\"").arg(id), QStringLiteral("%1,END,3").arg(id)};
+    tFakeUsbDevice &device = bus.Plug();
+    tSimulatedPanel &panel = device.Panel();
+    panel.SetIdentity(3, QStringLiteral("9A28"), QStringLiteral("1"));
+    for (const QString &request : requests)
+        panel.StoreRecordSet(request.section(u',', 0, 0).toInt(), log);
+
+    tTransferDriver driver(*form);
+    form->RcvLogFile(node, report, &errors);
+    EXPECT_EQ(form->ModalResult(), QDialog::Accepted);
+    EXPECT_EQ(Texts(errors), QStringList());
+    EXPECT_EQ(tHeldSets::Requests(panel), requests);
+    ASSERT_EQ(form->RcvStrings().mid(0, log.size()), log);
+
+    // The node's reports take what came: the report that asked for it shows it.
+    int index = 0;
+    tErrorList importErrors;
+    EXPECT_TRUE(node->ImportLogFile(id, form->RcvStrings(), index, &importErrors, nullptr));
+    EXPECT_EQ(report->Log(), log);
+    EXPECT_EQ(Texts(importErrors), QStringList());
 }
 
 TEST_F(TransferOverUsb, WithTheLeadChosenTheLogInCannotBeSent)

@@ -1,0 +1,302 @@
+// Retrieving from the simulated panel in the same process: the requests of each retrieve and
+// their order, the version gate, what is accepted as received (each line once, only inside
+// its set), the expert list, and the faults on the line, each of which ends in its outcome with
+// no line accepted twice and no hang.
+#include "Comms/BrelmDiskFile.h"
+#include "Comms/Transfer/TransferDriver.h"
+
+#include <QListWidget>
+#include <QPlainTextEdit>
+
+namespace {
+
+class Retrieve : public PanelTransferTest {
+protected:
+    void SetUp() override
+    {
+        PanelTransferTest::SetUp();
+        site->LogoData()->AssignFrom(tBrelmDiskFile::RecordLines(0, QStringLiteral("\\Images\\Logo.gif"), "GIF89a-logo"));
+        held.Hold(panel, Node(3));
+    }
+
+    // The record numbers of the requests the panel was sent, in order.
+    QStringList RequestedRecords() const
+    {
+        QStringList numbers;
+        for (const QString &request : tHeldSets::Requests(panel))
+            numbers.append(request.section(u',', 0, 0));
+        return numbers;
+    }
+
+    tHeldSets held;
+};
+
+const QStringList cConfigurationRecords{"120", "80", "17", "18",  "19",  "81",  "90", "100", "151", "152", "153",
+                                        "160", "20", "14", "15", "16", "40", "60", "161", "154", "2",   "150"};
+// Then the client's, installer's and site-notes files, the logo and the modes' shares again.
+const QStringList cFileRecords{"301", "301", "301", "300", "81"};
+
+TEST_F(Retrieve, AWholeNodeIsAskedForSetBySetAndEachLineAcceptedOnce)
+{
+    tTransferDriver driver(*form);
+    int ticks = -1;
+    driver.OnShown = [&] { ticks = form->TimeOut(); };
+    form->RcvAllData(Node(3), &errors);
+
+    EXPECT_EQ(form->ModalResult(), QDialog::Accepted);
+    EXPECT_TRUE(form->Completed());
+    EXPECT_EQ(Texts(errors), QStringList());
+    EXPECT_EQ(driver.Messages, QStringList());
+    EXPECT_EQ(RequestedRecords(), cConfigurationRecords + cFileRecords);
+    EXPECT_TRUE(tHeldSets::Requests(panel).contains(QStringLiteral("301,REQUEST,3,\"\\Installr.txt\"")));
+    EXPECT_TRUE(tHeldSets::Requests(panel).contains(QStringLiteral("300,REQUEST,3,\\images\\logo.gif")));
+    const QStringList expected = held.Expected(panel);
+    EXPECT_EQ(form->RcvStrings(), expected);
+    EXPECT_EQ(form->CompleteRcvStrings(), expected);
+    EXPECT_EQ(form->RcvSets().size(), size_t(tHeldSets::Requests(panel).size()));
+    EXPECT_EQ(form->MemoRetrieve()->toPlainText().split(u'\n').mid(0, 2), expected.mid(0, 2));
+    EXPECT_EQ(form->RetryCount(), 0);
+    EXPECT_GT(ticks, 0);
+    EXPECT_FALSE(connection.fOpen);
+}
+
+// ---- the version gate: the site's files and the logo from "9A28" on, compared as versions.
+
+struct RetrieveVersionCase {
+    const char *name;
+    const char *version;
+    bool files;
+    bool fails;
+};
+
+class RetrieveVersions : public Retrieve, public ::testing::WithParamInterface<RetrieveVersionCase> {};
+
+TEST_P(RetrieveVersions, DecideTheFilesAndTheLogo)
+{
+    const RetrieveVersionCase &c = GetParam();
+    panel.SetIdentity(3, QLatin1String(c.version), QString());
+    tTransferDriver driver(*form);
+    form->RcvAllData(Node(3), &errors);
+    if (c.fails) {
+        // The version decides what is asked for: a text that is none fails the transfer.
+        EXPECT_EQ(Texts(errors), QStringList{"Illegal Version"});
+        EXPECT_EQ(driver.Messages, QStringList{"Illegal Version"});
+        EXPECT_EQ(form->ModalResult(), QDialog::Rejected);
+        EXPECT_EQ(RequestedRecords(), QStringList());
+        EXPECT_FALSE(connection.fOpen);
+        return;
+    }
+    EXPECT_EQ(form->ModalResult(), QDialog::Accepted);
+    EXPECT_EQ(RequestedRecords(),
+              c.files ? cConfigurationRecords + cFileRecords : cConfigurationRecords);
+    EXPECT_EQ(form->RcvStrings(), held.Expected(panel));
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, RetrieveVersions,
+                         ::testing::Values(RetrieveVersionCase{"Empty", "", false, false},
+                                           RetrieveVersionCase{"V9A27", "9A27", false, false},
+                                           RetrieveVersionCase{"V9A28", "9A28", true, false},
+                                           RetrieveVersionCase{"V10A00", "10A00", true, false},
+                                           RetrieveVersionCase{"ThreeCharacters", "9A2", false, true}),
+                         [](const ::testing::TestParamInfo<RetrieveVersionCase> &pInfo) {
+                             return std::string(pInfo.param.name);
+                         });
+
+TEST_F(Retrieve, DeviceDataIsTheNetworkSettingsFieldsAndNames)
+{
+    tTransferDriver driver(*form);
+    form->RcvDeviceData(Node(3), &errors);
+    EXPECT_EQ(form->ModalResult(), QDialog::Accepted);
+    EXPECT_EQ(RequestedRecords(), (QStringList{"120", "80", "20", "2"}));
+    EXPECT_EQ(form->RcvStrings(), held.Expected(panel));
+    EXPECT_FALSE(driver.LeftWithDone);
+}
+
+TEST_F(Retrieve, AnEmptyFetchListFinishesAtOnce)
+{
+    // A panel before "9A28" is asked for no file: nothing goes out after the log-in.
+    panel.SetIdentity(3, QStringLiteral("9A27"), QString());
+    tTransferDriver driver(*form);
+    form->GetFile(QStringLiteral("unused.txt"), QStringLiteral("\\Client.txt"), &errors);
+    EXPECT_EQ(form->ModalResult(), QDialog::Accepted);
+    EXPECT_TRUE(form->Completed());
+    EXPECT_EQ(panel.ReceivedRecords(), QStringList{TFormASCIITransfer::WhoAreYouRecord(QStringLiteral("1234"))});
+    EXPECT_EQ(form->RcvStrings(), QStringList());
+    EXPECT_EQ(driver.Messages, QStringList());
+}
+
+TEST_F(Retrieve, AFileIsAskedForByItsPanelName)
+{
+    tTransferDriver driver(*form);
+    form->GetFile(QStringLiteral("unused.gif"), QStringLiteral("\\images\\logo.gif"), &errors);
+    EXPECT_EQ(form->ModalResult(), QDialog::Accepted);
+    EXPECT_EQ(tHeldSets::Requests(panel), QStringList{"300,REQUEST,3,\\images\\logo.gif"});
+    EXPECT_EQ(form->RcvStrings(), held.Expected(panel));
+}
+
+TEST_F(Retrieve, ALineOutsideASetIsNeitherAcknowledgedNorAccepted)
+{
+    // A data line comes after the first request went out, before its set opens.
+    const QByteArray stray = SimCodec::Encode("120,1,stray");
+    bool put = false;
+    tTransferDriver driver(*form);
+    driver.WhileRunning = [&] {
+        if (!put && !panel.ReceivedRecords().isEmpty()) {
+            put = true;
+            panel.PutStrayBytes(stray);
+        }
+    };
+    form->RcvDeviceData(Node(3), &errors);
+    ASSERT_TRUE(put);
+    EXPECT_EQ(form->ModalResult(), QDialog::Accepted);
+    EXPECT_EQ(form->RcvStrings(), held.Expected(panel));
+    EXPECT_FALSE(panel.ReceivedRecords().contains(QStringLiteral("120,ACK,%1").arg(SimCodec::Checksum("120,1,stray"))));
+    EXPECT_TRUE(form->ASCIIExtraInfo().RcvHistory().Lines().contains(QStringLiteral("120,1,stray")))
+        << "every frame stays in the receive history";
+}
+
+// ---- the expert list
+
+TEST_F(Retrieve, TheExpertListNamesEachRequestAfterTheDocumentAndStartsWithTheLogIn)
+{
+    SetExpertModes(em_Show_Advanced_Send_Rcv);
+    tTransferDriver driver(*form);
+    QStringList names;
+    driver.OnShown = [&] {
+        for (int i = 0; i < form->CheckListBoxToRetrieve()->count(); ++i) {
+            names.append(form->CheckListBoxToRetrieve()->item(i)->text());
+            // The log-in record with the code stays off the list's view.
+            if (i > 1)
+                form->CheckListBoxToRetrieve()->item(i)->setCheckState(Qt::Unchecked);
+        }
+        form->ButtonStartRetrieve()->click();
+    };
+    form->RcvAllData(Node(3), &errors);
+
+    ASSERT_EQ(names.size(), 27);
+    EXPECT_EQ(names.first(), QStringLiteral("FixtureSite Rcv(3)WHORU.csv"));
+    EXPECT_EQ(names.at(1), QStringLiteral("FixtureSite Rcv(3)Network File.csv"));
+    EXPECT_EQ(names.last(), QStringLiteral("FixtureSite Rcv(3)SiteNotes.csv"));
+    EXPECT_FALSE(QFileInfo::exists(folder.filePath(QStringLiteral("FixtureSite Rcv(3)Network File.csv"))))
+        << "the name only labels the request";
+    // The log-in was answered by the IAM; then the one ticked set came.
+    EXPECT_EQ(tHeldSets::Requests(panel), QStringList{Node(3)->ImportRequest(br_Network)});
+    EXPECT_EQ(form->RcvStrings(), held.Expected(panel));
+    EXPECT_TRUE(form->Completed());
+    EXPECT_EQ(Texts(errors), QStringList());
+    EXPECT_TRUE(driver.LeftWithDone) << "the expert layout stays open";
+    EXPECT_EQ(form->ModalResult(), QDialog::Accepted);
+}
+
+TEST_F(Retrieve, AnotherPanelAnsweringTheExpertListIsNamed)
+{
+    SetExpertModes(em_Show_Advanced_Send_Rcv);
+    tTransferDriver driver(*form);
+    driver.OnShown = [&] {
+        // The panel that answers the list's log-in is another one.
+        panel.SetIdentity(5, QStringLiteral("9A28"), QString());
+        form->ButtonStartRetrieve()->click();
+    };
+    form->RcvAllData(Node(3), &errors);
+    EXPECT_EQ(Texts(errors), QStringList{"Wrong panel (5) Detected"});
+    EXPECT_EQ(driver.Messages, QStringList{"Wrong panel (5) Detected"});
+    EXPECT_EQ(tHeldSets::Requests(panel), QStringList());
+    EXPECT_EQ(form->ModalResult(), QDialog::Rejected);
+}
+
+// ---- faults on the line
+
+struct RetrieveFault {
+    const char *name;
+    std::function<void(tSimulatedPanel &, tTransferDriver &)> script;
+    bool completes;
+    QStringList errors; // the error list afterwards
+    QString message;    // what the exception boundary showed, if anything
+};
+
+void PrintTo(const RetrieveFault &pFault, std::ostream *pOut)
+{
+    *pOut << pFault.name;
+}
+
+class RetrieveFaults : public Retrieve, public ::testing::WithParamInterface<RetrieveFault> {
+protected:
+    void SetUp() override
+    {
+        Retrieve::SetUp();
+        // Faults that wait for a time-out cost two ticks each.
+        Cfg()->TransferTimeout()->SetValueAsInt(200);
+        Cfg()->TranferReadTimeout()->SetValueAsInt(200);
+    }
+};
+
+TEST_P(RetrieveFaults, EndInTheirOutcomeWithNoLineAcceptedTwice)
+{
+    const RetrieveFault &c = GetParam();
+    tTransferDriver driver(*form);
+    c.script(panel, driver);
+    form->RcvDeviceData(Node(3), &errors);
+
+    EXPECT_FALSE(driver.Hung);
+    EXPECT_EQ(form->Completed(), c.completes);
+    EXPECT_EQ(form->ModalResult(), c.completes ? QDialog::Accepted : QDialog::Rejected);
+    EXPECT_EQ(Texts(errors), c.errors);
+    EXPECT_EQ(driver.Messages, c.message.isEmpty() ? QStringList() : QStringList{c.message});
+    EXPECT_FALSE(form->Running());
+    EXPECT_FALSE(connection.fOpen);
+
+    const QStringList expected = held.Expected(panel);
+    if (c.completes) {
+        EXPECT_EQ(RequestedRecords(), (QStringList{"120", "80", "20", "2"}));
+        EXPECT_EQ(form->RcvStrings(), expected);
+    } else {
+        EXPECT_EQ(form->RcvStrings(), expected.mid(0, form->RcvStrings().size()));
+    }
+    // The sets that reached their closing line are whole.
+    const QStringList complete = form->CompleteRcvStrings();
+    EXPECT_EQ(complete, expected.mid(0, complete.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Line, RetrieveFaults,
+    ::testing::Values(
+        // Panel frames are numbered from 0: the IAM, then the lines of the sets, one per
+        // request or acknowledgement.
+        RetrieveFault{"DroppedOpeningLine", [](tSimulatedPanel &p, tTransferDriver &) { p.DropFrame(1); }, true, {}},
+        RetrieveFault{"DroppedDataLine", [](tSimulatedPanel &p, tTransferDriver &) { p.DropFrame(3); }, true, {}},
+        RetrieveFault{"CorruptedDataLine", [](tSimulatedPanel &p, tTransferDriver &) { p.CorruptFrame(3); }, true, {}},
+        RetrieveFault{"DuplicatedDataLine", [](tSimulatedPanel &p, tTransferDriver &) { p.DuplicateFrame(3); }, true, {}},
+        RetrieveFault{"EveryLineTwice",
+                      [](tSimulatedPanel &p, tTransferDriver &) {
+                          for (int frame = 1; frame < 200; ++frame)
+                              p.DuplicateFrame(frame);
+                      },
+                      true, {}},
+        RetrieveFault{"CorruptedRequestAnsweredCSFAIL",
+                      [](tSimulatedPanel &p, tTransferDriver &) { p.CorruptReceivedFrame(1); }, true, {}},
+        RetrieveFault{"RepeatedIAmSkipsNothing", [](tSimulatedPanel &p, tTransferDriver &) { p.DuplicateFrame(0); },
+                      true, {}},
+        RetrieveFault{"ThreeNAKs", [](tSimulatedPanel &p, tTransferDriver &) { p.NakNext(3); }, true, {}},
+        RetrieveFault{"FourNAKs", [](tSimulatedPanel &p, tTransferDriver &) { p.NakNext(4); }, false,
+                      {"Retry Count Exceeded"}, "Retry Count Exceeded"},
+        RetrieveFault{"ALineCorruptedEveryTime",
+                      [](tSimulatedPanel &p, tTransferDriver &) {
+                          for (int frame = 3; frame < 7; ++frame)
+                              p.CorruptFrame(frame);
+                      },
+                      false, {"Retry Count Exceeded"}, "Retry Count Exceeded"},
+        RetrieveFault{"APanelThatFallsSilentInASet",
+                      [](tSimulatedPanel &p, tTransferDriver &) {
+                          for (int frame = 3; frame < 20; ++frame)
+                              p.DropFrame(frame);
+                      },
+                      false, {}, "Timed out"},
+        RetrieveFault{"WrongCodeThenTheRightOne",
+                      [](tSimulatedPanel &, tTransferDriver &d) { d.Codes = {"4321", "1234"}; }, true, {}},
+        RetrieveFault{"AnotherPanelAnswers",
+                      [](tSimulatedPanel &p, tTransferDriver &) { p.SetIdentity(5, QStringLiteral("9A28"), QString()); },
+                      false, {"Attempting to send data over network - aborted"},
+                      "Attempting to send data over network - aborted"}),
+    [](const ::testing::TestParamInfo<RetrieveFault> &pInfo) { return std::string(pInfo.param.name); });
+
+} // namespace
