@@ -9,9 +9,9 @@
 BRELM_FUZZ_TARGET(RangeText)
 {
     const QString text = Fuzz::InputText(pData, pSize);
-    InRangeList(text, int(pSize % 10001));
     tRVXList list;
     try {
+        InRangeList(text, int(pSize % 10001));
         list = tRVXList::FromText(text);
     } catch (const ERVXListError &) {
         return 0;
