@@ -8,11 +8,14 @@ brelm_packages=(
   umockdev libumockdev-dev
   poppler-utils
 )
+# The fuzz build (fuzz/run.sh) alone needs clang and its libFuzzer runtime.
+brelm_fuzz_packages=(clang libclang-rt-dev)
 
+# ensure_packages [extra package...]: the list above and the extra ones.
 ensure_packages() {
   local missing=()
   local p
-  for p in "${brelm_packages[@]}"; do
+  for p in "${brelm_packages[@]}" "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
   done
   if [ ${#missing[@]} -gt 0 ]; then

@@ -1,0 +1,73 @@
+#include "fuzz/FuzzTarget.h"
+
+#include "Definitions/PgmCfg.h"
+#include "Lib/Property/TextFile.h"
+
+#include <QApplication>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+namespace Fuzz {
+
+namespace {
+
+std::vector<tTarget> &TargetList()
+{
+    static std::vector<tTarget> targets;
+    return targets;
+}
+
+} // namespace
+
+tRegistration::tRegistration(const char *pName, tEntry pEntry) { TargetList().push_back({pName, pEntry}); }
+
+const std::vector<tTarget> &Targets() { return TargetList(); }
+
+void EnsureApplication()
+{
+    // Made once and kept for the whole process: libFuzzer never returns to a caller that
+    // could tear them down in order.
+    static bool ready = false;
+    if (ready)
+        return;
+    ready = true;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QTemporaryDir settingsDir;
+    qputenv("XDG_CONFIG_HOME", settingsDir.path().toLocal8Bit());
+    QStandardPaths::setTestModeEnabled(true);
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
+    static int argc = 1;
+    static char name[] = "fuzz";
+    static char *argv[] = {name, nullptr};
+    static QApplication *app = new QApplication(argc, argv);
+    (void)app;
+    QCoreApplication::setOrganizationName("Drovik");
+    QCoreApplication::setApplicationName("Brelm PC Tools");
+    static tKovPtr<tSkelt4PgmCfg> definitions = [] {
+        auto cfg = NewRoot<tSkelt4PgmCfg>();
+        cfg->Load(QStringLiteral(BRELM_DEFINITION_DOCUMENT));
+        return cfg;
+    }();
+}
+
+QString InputText(const uint8_t *pData, size_t pSize)
+{
+    return TextFile::Decode(QByteArray(reinterpret_cast<const char *>(pData), qsizetype(pSize)));
+}
+
+QStringList InputLines(const uint8_t *pData, size_t pSize) { return TextFile::SplitLines(InputText(pData, pSize)); }
+
+const QStringList &FixtureSiteLines()
+{
+    static const QStringList lines = [] {
+        QStringList read;
+        TextFile::ReadLines(QStringLiteral(BRELM_TEST_FIXTURES "/FixtureSite.brelm"), read);
+        return read;
+    }();
+    return lines;
+}
+
+} // namespace Fuzz

@@ -1,0 +1,48 @@
+#pragma once
+// One fuzz target per source file. In the fuzz build (clang, libFuzzer) BRELM_FUZZ_TARGET
+// names libFuzzer's entry point; in the replay build (any compiler) it registers the entry
+// under the target's name, so that one replay program runs every target's saved inputs.
+#include <QByteArray>
+#include <QStringList>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+class tSkelt4PgmCfg;
+
+namespace Fuzz {
+
+using tEntry = int (*)(const uint8_t *pData, size_t pSize);
+
+struct tRegistration {
+    tRegistration(const char *pName, tEntry pEntry);
+};
+
+// The registered targets, in registration order (replay build only).
+struct tTarget {
+    const char *fName;
+    tEntry fEntry;
+};
+const std::vector<tTarget> &Targets();
+
+// Sets up what the model needs once per process: a QApplication on the offscreen platform,
+// settings in a temporary folder, and the shipped definition document.
+void EnsureApplication();
+
+// The input as text lines, decoded as a document is decoded from disk.
+QStringList InputLines(const uint8_t *pData, size_t pSize);
+QString InputText(const uint8_t *pData, size_t pSize);
+
+// The fixture site's lines (read once).
+const QStringList &FixtureSiteLines();
+
+} // namespace Fuzz
+
+#ifdef BRELM_FUZZ_REPLAY
+#define BRELM_FUZZ_TARGET(name)                                                                   \
+    static int name##Input(const uint8_t *pData, size_t pSize);                                    \
+    static const Fuzz::tRegistration name##Registration(#name, &name##Input);                      \
+    static int name##Input(const uint8_t *pData, size_t pSize)
+#else
+#define BRELM_FUZZ_TARGET(name) extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pData, size_t pSize)
+#endif

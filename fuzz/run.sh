@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang and runs one for a while:
+#   fuzz/run.sh TARGET SECONDS [libFuzzer options...]
+# TARGET is one of SiteReader RecordImport FrameReceiver LogFilter RangeText RecordLines.
+# New inputs go to build-fuzz/corpus/TARGET (the kept seeds in fuzz/corpus/TARGET are read,
+# never written); a failing input is written to build-fuzz/ as crash-*, leak-* or timeout-*:
+# keep it in fuzz/regressions/TARGET once the fault is fixed.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+if [ $# -lt 2 ]; then
+  echo "usage: $0 TARGET SECONDS [libFuzzer options...]" >&2
+  exit 2
+fi
+target=$1
+seconds=$2
+shift 2
+source scripts/deps.sh
+ensure_packages "${brelm_fuzz_packages[@]}"
+
+build=build-fuzz
+cxx=$(command -v clang++ || command -v clang++-14)
+cc=$(command -v clang || command -v clang-14)
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBRELM_FUZZ=ON -DBRELM_TESTS=OFF \
+  -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_C_COMPILER="$cc" >/dev/null
+cmake --build "$build" -j "${BRELM_FUZZ_JOBS:-4}" --target "${target}Fuzz"
+
+export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
+export ASAN_OPTIONS="detect_leaks=1:verify_asan_link_order=0:strict_string_checks=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export QT_QPA_PLATFORM=offscreen
+mkdir -p "$build/corpus/$target"
+cd "$build"
+exec "./fuzz/${target}Fuzz" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 -print_final_stats=1 \
+  "$@" "corpus/$target" "../fuzz/corpus/$target"
