@@ -2,6 +2,7 @@
 
 #include "Definitions/DefinitionValues.h"
 #include "Definitions/PgmCfg.h"
+#include "Lib/Controls/KovGeneralGrid.h"
 #include "Lib/Controls/KovImage.h"
 #include "Lib/Controls/KovSpinEdit.h"
 #include "Lib/Property/UndoRedo.h"
@@ -14,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTabBar>
 
 namespace {
 
@@ -68,6 +70,9 @@ const tEditorHandOver cEditorHandOver[] = {
     {ne_LanguageEditor, HandToSettings<QWidget, &tBrelmPanelGeneralProperties::SetLanguageEditor>},
     {ne_LoopProtocolEditor, HandToSettings<QWidget, &tBrelmPanelGeneralProperties::SetLoopProtocolEditor>},
     {ne_PrintOptionsEditor, HandToSettings<QListWidget, &tBrelmPanelGeneralProperties::SetPrintOptionsEditor>},
+    {ne_LoopListEditor, [](tBrelmNode &n, QWidget *c) { n.LoopList()->SetLoopTabs(qobject_cast<QTabBar *>(c)); }},
+    {ne_LoopDetailsEditor,
+     [](tBrelmNode &n, QWidget *c) { n.LoopList()->SetLoopDetailsEditor(qobject_cast<TKovGeneralGrid *>(c)); }},
 };
 
 // The records that a site-wide list reads for the node: the list of each record.
@@ -149,7 +154,8 @@ tBrelmNode::tBrelmNode(const QString &pPropertyName, const QString &pIndex, tKov
     fNodeType->SetSaveWithFile(false);
     fNodeType->SetOnChange([this](tKovBaseProperty *) { NodeTypeChanged(); });
     fNodalMap = NewChild<tNodalMapping>(QStringLiteral("Nodal Map"), this);
-    // The loop list joins here, before the settings whose loop count it keeps.
+    // Before the settings whose loop count it keeps.
+    fLoopList = NewChild<tLoopList>(QStringLiteral("Loop List"), this);
     fGeneralProperties = NewChild<tBrelmPanelGeneralProperties>(QStringLiteral("General Properties"), this);
     fNetworkFile = NewChild<tPanelNetworkFile>(QStringLiteral("Network Properties"), this);
 }
@@ -192,6 +198,16 @@ void tBrelmNode::SetNodalType(tNodalType *pType)
     if (!cfg || !pType || !cfg->NodalInfo()->NodalClassList()->FindNodalType(pType, nodeClass, nodeType))
         throw EKovError(QStringLiteral("Internal error 002"));
     SetNodalMapTo(nodeClass, nodeType);
+    // The loops follow the type: normal loops beyond its standard loops go, and every loop
+    // starts again with the type's fixed devices.
+    const int maxLoops = pType->MaxLoops();
+    if (maxLoops < fLoopList->LoopCount() - 2) {
+        fGeneralProperties->LoopsFitted()->LoopsFitted()->SetValueAsInt(maxLoops);
+        fLoopList->SetNormalLoopCount(maxLoops);
+    } else {
+        fLoopList->SetupTabs();
+    }
+    fLoopList->ClearDevices();
 }
 
 tBrelmNodeList *tBrelmNode::OwnerList() const
@@ -206,11 +222,7 @@ tBrelmFile *tBrelmNode::BrelmFile() const
 
 QString tBrelmNode::GetExpandedName(const QString &pText) const
 {
-    QString lower;
-    ReplaceCount(pText, QStringLiteral("<n>"), Index(), 0, lower);
-    QString result;
-    ReplaceCount(lower, QStringLiteral("<N>"), Index(), 0, result);
-    return result;
+    return ExpandPlaceholder(pText, 'n', Index());
 }
 
 void tBrelmNode::OnAddNode(int pNode)
@@ -221,18 +233,18 @@ void tBrelmNode::OnAddNode(int pNode)
 void tBrelmNode::RefreshEditors()
 {
     fGeneralProperties->RefreshEditors();
+    fLoopList->RefreshEditor();
     fNetworkFile->RefreshEditors();
 }
 
 int tBrelmNode::NormalLoopCount() const
 {
-    // The loop list keeps the count when it is part of the node.
-    return fGeneralProperties ? IntegerOf(fGeneralProperties->LoopsFitted()->LoopsFitted(), 1) : 1;
+    return fLoopList->NormalLoopCount();
 }
 
 void tBrelmNode::SetNormalLoopCount(int pCount)
 {
-    // The loop list takes the count when it is part of the node.
+    fLoopList->SetNormalLoopCount(pCount);
 }
 
 bool tBrelmNode::IsNodeKind(int pClass, int pType) const
@@ -294,6 +306,7 @@ bool tBrelmNode::ImportLoopCountRec(bool pIsPanel, const QString &pClass, const 
         return false;
     }
     SetNodalMapTo(nodeClass, nodeType);
+    fLoopList->SetActiveLoop(fLoopList->GetLoop(0));
     return true;
 }
 
@@ -358,10 +371,11 @@ void tBrelmNode::NodeTypeChanged()
 // ---------------------------------------------------------------------------------
 // Record sets
 
-void tBrelmNode::ExportNamesFile(QStringList &pFile) const
+void tBrelmNode::ExportNamesFile(QStringList &pFile, tErrorList *pErrors) const
 {
     pFile.clear();
     pFile.append(BeginLine(br_Names, AddressText()));
+    fLoopList->ExportNamesFile(pFile, pErrors);
     pFile.append(EndLine(br_Names, AddressText()));
 }
 
@@ -369,6 +383,7 @@ void tBrelmNode::ExportDeviceFieldsFile(QStringList &pFile) const
 {
     pFile.clear();
     pFile.append(BeginLine(br_DeviceFields, AddressText()));
+    fLoopList->ExportDeviceFieldsFile(pFile);
     pFile.append(EndLine(br_DeviceFields, AddressText()));
 }
 
@@ -377,9 +392,9 @@ void tBrelmNode::ImportNamesFile(const QStringList &pFile, int &pIndex, tErrorLi
     tRecordSetReader reader(pFile, pIndex, pErrors, pErrorObject, this);
     if (!reader.CheckHeader(br_Names, AddressText()))
         return;
-    // The loops read the name lines.
+    bool ok = true;
     while (reader.NextDataLine())
-        reader.CheckRecordField(br_Names);
+        fLoopList->ImportNamesLine(reader, ok);
 }
 
 void tBrelmNode::ImportDeviceFieldsFile(const QStringList &pFile, int &pIndex, tErrorList *pErrors,
@@ -389,9 +404,8 @@ void tBrelmNode::ImportDeviceFieldsFile(const QStringList &pFile, int &pIndex, t
     if (!reader.CheckHeader(br_DeviceFields, AddressText(), Translate(QStringLiteral("EOF before \"BEGIN\" "))))
         return;
     ClearDevices();
-    // The loops read the device-field lines.
     while (reader.NextDataLine())
-        reader.CheckRecordField(br_DeviceFields);
+        fLoopList->ImportDeviceFieldsLine(reader);
 }
 
 void tBrelmNode::ImportShares(int pRecord, tBrelmRecordList *pList, const QStringList &pFile, int &pIndex,
@@ -471,6 +485,9 @@ void tBrelmNode::Clear()
     fNetworkFile->PanelAddress()->Segment()->SetValueAsInt(1);
     SetID(ok ? position + 1 : 1);
     fName1->SetValue(Translate(QStringLiteral("Node")) + QLatin1Char(' ') + AddressText());
+    // The loops agree with the settings' count from the start.
+    fLoopList->SetNormalLoopCount(IntegerOf(fGeneralProperties->LoopsFitted()->LoopsFitted(), 1));
+    fLoopList->SetActiveLoop(fLoopList->GetLoop(0));
 }
 
 void tBrelmNode::NotifyChange(tKovBaseProperty *pChangedObject, bool pUndoing, bool pRedoing)

@@ -31,5 +31,8 @@ enum tNodeEditor {
     ne_LanguageEditor,                    // QComboBox or TRadioGroup
     ne_LoopProtocolEditor,                // QComboBox or TRadioGroup
     ne_PrintOptionsEditor,                // QListWidget of check items
+    // the loops
+    ne_LoopListEditor,    // QTabBar: one tab per shown loop; choosing one makes it active
+    ne_LoopDetailsEditor, // TKovGeneralGrid: every loop's name and address
     ne_Count,
 };
