@@ -5,6 +5,7 @@
 #include "Comms/USBPanel.h"
 #include "Comms/WinCodes.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace {
@@ -100,8 +101,14 @@ void tASCIIExtraInfo::SetActivePortIndex(int pIndex)
     fLeadChosen = false;
     if (pIndex < 0)
         return;
-    if (pIndex < fUSBBulkTransferList->NoDevices()) {
-        tUSBBulkTransfer *port = fUSBBulkTransferList->GetEntry(pIndex);
+    const int devices = fUSBBulkTransferList->NoDevices();
+    const std::vector<tPanelConnection *> attached = Attached();
+    tPanelConnection *port = nullptr;
+    if (pIndex < devices)
+        port = fUSBBulkTransferList->GetEntry(pIndex);
+    else if (pIndex - devices < int(attached.size()))
+        port = attached[size_t(pIndex - devices)];
+    if (port) {
         fActivePort = port;
         port->SetUseWaitForSingleObject(fUseWaitForSingleObject);
         return;
@@ -123,6 +130,28 @@ void tASCIIExtraInfo::UseConnection(tPanelConnection *pPort)
     fLeadChosen = false;
     if (pPort)
         pPort->SetUseWaitForSingleObject(fUseWaitForSingleObject);
+}
+
+void tASCIIExtraInfo::AttachConnection(tPanelConnection *pPort)
+{
+    DetachConnection(pPort);
+    fAttached.emplace_back(pPort);
+}
+
+void tASCIIExtraInfo::DetachConnection(tPanelConnection *pPort)
+{
+    std::erase_if(fAttached, [pPort](const TWeakRef<tPanelConnection> &pEntry) {
+        return !pEntry.Get() || pEntry.Get() == pPort;
+    });
+}
+
+std::vector<tPanelConnection *> tASCIIExtraInfo::Attached() const
+{
+    std::vector<tPanelConnection *> ports;
+    for (const TWeakRef<tPanelConnection> &entry : fAttached)
+        if (tPanelConnection *port = entry.Get())
+            ports.push_back(port);
+    return ports;
 }
 
 void tASCIIExtraInfo::SetLead(TUSBPanel *pLead)
@@ -166,19 +195,33 @@ void tASCIIExtraInfo::Clear()
     fRcvIndex = 0;
 }
 
+void tASCIIExtraInfo::ClearRcvHistory()
+{
+    fRcvHistory.Clear();
+    fRcvObjects.clear();
+    fRcvIndex = 0;
+}
+
 int tASCIIExtraInfo::CheckForDevices()
 {
     int count = fUSBBulkTransferList->CheckInfo();
+    const std::vector<tPanelConnection *> attached = Attached();
     // Entries whose device has gone were freed (never an open one); keep the index in step.
     if (tPanelConnection *port = ActivePort()) {
-        const int index = fUSBBulkTransferList->IndexOf(port);
+        int index = fUSBBulkTransferList->IndexOf(port);
+        if (index < 0) {
+            const auto found = std::find(attached.begin(), attached.end(), port);
+            if (found != attached.end())
+                index = count + int(found - attached.begin());
+        }
         if (index >= 0)
             fActivePortIndex = index;
     } else if (fLeadChosen) {
-        fActivePortIndex = fUSBBulkTransferList->NoDevices();
+        fActivePortIndex = count + int(attached.size());
     } else if (fActivePortIndex >= 0) {
         fActivePortIndex = -1;
     }
+    count += int(attached.size());
     if (TUSBPanel *lead = Lead()) {
         lead->Open_USB();
         if (lead->Open()) {
@@ -191,8 +234,12 @@ int tASCIIExtraInfo::CheckForDevices()
 
 QString tASCIIExtraInfo::GetConnectionName(int pIndex) const
 {
-    if (pIndex >= 0 && pIndex < fUSBBulkTransferList->NoDevices())
+    const int devices = fUSBBulkTransferList->NoDevices();
+    if (pIndex >= 0 && pIndex < devices)
         return fUSBBulkTransferList->GetEntry(pIndex)->Name();
+    const std::vector<tPanelConnection *> attached = Attached();
+    if (pIndex >= devices && pIndex - devices < int(attached.size()))
+        return attached[size_t(pIndex - devices)]->Name();
     return cLeadConnectionName;
 }
 

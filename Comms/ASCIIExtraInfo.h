@@ -130,12 +130,16 @@ public:
     // The connection that frames are written to and read from; nullptr for none.
     tPanelConnection *ActivePort() const { return fActivePort.Get(); }
     int ActivePortIndex() const { return fActivePortIndex; }
-    // Chooses connection pIndex: a USB bulk device below their number, the USB-serial lead at
-    // or above it (raises "Connection index out of bounds" when the lead does not open; the
-    // lead carries no frames), none below 0.
+    // Chooses connection pIndex: a USB bulk device below their number, then the attached
+    // connections, the USB-serial lead after them (raises "Connection index out of bounds"
+    // when the lead does not open; the lead carries no frames), none below 0.
     void SetActivePortIndex(int pIndex);
     // Makes a connection that is not on the USB device list active (not owned).
     void UseConnection(tPanelConnection *pPort);
+    // Connections that are not on the USB bus (a panel in the same process), listed after the
+    // USB bulk devices by CheckForDevices; not owned, forgotten when they go.
+    void AttachConnection(tPanelConnection *pPort);
+    void DetachConnection(tPanelConnection *pPort);
 
     tUSBBulkTransferList &USBBulkTransferList() { return *fUSBBulkTransferList; }
 
@@ -157,6 +161,8 @@ public:
     tASCIITransferThread *ASCIITransferThread() const { return fASCIITransferThread.get(); }
 
     void Clear();
+    // Empties the receive history only.
+    void ClearRcvHistory();
     // Enumerates the USB bulk devices again and returns how many connections there are
     // (plus 1 when the USB-serial lead is present).
     int CheckForDevices();
@@ -209,6 +215,8 @@ private:
     // Writes the send buffer; the connection's code, or 6 without an open connection.
     quint32 WriteSendBuffer(quint32 &pBytesWritten);
     void HandleRcvRec();
+    // The attached connections that still exist.
+    std::vector<tPanelConnection *> Attached() const;
     void DeliverRecord(const QString &pText, std::unique_ptr<tASCIIXIRxObject> pStatus);
 
     // Reader-thread side: one read step; False when nothing was read.
@@ -229,6 +237,7 @@ private:
     int fActivePortIndex = -1;
     bool fLeadChosen = false; // the index names the USB-serial lead
     std::unique_ptr<tUSBBulkTransferList> fUSBBulkTransferList;
+    std::vector<TWeakRef<tPanelConnection>> fAttached;
     std::unique_ptr<tASCIITransferThread> fASCIITransferThread;
     QPointer<TUSBPanel> fLead;
 

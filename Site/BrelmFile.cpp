@@ -1,5 +1,6 @@
 #include "Site/BrelmFile.h"
 
+#include "Causes/GlobalObject.h"
 #include "Comms/BrelmDiskFile.h"
 #include "Definitions/PgmCfg.h"
 #include "Lib/Property/UndoRedo.h"
@@ -35,6 +36,10 @@ const tNodeRecordWriter cNodeRecordWriters[] = {
     {br_PanelSettings,
      [](tBrelmFile &, tBrelmNode &n, QStringList &s, tErrorList *e) { n.GeneralProperties()->ExportChecked(s, e); }},
     {br_DeviceFields, [](tBrelmFile &, tBrelmNode &n, QStringList &s, tErrorList *) { n.ExportDeviceFieldsFile(s); }},
+    {br_PanelNotes,
+     [](tBrelmFile &, tBrelmNode &n, QStringList &s, tErrorList *e) { n.PanelNotes()->ExportChecked(s, e); }},
+    {br_Network,
+     [](tBrelmFile &site, tBrelmNode &n, QStringList &s, tErrorList *e) { site.ExportNetworkCfgFile(&n, s, e, true); }},
     {br_BinaryFile,
      [](tBrelmFile &site, tBrelmNode &n, QStringList &s, tErrorList *) {
          site.Logo()->ExportFile(n.ID(), s, tLogoFile::PanelFileName(), true);
@@ -144,6 +149,11 @@ void tBrelmFile::RefreshLog()
     fNodeList->RefreshLog();
 }
 
+tLogReport *tBrelmFile::CurrentLogReport() const
+{
+    return fNodeList->CurrentLogReport();
+}
+
 void tBrelmFile::ResetSelectedDevice()
 {
     fNodeList->ResetSelectedDevice();
@@ -205,6 +215,13 @@ tKovBaseProperty *tBrelmFile::OutputObjectWithID(int pID) const
     return list ? list->SiteObjectWithID(superGroup ? pID - cSuperGroupClassIDOffset : pID) : nullptr;
 }
 
+tKovBaseProperty *tBrelmFile::FindOrCreateInputGroup(int pID, const QString &pName, bool pOverideName,
+                                                      tBrelmNode *pNode)
+{
+    auto *groups = dynamic_cast<tBrelmGlobalArray *>(fMembers[sm_InputGroups]);
+    return groups ? groups->FindOrCreate(pID, pName, pOverideName, pNode) : nullptr;
+}
+
 // ---------------------------------------------------------------------------------
 // Record sets
 
@@ -217,6 +234,12 @@ bool tBrelmFile::ExportRecordSet(int pRecord, tBrelmNode *pNode, QStringList &pS
             return true;
         }
     return false;
+}
+
+void tBrelmFile::ExportNetworkCfgFile(const tBrelmNode *pPanel, QStringList &pStrings, tErrorList *pErrors,
+                                      bool pClearFirst) const
+{
+    pPanel->NetworkFile()->ExportNetworkCfgFile(pStrings, pErrors, pClearFirst);
 }
 
 bool tBrelmFile::ImportSiteRecordSet(int pRecord, const QStringList &pFile, int &pIndex, tErrorList *pErrors,
@@ -237,6 +260,32 @@ bool tBrelmFile::ImportSiteRecordSet(int pRecord, const QStringList &pFile, int 
     // passed over.
     SkipRecordSet(pFile, pIndex);
     return true;
+}
+
+QString tBrelmFile::TextFileName(tSiteTextFile pFile)
+{
+    static const char *const names[stf_Count] = {"\\Client.txt", "\\Installr.txt", "\\SNotes.txt"};
+    return QLatin1String(names[pFile]);
+}
+
+tKovBaseProperty *tBrelmFile::TextFileObject(tSiteTextFile pFile) const
+{
+    switch (pFile) {
+    case stf_Client: return fClient;
+    case stf_Installer: return fInstaller;
+    default: return fSiteNotes;
+    }
+}
+
+void tBrelmFile::ExportTextFile(tSiteTextFile pFile, int pPanel, QStringList &pStrings) const
+{
+    QStringList text;
+    TextFileObject(pFile)->CopyToClipboard(text, false, 0);
+    tBrelmTempTextFile file;
+    file.SetFileName(TextFileName(pFile));
+    for (const QString &line : text)
+        file.Add(line);
+    file.ExportFile(pPanel, pStrings, false, true);
 }
 
 void tBrelmFile::ImportBinaryFile(const QStringList &pFile, int &pIndex, tErrorList *pErrors, TObject *pErrorObject)
@@ -286,20 +335,14 @@ void tBrelmFile::ImportTextFile(const QStringList &pFile, int &pIndex, tErrorLis
     text.ImportFile(0, pFile, pIndex, true);
     if (text.Count() == 0)
         return;
-    const struct {
-        const char *FileName;
-        tKovBaseProperty *Target;
-    } targets[] = {
-        {"\\Client.txt", fClient},
-        {"\\Installr.txt", fInstaller},
-        {"\\SNotes.txt", fSiteNotes},
-    };
-    for (const auto &target : targets) {
-        if (text.FileName().compare(QLatin1String(target.FileName), Qt::CaseInsensitive) != 0)
+    for (int f = 0; f < stf_Count; ++f) {
+        const tSiteTextFile which = tSiteTextFile(f);
+        if (text.FileName().compare(TextFileName(which), Qt::CaseInsensitive) != 0)
             continue;
+        tKovBaseProperty *target = TextFileObject(which);
         // The text is the object's block as the document writes it: its opening line names it.
         const QString opener = text.Strings(0).trimmed();
-        if (!opener.endsWith(target.Target->PropertyName(), Qt::CaseInsensitive)) {
+        if (!opener.endsWith(target->PropertyName(), Qt::CaseInsensitive)) {
             if (pErrors)
                 pErrors->Add(es_Error, opening, 0,
                              Translate(QStringLiteral("Unexpected")) + QStringLiteral(" \"") + opener +
@@ -309,7 +352,7 @@ void tBrelmFile::ImportTextFile(const QStringList &pFile, int &pIndex, tErrorLis
         }
         tErrorList problems;
         int line = 1;
-        target.Target->Load(text.Lines(), line, true, true, &problems);
+        target->Load(text.Lines(), line, true, true, &problems);
         for (int i = 0; pErrors && i < problems.Count(); ++i)
             pErrors->Add(problems.GetError(i)->Severity(), opening, 0, problems.GetError(i)->ErrorText(), pErrorObject);
         return;
@@ -364,9 +407,7 @@ bool tBrelmFile::ImportRecordSets(const QStringList &pLines, tErrorList *pErrors
         tBrelmNode *node = fNodeList->NodeWithID(opening.Address);
         if (!node && nodeRecord) {
             try {
-                node = fNodeList->CreateNode(opening.Address,
-                                             PgmCfg() ? PgmCfg()->NodalInfo()->NodalType(PgmCfg()->NodalInfo()->PanelMap())
-                                                      : nullptr);
+                node = fNodeList->CreatePanelNode(opening.Address);
             } catch (const EKovError &e) {
                 addError(i, e.Message());
                 SkipRecordSet(pLines, i);

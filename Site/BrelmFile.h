@@ -21,6 +21,9 @@
 
 class tUndoRedo;
 
+// The site's text files that travel to panels as record 301, in the order they are sent.
+enum tSiteTextFile { stf_Client, stf_Installer, stf_SiteNotes, stf_Count };
+
 // The error frames that have entries to show, each once, in the order they were queued;
 // the frames are referred to, not owned.
 class tPendingErrorFrames {
@@ -79,6 +82,8 @@ public:
     void RebuildEditors();
     void RefreshEditors();
     void RefreshLog();
+    // The node list's current log report; nullptr when none.
+    tLogReport *CurrentLogReport() const;
     void ResetSelectedDevice();
     void ResizeDeviceGrid();
     void PurgeABusSubLoops();
@@ -96,11 +101,25 @@ public:
     // Input groups by ID; output groups by ID, output supergroups by ID + 640.
     tKovBaseProperty *InputObjectWithID(int pID) const;
     tKovBaseProperty *OutputObjectWithID(int pID) const;
+    // The input-group list's find-or-create (an input group with that ID used by pNode,
+    // made as pName when there is none); nullptr while the site has no input groups.
+    tKovBaseProperty *FindOrCreateInputGroup(int pID, const QString &pName, bool pOverideName, tBrelmNode *pNode);
 
     // --- panel record sets
     // Writes set pRecord of pNode into pStrings, which is emptied first; false for a set
     // that the site cannot write (yet).
     bool ExportRecordSet(int pRecord, tBrelmNode *pNode, QStringList &pStrings, tErrorList *pErrors);
+    // Record 120 of pPanel, appended to pStrings (emptied first with pClearFirst); what it
+    // cannot carry is reported into pErrors (tPanelNetworkFile::ExportNetworkCfgFile).
+    void ExportNetworkCfgFile(const tBrelmNode *pPanel, QStringList &pStrings, tErrorList *pErrors,
+                              bool pClearFirst) const;
+    // The panel file name of a text file ("\Client.txt", "\Installr.txt", "\SNotes.txt")
+    // and the object whose block it carries.
+    static QString TextFileName(tSiteTextFile pFile);
+    tKovBaseProperty *TextFileObject(tSiteTextFile pFile) const;
+    // The record-301 set of a text file for panel pPanel: the object's block as the
+    // document writes it. pStrings is emptied first.
+    void ExportTextFile(tSiteTextFile pFile, int pPanel, QStringList &pStrings) const;
     QString ImportCETreeRequest(int pPanelID) const { return RequestLine(br_CETree, QString::number(pPanelID)); }
     // A set that belongs to the site (150, 300, 301), from its opening line; a set whose
     // reader is not there yet is passed over. False for a number that is not the site's.
@@ -132,6 +151,12 @@ public:
     // The document's own list takes the entries when the caller gives none.
     void CheckErrors(int &pErrorCount, int &pWarningCount, int &pHintCount, tErrorList *pErrors) override;
     const tPendingErrorFrames &PendingErrorFrames() const { return fPendingErrorFrames; }
+    // Queues a frame (nullptr: none) to show the site's errors at the next ShowErrorFrames.
+    void QueueErrorFrame(TFrameErrorList *pFrame)
+    {
+        if (pFrame)
+            fPendingErrorFrames.Add(pFrame);
+    }
     // Every queued frame shows the site's error list with the double-click handler.
     void ShowErrorFrames();
     void HideErrorFrames();

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QTabBar>
 
 namespace {
@@ -41,6 +42,8 @@ const tEditorHandOver cEditorHandOver[] = {
     {ne_SegmentEditorLabel,
      [](tBrelmNode &n, QWidget *c) { n.NetworkFile()->SetSegmentEditorLabel(qobject_cast<QLabel *>(c)); }},
     {ne_PanelImageEditor, [](tBrelmNode &n, QWidget *c) { n.SetPanelImageEditor(qobject_cast<TKovImage *>(c)); }},
+    {ne_PanelNotesEditor,
+     [](tBrelmNode &n, QWidget *c) { n.PanelNotes()->SetPanelNotesEditor(qobject_cast<QPlainTextEdit *>(c)); }},
     {ne_PanelRecalTimeEditor, HandToSettings<QComboBox, &tBrelmPanelGeneralProperties::SetPanelRecalTimeEditor>},
     {ne_MaintenanceDateEditor,
      HandToSettings<QCalendarWidget, &tBrelmPanelGeneralProperties::SetMaintenanceDateEditor>},
@@ -70,6 +73,8 @@ const tEditorHandOver cEditorHandOver[] = {
     {ne_LanguageEditor, HandToSettings<QWidget, &tBrelmPanelGeneralProperties::SetLanguageEditor>},
     {ne_LoopProtocolEditor, HandToSettings<QWidget, &tBrelmPanelGeneralProperties::SetLoopProtocolEditor>},
     {ne_PrintOptionsEditor, HandToSettings<QListWidget, &tBrelmPanelGeneralProperties::SetPrintOptionsEditor>},
+    {ne_LogFileFrame,
+     [](tBrelmNode &n, QWidget *c) { n.LogReportsCfgFile()->SetEditorFrame(qobject_cast<TFrameLogFiles *>(c)); }},
     {ne_LoopListEditor, [](tBrelmNode &n, QWidget *c) { n.LoopList()->SetLoopTabs(qobject_cast<QTabBar *>(c)); }},
     {ne_LoopDetailsEditor,
      [](tBrelmNode &n, QWidget *c) { n.LoopList()->SetLoopDetailsEditor(qobject_cast<TKovGeneralGrid *>(c)); }},
@@ -157,7 +162,11 @@ tBrelmNode::tBrelmNode(const QString &pPropertyName, const QString &pIndex, tKov
     // Before the settings whose loop count it keeps.
     fLoopList = NewChild<tLoopList>(QStringLiteral("Loop List"), this);
     fGeneralProperties = NewChild<tBrelmPanelGeneralProperties>(QStringLiteral("General Properties"), this);
+    // The data filters join here, before the notes.
+    fPanelNotes = NewChild<tBrelmPanelNotesFile>(QStringLiteral("Panel Notes"), this);
     fNetworkFile = NewChild<tPanelNetworkFile>(QStringLiteral("Network Properties"), this);
+    // The panel zones join here, after the network properties.
+    fLogReportsCfgFile = NewChild<tLogReportsCfgFile>(QStringLiteral("Log Files Cfg"), this);
 }
 
 tBrelmNode::~tBrelmNode() = default;
@@ -228,6 +237,16 @@ QString tBrelmNode::GetExpandedName(const QString &pText) const
 void tBrelmNode::OnAddNode(int pNode)
 {
     // The node's data filters learn of the new node when they are part of the node.
+}
+
+void tBrelmNode::RefreshLog()
+{
+    fLogReportsCfgFile->RefreshLog();
+}
+
+tLogReport *tBrelmNode::CurrentLogReport() const
+{
+    return fLogReportsCfgFile->CurrentLogReport();
 }
 
 void tBrelmNode::RefreshEditors()
@@ -429,6 +448,12 @@ void tBrelmNode::ImportShares(int pRecord, tBrelmRecordList *pList, const QStrin
     pList->SharesImported();
 }
 
+void tBrelmNode::ImportNetworkFile(const QStringList &pFile, int &pIndex, tErrorList *pErrors,
+                                   TObject *pErrorObject)
+{
+    fNetworkFile->ImportNetworkFile(pFile, pIndex, pErrors, pErrorObject);
+}
+
 bool tBrelmNode::ImportRecordSet(int pRecord, const QStringList &pFile, int &pIndex, tErrorList *pErrors,
                                  TObject *pErrorObject)
 {
@@ -445,6 +470,14 @@ bool tBrelmNode::ImportRecordSet(int pRecord, const QStringList &pFile, int &pIn
     }
     if (pRecord == br_PanelSettings) {
         fGeneralProperties->ImportFile(pFile, pIndex, pErrors, pErrorObject);
+        return true;
+    }
+    if (pRecord == br_PanelNotes) {
+        fPanelNotes->ImportFile(pFile, pIndex, pErrors, pErrorObject);
+        return true;
+    }
+    if (pRecord == br_Network) {
+        ImportNetworkFile(pFile, pIndex, pErrors, pErrorObject);
         return true;
     }
     const tBrelmFile *site = BrelmFile();
@@ -470,8 +503,7 @@ bool tBrelmNode::ImportRecordSet(int pRecord, const QStringList &pFile, int &pIn
 bool tBrelmNode::ImportLogFile(int pRecType, const QStringList &pFile, int &pIndex, tErrorList *pErrors,
                                TObject *pErrorObject)
 {
-    // The node's log reports take the sets of their record numbers.
-    return false;
+    return fLogReportsCfgFile->ImportLogFile(pRecType, pFile, pIndex, pErrors, pErrorObject);
 }
 
 // ---------------------------------------------------------------------------------
@@ -485,6 +517,7 @@ void tBrelmNode::Clear()
     fNetworkFile->PanelAddress()->Segment()->SetValueAsInt(1);
     SetID(ok ? position + 1 : 1);
     fName1->SetValue(Translate(QStringLiteral("Node")) + QLatin1Char(' ') + AddressText());
+    fLogReportsCfgFile->CreateBasicLogReports();
     // The loops agree with the settings' count from the start.
     fLoopList->SetNormalLoopCount(IntegerOf(fGeneralProperties->LoopsFitted()->LoopsFitted(), 1));
     fLoopList->SetActiveLoop(fLoopList->GetLoop(0));

@@ -6,8 +6,10 @@
 // to it. Towards panels and records a node is its panel address, its ID.
 #include "Platform/EventLink.h"
 #include "Site/Loops.h"
+#include "Site/LogReports.h"
 #include "Site/NetworkProperties.h"
 #include "Site/NodeEditors.h"
+#include "Site/PanelNotes.h"
 #include "Site/PanelSettings.h"
 #include "Site/RecordLines.h"
 #include "Site/SiteMembers.h"
@@ -56,7 +58,12 @@ public:
     tLoopList *LoopList() const { return fLoopList; }
     // Record 80.
     tBrelmPanelGeneralProperties *GeneralProperties() const { return fGeneralProperties; }
+    // Record 90.
+    tBrelmPanelNotesFile *PanelNotes() const { return fPanelNotes; }
+    // The address, and record 120.
     tPanelNetworkFile *NetworkFile() const { return fNetworkFile; }
+    // The event-log reports (not saved; rebuilt by Clear).
+    tLogReportsCfgFile *LogReportsCfgFile() const { return fLogReportsCfgFile; }
 
     // The panel address; 0 without network properties.
     int ID() const;
@@ -88,7 +95,9 @@ public:
     void RefreshEditors();
     void PurgeABusSubLoops() { fLoopList->PurgeABusSubLoops(); }
     void ClearDevices() { fLoopList->ClearDevices(); }
-    void RefreshLog() {}
+    void RefreshLog();
+    // The log report shown; nullptr when none.
+    tLogReport *CurrentLogReport() const;
     // The device page's own work, which its controls bring with them.
     void ResetSelectedDevice() {}
     void ResizeDeviceGrid() {}
@@ -168,6 +177,8 @@ public:
     // Any set of the node's records, by its record number; a set whose reader is not
     // there yet is passed over to its closing line. False for a number that is no
     // record of a node.
+    // Record 120 (tPanelNetworkFile::ImportNetworkFile): may add nodes to the site.
+    void ImportNetworkFile(const QStringList &pFile, int &pIndex, tErrorList *pErrors, TObject *pErrorObject);
     bool ImportRecordSet(int pRecord, const QStringList &pFile, int &pIndex, tErrorList *pErrors,
                          TObject *pErrorObject);
     // A set of event-log records; true when one of the node's log reports took it.
@@ -200,7 +211,9 @@ private:
     tNodalMapping *fNodalMap = nullptr;
     tLoopList *fLoopList = nullptr;
     tBrelmPanelGeneralProperties *fGeneralProperties = nullptr;
+    tBrelmPanelNotesFile *fPanelNotes = nullptr;
     tPanelNetworkFile *fNetworkFile = nullptr;
+    tLogReportsCfgFile *fLogReportsCfgFile = nullptr;
 
     std::array<QPointer<QWidget>, ne_Count> fEditors;
     tNodeNameEdit fNameEditorMain;

@@ -79,6 +79,12 @@ tBrelmNode *tBrelmNodeList::CreateNode(int pID, tNodalType *pType)
     return node;
 }
 
+tBrelmNode *tBrelmNodeList::CreatePanelNode(int pID)
+{
+    const tSkelt4PgmCfg *cfg = PgmCfg();
+    return CreateNode(pID, cfg ? cfg->NodalInfo()->NodalType(cfg->NodalInfo()->PanelMap()) : nullptr);
+}
+
 int tBrelmNodeList::NodeCountOfType(const tNodalType *pType) const
 {
     int count = 0;
@@ -208,6 +214,12 @@ void tBrelmNodeList::RefreshEditors()
 void tBrelmNodeList::RefreshLog()
 {
     ForActiveNode(&tBrelmNode::RefreshLog);
+}
+
+tLogReport *tBrelmNodeList::CurrentLogReport() const
+{
+    const tBrelmNode *node = ActiveNode();
+    return node ? node->CurrentLogReport() : nullptr;
 }
 
 void tBrelmNodeList::ResetSelectedDevice()
@@ -345,6 +357,11 @@ void tBrelmNodeList::SetSegmentEditorLabel(QLabel *pLabel)
 void tBrelmNodeList::SetPanelImageEditor(TKovImage *pImage)
 {
     SetEditor(ne_PanelImageEditor, pImage);
+}
+
+void tBrelmNodeList::SetLogFileFrame(TFrameLogFiles *pFrame)
+{
+    SetEditor(ne_LogFileFrame, pFrame);
 }
 
 void tBrelmNodeList::ApplyActiveChild(int pIndex)

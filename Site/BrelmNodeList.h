@@ -25,6 +25,9 @@ public:
     // node is added at that address, unless the site holds the most nodes of that type
     // already: "Max nodes of this type already added" (translated) and nothing changes.
     tBrelmNode *CreateNode(int pID, tNodalType *pType);
+    // A node at that address of the definition document's panel type (a record that names
+    // an address the site does not have adds one so).
+    tBrelmNode *CreatePanelNode(int pID);
     int NodeCountOfType(const tNodalType *pType) const;
     // The type's most nodes per site; without a type, the most nodes of all types.
     int MaxNodeCountOfType(const tNodalType *pType) const;
@@ -52,6 +55,8 @@ public:
     // The active node's; nothing without one.
     void RefreshEditors();
     void RefreshLog();
+    // The active node's log report shown; nullptr without one.
+    tLogReport *CurrentLogReport() const;
     void ResetSelectedDevice();
     void ResizeDeviceGrid();
     int MaxDevicesOnCurrentLoop() const;
@@ -82,6 +87,7 @@ public:
     void SetSegmentEditor(TKovSpinEdit *pEdit);
     void SetSegmentEditorLabel(QLabel *pLabel);
     void SetPanelImageEditor(TKovImage *pImage);
+    void SetLogFileFrame(TFrameLogFiles *pFrame);
 
     // The device edit mode's buttons and panels: the edit button moves the mode forward,
     // the palette button back; the palette panel shows in demDevices only, the device

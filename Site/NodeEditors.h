@@ -9,6 +9,7 @@ enum tNodeEditor {
     ne_SegmentEditor,      // TKovSpinEdit: the network segment
     ne_SegmentEditorLabel, // QLabel: the segment's label, which warns of segment 0
     ne_PanelImageEditor,   // TKovImage: the image of the node's type
+    ne_PanelNotesEditor,   // QPlainTextEdit: the panel notes
     // the panel settings
     ne_PanelRecalTimeEditor,              // QComboBox: the recalibration hour
     ne_MaintenanceDateEditor,             // QCalendarWidget
@@ -34,5 +35,7 @@ enum tNodeEditor {
     // the loops
     ne_LoopListEditor,    // QTabBar: one tab per shown loop; choosing one makes it active
     ne_LoopDetailsEditor, // TKovGeneralGrid: every loop's name and address
+    // the event-log reports
+    ne_LogFileFrame,                      // TFrameLogFiles: the event-log page
     ne_Count,
 };

@@ -3,9 +3,11 @@
 #include "Site/BrelmNode.h"
 
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
 #include <QScopedValueRollback>
+#include <QTextCursor>
 
 // ---------------------------------------------------------------------------------
 // tBrelmPanelFile
@@ -47,6 +49,13 @@ void tBrelmPanelFile::ExportFile(QStringList &pFile) const
     }
     AddSpecialLines(pFile);
     pFile.append(prefix + QStringLiteral(",END,") + PanelAddress());
+}
+
+void tBrelmPanelFile::ExportChecked(QStringList &pFile, tErrorList *pErrors)
+{
+    ExportFile(pFile);
+    int errors = 0, warnings = 0, hints = 0;
+    CheckErrors(errors, warnings, hints, pErrors);
 }
 
 void tBrelmPanelFile::ImportFile(const QStringList &pFile, int &pIndex, tErrorList *pErrors, TObject *pErrorObject)
@@ -151,6 +160,58 @@ QString tBrelmPanelFileMemo::DataAsList(int pLine) const
 void tBrelmPanelFileMemo::ListToData(const tInfiniteStringList &pList, int pStartCol)
 {
     Add(UnquotedString(pList.Strings(pStartCol)));
+}
+
+void tBrelmPanelFileMemo::EditChange(TObject *Sender)
+{
+    if (fRefusing)
+        return;
+    QPlainTextEdit *edit = Editor();
+    if (edit && !Changing() && !AmUndoing() && !AmRedoing()) {
+        // The control showed the lines until this change: what differs from them between the
+        // unchanged beginning and end is what the user typed or pasted.
+        const QString before = Text();
+        const QString after = edit->toPlainText();
+        qsizetype first = 0;
+        while (first < before.size() && first < after.size() && before[first] == after[first])
+            ++first;
+        qsizetype end = after.size();
+        for (qsizetype old = before.size(); old > first && end > first && before[old - 1] == after[end - 1]; --old)
+            --end;
+        const QScopedValueRollback<bool> refusing(fRefusing, true);
+        QTextCursor cursor(edit->document());
+        bool editing = false;
+        for (qsizetype i = end - 1; i >= first; --i) {
+            if (after[i] != QLatin1Char('"'))
+                continue;
+            if (!editing) {
+                // One step of the control's own undo.
+                cursor.beginEditBlock();
+                editing = true;
+            }
+            cursor.setPosition(int(i));
+            cursor.setPosition(int(i) + 1, QTextCursor::KeepAnchor);
+            cursor.removeSelectedText();
+        }
+        if (editing)
+            cursor.endEditBlock();
+    }
+    tMemoProperty::EditChange(Sender);
+}
+
+void tBrelmPanelFileMemo::CheckErrors(int &pErrorCount, int &pWarningCount, int &pHintCount, tErrorList *pErrors)
+{
+    tMemoProperty::CheckErrors(pErrorCount, pWarningCount, pHintCount, pErrors);
+    for (const QString &line : Lines()) {
+        if (FitsQuotedField(line))
+            continue;
+        ++pErrorCount;
+        if (pErrors)
+            pErrors->Add(es_Error, 0, 0,
+                         Translate(QStringLiteral("Double quote not allowed in")) + QLatin1Char(' ') +
+                             Translate(PropertyName()) + QStringLiteral(": ") + line,
+                         GetOwnerOfType<tBrelmNode>());
+    }
 }
 
 // ---------------------------------------------------------------------------------

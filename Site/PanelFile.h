@@ -38,6 +38,8 @@ public:
 
     // Empties pFile, then writes the whole set into it.
     void ExportFile(QStringList &pFile) const;
+    // The same, and what the set cannot carry is reported into pErrors (the block's check).
+    void ExportChecked(QStringList &pFile, tErrorList *pErrors);
     // Reads the set whose opening line is pFile[pIndex]; pIndex ends on its closing line.
     // An opening line that is not this node's set changes nothing (the set is passed over).
     // Otherwise the block returns to its defaults and every data line goes to the child
@@ -108,6 +110,17 @@ public:
     // Appends column pStartCol, unquoted, as a new text line (undoable).
     virtual void ListToData(const tInfiniteStringList &pList, int pStartCol);
     virtual bool TransmitBlankLines() const = 0;
+
+    // Each line travels as a quoted field, which escapes nothing: what the user types or
+    // pastes into the bound control loses its double quotes before it becomes the text.
+    // Quotes that the text brought from elsewhere (a document, an import, an undo) are left
+    // as they are; the check reports them.
+    void EditChange(TObject *Sender) override;
+    // A line with a double quote is an error, named by the owning node.
+    void CheckErrors(int &pErrorCount, int &pWarningCount, int &pHintCount, tErrorList *pErrors) override;
+
+private:
+    bool fRefusing = false; // the control's double quotes are being taken out
 };
 
 // A line edit of a text that travels in a record field refuses the characters that the field

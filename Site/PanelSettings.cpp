@@ -739,13 +739,6 @@ void tBrelmPanelGeneralProperties::ReadLoopName(const tInfiniteStringList &pFiel
     }
 }
 
-void tBrelmPanelGeneralProperties::ExportChecked(QStringList &pStrings, tErrorList *pErrors)
-{
-    ExportFile(pStrings);
-    int errors = 0, warnings = 0, hints = 0;
-    CheckErrors(errors, warnings, hints, pErrors);
-}
-
 void tBrelmPanelGeneralProperties::BeforeImport()
 {
     fLoopsFitted->SetCountRead(false);

@@ -410,9 +410,6 @@ public:
     // versions ("0-00" for none).
     bool ImportSpecialLines(const tInfiniteStringList &pFields, int pLine, tErrorList *pErrors,
                             TObject *pErrorObject) override;
-    // Writes the set into pStrings and reports into pErrors what it cannot carry.
-    void ExportChecked(QStringList &pStrings, tErrorList *pErrors);
-
     // Every line cleared, then the versions "Not Known" (main board) and "Not Fitted".
     void Clear() override;
 

@@ -192,14 +192,16 @@ bool tRecordSetReader::CheckHeader(int pRecord, const QString &pPanel, const QSt
     return sound;
 }
 
-bool tRecordSetReader::NextDataLine()
+bool tRecordSetReader::NextDataLine(const QString &pEofText)
 {
     if (fInData)
         ++fIndex;
     fInData = true;
     if (fIndex >= fFile.size()) {
         if (fErrors)
-            fErrors->Add(es_Error, fIndex, Translate(QStringLiteral("EOF before \"END\" found")), fErrorObject);
+            fErrors->Add(es_Error, fIndex,
+                         pEofText.isEmpty() ? Translate(QStringLiteral("EOF before \"END\" found")) : pEofText,
+                         fErrorObject);
         return false;
     }
     SplitRecordLine(fFile[fIndex], fFields);

@@ -124,8 +124,8 @@ public:
 
     // Moves to the next data line (the first one after the opening line) and splits it:
     // false at the closing "END" line (where the index stays) and at the end of the lines
-    // ("EOF before "END" found").
-    bool NextDataLine();
+    // ("EOF before "END" found", or pEofText when given).
+    bool NextDataLine(const QString &pEofText = QString());
     const tInfiniteStringList &Fields() const { return fFields; }
     QString Field(int pIndex) const { return fFields.Strings(pIndex); }
     // The index of the line in hand.

@@ -82,8 +82,8 @@ public:
     virtual int MaxNameLength() const = 0;
     // Whether the user may add objects to the list.
     virtual bool UserCanAddObjects() const { return true; }
-    // Fills pList with (name as lists show it, object) for each object valid on every
-    // panel of the range text of node positions (first "<New>" with pIncludeNew), or on
+    // Fills pList with (name as lists show it, object) for each object whose panels all lie
+    // in the range text of panel addresses (first "<New>" with pIncludeNew), or valid on
     // pRestrictToPanel; pRestrictToObject, when given, may narrow the choice further.
     virtual void BuildList(TStringList &pList, bool pIncludeNew, const QString &pRestrictToPanels,
                            tKovBaseProperty *pRestrictToObject) = 0;

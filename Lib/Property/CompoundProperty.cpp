@@ -108,6 +108,11 @@ bool tKovPropertyList::Undoing() const
     return fOwner && fOwner->AmUndoing();
 }
 
+bool tKovPropertyList::Redoing() const
+{
+    return fOwner && fOwner->AmRedoing() && !fOwner->AmUndoing();
+}
+
 void tKovPropertyList::Record(tKovFileUndoAction pUndoAction, const QString &pText)
 {
     // An object still being made is taken back whole with its own record, so the records
@@ -174,16 +179,17 @@ void tKovPropertyList::Delete(int Index, tKovFileUndoAction pUndoAction)
     }
     tKovBaseProperty *child = fItems[size_t(Index)].get();
     child->OnDestroy();
-    fDeletedChildren.push_back(TakeAt(Index));
+    ParkStack().push_back(TakeAt(Index));
     Record(pUndoAction, QString::number(Index));
 }
 
 void tKovPropertyList::UnDelete(int Index, tKovFileUndoAction pUndoAction)
 {
-    if (fDeletedChildren.empty())
+    std::vector<tKovPtr<tKovBaseProperty>> &parked = UnparkStack();
+    if (parked.empty())
         return;
-    tKovPtr<tKovBaseProperty> child = std::move(fDeletedChildren.back());
-    fDeletedChildren.pop_back();
+    tKovPtr<tKovBaseProperty> child = std::move(parked.back());
+    parked.pop_back();
     tKovBaseProperty *restored = child.get();
     Index = std::clamp(Index, 0, Count());
     fItems.insert(fItems.begin() + Index, std::move(child));
@@ -219,13 +225,14 @@ void tKovPropertyList::Release(tKovBaseProperty *AObject)
         (void)TakeAt(index).release();
         return;
     }
-    for (auto it = fDeletedChildren.begin(); it != fDeletedChildren.end(); ++it) {
-        if (it->get() == AObject) {
-            (void)it->release();
-            fDeletedChildren.erase(it);
-            return;
+    for (auto *parked : {&fDeletedChildren, &fRedoParked})
+        for (auto it = parked->begin(); it != parked->end(); ++it) {
+            if (it->get() == AObject) {
+                (void)it->release();
+                parked->erase(it);
+                return;
+            }
         }
-    }
 }
 
 void tKovPropertyList::Move(int CurIndex, int NewIndex)
@@ -301,16 +308,17 @@ void tKovPropertyList::Clear()
     while (!fItems.empty()) {
         tKovBaseProperty *child = fItems.back().get();
         child->OnDestroy();
-        fDeletedChildren.push_back(TakeAt(Count() - 1));
+        ParkStack().push_back(TakeAt(Count() - 1));
     }
 }
 
 void tKovPropertyList::UnClear(int pCount, tKovFileUndoAction pUndoAction)
 {
     int restoredCount = 0;
-    while (restoredCount < pCount && !fDeletedChildren.empty()) {
-        tKovPtr<tKovBaseProperty> child = std::move(fDeletedChildren.back());
-        fDeletedChildren.pop_back();
+    std::vector<tKovPtr<tKovBaseProperty>> &parked = UnparkStack();
+    while (restoredCount < pCount && !parked.empty()) {
+        tKovPtr<tKovBaseProperty> child = std::move(parked.back());
+        parked.pop_back();
         tKovBaseProperty *restored = child.get();
         fItems.push_back(std::move(child));
         restored->OnUnDestroy();
@@ -333,11 +341,12 @@ void tKovPropertyList::ClearUndoList(bool SendMessage)
 
 void tKovPropertyList::DiscardParked()
 {
-    while (!fDeletedChildren.empty()) {
-        tKovPtr<tKovBaseProperty> child = std::move(fDeletedChildren.back());
-        fDeletedChildren.pop_back();
-        FreeTaken(std::move(child));
-    }
+    for (auto *parked : {&fRedoParked, &fDeletedChildren})
+        while (!parked->empty()) {
+            tKovPtr<tKovBaseProperty> child = std::move(parked->back());
+            parked->pop_back();
+            FreeTaken(std::move(child));
+        }
     fSortedChildren.clear();
     fSortIndex = -1;
 }

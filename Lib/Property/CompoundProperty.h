@@ -37,7 +37,7 @@ public:
     int Count() const { return int(fItems.size()); }
     tKovBaseProperty *GetItem(int pIndex) const;
     int IndexOf(const tKovBaseProperty *pItem) const;
-    int DeletedCount() const { return int(fDeletedChildren.size()); }
+    int DeletedCount() const { return int(fDeletedChildren.size() + fRedoParked.size()); }
     bool IsDirty() const;
     void SetIsDirty(bool pState);
     bool Undoing() const;
@@ -122,7 +122,16 @@ private:
 
     tKovCompoundProperty *fOwner;
     std::vector<tKovPtr<tKovBaseProperty>> fItems;
+    // Children taken out by a change (brought back by its undo) and children taken out
+    // while a step was undone (brought back by its redo): two stacks, as the undo and the
+    // redo histories, so that an undone addition never stands in for a deleted child.
     std::vector<tKovPtr<tKovBaseProperty>> fDeletedChildren;
+    std::vector<tKovPtr<tKovBaseProperty>> fRedoParked;
+    // The stack a child taken out now goes on, and the one a child brought back comes from
+    // (outside a replay: the last deleted one).
+    std::vector<tKovPtr<tKovBaseProperty>> &ParkStack() { return Undoing() ? fRedoParked : fDeletedChildren; }
+    std::vector<tKovPtr<tKovBaseProperty>> &UnparkStack() { return Redoing() ? fRedoParked : fDeletedChildren; }
+    bool Redoing() const;
     std::vector<SortedChild> fSortedChildren;
     int fSortIndex = -1;
     // Set while MakeAt makes a child: its append is not recorded.

@@ -28,8 +28,12 @@ public:
             return false;
         {
             std::lock_guard lock(fLock);
-            if (fLine.isEmpty() && fPanel)
+            // Paced like a line: what the panel answers during a poll is read at the next
+            // one. A poll ends at the first read that finds nothing.
+            if (fLine.isEmpty() && fPanel && !(fPaced && fTakenThisPoll)) {
                 fLine = fPanel->Take(4096);
+                fTakenThisPoll = true;
+            }
             if (!fLine.isEmpty()) {
                 pValue = quint8(fLine.front());
                 fLine.remove(0, 1);
@@ -37,6 +41,7 @@ public:
                 return true;
             }
         }
+        fTakenThisPoll = false;
         fByteReadError = fReadFailure ? fReadFailure : NothingReadCode();
         return false;
     }
@@ -69,6 +74,8 @@ public:
         fLine += pBytes;
     }
 
+    // The panel's answer is read at the next poll, not inside the poll that wrote.
+    bool fPaced = false;
     bool fOpenable = true;
     bool fOpen = false;
     int fOpenCount = 0;
@@ -81,4 +88,5 @@ private:
     tSimulatedPanel *fPanel;
     std::mutex fLock;
     QByteArray fLine;
+    bool fTakenThisPoll = false;
 };

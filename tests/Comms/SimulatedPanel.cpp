@@ -85,7 +85,10 @@ void tSimulatedPanel::Receive(const QByteArray &pBytes)
 {
     std::lock_guard lock(fLock);
     fRawInput += pBytes;
-    fInput += pBytes;
+    QByteArray bytes = pBytes;
+    if (fCorruptReceived.count(fWritesReceived++) && bytes.size() > 7)
+        bytes[4] = char(bytes[4] ^ 0x20);
+    fInput += bytes;
     for (const SimCodec::tDecoded &frame : SimCodec::DecodeAll(fInput)) {
         fReceived.append({QString::fromLatin1(frame.fRecord), frame.fSentChecksum, frame.fChecksumGood});
         Answer(frame);
@@ -116,7 +119,9 @@ void tSimulatedPanel::Answer(const SimCodec::tDecoded &pFrame)
     if (word == u"ACK" || word == u"NAK" || word == u"CSFAIL" || word == u"TIMEOUT")
         return; // notifications are not answered
     if (word == u"WHORU") {
-        Emit(QStringLiteral("%1,IAM,%2,%3,%4").arg(id).arg(fPanel).arg(fVersion, fCodeResult));
+        const QString result = fAccessCode.isEmpty() ? fCodeResult
+                                                     : QString::fromLatin1(fields.value(3) == fAccessCode ? "1" : "0");
+        Emit(QStringLiteral("%1,IAM,%2,%3,%4").arg(id).arg(fPanel).arg(fVersion, result));
         return;
     }
     if (word == u"REQUEST") {
@@ -158,6 +163,8 @@ void tSimulatedPanel::Emit(const QString &pRecord)
         return;
     frame.prepend(fStray);
     fStray.clear();
+    if (fDuplicate.count(index))
+        frame += frame;
     if (fDelay.count(index))
         fHeld += frame;
     else
@@ -190,6 +197,24 @@ void tSimulatedPanel::StoreRecordSet(int pRecordNumber, const QStringList &pLine
 {
     std::lock_guard lock(fLock);
     fSets.insert(pRecordNumber, pLines);
+}
+
+void tSimulatedPanel::SetAccessCode(const QString &pCode)
+{
+    std::lock_guard lock(fLock);
+    fAccessCode = pCode;
+}
+
+void tSimulatedPanel::DuplicateFrame(int pIndex)
+{
+    std::lock_guard lock(fLock);
+    fDuplicate.insert(pIndex);
+}
+
+void tSimulatedPanel::CorruptReceivedFrame(int pIndex)
+{
+    std::lock_guard lock(fLock);
+    fCorruptReceived.insert(pIndex);
 }
 
 void tSimulatedPanel::SendWaitNext(int pMilliseconds)

@@ -47,6 +47,8 @@ public:
 
     // The answer to "200,WHORU,...": "200,IAM,<panel>,<version>,<code result>".
     void SetIdentity(int pPanel, const QString &pVersion, const QString &pCodeResult);
+    // With a code set, the code result is "1" when the log-in record carries it, else "0".
+    void SetAccessCode(const QString &pCode);
     // Lines sent one by one, each after the program acknowledged the one before, when the
     // program sends "<pRecordNumber>,REQUEST,<panel>".
     void StoreRecordSet(int pRecordNumber, const QStringList &pLines);
@@ -60,6 +62,10 @@ public:
     void DropFrame(int pIndex);    // never sent
     void DelayFrame(int pIndex);   // held back until ReleaseDelayed
     void ReleaseDelayed();
+    void DuplicateFrame(int pIndex); // sent twice, one after the other
+    // The program's writes, numbered from 0: write pIndex arrives with one character byte
+    // changed (the panel answers CSFAIL).
+    void CorruptReceivedFrame(int pIndex);
     // Bytes put on the line before the next frame.
     void PutStrayBytes(const QByteArray &pBytes);
     // Bytes put on the line now, as they are.
@@ -87,11 +93,14 @@ private:
     int fPanel = 1;
     QString fVersion = QStringLiteral("9A28");
     QString fCodeResult = QStringLiteral("1");
+    QString fAccessCode;
+    int fWritesReceived = 0;
+    std::set<int> fCorruptReceived;
     QMap<int, QStringList> fSets;
     QStringList fStreaming; // the set being sent
     int fStreamIndex = -1;
     int fWaitNext = -1;
     int fNakNext = 0;
     int fFramesMade = 0;
-    std::set<int> fCorrupt, fDrop, fDelay;
+    std::set<int> fCorrupt, fDrop, fDelay, fDuplicate;
 };

@@ -55,6 +55,16 @@ QStringList FixtureLogoSet(int pPanel)
            QStringList{"300,END," + panel};
 }
 
+// The fixture's network record of one node: its segment, then the site's four nodes.
+QStringList FixtureNetworkSet(int pPanel, int pSegment)
+{
+    const QString panel = QString::number(pPanel);
+    const QString segment = QString::number(pSegment);
+    return QStringList{"120,BEGIN," + panel, "120,1," + segment + "," + panel, "120,2," + segment + "," + panel} +
+           QStringList{"120,20,1", "120,20,3", "120,20,7", "120,20,12", "120,25,1,3,7,12"} +
+           QStringList{"120,END," + panel};
+}
+
 class RecordSetRoundTrip : public RecordSets, public ::testing::WithParamInterface<RoundTrip> {};
 
 TEST_P(RecordSetRoundTrip, ExportedFromTheFixtureAndImportedIntoAnEmptySiteGivesTheSameLines)
@@ -200,6 +210,27 @@ INSTANTIATE_TEST_SUITE_P(
                    "80,END,12"},
                   // The mode lines are written for older panels and no longer read.
                   QStringList(16, QStringLiteral("Record type no longer used"))},
+        RoundTrip{br_PanelNotes,
+                  {"90,BEGIN,1",
+                   "90,0,\"Key safe by the main entrance, code with the site manager.\"",
+                   "90,1,\"\"",
+                   "90,2,\"Sounders on circuits 1-4 tested 12/05/2025.\"",
+                   "90,END,1",
+                   "90,BEGIN,3",
+                   "90,0,\"East wing: floors 1 to 3, stairwells A and B.\"",
+                   "90,END,3",
+                   "90,BEGIN,7",
+                   "90,END,7",
+                   "90,BEGIN,12",
+                   "90,0,\"\"",
+                   "90,1,\"Repeater only: silence and reset from the desk.\"",
+                   "90,END,12"},
+                  {}},
+        // The nodes of the site are listed by address; the first set adds the others.
+        RoundTrip{br_Network,
+                  FixtureNetworkSet(1, 1) + FixtureNetworkSet(3, 1) + FixtureNetworkSet(7, 2) +
+                      FixtureNetworkSet(12, 3),
+                  {}},
         RoundTrip{br_BinaryFile, FixtureLogoSet(1) + FixtureLogoSet(3) + FixtureLogoSet(7) + FixtureLogoSet(12), {}},
         // Five names per device on the System and normal loops, placeholders expanded (the
         // bracketed part dropped from the device's own name); one per A-Bus unit.

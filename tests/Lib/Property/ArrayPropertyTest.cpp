@@ -309,3 +309,18 @@ TEST_F(ArrayEditing, UndoOfALargePasteRestoresTheArray)
 
 } // namespace
 
+
+TEST_F(ArrayEditing, UndoingAnAddDoesNotStandInForAnEarlierDeletedChild)
+{
+    tTestEntry *first = Entry(0);
+    doc->Entries->Delete(0, undoDelete2);
+    tKovBaseProperty *added = doc->Entries->AddNewChild();
+    undo.Undo();
+    undo.Undo();
+    EXPECT_EQ(Entry(0), first);
+    EXPECT_EQ(EntryValues(), (QStringList{"0=e0", "1=e1", "2=e2"}));
+    undo.Redo();
+    undo.Redo();
+    EXPECT_EQ(EntryValues(), (QStringList{"0=e1", "1=e2", "2="}));
+    EXPECT_EQ(doc->Entries->GetItem(2), added);
+}

@@ -1,0 +1,689 @@
+#include "Causes/GlobalObject.h"
+
+#include "App/Frames/FormSelectGlobalObject.h"
+#include "App/Frames/FrameGlobalObjectEditor.h"
+#include "Definitions/PgmCfg.h"
+#include "Lib/Property/RangeList.h"
+#include "Lib/Property/UndoRedo.h"
+#include "Site/BrelmFile.h"
+#include "Site/RecordLines.h"
+
+#include <QScopedValueRollback>
+#include <algorithm>
+
+QString GlobalNameKey(const QString &pName)
+{
+    QString key = pName;
+    for (QChar &c : key)
+        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+            c = QChar(c.unicode() + ('a' - 'A'));
+    return key;
+}
+
+tUndoRedo *SiteUndoStep(const tKovBaseProperty *pObject)
+{
+    if (!pObject || pObject->LoadingFromFile())
+        return nullptr;
+    const tBrelmFile *site = pObject->GetOwnerOfType<tBrelmFile>();
+    return site ? site->UndoRedo() : nullptr;
+}
+
+// ---------------------------------------------------------------------------------
+// tBrelmGlobalObject
+
+tBrelmGlobalObject::tBrelmGlobalObject(const QString &pPropertyName, tKovCompoundProperty *pOwner)
+    : tKovCompoundProperty(pPropertyName, pOwner)
+{
+    MakeChildren();
+}
+
+tBrelmGlobalObject::tBrelmGlobalObject(const QString &pPropertyName, const QString &pIndex,
+                                       tKovCompoundProperty *pOwner)
+    : tKovCompoundProperty(pPropertyName, pIndex, pOwner)
+{
+    MakeChildren();
+}
+
+void tBrelmGlobalObject::MakeChildren()
+{
+    // The captions are the document's keys; the order is the document's.
+    fName = NewChild<tKovTextProperty>(QStringLiteral("Name"), this);
+    fName->SetEnabled(false); // the name is edited in the list's grid
+    fID = NewChild<tKovIntegerProperty>(QStringLiteral("ID"), this);
+    fNodesWhereUsed = NewChild<tBrelmWhereUsedList>(QStringLiteral("Nodes Where Used"), this);
+    fPagerText = NewChild<tKovTextProperty>(QStringLiteral("Pager Text"), this);
+    fDisablementTrigger = NewChild<tInputGroupPointer>(QStringLiteral("Disablement Trigger"), this);
+    // The list's grid follows; the handlers run once as they are set, so every child must
+    // be there by then.
+    fName->SetOnChange([this](tKovBaseProperty *) {
+        if (tBrelmGlobalArray *list = OwnerAsBrelmGlobalArray())
+            list->NameChanged(this);
+    });
+    fID->SetOnChange([this](tKovBaseProperty *) {
+        if (tBrelmGlobalArray *list = OwnerAsBrelmGlobalArray())
+            list->IDChanged(this);
+    });
+    fNodesWhereUsed->SetWhereUsedRegistrationChanged([this](tBrelmNode *, bool) {
+        if (tBrelmGlobalArray *list = OwnerAsBrelmGlobalArray())
+            list->UpdateRegistration(this);
+    });
+}
+
+QString tBrelmGlobalObject::Name() const
+{
+    return fName->Value();
+}
+
+void tBrelmGlobalObject::SetName(const QString &pName)
+{
+    fName->SetValue(pName);
+}
+
+int tBrelmGlobalObject::IDValue() const
+{
+    int id = 0;
+    return fID->ReadValue(id) ? id : 0;
+}
+
+int tBrelmGlobalObject::VisibleID() const
+{
+    return IDValue() + (ZeroBased() ? 1 : 0);
+}
+
+void tBrelmGlobalObject::SetVisibleID(int pID)
+{
+    fID->SetValueAsInt(pID - (ZeroBased() ? 1 : 0));
+}
+
+void tBrelmGlobalObject::SetTyped(bool pName, const QString &pText)
+{
+    if (pName) {
+        SetName(pText);
+        return;
+    }
+    bool ok = false;
+    const int id = pText.trimmed().toInt(&ok);
+    if (ok)
+        SetVisibleID(id);
+}
+
+QString tBrelmGlobalObject::NameWithID() const
+{
+    return fID->Value() + QStringLiteral(" - ") + ExpandedName();
+}
+
+QString tBrelmGlobalObject::ListName() const
+{
+    return fListNameIncludesID ? NameWithID() : Name();
+}
+
+QString tBrelmGlobalObject::ExpandedName() const
+{
+    return ExpandText(Name());
+}
+
+QString tBrelmGlobalObject::ExpandedPagerText() const
+{
+    return fPagerText->Value().isEmpty() ? ExpandedName() : ExpandText(fPagerText->Value());
+}
+
+tBrelmFile *tBrelmGlobalObject::BrelmFile() const
+{
+    return GetOwnerOfType<tBrelmFile>();
+}
+
+tBrelmGlobalArray *tBrelmGlobalObject::OwnerAsBrelmGlobalArray() const
+{
+    return dynamic_cast<tBrelmGlobalArray *>(Owner());
+}
+
+int tBrelmGlobalObject::ClassIDOffset() const
+{
+    const tBrelmGlobalArray *list = OwnerAsBrelmGlobalArray();
+    return list ? list->ClassIDOffset() : 0;
+}
+
+int tBrelmGlobalObject::TreeIDOffset() const
+{
+    const tBrelmGlobalArray *list = OwnerAsBrelmGlobalArray();
+    return list ? list->TreeIDOffset() : 0;
+}
+
+bool tBrelmGlobalObject::ZeroBased() const
+{
+    const tBrelmGlobalArray *list = OwnerAsBrelmGlobalArray();
+    return list && list->ZeroBased();
+}
+
+namespace {
+
+tBrelmNode *NodeByNumber(const tBrelmGlobalObject *pObject, int pNodeNumber)
+{
+    const tBrelmFile *site = pObject->BrelmFile();
+    return site ? site->NodeList()->GetNode(pNodeNumber - 1) : nullptr;
+}
+
+} // namespace
+
+void tBrelmGlobalObject::RegisterNode(tBrelmNode *pNode)
+{
+    fNodesWhereUsed->RegisterNode(pNode);
+}
+
+void tBrelmGlobalObject::RegisterNode(int pNodeNumber)
+{
+    fNodesWhereUsed->RegisterNode(NodeByNumber(this, pNodeNumber));
+}
+
+void tBrelmGlobalObject::UnregisterNode(tBrelmNode *pNode)
+{
+    fNodesWhereUsed->UnregisterNode(pNode);
+}
+
+void tBrelmGlobalObject::UnregisterNode(int pNodeNumber)
+{
+    fNodesWhereUsed->UnregisterNode(NodeByNumber(this, pNodeNumber));
+}
+
+void tBrelmGlobalObject::RegisterAllNodes()
+{
+    const tBrelmFile *site = BrelmFile();
+    if (!site)
+        return;
+    const tUndoGroup step(SiteUndoStep(this));
+    for (int i = 0; i < site->NodeList()->NodeCount(); ++i)
+        fNodesWhereUsed->RegisterNode(site->NodeList()->GetNode(i));
+}
+
+void tBrelmGlobalObject::UnregisterAllNodes()
+{
+    fNodesWhereUsed->UnregisterAllNodes();
+}
+
+bool tBrelmGlobalObject::ValidOnPanel(const tBrelmNode *pPanel) const
+{
+    return fNodesWhereUsed->ValidOnNode(pPanel);
+}
+
+bool tBrelmGlobalObject::ValidOnPanel(int pPosition) const
+{
+    const tBrelmFile *site = BrelmFile();
+    return site && fNodesWhereUsed->ValidOnNode(site->NodeList()->GetNode(pPosition));
+}
+
+bool tBrelmGlobalObject::ValidOnPanels(const QString &RestrictedList) const
+{
+    return fNodesWhereUsed->ValidOnNodes(RestrictedList);
+}
+
+void tBrelmGlobalObject::SetPendingDisablement(int pID, tBrelmNode *pNode)
+{
+    if (pID < 1) {
+        fDisablementID = 0;
+        fDisablementNode = {};
+        fDisablementTrigger->SetGlobalObject(nullptr);
+        return;
+    }
+    fDisablementID = pID;
+    fDisablementNode = TWeakRef<tBrelmNode>(pNode);
+    if (tKovFileProperty *file = OwnerFile()) {
+        file->UnRegisterAfterLoadEntry(this);
+        file->RegisterAfterLoadEntry(this);
+    }
+}
+
+bool tBrelmGlobalObject::ValidWithObject(const tBrelmGlobalObject *pObject) const
+{
+    return !pObject || pObject->AcceptsCompanion(this);
+}
+
+bool tBrelmGlobalObject::Visible() const
+{
+    if (const tBrelmGlobalArray *list = OwnerAsBrelmGlobalArray())
+        return list->ActiveChildObjectIs(this);
+    return tKovCompoundProperty::Visible();
+}
+
+QString tBrelmGlobalObject::DefaultName() const
+{
+    const tBrelmGlobalArray *list = OwnerAsBrelmGlobalArray();
+    if (!list || !list->Kind().DefaultNameWord)
+        return QString();
+    return TranslateText(QString::fromLatin1(list->Kind().DefaultNameWord)) + QStringLiteral(" <") +
+           QString::number(list->IndexOf(this)) + QLatin1Char('>');
+}
+
+void tBrelmGlobalObject::Clear()
+{
+    tKovCompoundProperty::Clear();
+    if (const tBrelmGlobalArray *list = OwnerAsBrelmGlobalArray()) {
+        fID->SetValueAsInt(std::max(list->FreeID(this), 0));
+        if (const QString name = DefaultName(); !name.isEmpty())
+            fName->SetValue(name);
+    }
+}
+
+void tBrelmGlobalObject::AfterLoad()
+{
+    tKovCompoundProperty::AfterLoad();
+    if (fDisablementID == 0)
+        return;
+    const int id = std::exchange(fDisablementID, 0);
+    tBrelmNode *node = std::exchange(fDisablementNode, {}).Get();
+    tBrelmFile *site = BrelmFile();
+    fDisablementTrigger->SetGlobalObject(
+        site ? dynamic_cast<tBrelmGlobalObject *>(
+                   site->FindOrCreateInputGroup(id, TranslatePlaceholder(QStringLiteral("Disablement")), false, node))
+             : nullptr);
+}
+
+// ---------------------------------------------------------------------------------
+// tBrelmGlobalArray: constants, look-ups, registration
+
+tBrelmGlobalArray::tBrelmGlobalArray(const QString &pPropertyName, tKovCompoundProperty *pOwner,
+                                     const tKovBasePropertyClass *pArrayClass, const tBrelmGlobalListKind &pKind)
+    : tKovObjectArray(pPropertyName, pOwner, pArrayClass), fKind(pKind)
+{
+    SetClearRemovesChildren(true);
+}
+
+tBrelmGlobalArray::tBrelmGlobalArray(const QString &pPropertyName, const QString &pIndex,
+                                     tKovCompoundProperty *pOwner, const tKovBasePropertyClass *pArrayClass,
+                                     const tBrelmGlobalListKind &pKind)
+    : tKovObjectArray(pPropertyName, pIndex, pOwner, pArrayClass), fKind(pKind)
+{
+    SetClearRemovesChildren(true);
+}
+
+tBrelmGlobalArray::~tBrelmGlobalArray()
+{
+    ReleaseEditorControls();
+}
+
+int tBrelmGlobalArray::MinLegalAddress() const
+{
+    return fKind.MinLegalAddress;
+}
+
+int tBrelmGlobalArray::MaxLegalAddress() const
+{
+    if (fKind.MaxLegalFromDefinitions)
+        if (const tSkelt4PgmCfg *cfg = PgmCfg())
+            return (cfg->*fKind.MaxLegalFromDefinitions)();
+    return fKind.MaxLegalAddress;
+}
+
+int tBrelmGlobalArray::UpperLegalAddress() const
+{
+    const int max = MaxLegalAddress();
+    return max == 0 ? tRVXList::MaxMember : max;
+}
+
+QString tBrelmGlobalArray::SelectFromListCaption() const
+{
+    return QString::fromLatin1(fKind.SelectFromListCaption);
+}
+
+int tBrelmGlobalArray::MaxNameLength() const
+{
+    const tSkelt4PgmCfg *cfg = PgmCfg();
+    return fKind.MaxNameLength && cfg ? (cfg->*fKind.MaxNameLength)() : 0;
+}
+
+tBrelmFile *tBrelmGlobalArray::BrelmFile() const
+{
+    return GetOwnerOfType<tBrelmFile>();
+}
+
+tBrelmGlobalObject *tBrelmGlobalArray::GetGlobalObject(int i) const
+{
+    return dynamic_cast<tBrelmGlobalObject *>(GetItem(i));
+}
+
+tBrelmGlobalObject *tBrelmGlobalArray::ObjectWithID(int pID) const
+{
+    for (int i = 0; i < Count(); ++i)
+        if (tBrelmGlobalObject *object = GetGlobalObject(i); object && object->IDValue() == pID)
+            return object;
+    return nullptr;
+}
+
+tBrelmGlobalObject *tBrelmGlobalArray::ObjectWithName(const QString &pName) const
+{
+    for (int i = 0; i < Count(); ++i)
+        if (tBrelmGlobalObject *object = GetGlobalObject(i); object && object->Name() == pName)
+            return object;
+    return nullptr;
+}
+
+namespace {
+
+template <class U>
+tBrelmGlobalObject *FindOrCreateWhere(tBrelmGlobalArray &pList, int pID, const QString &pName, bool pOverideName,
+                                      U pUsed)
+{
+    for (int i = 0; i < pList.Count(); ++i) {
+        tBrelmGlobalObject *object = pList.GetGlobalObject(i);
+        if (!object || object->IDValue() != pID || !pUsed(object))
+            continue;
+        if (pOverideName && !pName.isEmpty())
+            object->SetName(pName);
+        return object;
+    }
+    tBrelmGlobalObject *made = pList.GetGlobalObject(pList.AddObject(pName, true));
+    made->ID()->SetValueAsInt(pID);
+    return made;
+}
+
+} // namespace
+
+tBrelmGlobalObject *tBrelmGlobalArray::FindOrCreate(int pID, const QString &pName, bool pOverideName,
+                                                    tBrelmNode *pNode)
+{
+    return FindOrCreateWhere(*this, pID, pName, pOverideName, [pNode](const tBrelmGlobalObject *pObject) {
+        return pObject->NodesWhereUsed()->UsedByNode(pNode);
+    });
+}
+
+tBrelmGlobalObject *tBrelmGlobalArray::FindOrCreate(int pID, const QString &pName, bool pOverideName,
+                                                    const QStringList &pNodes, int pStartIndex)
+{
+    return FindOrCreateWhere(*this, pID, pName, pOverideName, [&](const tBrelmGlobalObject *pObject) {
+        return pObject->NodesWhereUsed()->UsedByNode(pNodes, pStartIndex);
+    });
+}
+
+int tBrelmGlobalArray::FreeID(const tBrelmGlobalObject *pExcept) const
+{
+    tRVXList taken;
+    for (int i = 0; i < Count(); ++i)
+        if (const tBrelmGlobalObject *object = GetGlobalObject(i); object && object != pExcept)
+            taken.Include(object->IDValue());
+    const int upper = UpperLegalAddress();
+    for (int id = std::max(MinLegalAddress(), 0); id <= upper; ++id)
+        if (!taken.Contains(id))
+            return id;
+    return -1;
+}
+
+int tBrelmGlobalArray::NextFreeID() const
+{
+    return std::max(FreeID(nullptr), 0);
+}
+
+bool tBrelmGlobalArray::FreeIDLeft() const
+{
+    return FreeID(nullptr) >= 0;
+}
+
+bool tBrelmGlobalArray::DuplicateName(const tBrelmGlobalObject *pGlobalObject) const
+{
+    const QString key = GlobalNameKey(pGlobalObject->Name());
+    for (int i = 0; i < Count(); ++i)
+        if (const tBrelmGlobalObject *other = GetGlobalObject(i);
+            other && other != pGlobalObject && GlobalNameKey(other->Name()) == key)
+            return true;
+    return false;
+}
+
+bool tBrelmGlobalArray::DuplicateID(const tBrelmGlobalObject *pGlobalObject) const
+{
+    const int id = pGlobalObject->IDValue();
+    for (int i = 0; i < Count(); ++i)
+        if (const tBrelmGlobalObject *other = GetGlobalObject(i);
+            other && other != pGlobalObject && other->IDValue() == id &&
+            other->NodesWhereUsed()->SharesNodes(pGlobalObject->NodesWhereUsed()))
+            return true;
+    return false;
+}
+
+bool tBrelmGlobalArray::IllegalID(const tBrelmGlobalObject *pGlobalObject) const
+{
+    const int id = pGlobalObject->IDValue();
+    return id < MinLegalAddress() || id > UpperLegalAddress();
+}
+
+void tBrelmGlobalArray::RegisterNode(tBrelmNode *pNode)
+{
+    for (int i = 0; i < Count(); ++i)
+        GetGlobalObject(i)->RegisterNode(pNode);
+}
+
+void tBrelmGlobalArray::UnregisterNode(tBrelmNode *pNode)
+{
+    for (int i = 0; i < Count(); ++i)
+        GetGlobalObject(i)->UnregisterNode(pNode);
+}
+
+// ---------------------------------------------------------------------------------
+// Selection
+
+void tBrelmGlobalArray::BuildListOf(TStringList &pList, bool pIncludeNew, tKovBaseProperty *pRestrictToObject,
+                                    const std::function<bool(const tBrelmGlobalObject *)> &pValid)
+{
+    pList.Clear();
+    if (pIncludeNew)
+        pList.Add(TranslatePlaceholder(QStringLiteral("New")), nullptr);
+    const auto *restriction = dynamic_cast<const tBrelmGlobalObject *>(pRestrictToObject);
+    for (int i = 0; i < Count(); ++i) {
+        tBrelmGlobalObject *object = GetGlobalObject(i);
+        if (pValid(object) && object->ValidWithObject(restriction))
+            pList.Add(object->ListName(), object);
+    }
+}
+
+void tBrelmGlobalArray::BuildList(TStringList &pList, bool pIncludeNew, const QString &pRestrictToPanels,
+                                  tKovBaseProperty *pRestrictToObject)
+{
+    BuildListOf(pList, pIncludeNew, pRestrictToObject, [&](const tBrelmGlobalObject *pObject) {
+        return pObject->ValidOnPanels(pRestrictToPanels);
+    });
+}
+
+void tBrelmGlobalArray::BuildList(TStringList &pList, bool pIncludeNew, tBrelmNode *pRestrictToPanel,
+                                  tKovBaseProperty *pRestrictToObject)
+{
+    BuildListOf(pList, pIncludeNew, pRestrictToObject,
+                [&](const tBrelmGlobalObject *pObject) { return pObject->ValidOnPanel(pRestrictToPanel); });
+}
+
+bool tBrelmGlobalArray::HoldsObject(const TObject *pObject) const
+{
+    const auto *property = dynamic_cast<const tKovBaseProperty *>(pObject);
+    return property && property->Owner() == this && IndexOf(property) >= 0;
+}
+
+namespace {
+
+// Runs the selection dialog over one list: its list filled by pFill, creation through the
+// list when allowed; the dialog lets go of the list on every path.
+tBrelmGlobalObject *RunSelection(tBrelmGlobalArray &pList, bool pAllowCreate, tBrelmGlobalObject *CurrObject,
+                                 const std::function<void(TStringList &)> &pFill)
+{
+    TFormSelectGlobalObject &dialog = FormSelectGlobalObject();
+    struct tDone {
+        TFormSelectGlobalObject &dialog;
+        ~tDone() { dialog.SetOnAddObject({}); }
+    } done{dialog};
+    dialog.SetOnChangeTab({});
+    dialog.ClearTabs();
+    dialog.Clear();
+    TStringList entries;
+    pFill(entries);
+    for (int i = 0; i < entries.Count(); ++i)
+        dialog.AddObject(entries.Strings(i), entries.Objects(i));
+    if (pAllowCreate)
+        dialog.SetOnAddObject([&pList](const QString &pNewName, TObject *&pNewObject) {
+            return pList.AddNewObject(pNewName, pNewObject);
+        });
+    else
+        dialog.SetOnAddObject({});
+    return dynamic_cast<tBrelmGlobalObject *>(dialog.Execute(CurrObject, pList.SelectFromListCaption()));
+}
+
+} // namespace
+
+tBrelmGlobalObject *tBrelmGlobalArray::SelectFromList(bool pAllowCreate, tBrelmGlobalObject *CurrObject,
+                                                      const QString &RestrictToPanels,
+                                                      tBrelmGlobalObject *RestrictToObject)
+{
+    const QScopedValueRollback<TWeakRef<tBrelmGlobalObject>> restriction(
+        fRestrictionObject, TWeakRef<tBrelmGlobalObject>(RestrictToObject));
+    return RunSelection(*this, pAllowCreate, CurrObject, [&](TStringList &pEntries) {
+        BuildList(pEntries, false, RestrictToPanels, RestrictToObject);
+    });
+}
+
+tBrelmGlobalObject *tBrelmGlobalArray::SelectFromList(bool pAllowCreate, tBrelmGlobalObject *CurrObject,
+                                                      tBrelmNode *RestrictToPanel)
+{
+    return RunSelection(*this, pAllowCreate, CurrObject, [&](TStringList &pEntries) {
+        BuildList(pEntries, false, RestrictToPanel, nullptr);
+    });
+}
+
+// ---------------------------------------------------------------------------------
+// Active object, order, additions
+
+tBrelmGlobalObject *tBrelmGlobalArray::ActiveChildObject() const
+{
+    return GetGlobalObject(ActiveChild());
+}
+
+void tBrelmGlobalArray::SetActiveChildObject(tBrelmGlobalObject *pObject)
+{
+    SetActiveChild(pObject ? IndexOf(pObject) : -1);
+    MarkOnlyActiveRow();
+}
+
+void tBrelmGlobalArray::SortByName()
+{
+    Children()->Sort([](const tKovBaseProperty *pLeft, const tKovBaseProperty *pRight) {
+        const auto *left = static_cast<const tBrelmGlobalObject *>(pLeft);
+        const auto *right = static_cast<const tBrelmGlobalObject *>(pRight);
+        return left->Name().compare(right->Name(), Qt::CaseInsensitive) < 0;
+    });
+    Reindex();
+}
+
+void tBrelmGlobalArray::SortByID()
+{
+    Children()->Sort([](const tKovBaseProperty *pLeft, const tKovBaseProperty *pRight) {
+        return static_cast<const tBrelmGlobalObject *>(pLeft)->IDValue() <
+               static_cast<const tBrelmGlobalObject *>(pRight)->IDValue();
+    });
+    Reindex();
+}
+
+tBrelmGlobalObject *tBrelmGlobalArray::NewObject()
+{
+    SetMax(Max() + 1);
+    tBrelmGlobalObject *object = GetGlobalObject(Max());
+    object->RegisterAllNodes();
+    return object;
+}
+
+int tBrelmGlobalArray::AddObject(const QString &pName, bool pNameLoadable)
+{
+    int index = -1;
+    {
+        const tUndoGroup step(SiteUndoStep(this));
+        tBrelmGlobalObject *object = NewObject();
+        if (!pName.isEmpty())
+            object->SetName(pName);
+        object->NameProperty()->SetLoadable(pNameLoadable);
+        index = IndexOf(object);
+    }
+    // A block addition shows the grid once, when the block is complete.
+    if (!BlockAddActive())
+        ShowEditors();
+    return index;
+}
+
+bool tBrelmGlobalArray::AddNewObject(const QString &pNewName, TObject *&pNewObject)
+{
+    pNewObject = nullptr;
+    if (!UserCanAddObjects())
+        return false;
+    CheckNewName(pNewName);
+    CheckRoomFor(1);
+    {
+        const tUndoGroup step(SiteUndoStep(this));
+        tBrelmGlobalObject *object = NewObject();
+        object->SetName(pNewName);
+        pNewObject = object;
+    }
+    if (!BlockAddActive()) {
+        if (fEditorFrame)
+            fEditorFrame->ShowFirstPage();
+        ShowEditors();
+        UpdateEditors();
+    }
+    return true;
+}
+
+void tBrelmGlobalArray::SetBlockAddActive(bool pActive)
+{
+    fBlockAddActiveCount += pActive ? 1 : -1;
+}
+
+void tBrelmGlobalArray::CheckRoomFor(int pNewObjects) const
+{
+    if (!ZeroBased())
+        return; // a one-based list gives a new object the illegal ID 0, which its grid marks
+    tRVXList taken;
+    for (int i = 0; i < Count(); ++i)
+        taken.Include(GetGlobalObject(i)->IDValue());
+    int free = 0;
+    for (int id = std::max(MinLegalAddress(), 0); id <= UpperLegalAddress() && free < pNewObjects; ++id)
+        if (!taken.Contains(id))
+            ++free;
+    if (free < pNewObjects)
+        throw EKovError(Translate(QStringLiteral("No free ID left in the list")));
+}
+
+void tBrelmGlobalArray::CheckNewName(const QString &pName) const
+{
+    if (!FitsQuotedField(pName))
+        throw EKovError(Translate(QStringLiteral("Double quote not allowed in name")) + QStringLiteral(": ") + pName);
+}
+
+void tBrelmGlobalArray::CheckTyped(bool pName, const QString &pText, bool pNewObject) const
+{
+    if (pName)
+        CheckNewName(pText);
+    if (pNewObject)
+        CheckRoomFor(1);
+}
+
+// ---------------------------------------------------------------------------------
+// Overrides
+
+void tBrelmGlobalArray::RefreshEditor()
+{
+    if (LoadingFromFile())
+        return;
+    tKovObjectArray::RefreshEditor();
+    ShowActiveRow();
+}
+
+void tBrelmGlobalArray::ApplyActiveChild(int pIndex)
+{
+    tKovObjectArray::ApplyActiveChild(pIndex);
+    ShowActiveRow();
+}
+
+bool tBrelmGlobalArray::Load(const QStringList &pFile, int &pLine, bool pAllowUndo, bool pIsDirty,
+                             tErrorList *pErrors)
+{
+    const bool result = tKovObjectArray::Load(pFile, pLine, pAllowUndo, pIsDirty, pErrors);
+    if (tKovFileProperty *file = OwnerFile())
+        file->RegisterAfterLoadEntry(this);
+    return result;
+}
+
+void tBrelmGlobalArray::AfterLoad()
+{
+    tKovObjectArray::AfterLoad();
+    ShowActiveRow();
+}

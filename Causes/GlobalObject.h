@@ -1,0 +1,377 @@
+#pragma once
+// The site-wide cause-and-effect objects (zones, modes, groups, supergroups, sequences,
+// pulse patterns, group actions, access levels, data filters) and their lists. What the
+// kinds share lives here: the name, the ID that the panels use, the panels on which the
+// object is valid, the pager text and disablement trigger; the list's ID and name checks,
+// look-ups, selection through the "Select Group" dialog, and its editing in a grid with
+// one column per panel (adding, block addition, deletion that references can refuse).
+//
+// A kind is a pair of classes: the object derived from tBrelmGlobalObject and the list
+// derived from tBrelmGlobalArray, which names the object class and its row of class-level
+// constants (tBrelmGlobalListKind: legal IDs, record numbers, offsets, captions).
+#include "Causes/GlobalObjectPointer.h"
+#include "Causes/WhereUsedList.h"
+#include "Lib/Property/TypedProperties.h"
+#include "Platform/EventLink.h"
+#include "App/Frames/FrameGlobalObjectEditor.h"
+#include "Site/SiteMembers.h"
+
+#include <QMetaObject>
+#include <QPointer>
+
+class TFrameErrorList;
+class TKovGeneralGrid;
+class tBrelmGlobalArray;
+class tSkelt4PgmCfg;
+class tUndoRedo;
+
+// A whole-number value of the definition document.
+using tDefinitionLimit = int (tSkelt4PgmCfg::*)() const;
+
+// The class-level constants of one kind of list; each list class holds one as a static
+// member, so that they can be read without an instance.
+struct tBrelmGlobalListKind {
+    // The legal stored IDs; MaxLegalAddress 0 means no upper limit (9999 is used). A
+    // definition-document limit, when given, replaces MaxLegalAddress.
+    int MinLegalAddress = 1;
+    int MaxLegalAddress = 0;
+    tDefinitionLimit MaxLegalFromDefinitions = nullptr;
+    // The user sees IDs counted from 1 while the stored IDs count from 0.
+    bool ZeroBased = false;
+    // Record numbers of the configuration and the share record (0: never exported on its own).
+    int ExportPrefix = 0;
+    int ExportSharePrefix = 0;
+    // Added to the stored ID in panel records; TreeIDOffset further in cause lines.
+    int ClassIDOffset = 0;
+    int TreeIDOffset = 0;
+    const char *SelectFromListCaption = "";
+    // The longest name the user may give; nullptr: no limit.
+    tDefinitionLimit MaxNameLength = nullptr;
+    bool UserCanAddObjects = true;
+    // New objects are named this word (translated), a blank and "<position>"; nullptr
+    // leaves them unnamed.
+    const char *DefaultNameWord = nullptr;
+};
+
+// Names of site-wide objects are the same when they differ at most in the case of the
+// letters A to Z: the same names give the same key.
+QString GlobalNameKey(const QString &pName);
+
+// A grid cell shows a mark (untranslated; nullptr clears it) in the error look.
+void ShowCellMark(TKovGeneralGrid *pGrid, int pCol, int pRow, const char *pMark);
+
+// The site's undo manager for one step of changes to pObject; nullptr (no grouping) while
+// the document is read or outside a site.
+tUndoRedo *SiteUndoStep(const tKovBaseProperty *pObject);
+
+class tBrelmGlobalObject : public tKovCompoundProperty {
+public:
+    tBrelmGlobalObject(const QString &pPropertyName, tKovCompoundProperty *pOwner);
+    tBrelmGlobalObject(const QString &pPropertyName, const QString &pIndex, tKovCompoundProperty *pOwner);
+
+    // --- children
+    tKovTextProperty *NameProperty() const { return fName; }
+    QString Name() const;
+    void SetName(const QString &pName);
+    tKovIntegerProperty *ID() const { return fID; }
+    // The stored ID (0 when the value does not read).
+    int IDValue() const;
+    tBrelmWhereUsedList *NodesWhereUsed() const { return fNodesWhereUsed; }
+    tKovTextProperty *PagerText() const { return fPagerText; }
+    tInputGroupPointer *DisablementTrigger() const { return fDisablementTrigger; }
+
+    // The ID as the user sees it: one more than the stored ID on zero-based lists.
+    int VisibleID() const;
+    void SetVisibleID(int pID);
+    // A name, or an ID as the user sees it, typed into a grid (an ID that is no number
+    // changes nothing).
+    void SetTyped(bool pName, const QString &pText);
+    // The stored ID, " - " and the expanded name.
+    QString NameWithID() const;
+    // NameWithID when ListNameIncludesID, else the name.
+    QString ListName() const;
+    QString ExpandedName() const;
+    // The expanded pager text, or the expanded name when there is none.
+    QString ExpandedPagerText() const;
+
+    tBrelmFile *BrelmFile() const;
+    tBrelmGlobalArray *OwnerAsBrelmGlobalArray() const;
+    // The owning list's class-level constants (0 / false outside a list).
+    int ClassIDOffset() const;
+    int TreeIDOffset() const;
+    bool ZeroBased() const;
+
+    // Not saved: whether the disablement editor is offered, whether the object may be
+    // deleted, whether lists show it with its ID.
+    bool CanBeDisabled() const { return fCanBeDisabled; }
+    void SetCanBeDisabled(bool p) { fCanBeDisabled = p; }
+    bool Editable() const { return fEditable; }
+    void SetEditable(bool p) { fEditable = p; }
+    bool ListNameIncludesID() const { return fListNameIncludesID; }
+    void SetListNameIncludesID(bool p) { fListNameIncludesID = p; }
+    // Other pages that show the name; the list's copy to the selected objects.
+    const TNotifyEvent &OnNameEditorChange() const { return fOnNameEditorChange; }
+    void SetOnNameEditorChange(TNotifyEvent p) { fOnNameEditorChange = std::move(p); }
+    const TNotifyEvent &OnDisablementLabelClick() const { return fOnDisablementLabelClick; }
+    void SetOnDisablementLabelClick(TNotifyEvent p) { fOnDisablementLabelClick = std::move(p); }
+
+    // --- panels where used; a node number is the node's list position + 1
+    void RegisterNode(tBrelmNode *pNode);
+    void RegisterNode(int pNodeNumber);
+    void UnregisterNode(tBrelmNode *pNode);
+    void UnregisterNode(int pNodeNumber);
+    void RegisterAllNodes();
+    void UnregisterAllNodes();
+    bool ValidOnPanel(const tBrelmNode *pPanel) const;
+    // By node-list position.
+    bool ValidOnPanel(int pPosition) const;
+    // Every panel of the object lies in the range text of panel addresses.
+    bool ValidOnPanels(const QString &RestrictedList) const;
+
+    // --- the disablement of a share import: pID 1 or more is resolved in the document's
+    // after-load pass into the input group with that ID used by pNode (made as
+    // "<Disablement>" when there is none); 0 or less clears the trigger at once.
+    void SetPendingDisablement(int pID, tBrelmNode *pNode);
+    int PendingDisablementID() const { return fDisablementID; }
+
+    // --- what the kinds change
+    // Whether the object may leave the panel.
+    virtual bool CanUnregisterNode(tBrelmNode *pNode) { return true; }
+    // Placeholder expansion of names and pager texts.
+    virtual QString ExpandText(const QString &pText) const { return pText; }
+    // Whether the object may be offered together with the restricting object pObject:
+    // pObject decides (AcceptsCompanion); no restriction allows every object.
+    virtual bool ValidWithObject(const tBrelmGlobalObject *pObject) const;
+    // Whether this object, as a restriction, lets pCompanion be offered with it.
+    virtual bool AcceptsCompanion(const tBrelmGlobalObject *pCompanion) const { return true; }
+
+    // --- overrides
+    // Only the owning list's active object is visible.
+    bool Visible() const override;
+    // A cleared object takes the next free ID (and its kind's default name).
+    void Clear() override;
+    // Resolves a pending disablement of a share import, then forgets it; an object with
+    // none keeps its trigger.
+    void AfterLoad() override;
+
+private:
+    void MakeChildren();
+    // The kind's default name for the object's position.
+    QString DefaultName() const;
+
+    tKovTextProperty *fName = nullptr;
+    tKovIntegerProperty *fID = nullptr;
+    tBrelmWhereUsedList *fNodesWhereUsed = nullptr;
+    tKovTextProperty *fPagerText = nullptr;
+    tInputGroupPointer *fDisablementTrigger = nullptr;
+
+    bool fCanBeDisabled = true;
+    bool fEditable = true;
+    bool fListNameIncludesID = false;
+    TNotifyEvent fOnNameEditorChange;
+    TNotifyEvent fOnDisablementLabelClick;
+    int fDisablementID = 0;
+    TWeakRef<tBrelmNode> fDisablementNode;
+};
+
+class tBrelmGlobalArray : public tKovObjectArray,
+                          public tBrelmSiteMember,
+                          public tBrelmSelectList,
+                          public tBrelmErrorFamily {
+public:
+    // pArrayClass: the list's object class (a tBrelmGlobalObject kind); pKind: the list
+    // class's constants, which must outlive the list.
+    tBrelmGlobalArray(const QString &pPropertyName, tKovCompoundProperty *pOwner,
+                      const tKovBasePropertyClass *pArrayClass, const tBrelmGlobalListKind &pKind);
+    tBrelmGlobalArray(const QString &pPropertyName, const QString &pIndex, tKovCompoundProperty *pOwner,
+                      const tKovBasePropertyClass *pArrayClass, const tBrelmGlobalListKind &pKind);
+    ~tBrelmGlobalArray() override;
+
+    // --- class-level constants
+    const tBrelmGlobalListKind &Kind() const { return fKind; }
+    int MinLegalAddress() const;
+    // 0: no upper limit.
+    int MaxLegalAddress() const;
+    // MaxLegalAddress, 9999 where there is no limit.
+    int UpperLegalAddress() const;
+    bool ZeroBased() const { return fKind.ZeroBased; }
+    int ClassIDOffset() const { return fKind.ClassIDOffset; }
+    int TreeIDOffset() const { return fKind.TreeIDOffset; }
+    QString ExportPrefix() const { return QString::number(fKind.ExportPrefix); }
+    QString ExportSharePrefix() const { return QString::number(fKind.ExportSharePrefix); }
+    QString SelectFromListCaption() const;
+    // Whether the kind is valid with the panel's software version.
+    virtual bool ValidWithCurrentVersion(const tBrelmNode *pPanel) const { return true; }
+    int MaxNameLength() const override;
+    bool UserCanAddObjects() const override { return fKind.UserCanAddObjects; }
+
+    tBrelmFile *BrelmFile() const;
+
+    // --- look-ups
+    tBrelmGlobalObject *GetGlobalObject(int i) const;
+    // The first object with that stored ID, whatever its panels; nullptr when none.
+    tBrelmGlobalObject *ObjectWithID(int pID) const;
+    // The first object of exactly that name (letter case counts).
+    tBrelmGlobalObject *ObjectWithName(const QString &pName) const;
+    // The first object with ID pID used by pNode (renamed to pName when pOverideName and
+    // pName is not empty); without one, a new object named pName with that ID.
+    tBrelmGlobalObject *FindOrCreate(int pID, const QString &pName, bool pOverideName, tBrelmNode *pNode);
+    // The same, for an object used by any panel address of pNodes from pStartIndex on.
+    tBrelmGlobalObject *FindOrCreate(int pID, const QString &pName, bool pOverideName, const QStringList &pNodes,
+                                     int pStartIndex);
+    // The lowest legal ID that no object has; 0 when all are taken.
+    int NextFreeID() const;
+    // Whether a legal ID is left for a new object.
+    bool FreeIDLeft() const;
+    // Names compare without regard to the case of A to Z; two empty names are the same.
+    bool DuplicateName(const tBrelmGlobalObject *pGlobalObject) const;
+    // Another object has the same stored ID and shares a panel with it.
+    bool DuplicateID(const tBrelmGlobalObject *pGlobalObject) const;
+    bool IllegalID(const tBrelmGlobalObject *pGlobalObject) const;
+    // The (untranslated) mark a grid shows on the object's name or ID; nullptr for none.
+    const char *NameMark(const tBrelmGlobalObject *pGlobalObject) const;
+    const char *IDMark(const tBrelmGlobalObject *pGlobalObject) const;
+
+    // --- panels: every object (leaving does not ask the objects)
+    void RegisterNode(tBrelmNode *pNode);
+    void UnregisterNode(tBrelmNode *pNode);
+
+    // --- selection
+    void BuildList(TStringList &pList, bool pIncludeNew, const QString &pRestrictToPanels,
+                   tKovBaseProperty *pRestrictToObject) override;
+    void BuildList(TStringList &pList, bool pIncludeNew, tBrelmNode *pRestrictToPanel,
+                   tKovBaseProperty *pRestrictToObject) override;
+    bool AddNewObject(const QString &pNewName, TObject *&pNewObject) override;
+    bool HoldsObject(const TObject *pObject) const override;
+    // The "Select Group" dialog over this list: the chosen object, nullptr for none.
+    tBrelmGlobalObject *SelectFromList(bool pAllowCreate, tBrelmGlobalObject *CurrObject,
+                                       const QString &RestrictToPanels, tBrelmGlobalObject *RestrictToObject);
+    tBrelmGlobalObject *SelectFromList(bool pAllowCreate, tBrelmGlobalObject *CurrObject,
+                                       tBrelmNode *RestrictToPanel);
+    // The restricting object of the selection running now.
+    tBrelmGlobalObject *RestrictionObject() const { return fRestrictionObject.Get(); }
+
+    // --- active object, order, additions
+    tBrelmGlobalObject *ActiveChildObject() const;
+    // Makes the object active and marks only its row.
+    void SetActiveChildObject(tBrelmGlobalObject *pObject);
+    void SortByName();
+    void SortByID();
+    // One undo step: a new object (named pName unless that is empty) valid on every
+    // panel; returns its index.
+    int AddObject(const QString &pName, bool pNameLoadable);
+    bool BlockAddActive() const { return fBlockAddActiveCount > 0; }
+    void SetBlockAddActive(bool pActive);
+    // Refuses, with the reason, an object that the user adds when no legal ID is left
+    // for it (zero-based lists, whose ID 0 would be taken twice).
+    void CheckRoomFor(int pNewObjects) const;
+    // Refuses a name that cannot travel in a panel record.
+    void CheckNewName(const QString &pName) const;
+    // Refuses what the user typed into a grid before anything changes: a name that cannot
+    // travel, or a new object without a free ID (pNewObject).
+    void CheckTyped(bool pName, const QString &pText, bool pNewObject) const;
+
+    // --- the grid editor (GlobalArrayEditor.cpp)
+    TKovGeneralGrid *Editor() const { return fEditor; }
+    virtual void SetEditor(TKovGeneralGrid *pGrid);
+    TKovGeneralGrid *PanelEditor() const { return fPanelEditor; }
+    void SetPanelEditor(TKovGeneralGrid *pGrid);
+    TFrameGlobalObjectEditor *EditorFrame() const { return fEditorFrame; }
+    virtual void SetEditorFrame(TFrameGlobalObjectEditor *pFrame);
+    bool ErrorFrameVisible() const { return fErrorFrameVisible; }
+    void SetErrorFrameVisible(bool pVisible);
+    TFrameErrorList *ErrorFrame() const;
+
+    virtual void ShowActiveRow();
+    virtual void EditorCellEditChange(TObject *Sender, int Col, int Row, const QString &Value);
+    virtual void EditorSelectCell(TObject *Sender, int Col, int Row, bool &CanSelect);
+    // The "Delete Selected" button: one undo step; an object that a reference needs or
+    // that is not editable stays, and the "Deletion Errors" dialog lets the user go on
+    // with the other objects or stop.
+    virtual void DeleteSelected();
+    // The "Block Add..." button: one undo step of objects named from a template.
+    void BlockAdd();
+    // The grid's marks: "Duplicate Name", "Duplicate ID", "Illegal ID".
+    virtual void CheckErrors();
+    using tKovObjectArray::CheckErrors;
+    virtual void UpdateEditors();
+    virtual void RebuildEditors();
+    virtual void ShowEditors();
+    virtual void ShowMainEditor();
+    virtual void ShowPanelNames();
+    // The grid follows a change of the object's name or ID: the rows that showed or now
+    // show the old or new text are marked again.
+    void NameChanged(tBrelmGlobalObject *pObject);
+    void IDChanged(tBrelmGlobalObject *pObject);
+    void NameChanged(int pLine, const QString &pFrom, const QString &pTo);
+    void IDChanged(int pLine, const QString &pFrom, const QString &pTo);
+    // The object's panel cells show its panels again.
+    void UpdateRegistration(tBrelmGlobalObject *pObject);
+    // Selection marks of the grid rows (1 .. Count).
+    void SelectRow(int pRow);
+    void DeselectRow(int pRow);
+    bool RowSelected(int pRow) const;
+
+    // --- forwarding from the site and error routing
+    void SiteRebuildEditors() override { RebuildEditors(); }
+    void SiteRefreshEditors() override { UpdateEditors(); }
+    void SiteRegisterNode(tBrelmNode *pNode) override { RegisterNode(pNode); }
+    void SiteUnregisterNode(tBrelmNode *pNode) override { UnregisterNode(pNode); }
+    tKovBaseProperty *SiteObjectWithID(int pID) const override { return ObjectWithID(pID); }
+    TFrameErrorList *FamilyErrorFrame(tBrelmFile *pSite) const override;
+
+    // --- overrides
+    // Nothing while the document is read; then the active row is shown.
+    void RefreshEditor() override;
+    void OnCompleteUndo() override { ShowEditors(); }
+    void OnCompleteRedo() override { ShowEditors(); }
+    void ApplyActiveChild(int pIndex) override;
+    // The list takes part in the document's after-load pass.
+    bool Load(const QStringList &pFile, int &pLine, bool pAllowUndo, bool pIsDirty, tErrorList *pErrors) override;
+    void AfterLoad() override;
+    // The lists add nothing to the document check: their problems are marks in the grid.
+    void CheckErrors(int &pErrorCount, int &pWarningCount, int &pHintCount, tErrorList *pErrors) override {}
+
+private:
+    void BuildListOf(TStringList &pList, bool pIncludeNew, tKovBaseProperty *pRestrictToObject,
+                     const std::function<bool(const tBrelmGlobalObject *)> &pValid);
+    // The site's node count, 0 outside a site.
+    int PanelCount() const;
+    void ReleaseEditorControls();
+    // The error mark of one row's name (column 1) or ID (column 2) cell.
+    void MarkCell(int pCol, int pRow);
+    // The object of row pLine shows its name or ID in column pCol, which held pFrom; the
+    // rows that show pFrom or pTo are marked again.
+    void CellChanged(int pCol, int pLine, const QString &pFrom, const QString &pTo);
+    // The object of a grid row, nullptr for the title row and the blank row.
+    tBrelmGlobalObject *RowObject(int pRow) const;
+    // The node of a panel column (3 onwards).
+    tBrelmNode *ColumnNode(int pCol) const;
+    // The row count is Count + 2 and the last row is blank.
+    void FitRows();
+    void ShowObjectRow(int pRow);
+    void ShowBlankRow();
+    // Marks only the active row selected.
+    void MarkOnlyActiveRow();
+    void ClearSelectionMarks();
+    tBrelmGlobalObject *NewObject();
+    // Shows the refused deletion of pObject and asks whether to go on.
+    bool AskAfterRefusal(const tBrelmGlobalObject *pObject, const char *pReason);
+    // The lowest legal free ID not held by another object than pExcept; -1 when none.
+    int FreeID(const tBrelmGlobalObject *pExcept) const;
+    friend class tBrelmGlobalObject;
+
+    const tBrelmGlobalListKind &fKind;
+    QPointer<TKovGeneralGrid> fEditor;
+    QPointer<TKovGeneralGrid> fPanelEditor;
+    QPointer<TFrameGlobalObjectEditor> fEditorFrame;
+    TEventLink<std::function<void(TObject *, int, int, bool &)>> fSelectCellLink;
+    TEventLink<std::function<void(TObject *, int, int, const QString &)>> fCellEditLink;
+    QMetaObject::Connection fBlockAddClick;
+    QMetaObject::Connection fDeleteSelectedClick;
+    bool fErrorFrameVisible = false;
+    // Set while the grid's current cell moves by code or a cell selection is handled.
+    bool fMovingRow = false;
+    TWeakRef<tBrelmGlobalObject> fRestrictionObject;
+    int fBlockAddActiveCount = 0;
+};

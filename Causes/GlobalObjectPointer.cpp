@@ -1,0 +1,82 @@
+#include "Causes/GlobalObjectPointer.h"
+
+#include "Causes/GlobalObject.h"
+#include "Site/BrelmFile.h"
+
+tGlobalObjectPointer::tGlobalObjectPointer(const QString &pPropertyName, tKovCompoundProperty *pOwner,
+                                           tKovPropertyList *pDestinationList)
+    : tKovPointer(pPropertyName, pOwner, pDestinationList)
+{
+}
+
+tGlobalObjectPointer::tGlobalObjectPointer(const QString &pPropertyName, const QString &pIndex,
+                                           tKovCompoundProperty *pOwner, tKovPropertyList *pDestinationList)
+    : tKovPointer(pPropertyName, pIndex, pOwner, pDestinationList)
+{
+}
+
+tBrelmGlobalObject *tGlobalObjectPointer::GlobalObject() const
+{
+    return dynamic_cast<tBrelmGlobalObject *>(DestinationObject());
+}
+
+void tGlobalObjectPointer::SetGlobalObject(tBrelmGlobalObject *pObject)
+{
+    SetDestinationObject(pObject);
+}
+
+tBrelmFile *tGlobalObjectPointer::BrelmFile() const
+{
+    return GetOwnerOfType<tBrelmFile>();
+}
+
+QString tGlobalObjectPointer::ExportLine() const
+{
+    const tBrelmGlobalObject *target = GlobalObject();
+    return target ? QString::number(target->ID()->ValueAsInt() + target->ClassIDOffset()) : QStringLiteral("0");
+}
+
+bool tGlobalObjectPointer::InterestCanDestroy(tKovBaseProperty *pKovObject)
+{
+    if (!IsCurrentlyValid())
+        return true;
+    QString reason = QStringLiteral("Object in use");
+    for (const tKovBaseProperty *owner = OwnerProperty(); owner; owner = owner->OwnerProperty())
+        if (const auto *holder = dynamic_cast<const tBrelmReferenceHolder *>(owner)) {
+            if (holder->ReferenceAllowsDeletion(reason))
+                return true;
+            break;
+        }
+    if (tBrelmFile *site = BrelmFile()) {
+        const tBrelmGlobalObject *target = GlobalObject();
+        const QString name = target ? target->Name() : pKovObject ? pKovObject->PropertyName() : QString();
+        site->AddError(es_Error, 0, 0,
+                       site->Translate(QStringLiteral("Cannot Delete")) + QLatin1Char(' ') + name +
+                           QStringLiteral(" - ") + site->Translate(reason),
+                       this);
+    }
+    return false;
+}
+
+tKovPropertyList *tGlobalObjectPointer::SiteListDestination(const tKovCompoundProperty *pOwner, int pSlot)
+{
+    for (const tKovBaseProperty *p = pOwner; p; p = p->OwnerProperty())
+        if (const auto *site = dynamic_cast<const tBrelmFile *>(p)) {
+            const auto *list = dynamic_cast<const tKovCompoundProperty *>(site->Member(tSiteMemberSlot(pSlot)));
+            return list ? list->Children() : nullptr;
+        }
+    return nullptr;
+}
+
+// ---------------------------------------------------------------------------------
+
+tInputGroupPointer::tInputGroupPointer(const QString &pPropertyName, tKovCompoundProperty *pOwner)
+    : tGlobalObjectPointer(pPropertyName, pOwner, SiteListDestination(pOwner, sm_InputGroups))
+{
+}
+
+tInputGroupPointer::tInputGroupPointer(const QString &pPropertyName, const QString &pIndex,
+                                       tKovCompoundProperty *pOwner)
+    : tGlobalObjectPointer(pPropertyName, pIndex, pOwner, SiteListDestination(pOwner, sm_InputGroups))
+{
+}

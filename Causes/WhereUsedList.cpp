@@ -1,0 +1,334 @@
+#include "Causes/WhereUsedList.h"
+
+#include "Causes/GlobalObject.h"
+#include "Lib/Property/RangeList.h"
+#include "Lib/Property/UndoRedo.h"
+#include "Site/BrelmFile.h"
+
+#include <algorithm>
+
+namespace {
+
+// The site's node list as the destination of node references made below pOwner.
+tKovPropertyList *NodeDestination(const tKovCompoundProperty *pOwner)
+{
+    for (const tKovBaseProperty *p = pOwner; p; p = p->OwnerProperty())
+        if (const auto *site = dynamic_cast<const tBrelmFile *>(p))
+            return site->NodeList() ? site->NodeList()->Children() : nullptr;
+    return nullptr;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------
+// tNodePointer
+
+tNodePointer::tNodePointer(const QString &pPropertyName, const QString &pIndex, tKovCompoundProperty *pOwner)
+    : tKovPointer(pPropertyName, pIndex, pOwner, NodeDestination(pOwner))
+{
+}
+
+tBrelmNode *tNodePointer::Node() const
+{
+    return dynamic_cast<tBrelmNode *>(DestinationObject());
+}
+
+void tNodePointer::SetNode(tBrelmNode *pNode)
+{
+    SetDestinationObject(pNode);
+}
+
+bool tNodePointer::InterestCanDestroy(tKovBaseProperty *)
+{
+    return true;
+}
+
+// ---------------------------------------------------------------------------------
+// tNodePointerArray
+
+tNodePointerArray::tNodePointerArray(const QString &pPropertyName, tKovCompoundProperty *pOwner)
+    : tKovObjectArray(pPropertyName, pOwner, &KovClassOf<tNodePointer>())
+{
+    SetClearRemovesChildren(true);
+}
+
+tNodePointerArray::tNodePointerArray(const QString &pPropertyName, const QString &pIndex,
+                                     tKovCompoundProperty *pOwner)
+    : tKovObjectArray(pPropertyName, pIndex, pOwner, &KovClassOf<tNodePointer>())
+{
+    SetClearRemovesChildren(true);
+}
+
+tNodePointer *tNodePointerArray::GetNodePointer(int i) const
+{
+    return dynamic_cast<tNodePointer *>(GetItem(i));
+}
+
+tBrelmNode *tNodePointerArray::GetNode(int i) const
+{
+    const tNodePointer *pointer = GetNodePointer(i);
+    return pointer ? pointer->Node() : nullptr;
+}
+
+void tNodePointerArray::SetNode(int i, tBrelmNode *pNode)
+{
+    if (tNodePointer *pointer = GetNodePointer(i))
+        pointer->SetNode(pNode);
+}
+
+int tNodePointerArray::Remove(tKovBaseProperty *pObject, tKovFileUndoAction pUndoAction)
+{
+    auto *node = dynamic_cast<tBrelmNode *>(pObject);
+    if (!node)
+        return tKovObjectArray::Remove(pObject, pUndoAction);
+    for (int i = 0; i < Count(); ++i)
+        if (GetNode(i) == node) {
+            Delete(i, pUndoAction);
+            return i;
+        }
+    return -1;
+}
+
+// ---------------------------------------------------------------------------------
+// tBrelmWhereUsedList
+
+tBrelmWhereUsedList::tBrelmWhereUsedList(const QString &pPropertyName, tKovCompoundProperty *pOwner)
+    : tKovSimpleProperty(pPropertyName, pOwner)
+{
+    MakeArray(pOwner);
+}
+
+tBrelmWhereUsedList::tBrelmWhereUsedList(const QString &pPropertyName, const QString &pIndex,
+                                         tKovCompoundProperty *pOwner)
+    : tKovSimpleProperty(pPropertyName, pIndex, pOwner)
+{
+    MakeArray(pOwner);
+}
+
+void tBrelmWhereUsedList::MakeArray(tKovCompoundProperty *pOwner)
+{
+    fWhereUsed2 = NewChild<tNodePointerArray>(QStringLiteral("Where Used"), pOwner);
+    fWhereUsed2->SetSaveWithFile(false);
+}
+
+tBrelmGlobalArray *tBrelmWhereUsedList::GlobalArray() const
+{
+    return GetOwnerOfType<tBrelmGlobalArray>();
+}
+
+tBrelmFile *tBrelmWhereUsedList::BrelmFile() const
+{
+    return GetOwnerOfType<tBrelmFile>();
+}
+
+tBrelmNodeList *tBrelmWhereUsedList::NodeList() const
+{
+    const tBrelmFile *site = BrelmFile();
+    return site ? site->NodeList() : nullptr;
+}
+
+int tBrelmWhereUsedList::Max() const
+{
+    return fWhereUsed2->Max();
+}
+
+tBrelmNode *tBrelmWhereUsedList::GetNode(int i) const
+{
+    return fWhereUsed2->GetNode(i);
+}
+
+bool tBrelmWhereUsedList::Empty() const
+{
+    for (int i = 0; i < fWhereUsed2->Count(); ++i)
+        if (GetNode(i))
+            return false;
+    return true;
+}
+
+void tBrelmWhereUsedList::Changed(tBrelmNode *pNode, bool pNewVal)
+{
+    if (fWhereUsedRegistrationChanged)
+        fWhereUsedRegistrationChanged(pNode, pNewVal);
+}
+
+void tBrelmWhereUsedList::RegisterNode(tBrelmNode *pNode)
+{
+    if (!pNode || UsedByNode(pNode))
+        return;
+    const tUndoGroup step(SiteUndoStep(this));
+    fWhereUsed2->SetMax(fWhereUsed2->Max() + 1);
+    fWhereUsed2->SetNode(fWhereUsed2->Max(), pNode);
+    SetIsDirty(true);
+    Changed(pNode, true);
+}
+
+void tBrelmWhereUsedList::UnregisterNode(tBrelmNode *pNode)
+{
+    if (!pNode || !UsedByNode(pNode))
+        return;
+    const tUndoGroup step(SiteUndoStep(this));
+    fWhereUsed2->Remove(pNode, undoDelete2);
+    SetIsDirty(true);
+    Changed(pNode, false);
+}
+
+void tBrelmWhereUsedList::UnregisterAllNodes()
+{
+    if (fWhereUsed2->Count() == 0)
+        return;
+    const tUndoGroup step(SiteUndoStep(this));
+    fWhereUsed2->SetMax(-1);
+    SetIsDirty(true);
+    Changed(nullptr, false);
+}
+
+bool tBrelmWhereUsedList::UsedByNode(const tBrelmNode *pNode) const
+{
+    if (!pNode)
+        return false;
+    for (int i = 0; i < fWhereUsed2->Count(); ++i)
+        if (GetNode(i) == pNode)
+            return true;
+    return false;
+}
+
+bool tBrelmWhereUsedList::UsedByNode(int pAddress) const
+{
+    for (int i = 0; i < fWhereUsed2->Count(); ++i)
+        if (const tBrelmNode *node = GetNode(i); node && node->ID() == pAddress)
+            return true;
+    return false;
+}
+
+bool tBrelmWhereUsedList::UsedByNode(const QStringList &pNodes, int pStartIndex) const
+{
+    for (int i = std::max(pStartIndex, 0); i < pNodes.size(); ++i) {
+        bool ok = false;
+        const int address = pNodes[i].trimmed().toInt(&ok);
+        if (UsedByNode(ok ? address : -1))
+            return true;
+    }
+    return false;
+}
+
+bool tBrelmWhereUsedList::ValidOnNodes(const QString &RestrictedList) const
+{
+    for (int i = 0; i < fWhereUsed2->Count(); ++i)
+        if (const tBrelmNode *node = GetNode(i); node && !InRangeList(RestrictedList, node->ID()))
+            return false;
+    return true;
+}
+
+bool tBrelmWhereUsedList::SharesNodes(const tBrelmWhereUsedList *iObject) const
+{
+    if (!iObject || iObject == this)
+        return false;
+    for (int i = 0; i < fWhereUsed2->Count(); ++i)
+        if (iObject->UsedByNode(GetNode(i)))
+            return true;
+    return false;
+}
+
+QString tBrelmWhereUsedList::NodesAsList() const
+{
+    const tBrelmNodeList *nodes = NodeList();
+    if (!nodes)
+        return QString();
+    QString text;
+    int first = -1;
+    int last = -1;
+    auto closeRun = [&] {
+        if (last > first)
+            text += QLatin1Char('-') + QString::number(last);
+    };
+    for (int i = 0; i < fWhereUsed2->Count(); ++i) {
+        const tBrelmNode *node = GetNode(i);
+        const int position = node ? nodes->IndexOf(node) : -1;
+        if (position < 0)
+            continue;
+        if (first < 0) {
+            text += QString::number(position);
+            first = last = position;
+        } else if (position == last + 1) {
+            last = position;
+        } else {
+            closeRun();
+            text += QLatin1Char(',') + QString::number(position);
+            first = last = position;
+        }
+    }
+    closeRun();
+    return text;
+}
+
+void tBrelmWhereUsedList::RegisterPositions(const QString &pText)
+{
+    const tBrelmNodeList *nodes = NodeList();
+    if (!nodes)
+        return;
+    QString rest = pText;
+    int from = 0;
+    int to = 0;
+    while (NextRangeInList(rest, from, to))
+        for (int position = from; position <= std::min(to, nodes->NodeCount() - 1); ++position)
+            RegisterNode(nodes->GetNode(position));
+}
+
+void tBrelmWhereUsedList::SetNodesAsList(const QString &pText)
+{
+    fWhereUsed2->SetMax(-1);
+    struct tUpdate { // the list's grid follows also when the text breaks off
+        const tBrelmWhereUsedList *self;
+        ~tUpdate()
+        {
+            if (tBrelmGlobalArray *list = self->GlobalArray())
+                list->UpdateEditors();
+        }
+    } update{this};
+    RegisterPositions(pText);
+}
+
+void tBrelmWhereUsedList::TakeValue(tErrorList *pErrors, int pLine)
+{
+    try {
+        RegisterPositions(Value());
+    } catch (const ERVXListError &e) {
+        if (pErrors)
+            pErrors->Add(es_Error, pLine, 0, ERVXListError::Compose(Translate(e.FixedText()), Value()), this);
+    }
+}
+
+bool tBrelmWhereUsedList::Load(const QStringList &pFile, int &pLine, bool pAllowUndo, bool pIsDirty,
+                               tErrorList *pErrors)
+{
+    const bool result = tKovSimpleProperty::Load(pFile, pLine, pAllowUndo, pIsDirty, pErrors);
+    UnregisterAllNodes();
+    // The reader has moved past the value's line.
+    TakeValue(pErrors, pLine - 1);
+    Changed(nullptr, false);
+    return result;
+}
+
+bool tBrelmWhereUsedList::PasteFromClipboard(const QStringList &pClipboard, int &pLine, tErrorList *pErrors)
+{
+    const bool result = tKovSimpleProperty::PasteFromClipboard(pClipboard, pLine, pErrors);
+    fWhereUsed2->SetMax(-1);
+    TakeValue(pErrors, pLine - 1);
+    if (tBrelmGlobalArray *list = GlobalArray())
+        list->UpdateEditors();
+    return result;
+}
+
+void tBrelmWhereUsedList::Save(QStringList &pSaveFile, bool pShortFormat, int pIndent)
+{
+    if (!SaveWithFile())
+        return;
+    SetValueSilently(NodesAsList());
+    tKovSimpleProperty::Save(pSaveFile, pShortFormat, pIndent);
+}
+
+void tBrelmWhereUsedList::CopyToClipboard(QStringList &pClipboard, bool pShortFormat, int pIndent)
+{
+    SetValueSilently(NodesAsList());
+    tKovSimpleProperty::CopyToClipboard(pClipboard, pShortFormat, pIndent);
+}

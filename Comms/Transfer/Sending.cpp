@@ -1,0 +1,376 @@
+// Sending: which records each send operation queues, in which order and under which
+// conditions, how a send is closed and when it is refused.
+#include "Comms/BrelmDiskFile.h"
+#include "Comms/Transfer/FormASCIITransfer.h"
+#include "Comms/Transfer/FormLogIn.h"
+#include "Comms/Transfer/FormTransferDialogs.h"
+#include "Lib/Property/ExpertModes.h"
+#include "Platform/ModalExec.h"
+#include "Site/BrelmNode.h"
+
+#include <QLabel>
+#include <algorithm>
+#include <QTabWidget>
+#include <QTime>
+
+namespace {
+
+// The closing record of a node's sets: a whole configuration, or part of one.
+QString ClosingRecord(bool pFull, const tBrelmNode *pNode)
+{
+    return BeginLine(pFull ? br_SendEnd : br_SendEnd + 1, pNode->AddressText());
+}
+
+// A logo set carries a logo when it has more than its opening and closing lines.
+bool LogoHasData(const QStringList &pLines)
+{
+    return pLines.size() > 2;
+}
+
+bool SendsTextFiles(const QString &pVersion)
+{
+    // Compared as text, character by character: "10A00" comes before "9A28".
+    return pVersion >= QLatin1String(TFormASCIITransfer::cTextFilesVersion);
+}
+
+} // namespace
+
+const QList<tSendSet> &TFormASCIITransfer::NodeSendSets()
+{
+    static const QList<tSendSet> sets = [] {
+        static const struct {
+            tBrelmRecord Record;
+            const char *Name;
+        } names[] = {
+            {br_Names, "Names"},
+            {br_PanelSettings, "Panel Config"},
+            {br_InputGroupShares, "IG Shares"},
+            {br_OutputGroupShares, "OG Shares"},
+            {br_SuperGroupShares, "OSG Shares"},
+            {br_ModeShares, "Mode Shares"},
+            {br_InputSuperGroupShares, "ISG Shares"},
+            {br_SequenceShares, "Seq Shares"},
+            {br_PulsePatternShares, "Pulse Patt Shares"},
+            {br_GroupActionShares, "Group Action Shares"},
+            {br_InputGroups, "Input Groups"},
+            {br_OutputGroups, "Output Groups"},
+            {br_SuperGroups, "Supergroups"},
+            {br_DeviceFields, "Device Fields"},
+            {br_Causes, "CE Matrix"},
+            {br_Sequences, "Sequences"},
+            {br_PulsePatterns, "Pulse Pattern"},
+            {br_GroupActions, "Group Actions"},
+            {br_PanelNotes, "Comments"},
+            {br_PanelZones, "Zones"},
+            {br_Network, "Network File"},
+            {br_CETree, "Tree File"},
+            {br_InputSuperGroups, "Input Supergroups"},
+            {br_BinaryFile, "Logo"},
+        };
+        QList<tSendSet> list;
+        // The order is the site's send order; the site's text files are three sets of one
+        // record number.
+        for (const tBrelmRecord record : NodeSendOrder()) {
+            if (record == br_TextFile) {
+                list.append({ssk_TextFile, record, stf_Client, QStringLiteral("Client")});
+                list.append({ssk_TextFile, record, stf_Installer, QStringLiteral("Installer")});
+                list.append({ssk_TextFile, record, stf_SiteNotes, QStringLiteral("SiteNotes")});
+                continue;
+            }
+            QString name = QString::number(record);
+            for (const auto &entry : names)
+                if (entry.Record == record)
+                    name = QLatin1String(entry.Name);
+            list.append({record == br_BinaryFile ? ssk_Logo : ssk_Config, record, stf_Client, name});
+        }
+        return list;
+    }();
+    return sets;
+}
+
+bool TFormASCIITransfer::ExportSendSet(const tSendSet &pSet, tBrelmNode *pNode, QStringList &pLines,
+                                       tErrorList *pErrors)
+{
+    pLines.clear();
+    tBrelmFile *site = pNode ? pNode->BrelmFile() : nullptr;
+    if (!site)
+        return false;
+    if (pSet.Kind == ssk_TextFile) {
+        site->ExportTextFile(pSet.TextFile, pNode->ID(), pLines);
+        return true;
+    }
+    return site->ExportRecordSet(pSet.Record, pNode, pLines, pErrors);
+}
+
+// ---------------------------------------------------------------------------------
+// The entry operations
+
+void TFormASCIITransfer::SendAllData(tBrelmNode *pPanel, tErrorList *pErrors)
+{
+    SetRetryCount(0);
+    BindErrors(pErrors);
+    fPanel = pPanel->ID();
+    fCurrPanel = pPanel;
+    CheckForDevices();
+    SetTransportOptions();
+    SetupVisualInterface();
+    setResult(QDialog::Rejected);
+    if (!FormLogIn().Execute(false))
+        return;
+    if (!ExpertModeSet(em_Show_Advanced_Send_Rcv)) {
+        SetAbortButtonVisible(false);
+        ShowRunningLabels(false);
+        StartHandshake([this](int pPanel, const QString &pVersion) { SendAllData2(pPanel, pVersion); });
+    } else {
+        fPages->setCurrentWidget(fTabTransfer);
+        tBrelmFile *site = pPanel->BrelmFile();
+        // The set files are written beside the document: it needs a name first.
+        if (site->FileName().isEmpty() && (!site->Save(false) || site->FileName().isEmpty())) {
+            FormLogIn().TakePassword();
+            return;
+        }
+        PrepareExpertSend(pPanel);
+    }
+    RunWindow();
+}
+
+bool TFormASCIITransfer::LogInAnyPanel(tErrorList *pErrors)
+{
+    SetRetryCount(0);
+    BindErrors(pErrors);
+    fPanel = 0;
+    fCurrPanel = nullptr;
+    CheckForDevices();
+    SetTransportOptions();
+    fRecCount = 0;
+    ShowSimplePanel();
+    setResult(QDialog::Rejected);
+    if (!FormLogIn().Execute(false))
+        return false;
+    SetAbortButtonVisible(false);
+    ShowRunningLabels(false);
+    return true;
+}
+
+void TFormASCIITransfer::AdvancedSendData(tErrorList *pErrors)
+{
+    if (!LogInAnyPanel(pErrors))
+        return;
+    StartHandshake([this](int pPanel, const QString &pVersion) { AdvancedSendData2(pPanel, pVersion); });
+    RunWindow();
+}
+
+void TFormASCIITransfer::SendFile(const QString &pPCFileName, const QString &pPanelFileName, tErrorList *pErrors)
+{
+    if (!LogInAnyPanel(pErrors))
+        return;
+    fPCFileName = pPCFileName;
+    fPanelFileName = pPanelFileName;
+    StartHandshake([this](int pPanel, const QString &pVersion) { SendFile3(pPanel, pVersion); });
+    RunWindow();
+}
+
+void TFormASCIITransfer::RunWindow()
+{
+    if (Errors()->Count() > 0) {
+        FormLogIn().TakePassword();
+        ForgetAccessCode();
+        throw EKovError(Translate(QStringLiteral("Errors found - transfer aborted")));
+    }
+    ModalExec::Exec(this);
+}
+
+// ---------------------------------------------------------------------------------
+// The second stages
+
+void TFormASCIITransfer::SendAllData2(int /*pPanel*/, const QString &pVersion)
+{
+    if (!LogInStateOK([this](int pPanel, const QString &pVersion) { SendAllData2(pPanel, pVersion); }))
+        return;
+    fASCIISend.Clear();
+    tBrelmNode *node = fCurrPanel.Get();
+    if (!node)
+        EndTransfer(QStringLiteral("Internal Transfer Error 001 - Transfer aborted"));
+    AppendNodeSets(node, pVersion, [](const tSendSet &) { return true; }, QString());
+    fASCIISend.AppendString(ClosingRecord(true, node));
+    StartSending();
+}
+
+void TFormASCIITransfer::AdvancedSendData2(int pPanel, const QString &pVersion)
+{
+    if (!LogInStateOK([this](int pPanel, const QString &pVersion) { AdvancedSendData2(pPanel, pVersion); }))
+        return;
+    fExitOnCompletion = true;
+    fASCIISend.Clear();
+    const TFormAdvancedTransferSelector &selector = FormAdvancedTransferSelector();
+    const auto wanted = [&selector](const tSendSet &pSet) {
+        switch (pSet.Kind) {
+        case ssk_Logo: return selector.HasType(at_Logo, true);
+        case ssk_TextFile: {
+            static const tAdvancedTransferType types[stf_Count] = {at_Client, at_Installer, at_Site_Notes};
+            return selector.HasType(types[pSet.TextFile], true);
+        }
+        default: return selector.HasRecType(pSet.Record, true);
+        }
+    };
+    // The panel that answered passes the other nodes' records on over the network, so its
+    // own configuration goes last.
+    std::vector<tBrelmNode *> nodes = selector.TickedNodes();
+    std::stable_partition(nodes.begin(), nodes.end(), [pPanel](const tBrelmNode *pNode) { return pNode->ID() != pPanel; });
+    for (tBrelmNode *node : nodes) {
+        fCurrPanel = node;
+        fPanel = node->ID();
+        AppendNodeSets(node, pVersion, wanted, QLatin1Char(' ') + node->Name()->Value());
+        if (selector.HasType(at_Full_Update, true))
+            fASCIISend.AppendString(ClosingRecord(true, node));
+        else if (selector.HasType(at_Partial_Update, true))
+            fASCIISend.AppendString(ClosingRecord(false, node));
+        else if (!selector.HasType(at_No_Update, true))
+            fASCIISend.AppendString(ClosingRecord(true, node));
+    }
+    StartSending();
+}
+
+void TFormASCIITransfer::SendFile3(int pPanel, const QString &pVersion)
+{
+    if (!LogInStateOK([this](int pPanel, const QString &pVersion) { SendFile3(pPanel, pVersion); }))
+        return;
+    fASCIISend.Clear();
+    if (!pVersion.isEmpty()) {
+        auto file = NewRoot<tBrelmDiskFile>(QStringLiteral("File"), nullptr);
+        file->SetValue(fPCFileName);
+        if (file->FileExists()) {
+            QStringList lines;
+            try {
+                file->ExportFile(pPanel, lines, fPanelFileName, true);
+            } catch (const EKovError &e) {
+                Errors()->Add(es_Error, 0, 0, e.Message());
+            }
+            fASCIISend.AppendStrings(lines);
+        } else {
+            Errors()->Add(es_Error, 0, 0, Translate(QStringLiteral("File not found - not sent to panel")));
+        }
+    }
+    StartSending();
+}
+
+void TFormASCIITransfer::AppendNodeSets(tBrelmNode *pNode, const QString &pVersion,
+                                        const std::function<bool(const tSendSet &)> &pWanted,
+                                        const QString &pOversizedSuffix)
+{
+    tBrelmFile *site = pNode->BrelmFile();
+    QStringList lines;
+    for (const tSendSet &set : NodeSendSets()) {
+        if (!pWanted(set))
+            continue;
+        switch (set.Kind) {
+        case ssk_Config:
+            if (ExportSendSet(set, pNode, lines, Errors()))
+                fASCIISend.AppendStrings(lines);
+            break;
+        case ssk_Logo:
+            if (pVersion.isEmpty())
+                break;
+            if (site && site->LogoOversized()->ValueAsBool()) {
+                Errors()->Add(es_Error, 0, 0,
+                              Translate(QStringLiteral("Logo Oversized - not sent to panel")) + pOversizedSuffix);
+                break;
+            }
+            // A site without a logo sends none.
+            if (ExportSendSet(set, pNode, lines, Errors()) && LogoHasData(lines))
+                fASCIISend.AppendStrings(lines);
+            break;
+        case ssk_TextFile:
+            if (SendsTextFiles(pVersion) && ExportSendSet(set, pNode, lines, Errors()))
+                fASCIISend.AppendStrings(lines);
+            break;
+        }
+    }
+}
+
+void TFormASCIITransfer::PrepareExpertSend(tBrelmNode *pNode)
+{
+    tBrelmFile *site = pNode->BrelmFile();
+    fASCIISend.Clear();
+    // The log-in record carries the access code: it stays in memory, never in a file.
+    fWHORUFile = QStringList{WhoAreYouRecord(FormLogIn().TakePassword())};
+    fASCIISend.GetASCIIRequest(fASCIISend.Add(QStringLiteral("WHORU"), QString()))->SetLines(fWHORUFile);
+    const QString base = site->FileName();
+    QStringList lines;
+    for (const tSendSet &set : NodeSendSets()) {
+        if (set.Kind == ssk_Logo) {
+            if (site->LogoOversized()->ValueAsBool()) {
+                Errors()->Add(es_Error, 0, 0, Translate(QStringLiteral("Logo Oversized - not sent to panel")));
+                continue;
+            }
+            // A site without a logo has no logo set to write.
+            if (!ExportSendSet(set, pNode, lines, Errors()) || !LogoHasData(lines))
+                continue;
+        } else if (!ExportSendSet(set, pNode, lines, Errors())) {
+            continue;
+        }
+        ExportASCIIFile(base, pNode->ID(), lines, set.Name);
+    }
+    ExportASCIIFile(base, pNode->ID(), {ClosingRecord(true, pNode)}, QStringLiteral("Complete Checksum"));
+    SetupRadioGroupASCIIFiles();
+}
+
+// ---------------------------------------------------------------------------------
+// Sending the list
+
+void TFormASCIITransfer::CheckCarried()
+{
+    for (const QString &line : fASCIISend.TransferStrings()) {
+        const QString reason = tASCIIExtraInfo::NotCarriedReason(line);
+        if (!reason.isEmpty())
+            Errors()->Add(es_Error, 0, 0, reason);
+    }
+}
+
+void TFormASCIITransfer::StartSending()
+{
+    InstallSendHandlers();
+    fASCIIExtraInfo->ClearRcvHistory();
+    CheckCarried();
+    // Nothing of the configuration goes out when its export found problems.
+    if (Errors()->Count() > 0)
+        RaiseOnly(QStringLiteral("Errors found - transfer aborted"));
+    if (fASCIISend.TransferStrings().isEmpty()) {
+        Abandon();
+        return;
+    }
+    StartTransport(QStringLiteral("Send Failed"));
+    fStartTime.start();
+    SetAbortButtonVisible(true);
+    ShowRunningLabels(true);
+    fASCIISend.SetProgressLabel(fLabelProgress);
+    SendLine(fASCIISend.FirstString());
+    fTimerTransfer.start();
+    fTimerCommon.start();
+    ShowSimplePanel();
+}
+
+void TFormASCIITransfer::SendNextRecord()
+{
+    HideGauge();
+    if (!fASCIISend.TransferComplete()) {
+        SendLine(fASCIISend.NextString());
+        return;
+    }
+    fTimerTransfer.stop();
+    fTimerCommon.stop();
+    fLabelTransferResult->setText(Translate(QStringLiteral("Transfer complete in ")) +
+                                  QTime(0, 0).addMSecs(int(fStartTime.elapsed())).toString(QStringLiteral("m:ss.zzz")) +
+                                  Translate(QStringLiteral(" seconds")));
+    SetupVisualInterface();
+    fASCIIExtraInfo->Stop();
+    SetAbortButtonVisible(false);
+    fLabelProgress->setText(Translate(QStringLiteral("Complete")));
+    fLabelRecords->hide();
+    fCompleted = true;
+    EndRun();
+    if (!ExpertModeSet(em_Show_Advanced_Send_Rcv) || fPanel == 0 || fExitOnCompletion) {
+        fExitOnCompletion = false;
+        done(QDialog::Accepted);
+    }
+}

@@ -1,0 +1,116 @@
+#pragma once
+// Site-wide lists of kinds made for the tests, joined to the fixture site (four nodes at
+// addresses 1, 3, 7 and 12) the way the site joins its own lists: made as its children and
+// placed with SetMember.
+#include "Causes/GlobalObject.h"
+#include "common/SiteFixture.h"
+#include "common/TestSupport.h"
+
+namespace CausesFixture {
+
+class tTestObject : public tBrelmGlobalObject {
+public:
+    using tBrelmGlobalObject::tBrelmGlobalObject;
+};
+
+class tTestList : public tBrelmGlobalArray {
+public:
+    tTestList(const QString &pPropertyName, tKovCompoundProperty *pOwner, const tBrelmGlobalListKind &pKind)
+        : tBrelmGlobalArray(pPropertyName, pOwner, &KovClassOf<tTestObject>(), pKind)
+    {
+    }
+};
+
+// Input groups: the destination of every disablement trigger.
+inline const tBrelmGlobalListKind cInputKind{.MinLegalAddress = 1,
+                                             .MaxLegalAddress = 255,
+                                             .ExportPrefix = 14,
+                                             .ExportSharePrefix = 17,
+                                             .TreeIDOffset = 32768,
+                                             .SelectFromListCaption = "Select Input Group"};
+// Zones: one-based, default names.
+inline const tBrelmGlobalListKind cZoneKind{.MinLegalAddress = 1,
+                                            .MaxLegalAddress = 20,
+                                            .ExportPrefix = 100,
+                                            .ExportSharePrefix = 100,
+                                            .SelectFromListCaption = "Select Zone",
+                                            .DefaultNameWord = "Zone"};
+// Modes: zero-based, IDs 0 to 3.
+inline const tBrelmGlobalListKind cModeKind{.MinLegalAddress = 0,
+                                            .MaxLegalAddress = 3,
+                                            .ZeroBased = true,
+                                            .ExportPrefix = 81,
+                                            .ExportSharePrefix = 81,
+                                            .SelectFromListCaption = "Select Mode",
+                                            .DefaultNameWord = "Mode"};
+// Supergroups: numbered 640 on in panel records.
+inline const tBrelmGlobalListKind cSuperKind{.MinLegalAddress = 1,
+                                             .MaxLegalAddress = 32,
+                                             .ExportPrefix = 16,
+                                             .ExportSharePrefix = 19,
+                                             .ClassIDOffset = 640,
+                                             .SelectFromListCaption = "Select Output Supergroup"};
+// Access levels: the user adds none.
+inline const tBrelmGlobalListKind cLevelKind{.MinLegalAddress = 2,
+                                             .MaxLegalAddress = 3,
+                                             .SelectFromListCaption = "Select Access Level",
+                                             .UserCanAddObjects = false};
+
+} // namespace CausesFixture
+
+class CausesTest : public SiteTest {
+protected:
+    using tTestList = CausesFixture::tTestList;
+
+    void SetUp() override
+    {
+        SiteTest::SetUp();
+        inputs = Join("Logical Input Groups", sm_InputGroups, CausesFixture::cInputKind);
+        zones = Join("Zone List", sm_ZoneList, CausesFixture::cZoneKind);
+        modes = Join("Mode List", sm_ModeList, CausesFixture::cModeKind);
+        supers = Join("Supergroup List", sm_SuperGroupList, CausesFixture::cSuperKind);
+        levels = Join("Access Levels", sm_AccessLevels, CausesFixture::cLevelKind);
+        LoadFixture();
+        undo.Clear();
+    }
+
+    tTestList *Join(const char *pCaption, tSiteMemberSlot pSlot, const tBrelmGlobalListKind &pKind)
+    {
+        auto *list = NewChild<tTestList>(QString::fromLatin1(pCaption), site.get(), pKind);
+        site->SetMember(pSlot, list);
+        return list;
+    }
+
+    // A new object of the list named pName with stored ID pID, valid on the nodes at the
+    // given positions, registered in that order.
+    tBrelmGlobalObject *Add(tTestList *pList, const QString &pName, int pID, std::initializer_list<int> pPositions)
+    {
+        tBrelmGlobalObject *object = pList->GetGlobalObject(pList->AddObject(pName, true));
+        object->ID()->SetValueAsInt(pID);
+        object->UnregisterAllNodes();
+        for (int position : pPositions)
+            object->RegisterNode(Node(position));
+        return object;
+    }
+
+    tBrelmNode *Node(int pPosition) const { return Nodes()->GetNode(pPosition); }
+
+    // Saves the site and reads it back; the read must find no problem unless pErrors is
+    // given, which receives its texts.
+    void SaveAndReload(QStringList *pErrors = nullptr)
+    {
+        const QString file = folder.filePath(QStringLiteral("Saved.brelm"));
+        ASSERT_TRUE(site->SaveAs(file, false));
+        ASSERT_TRUE(site->Load(file));
+        if (pErrors)
+            *pErrors = ErrorTexts(site->ErrorList());
+        else
+            ASSERT_EQ(site->ErrorList()->Count(), 0) << ErrorTexts(site->ErrorList()).join('\n').toStdString();
+    }
+
+    tTestList *inputs = nullptr;
+    tTestList *zones = nullptr;
+    tTestList *modes = nullptr;
+    tTestList *supers = nullptr;
+    tTestList *levels = nullptr;
+};
