@@ -1,5 +1,6 @@
 #include "Site/LoopSubDevice.h"
 
+#include "Causes/GlobalObject.h"
 #include "Definitions/DefinitionValues.h"
 #include "Definitions/PgmCfg.h"
 #include "Lib/Controls/KovImageList.h"
@@ -20,16 +21,6 @@ int NumberOf(const QString &pText)
     return ok ? value : 0;
 }
 
-// The children of the site's list in place pSlot, for the site that owns pOwner.
-tKovPropertyList *SiteListChildren(const tKovCompoundProperty *pOwner, tSiteMemberSlot pSlot)
-{
-    const tBrelmFile *site = pOwner ? pOwner->GetOwnerOfType<tBrelmFile>() : nullptr;
-    if (!site && pOwner)
-        site = dynamic_cast<const tBrelmFile *>(pOwner);
-    const auto *list = site ? dynamic_cast<const tKovCompoundProperty *>(site->Member(pSlot)) : nullptr;
-    return list ? list->Children() : nullptr;
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------------
@@ -37,18 +28,14 @@ tKovPropertyList *SiteListChildren(const tKovCompoundProperty *pOwner, tSiteMemb
 
 tLoopFieldReference::tLoopFieldReference(const QString &pPropertyName, tKovCompoundProperty *pOwner,
                                          tSiteMemberSlot pList)
-    : tKovPointer(pPropertyName, pOwner, SiteListChildren(pOwner, pList)), fList(pList)
+    : tGlobalObjectPointer(pPropertyName, pOwner, SiteListDestination(pOwner, pList)), fList(pList)
 {
 }
 
 int tLoopFieldReference::TargetID() const
 {
-    // Site-wide objects carry their number as their "ID".
-    const auto *target = dynamic_cast<const tKovCompoundProperty *>(DestinationObject());
-    const auto *id = target ? dynamic_cast<const tKovBaseIntegerProperty *>(
-                                  target->Children()->FindChild(QStringLiteral("ID"), QString(), false))
-                            : nullptr;
-    return IntegerOf(id, -1);
+    const tBrelmGlobalObject *target = GlobalObject();
+    return target ? target->IDValue() : -1;
 }
 
 tKovBaseProperty *tLoopFieldReference::ObjectWithID(int pID) const
@@ -197,6 +184,12 @@ void tLoopSubDeviceField::ResetGroup()
         fPointerType->SetValueAsEnum(lf_None);
     if (const TDeviceField *descriptor = FieldDescriptor())
         SetValue(descriptor->DefaultValue());
+}
+
+bool tLoopSubDeviceField::ReferenceAllowsDeletion(QString &pReason) const
+{
+    pReason = QStringLiteral("Object needed by device");
+    return false;
 }
 
 void tLoopSubDeviceField::CheckPointerValid(tKovPointer *pSender, bool &pValid) const

@@ -6,10 +6,10 @@
 // entry that applies to it; the fields pack into the 32-byte parameter record of a device
 // fields line and are read back from one. Fields of the zone and group styles also refer
 // to the site-wide object whose number they hold.
+#include "Causes/GlobalObjectPointer.h"
 #include "Causes/LoopFieldPointerType.h"
 #include "Definitions/SubDevices.h"
 #include "Lib/Property/FieldArray.h"
-#include "Lib/Property/PointerProperty.h"
 #include "Site/SiteMembers.h"
 
 class tBrelmFile;
@@ -20,11 +20,9 @@ class tLoopSubDevice;
 // A reference from a sub-device field to an object of one of the site's lists (zones, input
 // groups, output groups). The field's own value keeps the object's number, which is what
 // records and documents carry; the reference is the object itself, found by that number.
-//
-// This is the one place where a field meets the site-wide lists: the lists and their typed
-// references are built on top of it (the class may then derive from the typed reference,
-// and TargetID read the target's number from it).
-class tLoopFieldReference : public tKovPointer {
+// This is where a field meets the site-wide lists: the typed references of each kind take
+// its place as they come (a zone, input group or output group reference per list).
+class tLoopFieldReference : public tGlobalObjectPointer {
 public:
     // pList: the site's list whose objects the reference takes.
     tLoopFieldReference(const QString &pPropertyName, tKovCompoundProperty *pOwner, tSiteMemberSlot pList);
@@ -43,7 +41,8 @@ private:
 // One parameter field of a sub-device. Its own value is the field's value: a decimal
 // number, or a map entry's name for the list styles. The definition field that says where it
 // lies and how it is edited is attached after every rebuild and every read of a document.
-class tLoopSubDeviceField : public tKovCompoundProperty {
+// Its reference in force keeps the object it names: "Object needed by device".
+class tLoopSubDeviceField : public tKovCompoundProperty, public tBrelmReferenceHolder {
 public:
     // The bit above an output group's number that marks it as an output (Location + 14).
     static constexpr int cOutputFlagOffset = 14;
@@ -91,6 +90,8 @@ public:
     // Writes the field into the record; reads it from one (see the sub-device).
     void ExportTo(tFieldArray &pRecord) const;
     void ImportFrom(const tFieldArray &pRecord);
+
+    bool ReferenceAllowsDeletion(QString &pReason) const override;
 
 private:
     // A reference is valid only while it is the one in force and refers to its target.
