@@ -5,16 +5,23 @@
 #include "App/Frames/FrameErrorList.h"
 #include "App/Frames/FrameGlobalObjectEditor.h"
 #include "Causes/GlobalObject.h"
+#include "Definitions/PgmCfg.h"
 #include "Lib/Controls/KovGeneralGrid.h"
 #include "Lib/Controls/KovGridEditor.h"
+#include "Lib/Controls/KovVariableEditor.h"
+#include "Lib/Property/RangeList.h"
 #include "Lib/Property/UndoRedo.h"
 #include "Platform/ExceptionBoundary.h"
+#include "Platform/ModalExec.h"
 #include "Site/BrelmFile.h"
 #include "Site/RecordLines.h"
 
+#include <QMessageBox>
 #include <QScopedValueRollback>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTreeWidget>
+#include <utility>
 
 namespace {
 
@@ -25,6 +32,8 @@ constexpr int cFirstPanelCol = 3;
 
 const QString cUnmarked = QStringLiteral("0");
 const QString cMarked = QStringLiteral("1");
+// Selected, and differing from the active object.
+const QString cDiffers = QStringLiteral("2");
 
 QString PanelTitle(const tBrelmNode *pNode)
 {
@@ -46,6 +55,8 @@ void tBrelmGlobalArray::ReleaseEditorControls()
 {
     fSelectCellLink.GiveBack();
     fCellEditLink.GiveBack();
+    fMouseDownLink.GiveBack();
+    fTitleClickLink.GiveBack();
     QObject::disconnect(fBlockAddClick);
     QObject::disconnect(fDeleteSelectedClick);
 }
@@ -54,9 +65,12 @@ void tBrelmGlobalArray::SetEditor(TKovGeneralGrid *pGrid)
 {
     fSelectCellLink.GiveBack();
     fCellEditLink.GiveBack();
+    fMouseDownLink.GiveBack();
+    fTitleClickLink.GiveBack();
     fEditor = pGrid;
     if (!pGrid)
         return;
+    pGrid->SetOptions(pGrid->Options() | goFixedColClick | goFixedRowClick);
     fSelectCellLink.Take(EventSlot(pGrid, &TKovGeneralGrid::OnSelectCell, &TKovGeneralGrid::SetOnSelectCell),
                          [this](TObject *Sender, int Col, int Row, bool &CanSelect) {
                              EditorSelectCell(Sender, Col, Row, CanSelect);
@@ -67,6 +81,16 @@ void tBrelmGlobalArray::SetEditor(TKovGeneralGrid *pGrid)
                            EditorCellEditChange(Sender, Col, Row, Value);
                            fCellEditLink.CallKept(Sender, Col, Row, Value);
                        });
+    fMouseDownLink.Take(EventSlot(pGrid, &TKovGeneralGrid::OnMouseDown, &TKovGeneralGrid::SetOnMouseDown),
+                        [this](TObject *Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y) {
+                            EditorMouseDown(Sender, Button, Shift, X, Y);
+                            fMouseDownLink.CallKept(Sender, Button, Shift, X, Y);
+                        });
+    fTitleClickLink.Take(EventSlot(pGrid, &TKovGeneralGrid::OnFixedCellClick, &TKovGeneralGrid::SetOnFixedCellClick),
+                         [this](TObject *Sender, int Col, int Row) {
+                             EditorTitleClick(Sender, Col, Row);
+                             fTitleClickLink.CallKept(Sender, Col, Row);
+                         });
     if (TKovGridEditor *ids = pGrid->Editor(cIDCol)) {
         const int shift = ZeroBased() ? 1 : 0;
         ids->SetMinVal(MinLegalAddress() + shift);
@@ -90,19 +114,30 @@ void tBrelmGlobalArray::SetEditorFrame(TFrameGlobalObjectEditor *pFrame)
 {
     QObject::disconnect(fBlockAddClick);
     QObject::disconnect(fDeleteSelectedClick);
+    if (tBrelmGlobalObject *object = fEditedObject.Get())
+        object->SetWhereUsedEditor(nullptr);
     fEditorFrame = pFrame;
     if (!pFrame) {
         SetPanelEditor(nullptr);
         SetEditor(nullptr);
+        SetPropertyFieldsEditor(nullptr);
         return;
     }
     SetPanelEditor(pFrame->KovGeneralGridGlobalPanelList());
     SetEditor(pFrame->KovGeneralGridGlobal());
+    SetPropertyFieldsEditor(pFrame->KovVariableEditorListProperties());
+    if (tBrelmGlobalObject *object = fEditedObject.Get())
+        object->SetWhereUsedEditor(pFrame->TreeViewWhereUsed());
     fBlockAddClick = QObject::connect(pFrame->BitBtnBlockAdd(), &QPushButton::clicked,
                                       [this] { ExceptionBoundary::Guarded([this] { BlockAdd(); }); });
     fDeleteSelectedClick = QObject::connect(pFrame->BitBtnDeleteSelected(), &QPushButton::clicked,
                                             [this] { ExceptionBoundary::Guarded([this] { DeleteSelected(); }); });
     SetErrorFrameVisible(fErrorFrameVisible);
+    // The frame shows the site's errors as every other frame does.
+    if (const tBrelmFile *site = BrelmFile()) {
+        ErrorFrame()->SetOnErrorDblClick(site->OnErrorDblClick());
+        ErrorFrame()->SetHighlighted(site->HighlightedErrors());
+    }
 }
 
 void tBrelmGlobalArray::SetErrorFrameVisible(bool pVisible)
@@ -218,6 +253,8 @@ void tBrelmGlobalArray::ShowEditors()
 {
     ShowMainEditor();
     ShowPanelNames();
+    if (tBrelmGlobalObject *active = ActiveChildObject())
+        active->RefreshEditors();
 }
 
 void tBrelmGlobalArray::RebuildEditors()
@@ -233,6 +270,8 @@ void tBrelmGlobalArray::UpdateEditors()
         return;
     if (fEditor->ColCount() != PanelCount() + cFirstPanelCol || fEditor->RowCount() != Count() + 2)
         ShowEditors();
+    else if (tBrelmGlobalObject *active = ActiveChildObject())
+        active->RefreshEditors();
 }
 
 void tBrelmGlobalArray::ShowActiveRow()
@@ -388,6 +427,7 @@ void tBrelmGlobalArray::EditorSelectCell(TObject *, int Col, int Row, bool &)
         return;
     const QScopedValueRollback<bool> moving(fMovingRow, true);
     tBrelmGlobalObject *object = RowObject(Row);
+    fAnchorRow = ActiveChild() + 1;
     SetActiveChild(object ? Row - 1 : -1);
     if (object && Col >= cFirstPanelCol)
         if (tBrelmNode *node = ColumnNode(Col)) {
@@ -512,4 +552,350 @@ void tBrelmGlobalArray::DeleteSelected()
     // The rows moved up under the deleted ones: the grid is filled again.
     ShowEditors();
     ClearSelectionMarks();
+    if (site)
+        site->RefreshCETreeView();
+}
+
+// ---------------------------------------------------------------------------------
+// Row selection, title clicks, copying to the selection
+
+void tBrelmGlobalArray::EditorMouseDown(TObject *, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X,
+                                        int Y)
+{
+    if (!fEditor)
+        return;
+    int col = -1, row = -1;
+    fEditor->MouseToCell(X, Y, col, row);
+    const Qt::KeyboardModifiers keys = Shift & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    if (Button == Qt::LeftButton && RowObject(row)) {
+        if (keys == Qt::NoModifier) {
+            SetActiveChild(row - 1);
+            MarkOnlyActiveRow();
+        } else if (keys == Qt::ShiftModifier) {
+            ClearSelectionMarks();
+            const int from = RowObject(fAnchorRow) ? fAnchorRow : row;
+            for (int r = std::min(from, row); r <= std::max(from, row); ++r)
+                SelectRow(r);
+            SetActiveChild(row - 1);
+        } else if (keys == Qt::ControlModifier) {
+            if (!RowSelected(row)) {
+                SelectRow(row);
+                SetActiveChild(row - 1);
+            } else {
+                DeselectRow(row);
+                int next = -1;
+                for (int r = row + 1; r <= Count() && next < 0; ++r)
+                    if (RowSelected(r))
+                        next = r;
+                for (int r = row - 1; r >= 1 && next < 0; --r)
+                    if (RowSelected(r))
+                        next = r;
+                if (next > 0)
+                    SetActiveChild(next - 1);
+            }
+        }
+        ShowActiveRow();
+    }
+    MarkSelectionDifferences();
+}
+
+bool tBrelmGlobalArray::ConfirmUnregister(const QList<tBrelmNode *> &pNodes, bool pAlways) const
+{
+    QStringList devices;
+    for (int i = 0; i < Count(); ++i)
+        for (const tBrelmNode *node : pNodes)
+            if (const tBrelmGlobalObject *object = GetGlobalObject(i); object->ValidOnPanel(node))
+                devices.append(object->DevicesUsing(node));
+    devices.removeDuplicates();
+    if (devices.isEmpty() && !pAlways)
+        return true;
+    QString question = pNodes.size() == 1
+                           ? Translate(QStringLiteral("Remove every object of the list from panel")) +
+                                 QLatin1Char(' ') + PanelTitle(pNodes.first()) + QLatin1Char('?')
+                           : Translate(QStringLiteral("Remove every object of the list from every panel?"));
+    QMessageBox box(QMessageBox::Question, SelectFromListCaption(), question, QMessageBox::Yes | QMessageBox::No);
+    box.setObjectName(QStringLiteral("ConfirmUnregister"));
+    box.setDefaultButton(QMessageBox::No);
+    box.setInformativeText(devices.isEmpty() ? Translate(QStringLiteral("No devices are affected."))
+                                             : Translate(QStringLiteral("Devices affected:")) + QLatin1Char('\n') +
+                                                   devices.join(QLatin1Char('\n')));
+    return ModalExec::Exec(&box) == QMessageBox::Yes;
+}
+
+void tBrelmGlobalArray::ToggleNodes(int pCol, const QList<tBrelmNode *> &pNodes)
+{
+    if (Count() == 0 || pNodes.isEmpty())
+        return;
+    const bool leave = fEditor->Cell(pCol, 1) == cMarked;
+    // Taking every object off the panels drops them from the devices that use them there:
+    // the user sees those devices first.
+    if (leave && !ConfirmUnregister(pNodes, pNodes.size() > 1))
+        return;
+    {
+        const tUndoGroup step(SiteUndoStep(this));
+        for (int i = 0; i < Count(); ++i)
+            for (tBrelmNode *node : pNodes) {
+                if (leave)
+                    GetGlobalObject(i)->UnregisterNode(node);
+                else
+                    GetGlobalObject(i)->RegisterNode(node);
+            }
+    }
+    UpdateEditors();
+}
+
+void tBrelmGlobalArray::EditorTitleClick(TObject *, int Col, int Row)
+{
+    if (!fEditor || Row != 0)
+        return;
+    if (Col == cSelCol) {
+        QList<tBrelmNode *> nodes;
+        for (int col = cFirstPanelCol; col < fEditor->ColCount(); ++col)
+            if (tBrelmNode *node = ColumnNode(col))
+                nodes.append(node);
+        ToggleNodes(cFirstPanelCol, nodes);
+    } else if (Col >= cFirstPanelCol) {
+        if (tBrelmNode *node = ColumnNode(Col))
+            ToggleNodes(Col, {node});
+    } else {
+        tBrelmGlobalObject *active = ActiveChildObject();
+        if (Col == cNameCol)
+            SortByName();
+        else
+            SortByID();
+        ShowEditors();
+        SetActiveChildObject(active);
+        ShowActiveRow();
+    }
+}
+
+void tBrelmGlobalArray::ResetEditorFonts()
+{
+    if (tBrelmGlobalObject *active = ActiveChildObject())
+        active->ResetEditorFonts();
+}
+
+void tBrelmGlobalArray::MarkSelectionDifferences()
+{
+    ResetEditorFonts();
+    tBrelmGlobalObject *active = ActiveChildObject();
+    if (!active || !fEditor)
+        return;
+    const int activeRow = ActiveChild() + 1;
+    for (int row = 1; row <= Count(); ++row)
+        if (row != activeRow && RowSelected(row))
+            fEditor->SetCell(cSelCol, row, RowObject(row)->MarkDifferences(active) ? cDiffers : cMarked);
+}
+
+void tBrelmGlobalArray::CopyToSelection(
+    const std::function<void(tBrelmGlobalObject *pTarget, tBrelmGlobalObject *pActive)> &pCopy)
+{
+    tBrelmGlobalObject *active = ActiveChildObject();
+    if (!active || !fEditor)
+        return;
+    {
+        const tUndoGroup step(SiteUndoStep(this));
+        for (int row = 1; row <= Count(); ++row)
+            if (tBrelmGlobalObject *object = RowObject(row); object != active && RowSelected(row))
+                pCopy(object, active);
+    }
+    MarkSelectionDifferences();
+}
+
+// ---------------------------------------------------------------------------------
+// The active object's property page
+
+void tBrelmGlobalArray::SetPropertyFieldsEditor(TKovVariableEditorList *pEditor)
+{
+    if (pEditor == fPropertyFieldsEditor)
+        return;
+    ReleaseEditedObject();
+    fPropertyFieldsEditor = pEditor;
+    BindEditedObject();
+}
+
+void tBrelmGlobalArray::ReleaseEditedObject()
+{
+    tBrelmGlobalObject *object = std::exchange(fEditedObject, {}).Get();
+    if (!object)
+        return;
+    object->ClearToEditors();
+    object->SetWhereUsedEditor(nullptr);
+    object->SetOnDisablementLabelClick({});
+}
+
+void tBrelmGlobalArray::BindEditedObject()
+{
+    tBrelmGlobalObject *object = ActiveChildObject();
+    if (fPropertyFieldsEditor)
+        fPropertyFieldsEditor->setVisible(object != nullptr);
+    if (!object)
+        return;
+    fEditedObject = TWeakRef<tBrelmGlobalObject>(object);
+    // A new trigger chosen on the active object, or a click on its label, reaches every
+    // selected object.
+    object->SetOnDisablementLabelClick([this](TObject *) {
+        CopyToSelection([](tBrelmGlobalObject *pTarget, tBrelmGlobalObject *pActive) {
+            pTarget->DisablementTrigger()->SetGlobalObject(pActive->DisablementTrigger()->GlobalObject());
+        });
+    });
+    if (fPropertyFieldsEditor)
+        object->SetupEditors(fPropertyFieldsEditor);
+    if (fEditorFrame)
+        object->SetWhereUsedEditor(fEditorFrame->TreeViewWhereUsed());
+}
+
+void tBrelmGlobalObject::SetWhereUsedEditor(QTreeWidget *pView)
+{
+    if (fWhereUsedEditor && fWhereUsedEditor != pView)
+        fWhereUsedEditor->clear();
+    fWhereUsedEditor = pView;
+    if (!pView)
+        return;
+    pView->clear();
+    if (tBrelmFile *site = BrelmFile())
+        site->BuildWhereUsedTree(this, pView);
+    pView->setVisible(pView->topLevelItemCount() > 0);
+}
+
+TKovVariableEditor *tBrelmGlobalObject::EditorRow(TKovVariableEditorList *pList, int &pIndex,
+                                                  tKovVariableEditorStyle pStyle, const QString &pLabel)
+{
+    TKovVariableEditor *row = pIndex < pList->Count() ? pList->GetEditor(pIndex) : pList->Add(pStyle);
+    row->SetEditorStyle(pStyle);
+    row->SetLabelText(pLabel);
+    ++pIndex;
+    return row;
+}
+
+void tBrelmGlobalObject::MarkLabel(TKovVariableEditor *pEditor)
+{
+    if (!pEditor)
+        return;
+    QFont font = pEditor->LabelFont();
+    font.setBold(true);
+    font.setItalic(true);
+    pEditor->SetLabelFont(font);
+    pEditor->SetLabelColor(Qt::red);
+}
+
+void tBrelmGlobalObject::ResetEditorFonts()
+{
+    if (!fToEditor)
+        return;
+    for (int i = 0; i < fToEditor->Count(); ++i) {
+        TKovVariableEditor *row = fToEditor->GetEditor(i);
+        QFont font = row->LabelFont();
+        font.setBold(false);
+        font.setItalic(false);
+        row->SetLabelFont(font);
+        row->SetLabelColor(Qt::black);
+    }
+}
+
+bool tBrelmGlobalObject::MarkDifferences(tBrelmGlobalObject *pActive)
+{
+    if (!pActive || fDisablementTrigger->GlobalObject() == pActive->fDisablementTrigger->GlobalObject())
+        return false;
+    MarkLabel(pActive->fDisablementEditors[0]);
+    return true;
+}
+
+void tBrelmGlobalObject::ForgetRows(int pSlot)
+{
+    if (TKovVariableEditor *row = std::exchange(fDisablementEditors[pSlot], nullptr)) {
+        row->SetOnChange({});
+        row->SetOnLabelClick({});
+    }
+}
+
+void tBrelmGlobalObject::ClearToEditors()
+{
+    ForgetRows(0);
+    fToEditor = nullptr;
+    fToIndex = 0;
+}
+
+void tBrelmGlobalObject::ClearFieldEditors()
+{
+    ForgetRows(1);
+    fFieldEditor = nullptr;
+    fFieldIndex = 0;
+}
+
+void tBrelmGlobalObject::AddOrUpdateExtraFields2(TKovVariableEditorList *pToEditor, int &pIndex)
+{
+    fFieldEditor = pToEditor;
+    fFieldIndex = pIndex;
+    if (pToEditor)
+        AddOrUpdateExtraEditors2(pToEditor, pIndex);
+}
+
+QString tBrelmGlobalObject::DisablementButtonText() const
+{
+    const tBrelmGlobalObject *trigger = fDisablementTrigger->GlobalObject();
+    return trigger ? trigger->ListName() : TranslatePlaceholder(QStringLiteral("Select"));
+}
+
+void tBrelmGlobalObject::AddOrUpdateExtraEditors2(TKovVariableEditorList *pToEditor, int &pIndex)
+{
+    if (!pToEditor || !CanBeDisabled())
+        return;
+    TKovVariableEditor *row =
+        EditorRow(pToEditor, pIndex, vesButton, Translate(QStringLiteral("Disablement Activates")) + QLatin1Char(':'));
+    fDisablementEditors[EditorSlot(pToEditor)] = row;
+    row->SetText(DisablementButtonText());
+    const TWeakRef<tBrelmGlobalObject> self(this);
+    row->SetOnChange([self](TObject *) {
+        if (tBrelmGlobalObject *object = self.Get())
+            object->ChooseDisablement();
+    });
+    row->SetOnLabelClick([self](TObject *pSender) {
+        if (tBrelmGlobalObject *object = self.Get(); object && object->fOnDisablementLabelClick)
+            object->fOnDisablementLabelClick(pSender);
+    });
+}
+
+void tBrelmGlobalObject::ChooseDisablement()
+{
+    tBrelmFile *site = BrelmFile();
+    auto *groups = site ? dynamic_cast<tBrelmGlobalArray *>(site->Member(sm_InputGroups)) : nullptr;
+    if (!groups)
+        return;
+    const tSkelt4PgmCfg *cfg = PgmCfg();
+    const QString panels =
+        QStringLiteral("1-") + QString::number(cfg ? cfg->MaxPanelsInSystem() : tRVXList::MaxMember);
+    tBrelmGlobalObject *current = fDisablementTrigger->GlobalObject();
+    tBrelmGlobalObject *choice = groups->SelectFromList(true, current, panels, nullptr);
+    if (choice == current)
+        return;
+    fDisablementTrigger->SetGlobalObject(choice);
+    for (TKovVariableEditor *row : fDisablementEditors)
+        if (row)
+            row->SetText(DisablementButtonText());
+    if (fOnDisablementLabelClick)
+        fOnDisablementLabelClick(this);
+}
+
+void tBrelmGlobalObject::SetupEditors(TKovVariableEditorList *pEditor)
+{
+    if (!pEditor)
+        return;
+    fToEditor = pEditor;
+    fToIndex = 0;
+    int index = 0;
+    AddOrUpdateExtraEditors2(pEditor, index);
+    pEditor->ClearFromIndex(index);
+}
+
+void tBrelmGlobalObject::RefreshEditors()
+{
+    if (fToEditor) {
+        int index = fToIndex;
+        AddOrUpdateExtraEditors2(fToEditor, index);
+    }
+    if (fFieldEditor) {
+        int index = fFieldIndex;
+        AddOrUpdateExtraEditors2(fFieldEditor, index);
+    }
 }

@@ -58,6 +58,7 @@ void tBrelmGlobalObject::MakeChildren()
     fName->SetOnChange([this](tKovBaseProperty *) {
         if (tBrelmGlobalArray *list = OwnerAsBrelmGlobalArray())
             list->NameChanged(this);
+        NameChanged();
     });
     fID->SetOnChange([this](tKovBaseProperty *) {
         if (tBrelmGlobalArray *list = OwnerAsBrelmGlobalArray())
@@ -669,7 +670,9 @@ void tBrelmGlobalArray::RefreshEditor()
 
 void tBrelmGlobalArray::ApplyActiveChild(int pIndex)
 {
+    ReleaseEditedObject();
     tKovObjectArray::ApplyActiveChild(pIndex);
+    BindEditedObject();
     ShowActiveRow();
 }
 
@@ -685,5 +688,7 @@ bool tBrelmGlobalArray::Load(const QStringList &pFile, int &pLine, bool pAllowUn
 void tBrelmGlobalArray::AfterLoad()
 {
     tKovObjectArray::AfterLoad();
+    ReleaseEditedObject();
+    BindEditedObject();
     ShowActiveRow();
 }

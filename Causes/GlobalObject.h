@@ -16,11 +16,17 @@
 #include "App/Frames/FrameGlobalObjectEditor.h"
 #include "Site/SiteMembers.h"
 
+#include "Lib/Controls/KovVariableEditor.h"
+#include "Platform/DrawGrid.h"
+
 #include <QMetaObject>
 #include <QPointer>
+#include <QTreeWidget>
 
 class TFrameErrorList;
 class TKovGeneralGrid;
+class TKovVariableEditor;
+class TKovVariableEditorList;
 class tBrelmGlobalArray;
 class tSkelt4PgmCfg;
 class tUndoRedo;
@@ -145,6 +151,35 @@ public:
     // Whether this object, as a restriction, lets pCompanion be offered with it.
     virtual bool AcceptsCompanion(const tBrelmGlobalObject *pCompanion) const { return true; }
 
+    // --- the active object's pages: the list's property page and a second editor list
+    // that another page supplies; each object keeps the rows it made there.
+    // Compares this object with pActive and marks each of pActive's labels whose setting
+    // differs (red, bold, italic); whether any differs. The base compares the disablement
+    // trigger.
+    virtual bool MarkDifferences(tBrelmGlobalObject *pActive);
+    // The labels of the property page back to black, regular.
+    virtual void ResetEditorFonts();
+    // Forgets the property page's rows, or the second page's.
+    virtual void ClearToEditors();
+    virtual void ClearFieldEditors();
+    // Remembers the second editor list and the object's first row there, then fills it.
+    void AddOrUpdateExtraFields2(TKovVariableEditorList *pToEditor, int &pIndex);
+    // Adds or updates the object's rows of pToEditor from row pIndex, which ends after
+    // them. The base: the disablement row, when the object can be disabled.
+    virtual void AddOrUpdateExtraEditors2(TKovVariableEditorList *pToEditor, int &pIndex);
+    // The property page: pEditor shows the object's rows from row 0 (and no more).
+    void SetupEditors(TKovVariableEditorList *pEditor);
+    // Both remembered editor lists show the object again.
+    virtual void RefreshEditors();
+    TKovVariableEditorList *ToEditor() const { return fToEditor; }
+    // The view in which the cause-and-effect tree shows where it uses the object; it is
+    // seen only when it holds a place (behind it the frame says the object is not used).
+    QTreeWidget *WhereUsedEditor() const { return fWhereUsedEditor; }
+    void SetWhereUsedEditor(QTreeWidget *pView);
+    // The names of the devices of pNode that use this object and would lose it when it
+    // leaves the node; the kinds whose objects hold devices tell them.
+    virtual QStringList DevicesUsing(const tBrelmNode *pNode) const { return {}; }
+
     // --- overrides
     // Only the owning list's active object is visible.
     bool Visible() const override;
@@ -154,10 +189,27 @@ public:
     // none keeps its trigger.
     void AfterLoad() override;
 
+protected:
+    // After every change of the name (the list's grid has followed).
+    virtual void NameChanged() {}
+    // Row pIndex of pList (made when the list is shorter) in pStyle with the label pLabel;
+    // pIndex advances past it.
+    static TKovVariableEditor *EditorRow(TKovVariableEditorList *pList, int &pIndex, tKovVariableEditorStyle pStyle,
+                                         const QString &pLabel);
+    // The editor's label shows that the setting differs among the selected objects.
+    static void MarkLabel(TKovVariableEditor *pEditor);
+    // Which of the two remembered lists pList is: 0 the property page, 1 the second page.
+    int EditorSlot(const TKovVariableEditorList *pList) const { return pList && pList == fFieldEditor ? 1 : 0; }
+
 private:
     void MakeChildren();
     // The kind's default name for the object's position.
     QString DefaultName() const;
+    // The disablement row of one of the two lists lets go of the object.
+    void ForgetRows(int pSlot);
+    // The disablement chooser behind the disablement row's button.
+    void ChooseDisablement();
+    QString DisablementButtonText() const;
 
     tKovTextProperty *fName = nullptr;
     tKovIntegerProperty *fID = nullptr;
@@ -172,6 +224,13 @@ private:
     TNotifyEvent fOnDisablementLabelClick;
     int fDisablementID = 0;
     TWeakRef<tBrelmNode> fDisablementNode;
+    QPointer<TKovVariableEditorList> fToEditor;
+    int fToIndex = 0;
+    QPointer<TKovVariableEditorList> fFieldEditor;
+    int fFieldIndex = 0;
+    // The disablement rows on the property page and on the second page.
+    QPointer<TKovVariableEditor> fDisablementEditors[2];
+    QPointer<QTreeWidget> fWhereUsedEditor;
 };
 
 class tBrelmGlobalArray : public tKovObjectArray,
@@ -278,6 +337,9 @@ public:
     void SetPanelEditor(TKovGeneralGrid *pGrid);
     TFrameGlobalObjectEditor *EditorFrame() const { return fEditorFrame; }
     virtual void SetEditorFrame(TFrameGlobalObjectEditor *pFrame);
+    // The active object's property page; binding another list fills it from row 0.
+    TKovVariableEditorList *PropertyFieldsEditor() const { return fPropertyFieldsEditor; }
+    void SetPropertyFieldsEditor(TKovVariableEditorList *pEditor);
     bool ErrorFrameVisible() const { return fErrorFrameVisible; }
     void SetErrorFrameVisible(bool pVisible);
     TFrameErrorList *ErrorFrame() const;
@@ -285,6 +347,15 @@ public:
     virtual void ShowActiveRow();
     virtual void EditorCellEditChange(TObject *Sender, int Col, int Row, const QString &Value);
     virtual void EditorSelectCell(TObject *Sender, int Col, int Row, bool &CanSelect);
+    // Row selection with the mouse: a plain click selects the row alone, Shift the rows
+    // from the active row to it, Ctrl adds or takes away the row.
+    void EditorMouseDown(TObject *Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
+    // A click on a title: the top-left cell puts every object on every panel (or, when the
+    // first object is on the first panel, takes them all off after one question); a panel
+    // title does so for its panel; "Name" and "ID" sort the list.
+    void EditorTitleClick(TObject *Sender, int Col, int Row);
+    // The labels of the property page back to black, regular.
+    virtual void ResetEditorFonts();
     // The "Delete Selected" button: one undo step; an object that a reference needs or
     // that is not editable stays, and the "Deletion Errors" dialog lets the user go on
     // with the other objects or stop.
@@ -311,6 +382,12 @@ public:
     void SelectRow(int pRow);
     void DeselectRow(int pRow);
     bool RowSelected(int pRow) const;
+    // The marks of the selected rows: "2" where the object differs from the active one,
+    // whose differing labels show so, else "1".
+    void MarkSelectionDifferences();
+    // One undo step: pCopy gives each selected object other than the active one the
+    // active object's setting; then the marks follow.
+    void CopyToSelection(const std::function<void(tBrelmGlobalObject *pTarget, tBrelmGlobalObject *pActive)> &pCopy);
 
     // --- forwarding from the site and error routing
     void SiteRebuildEditors() override { RebuildEditors(); }
@@ -355,6 +432,15 @@ private:
     void MarkOnlyActiveRow();
     void ClearSelectionMarks();
     tBrelmGlobalObject *NewObject();
+    // The active object's rows fill the property page and its events go to the list;
+    // the object that had them lets go.
+    void BindEditedObject();
+    void ReleaseEditedObject();
+    // Asks once before the objects leave pNodes, naming the devices that lose them; with
+    // pAlways false the question comes only when devices are affected. Whether to go on.
+    bool ConfirmUnregister(const QList<tBrelmNode *> &pNodes, bool pAlways) const;
+    // Every object joins (or leaves) every node of pNodes, as the title cell pCol shows.
+    void ToggleNodes(int pCol, const QList<tBrelmNode *> &pNodes);
     // Shows the refused deletion of pObject and asks whether to go on.
     bool AskAfterRefusal(const tBrelmGlobalObject *pObject, const char *pReason);
     // The lowest legal free ID not held by another object than pExcept; -1 when none.
@@ -367,6 +453,13 @@ private:
     QPointer<TFrameGlobalObjectEditor> fEditorFrame;
     TEventLink<std::function<void(TObject *, int, int, bool &)>> fSelectCellLink;
     TEventLink<std::function<void(TObject *, int, int, const QString &)>> fCellEditLink;
+    TEventLink<TMouseEvent> fMouseDownLink;
+    TEventLink<TFixedCellClickEvent> fTitleClickLink;
+    QPointer<TKovVariableEditorList> fPropertyFieldsEditor;
+    // The object whose rows the property page shows.
+    TWeakRef<tBrelmGlobalObject> fEditedObject;
+    // The active row before the last cell selection: where a Shift+click starts.
+    int fAnchorRow = 0;
     QMetaObject::Connection fBlockAddClick;
     QMetaObject::Connection fDeleteSelectedClick;
     bool fErrorFrameVisible = false;

@@ -10,6 +10,7 @@
 #include <QStyleOptionFocusRect>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 // Grid sizes from the font: rows a little taller than a line, columns room for a word.
@@ -543,19 +544,46 @@ void TDrawGrid::resizeEvent(QResizeEvent *pEvent)
 // ---------------------------------------------------------------------------------
 // mouse and keys
 
+bool TDrawGrid::FixedCellClickable(int pCol, int pRow) const
+{
+    if (pCol < 0 || pRow < 0)
+        return false;
+    return ((fOptions & goFixedColClick) && pCol < fFixedCols) || ((fOptions & goFixedRowClick) && pRow < fFixedRows);
+}
+
 void TDrawGrid::mousePressEvent(QMouseEvent *pEvent)
 {
-    if (pEvent->button() != Qt::LeftButton) {
-        QAbstractScrollArea::mousePressEvent(pEvent);
-        return;
-    }
-    if (!hasFocus())
-        setFocus(Qt::MouseFocusReason);
     int col = -1, row = -1;
     const QPoint at = pEvent->position().toPoint();
     MouseToCell(at.x(), at.y(), col, row);
-    if (col >= fFixedCols && row >= fFixedRows)
-        ExceptionBoundary::Guarded([&] { MoveCurrent(col, row, true); });
+    fPressedFixedCol = fPressedFixedRow = -1;
+    if (pEvent->button() == Qt::LeftButton) {
+        if (!hasFocus())
+            setFocus(Qt::MouseFocusReason);
+        if (col >= fFixedCols && row >= fFixedRows)
+            ExceptionBoundary::Guarded([&] { MoveCurrent(col, row, true); });
+        else if (FixedCellClickable(col, row)) {
+            fPressedFixedCol = col;
+            fPressedFixedRow = row;
+        }
+    }
+    if (fOnMouseDown)
+        ExceptionBoundary::Guarded(
+            [&] { fOnMouseDown(this, pEvent->button(), pEvent->modifiers(), at.x(), at.y()); });
+    pEvent->accept();
+}
+
+void TDrawGrid::mouseReleaseEvent(QMouseEvent *pEvent)
+{
+    const int pressedCol = std::exchange(fPressedFixedCol, -1);
+    const int pressedRow = std::exchange(fPressedFixedRow, -1);
+    if (pEvent->button() == Qt::LeftButton && pressedCol >= 0) {
+        int col = -1, row = -1;
+        const QPoint at = pEvent->position().toPoint();
+        MouseToCell(at.x(), at.y(), col, row);
+        if (col == pressedCol && row == pressedRow && fOnFixedCellClick)
+            ExceptionBoundary::Guarded([&] { fOnFixedCellClick(this, col, row); });
+    }
     pEvent->accept();
 }
 

@@ -19,6 +19,16 @@ using TGridDrawState = int;
 using TDrawCellEvent =
     std::function<void(TObject *Sender, int ACol, int ARow, const QRect &ARect, TGridDrawState AState)>;
 using TSelectCellEvent = std::function<void(TObject *Sender, int ACol, int ARow, bool &CanSelect)>;
+// A mouse button went down over the viewport (X, Y in viewport coordinates), after the
+// grid moved its current cell for it.
+using TMouseEvent = std::function<void(TObject *Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift,
+                                       int X, int Y)>;
+// A fixed cell was clicked (pressed and released over the same cell).
+using TFixedCellClickEvent = std::function<void(TObject *Sender, int ACol, int ARow)>;
+
+// Which fixed cells answer clicks: those of the fixed columns, those of the fixed rows.
+enum TGridOption { goFixedColClick = 1, goFixedRowClick = 2 };
+using TGridOptions = int;
 
 class TDrawGrid : public QAbstractScrollArea, public TObject {
     Q_OBJECT
@@ -49,6 +59,10 @@ public:
     // The background of fixed cells drawn by the grid itself.
     bool DefaultDrawing() const { return fDefaultDrawing; }
     void SetDefaultDrawing(bool pDefaultDrawing) { fDefaultDrawing = pDefaultDrawing; }
+
+    // Fixed-cell clicks (TGridOption bits); none by default.
+    TGridOptions Options() const { return fOptions; }
+    void SetOptions(TGridOptions pOptions) { fOptions = pOptions; }
 
     // --- scrolling
     // The first scrollable row (column) shown below (beside) the fixed ones.
@@ -89,6 +103,10 @@ public:
     void SetOnClick(TNotifyEvent p) { fOnClick = std::move(p); }
     const TNotifyEvent &OnDblClick() const { return fOnDblClick; }
     void SetOnDblClick(TNotifyEvent p) { fOnDblClick = std::move(p); }
+    const TMouseEvent &OnMouseDown() const { return fOnMouseDown; }
+    void SetOnMouseDown(TMouseEvent p) { fOnMouseDown = std::move(p); }
+    const TFixedCellClickEvent &OnFixedCellClick() const { return fOnFixedCellClick; }
+    void SetOnFixedCellClick(TFixedCellClickEvent p) { fOnFixedCellClick = std::move(p); }
     const TNotifyEvent &OnTopLeftChanged() const { return fOnTopLeftChanged; }
     void SetOnTopLeftChanged(TNotifyEvent p) { fOnTopLeftChanged = std::move(p); }
     const TNotifyEvent &OnEnter() const { return fOnEnter; }
@@ -123,6 +141,7 @@ protected:
     void paintEvent(QPaintEvent *pEvent) override;
     void resizeEvent(QResizeEvent *pEvent) override;
     void mousePressEvent(QMouseEvent *pEvent) override;
+    void mouseReleaseEvent(QMouseEvent *pEvent) override;
     void mouseDoubleClickEvent(QMouseEvent *pEvent) override;
     void keyPressEvent(QKeyEvent *pEvent) override;
     void focusInEvent(QFocusEvent *pEvent) override;
@@ -142,6 +161,8 @@ private:
     void UpdateScrollBars();
     void ScrollIntoView(int pCol, int pRow);
     void PaintCell(QPainter &pPainter, int pCol, int pRow, const QRect &pRect);
+    // Whether the options let the fixed cell answer a click.
+    bool FixedCellClickable(int pCol, int pRow) const;
 
     std::vector<int> fColWidths;
     std::vector<int> fRowHeights;
@@ -155,6 +176,10 @@ private:
     int fCol = 1;
     int fRow = 1;
     bool fDefaultDrawing = true;
+    TGridOptions fOptions = 0;
+    // The fixed cell a left button went down on; -1 for none.
+    int fPressedFixedCol = -1;
+    int fPressedFixedRow = -1;
     bool fSyncingScrollBars = false;
     QPainter *fCanvas = nullptr;
     TDrawCellEvent fOnDrawCell;
@@ -162,6 +187,8 @@ private:
     TNotifyEvent fOnClick;
     TNotifyEvent fOnDblClick;
     TNotifyEvent fOnTopLeftChanged;
+    TMouseEvent fOnMouseDown;
+    TFixedCellClickEvent fOnFixedCellClick;
     TNotifyEvent fOnEnter;
     TNotifyEvent fOnExit;
 };

@@ -1,6 +1,9 @@
 #include "Site/BrelmFile.h"
 
+#include "Causes/AccessLevels.h"
 #include "Causes/GlobalObject.h"
+#include "Causes/GroupActions.h"
+#include "Causes/ModeList.h"
 #include "Comms/BrelmDiskFile.h"
 #include "Definitions/PgmCfg.h"
 #include "Lib/Property/UndoRedo.h"
@@ -16,7 +19,7 @@ constexpr tSiteMemberSlot cRebuildOrder[] = {sm_ModeList,      sm_ZoneList,     
 constexpr tSiteMemberSlot cRefreshOrder[] = {sm_ModeList,        sm_ZoneList,  sm_SuperGroupList,
                                              sm_InputSuperGroupList, sm_CauseAndEffects, sm_Sequences,
                                              sm_PulsePatterns,   sm_GroupActionList};
-constexpr tSiteMemberSlot cNodeAddedOrder[] = {sm_Sequences, sm_PulsePatterns};
+constexpr tSiteMemberSlot cNodeAddedOrder[] = {sm_Sequences, sm_PulsePatterns, sm_AccessLevels};
 constexpr tSiteMemberSlot cRegisterOrder[] = {sm_ModeList,    sm_SuperGroupList,  sm_InputSuperGroupList,
                                               sm_ZoneList,    sm_Sequences,       sm_PulsePatterns,
                                               sm_GroupActionList, sm_InputGroups, sm_OutputGroups};
@@ -91,6 +94,12 @@ tBrelmFile::tBrelmFile(const QString &pPropertyName, tUndoRedo *pUndoRedo)
     // takes its place for the forwarding operations as it is made:
     //   fZoneList = NewChild<tBrelmZoneList>(QStringLiteral("Zone List"), this);
     //   SetMember(sm_ZoneList, fZoneList);
+    fModeList = NewChild<tBrelmModeList>(QStringLiteral("Mode List"), this);
+    SetMember(sm_ModeList, fModeList);
+    fAccessLevelList = NewChild<tAccessLevelList>(QStringLiteral("Access Levels"), this);
+    SetMember(sm_AccessLevels, fAccessLevelList);
+    fGroupActionList = NewChild<tGroupActionList>(QStringLiteral("Group Action List"), this);
+    SetMember(sm_GroupActionList, fGroupActionList);
     fLogo = NewChild<tLogoFile>(QStringLiteral("Logo"), this);
     fLogo->SetSaveWithFile(false);
     fLogoData = NewChild<tMemoProperty>(QStringLiteral("Logo Data"), this);
@@ -191,6 +200,24 @@ void tBrelmFile::UnregisterNode(tBrelmNode *pNode)
     for (tSiteMemberSlot slot : cUnregisterOrder)
         if (tBrelmSiteMember *member = fMembers[slot])
             member->SiteUnregisterNode(pNode);
+}
+
+void tBrelmFile::BuildWhereUsedTree(const tKovBaseProperty *pObject, QTreeWidget *pView)
+{
+    if (tBrelmSiteMember *causes = fMembers[sm_CauseAndEffects])
+        causes->SiteBuildWhereUsed(pObject, pView);
+}
+
+void tBrelmFile::RefreshCETreeView()
+{
+    if (tBrelmSiteMember *causes = fMembers[sm_CauseAndEffects])
+        causes->SiteRefreshTreeView();
+}
+
+void tBrelmFile::ModesChanged()
+{
+    if (tBrelmSiteMember *groups = fMembers[sm_InputGroups])
+        groups->SiteModesChanged();
 }
 
 int tBrelmFile::NodeImage(int pNodeAddress) const
@@ -491,6 +518,7 @@ void tBrelmFile::HideErrorFrames()
 
 void tBrelmFile::SetHighlightedErrors(int pLine)
 {
+    fHighlightedErrors = pLine;
     for (int i = 0; i < fPendingErrorFrames.Count(); ++i)
         if (TFrameErrorList *frame = fPendingErrorFrames.GetFrame(i))
             frame->SetHighlighted(pLine);

@@ -19,6 +19,9 @@
 #include <functional>
 #include <vector>
 
+class tAccessLevelList;
+class tBrelmModeList;
+class tGroupActionList;
 class tUndoRedo;
 
 // The site's text files that travel to panels as record 301, in the order they are sent.
@@ -53,6 +56,9 @@ public:
     tMemoProperty *SiteNotes() const { return fSiteNotes; }
     tBrelmGlobalDefaults *GlobalDefaults() const { return fGlobalDefaults; }
     tBrelmNodeList *NodeList() const { return fNodeList; }
+    tBrelmModeList *ModeList() const { return fModeList; }
+    tAccessLevelList *AccessLevelList() const { return fAccessLevelList; }
+    tGroupActionList *GroupActionList() const { return fGroupActionList; }
     tLogoFile *Logo() const { return fLogo; }
     tMemoProperty *LogoData() const { return fLogoData; }
     tKovBooleanProperty *LogoOversized() const { return fLogoOversized; }
@@ -104,6 +110,13 @@ public:
     // The input-group list's find-or-create (an input group with that ID used by pNode,
     // made as pName when there is none); nullptr while the site has no input groups.
     tKovBaseProperty *FindOrCreateInputGroup(int pID, const QString &pName, bool pOverideName, tBrelmNode *pNode);
+
+    // The cause-and-effect tree's where-used view of pObject (empty while the site has no
+    // tree), and its view shown again after a deletion.
+    void BuildWhereUsedTree(const tKovBaseProperty *pObject, QTreeWidget *pView);
+    void RefreshCETreeView();
+    // The modes changed: the input groups hear of it.
+    void ModesChanged();
 
     // --- panel record sets
     // Writes set pRecord of pNode into pStrings, which is emptied first; false for a set
@@ -167,7 +180,11 @@ public:
     void SetDeviceErrorFrame(TFrameErrorList *pFrame);
     TFrameErrorList *CETreeErrorFrame() const { return fCETreeErrorFrame; }
     void SetCETreeErrorFrame(TFrameErrorList *pFrame) { fCETreeErrorFrame = pFrame; }
+    // How the site's errors show: the double-click handler and the highlighted row, which
+    // every frame that shows them takes over.
+    const tErrorDblClick &OnErrorDblClick() const { return fOnErrorDblClick; }
     void SetOnErrorDblClick(tErrorDblClick pHandler) { fOnErrorDblClick = std::move(pHandler); }
+    int HighlightedErrors() const { return fHighlightedErrors; }
 
     // --- selection of site-wide objects through the "Select Group" dialog: one tab per kind
     // of Pages whose list the site has. The tab of the current object's kind shows first,
@@ -234,6 +251,9 @@ private:
     tMemoProperty *fSiteNotes = nullptr;
     tBrelmGlobalDefaults *fGlobalDefaults = nullptr;
     tBrelmNodeList *fNodeList = nullptr;
+    tBrelmModeList *fModeList = nullptr;
+    tAccessLevelList *fAccessLevelList = nullptr;
+    tGroupActionList *fGroupActionList = nullptr;
     tLogoFile *fLogo = nullptr;
     tMemoProperty *fLogoData = nullptr;
     tKovBooleanProperty *fLogoOversized = nullptr;
@@ -246,6 +266,7 @@ private:
     QPointer<TFrameErrorList> fCETreeErrorFrame;
     tErrorDblClick fOnErrorDblClick;
     tPendingErrorFrames fPendingErrorFrames;
+    int fHighlightedErrors = 0;
 
     // The tab of each kind in the running selection (-1: not offered), its restriction and
     // whether it may create objects.

@@ -1,5 +1,6 @@
 #include "Site/BrelmNode.h"
 
+#include "Causes/DataFilters.h"
 #include "Definitions/DefinitionValues.h"
 #include "Definitions/PgmCfg.h"
 #include "Lib/Controls/KovGeneralGrid.h"
@@ -162,9 +163,10 @@ tBrelmNode::tBrelmNode(const QString &pPropertyName, const QString &pIndex, tKov
     // Before the settings whose loop count it keeps.
     fLoopList = NewChild<tLoopList>(QStringLiteral("Loop List"), this);
     fGeneralProperties = NewChild<tBrelmPanelGeneralProperties>(QStringLiteral("General Properties"), this);
-    // The data filters join here, before the notes.
+    fDataFilters = NewChild<tDataFilters>(QStringLiteral("Data Filters List"), this);
     fPanelNotes = NewChild<tBrelmPanelNotesFile>(QStringLiteral("Panel Notes"), this);
     fNetworkFile = NewChild<tPanelNetworkFile>(QStringLiteral("Network Properties"), this);
+    fNetworkFile->SetDataFilters(fDataFilters);
     // The panel zones join here, after the network properties.
     fLogReportsCfgFile = NewChild<tLogReportsCfgFile>(QStringLiteral("Log Files Cfg"), this);
 }
@@ -236,7 +238,7 @@ QString tBrelmNode::GetExpandedName(const QString &pText) const
 
 void tBrelmNode::OnAddNode(int pNode)
 {
-    // The node's data filters learn of the new node when they are part of the node.
+    fDataFilters->OnAddNode(pNode);
 }
 
 void tBrelmNode::RefreshLog()

@@ -19,6 +19,7 @@
 #include <QPointer>
 #include <array>
 
+class tDataFilters;
 class TKovImage;
 class tBrelmNodeList;
 class tNodalMapping;
@@ -58,6 +59,8 @@ public:
     tLoopList *LoopList() const { return fLoopList; }
     // Record 80.
     tBrelmPanelGeneralProperties *GeneralProperties() const { return fGeneralProperties; }
+    // The panels whose events of each kind the node accepts (record 120).
+    tDataFilters *DataFilters() const { return fDataFilters; }
     // Record 90.
     tBrelmPanelNotesFile *PanelNotes() const { return fPanelNotes; }
     // The address, and record 120.
@@ -211,6 +214,7 @@ private:
     tNodalMapping *fNodalMap = nullptr;
     tLoopList *fLoopList = nullptr;
     tBrelmPanelGeneralProperties *fGeneralProperties = nullptr;
+    tDataFilters *fDataFilters = nullptr;
     tBrelmPanelNotesFile *fPanelNotes = nullptr;
     tPanelNetworkFile *fNetworkFile = nullptr;
     tLogReportsCfgFile *fLogReportsCfgFile = nullptr;

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 class TFrameErrorList;
+class QTreeWidget;
 class TObject;
 class TStringList;
 class tBrelmFile;
@@ -52,6 +53,14 @@ public:
     // The name of the first object with that stored ID that is valid on pNode; empty when
     // none (the panel settings name the node's modes so).
     virtual QString SiteObjectNameOnNode(int pID, const tBrelmNode *pNode) const { return QString(); }
+    // The cause-and-effect tree: builds in pView the places that use pObject (leaving the
+    // view empty when none does), and shows itself again after objects it used were
+    // deleted.
+    virtual void SiteBuildWhereUsed(const tKovBaseProperty *pObject, QTreeWidget *pView) {}
+    virtual void SiteRefreshTreeView() {}
+    // The modes changed (count, names, deletion): the input groups rebuild their modal
+    // pages.
+    virtual void SiteModesChanged() {}
 };
 
 // A site-wide list that a node's panel records fill: its share records say on which

@@ -248,6 +248,20 @@ void TKovVariableEditor::SetLabelFont(const QFont &pFont)
     }
 }
 
+QColor TKovVariableEditor::LabelColor() const
+{
+    return fLabel ? fLabel->palette().color(QPalette::WindowText) : QApplication::palette().color(QPalette::WindowText);
+}
+
+void TKovVariableEditor::SetLabelColor(const QColor &pColor)
+{
+    if (!fLabel)
+        return;
+    QPalette palette = fLabel->palette();
+    palette.setColor(QPalette::WindowText, pColor);
+    fLabel->setPalette(palette);
+}
+
 void TKovVariableEditor::Invalidate()
 {
     if (fEditor)

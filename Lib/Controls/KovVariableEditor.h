@@ -75,6 +75,9 @@ public:
     void SetFont(const QFont &pFont);
     QFont LabelFont() const;
     void SetLabelFont(const QFont &pFont);
+    // The label's text colour (the palette's own until one is set).
+    QColor LabelColor() const;
+    void SetLabelColor(const QColor &pColor);
     // Whether the mouse is over the control.
     bool MouseInClient() const { return fEditor && fEditor->underMouse(); }
     void Invalidate();

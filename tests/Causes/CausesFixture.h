@@ -2,7 +2,10 @@
 // Site-wide lists of kinds made for the tests, joined to the fixture site (four nodes at
 // addresses 1, 3, 7 and 12) the way the site joins its own lists: made as its children and
 // placed with SetMember.
+#include "Causes/AccessLevels.h"
 #include "Causes/GlobalObject.h"
+#include "Causes/ModeList.h"
+#include "Site/BrelmFile.h"
 #include "common/SiteFixture.h"
 #include "common/TestSupport.h"
 
@@ -11,6 +14,10 @@ namespace CausesFixture {
 class tTestObject : public tBrelmGlobalObject {
 public:
     using tBrelmGlobalObject::tBrelmGlobalObject;
+
+    // Devices placed in the object on every panel it is valid on.
+    QStringList DevicesUsing(const tBrelmNode *) const override { return Devices; }
+    QStringList Devices;
 };
 
 class tTestList : public tBrelmGlobalArray {
@@ -35,14 +42,6 @@ inline const tBrelmGlobalListKind cZoneKind{.MinLegalAddress = 1,
                                             .ExportSharePrefix = 100,
                                             .SelectFromListCaption = "Select Zone",
                                             .DefaultNameWord = "Zone"};
-// Modes: zero-based, IDs 0 to 3.
-inline const tBrelmGlobalListKind cModeKind{.MinLegalAddress = 0,
-                                            .MaxLegalAddress = 3,
-                                            .ZeroBased = true,
-                                            .ExportPrefix = 81,
-                                            .ExportSharePrefix = 81,
-                                            .SelectFromListCaption = "Select Mode",
-                                            .DefaultNameWord = "Mode"};
 // Supergroups: numbered 640 on in panel records.
 inline const tBrelmGlobalListKind cSuperKind{.MinLegalAddress = 1,
                                              .MaxLegalAddress = 32,
@@ -50,11 +49,6 @@ inline const tBrelmGlobalListKind cSuperKind{.MinLegalAddress = 1,
                                              .ExportSharePrefix = 19,
                                              .ClassIDOffset = 640,
                                              .SelectFromListCaption = "Select Output Supergroup"};
-// Access levels: the user adds none.
-inline const tBrelmGlobalListKind cLevelKind{.MinLegalAddress = 2,
-                                             .MaxLegalAddress = 3,
-                                             .SelectFromListCaption = "Select Access Level",
-                                             .UserCanAddObjects = false};
 
 } // namespace CausesFixture
 
@@ -67,9 +61,9 @@ protected:
         SiteTest::SetUp();
         inputs = Join("Logical Input Groups", sm_InputGroups, CausesFixture::cInputKind);
         zones = Join("Zone List", sm_ZoneList, CausesFixture::cZoneKind);
-        modes = Join("Mode List", sm_ModeList, CausesFixture::cModeKind);
+        modes = site->ModeList();
         supers = Join("Supergroup List", sm_SuperGroupList, CausesFixture::cSuperKind);
-        levels = Join("Access Levels", sm_AccessLevels, CausesFixture::cLevelKind);
+        levels = site->AccessLevelList();
         LoadFixture();
         undo.Clear();
     }
@@ -83,7 +77,7 @@ protected:
 
     // A new object of the list named pName with stored ID pID, valid on the nodes at the
     // given positions, registered in that order.
-    tBrelmGlobalObject *Add(tTestList *pList, const QString &pName, int pID, std::initializer_list<int> pPositions)
+    tBrelmGlobalObject *Add(tBrelmGlobalArray *pList, const QString &pName, int pID, std::initializer_list<int> pPositions)
     {
         tBrelmGlobalObject *object = pList->GetGlobalObject(pList->AddObject(pName, true));
         object->ID()->SetValueAsInt(pID);
@@ -110,7 +104,7 @@ protected:
 
     tTestList *inputs = nullptr;
     tTestList *zones = nullptr;
-    tTestList *modes = nullptr;
+    tBrelmModeList *modes = nullptr;
     tTestList *supers = nullptr;
-    tTestList *levels = nullptr;
+    tAccessLevelList *levels = nullptr;
 };

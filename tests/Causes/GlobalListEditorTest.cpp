@@ -5,17 +5,22 @@
 #include "App/Frames/DialogAnswers.h"
 #include "App/Frames/FormBlockAddition.h"
 #include "App/Frames/FormLoadErrors.h"
+#include "App/Frames/FormSelectGlobalObject.h"
 #include "App/Frames/FrameErrorList.h"
 #include "App/Frames/FrameGlobalObjectEditor.h"
 #include "Lib/Controls/KovGeneralGrid.h"
 #include "Lib/Controls/KovGridEditor.h"
 #include "Lib/Controls/KovSpinEdit.h"
+#include "Lib/Controls/KovVariableEditor.h"
 #include "Platform/ExceptionBoundary.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -27,7 +32,7 @@ protected:
         CausesTest::TearDown();
     }
 
-    TKovGeneralGrid *Bind(tTestList *pList)
+    TKovGeneralGrid *Bind(tBrelmGlobalArray *pList)
     {
         pList->SetEditorFrame(&frame);
         return frame.KovGeneralGridGlobal();
@@ -40,7 +45,7 @@ protected:
             cells.append(Grid()->Cell(col, pRow));
         return cells;
     }
-    QStringList Names(const tTestList *pList) const
+    QStringList Names(const tBrelmGlobalArray *pList) const
     {
         QStringList names;
         for (int i = 0; i < pList->Count(); ++i)
@@ -125,6 +130,7 @@ TEST_F(ListEditor, TypingIntoTheBlankRowAddsAnObjectOnEveryPanel)
 
 TEST_F(ListEditor, ZeroBasedListsAreEditedInIDsFromOne)
 {
+    modes->Clear();
     Add(modes, QStringLiteral("Day"), 0, {0});
     Bind(modes);
     EXPECT_EQ(Grid()->Cell(2, 1), QStringLiteral("1"));
@@ -145,6 +151,8 @@ TEST_F(ListEditor, ZeroBasedListsAreEditedInIDsFromOne)
 
 TEST_F(ListEditor, BlockAdditionNamesObjectsFromATemplateInOneUndoStep)
 {
+    modes->Clear();
+    undo.Clear();
     Bind(zones);
     const auto answer = [](const char *pTemplate, int pFrom, int pTo) {
         return DialogAnswers::Press("BitBtnOK", [=](QDialog *) {
@@ -261,6 +269,204 @@ TEST_F(Deletion, AnObjectThatIsNotEditableStays)
     EXPECT_EQ(Names(inputs), (QStringList{"Top"}));
     ASSERT_EQ(shown.size(), 3);
     EXPECT_EQ(shown[1], QStringLiteral("Cannot Delete \"Top\", - Object is not editable"));
+}
+
+} // namespace
+
+namespace {
+
+// The editor frame on screen, used with the mouse.
+class ListEditorOnScreen : public ListEditor {
+protected:
+    void SetUp() override
+    {
+        ListEditor::SetUp();
+        frame.resize(1400, 700);
+        frame.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    }
+
+    void ClickCell(int pCol, int pRow, Qt::KeyboardModifiers pKeys = {})
+    {
+        const QRect cell = Grid()->CellRect(pCol, pRow);
+        ASSERT_FALSE(cell.isEmpty()) << pCol << "," << pRow;
+        QTest::mouseClick(Grid()->viewport(), Qt::LeftButton, pKeys, cell.center());
+    }
+    QString Marks() const
+    {
+        QString marks;
+        for (int row = 1; row < Grid()->RowCount() - 1; ++row)
+            marks += Grid()->Cell(0, row);
+        return marks;
+    }
+    TKovVariableEditor *DisablementRow() const
+    {
+        TKovVariableEditorList *page = frame.KovVariableEditorListProperties();
+        return page->Count() > 0 ? page->GetEditor(0) : nullptr;
+    }
+    static bool LooksDifferent(const TKovVariableEditor *pRow)
+    {
+        return pRow->LabelFont().bold() && pRow->LabelFont().italic() && pRow->LabelColor() == QColor(Qt::red);
+    }
+};
+
+TEST_F(ListEditorOnScreen, ShiftAndCtrlClicksSelectRowsAndALabelClickCopiesTheSettingToThem)
+{
+    tBrelmGlobalObject *first = Add(inputs, QStringLiteral("First"), 1, {0});
+    tBrelmGlobalObject *second = Add(inputs, QStringLiteral("Second"), 2, {0});
+    for (int i = 1; i <= 6; ++i)
+        Add(zones, QStringLiteral("Z%1").arg(i), i, {0, 1});
+    zones->GetGlobalObject(1)->DisablementTrigger()->SetGlobalObject(first);
+    undo.Clear();
+    Bind(zones);
+
+    ClickCell(0, 2);
+    EXPECT_EQ(zones->ActiveChildObject(), zones->GetGlobalObject(1));
+    EXPECT_EQ(Marks(), QStringLiteral("010000"));
+    ASSERT_NE(DisablementRow(), nullptr);
+    EXPECT_EQ(DisablementRow()->LabelText(), QStringLiteral("Disablement Activates:"));
+    EXPECT_EQ(DisablementRow()->Text(), QStringLiteral("First"));
+
+    // Shift: rows 2 to 5, the last one active; row 2 differs from it.
+    ClickCell(0, 5, Qt::ShiftModifier);
+    EXPECT_EQ(zones->ActiveChildObject(), zones->GetGlobalObject(4));
+    EXPECT_EQ(Marks(), QStringLiteral("021110"));
+    EXPECT_EQ(DisablementRow()->Text(), QStringLiteral("<Select>"));
+    EXPECT_TRUE(LooksDifferent(DisablementRow()));
+
+    // A click on the label copies the active object's trigger (none) to rows 2, 3 and 4.
+    zones->GetGlobalObject(4)->DisablementTrigger()->SetGlobalObject(second);
+    undo.Clear();
+    QTest::mouseClick(DisablementRow()->Label(), Qt::LeftButton);
+    for (int i = 1; i <= 4; ++i)
+        EXPECT_EQ(zones->GetGlobalObject(i)->DisablementTrigger()->GlobalObject(), second) << i;
+    EXPECT_EQ(zones->GetGlobalObject(5)->DisablementTrigger()->GlobalObject(), nullptr) << "not selected";
+    EXPECT_EQ(Marks(), QStringLiteral("011110"));
+    EXPECT_FALSE(LooksDifferent(DisablementRow()));
+    undo.Undo();
+    EXPECT_EQ(zones->GetGlobalObject(1)->DisablementTrigger()->GlobalObject(), first) << "one undo step";
+    EXPECT_EQ(zones->GetGlobalObject(2)->DisablementTrigger()->GlobalObject(), nullptr);
+    EXPECT_EQ(zones->GetGlobalObject(4)->DisablementTrigger()->GlobalObject(), second);
+
+    // Ctrl on a selected row takes it away and the nearest selected row below becomes
+    // active; Ctrl on another row adds it.
+    zones->SetActiveChildObject(zones->GetGlobalObject(4));
+    for (int row = 2; row <= 5; ++row)
+        zones->SelectRow(row);
+    ClickCell(0, 3, Qt::ControlModifier);
+    EXPECT_EQ(zones->ActiveChildObject(), zones->GetGlobalObject(3));
+    EXPECT_EQ(Marks().replace('2', '1'), QStringLiteral("010110"));
+    ClickCell(0, 6, Qt::ControlModifier);
+    EXPECT_EQ(zones->ActiveChildObject(), zones->GetGlobalObject(5));
+    EXPECT_EQ(Marks().replace('2', '1'), QStringLiteral("010111"));
+    // Alt only looks again at the marks; a plain click keeps one row.
+    ClickCell(0, 1, Qt::AltModifier);
+    EXPECT_EQ(Marks().replace('2', '1'), QStringLiteral("010111"));
+    ClickCell(0, 1);
+    EXPECT_EQ(Marks(), QStringLiteral("100000"));
+}
+
+TEST_F(ListEditorOnScreen, ANewTriggerChosenOnTheActiveObjectReachesTheSelection)
+{
+    Add(inputs, QStringLiteral("First"), 1, {0});
+    tBrelmGlobalObject *second = Add(inputs, QStringLiteral("Second"), 2, {0});
+    for (int i = 1; i <= 3; ++i)
+        Add(zones, QStringLiteral("Z%1").arg(i), i, {0});
+    undo.Clear();
+    Bind(zones);
+    ClickCell(0, 1);
+    ClickCell(0, 2, Qt::ControlModifier);
+    {
+        const ModalExec::TScopedHook hook(DialogAnswers::Press(
+            "BitBtnOK", [](QDialog *) { FormSelectGlobalObject().ListBoxIG()->setCurrentRow(1); }));
+        auto *button = qobject_cast<QPushButton *>(DisablementRow()->Editor());
+        ASSERT_NE(button, nullptr);
+        button->click();
+    }
+    EXPECT_EQ(zones->GetGlobalObject(0)->DisablementTrigger()->GlobalObject(), second);
+    EXPECT_EQ(zones->GetGlobalObject(1)->DisablementTrigger()->GlobalObject(), second);
+    EXPECT_EQ(zones->GetGlobalObject(2)->DisablementTrigger()->GlobalObject(), nullptr);
+    EXPECT_EQ(DisablementRow()->Text(), QStringLiteral("Second"));
+}
+
+TEST_F(ListEditorOnScreen, PanelCellsAndTitleClicksPutObjectsOnPanels)
+{
+    auto *east = static_cast<CausesFixture::tTestObject *>(Add(zones, QStringLiteral("East"), 1, {0, 1}));
+    Add(zones, QStringLiteral("Central"), 2, {0});
+    east->Devices = QStringList{QStringLiteral("N1 L1 D4 Smoke Lobby")};
+    undo.Clear();
+    Bind(zones);
+
+    // A panel cell: one undo step each.
+    ClickCell(5, 2);
+    EXPECT_TRUE(zones->GetGlobalObject(1)->ValidOnPanel(Node(2)));
+    EXPECT_EQ(Grid()->Cell(5, 2), QStringLiteral("1"));
+    undo.Undo();
+    EXPECT_FALSE(zones->GetGlobalObject(1)->ValidOnPanel(Node(2)));
+    undo.Clear();
+
+    // The top-left title, with the first object on the first panel: one question naming
+    // the devices; "No" changes nothing.
+    QStringList asked;
+    const auto answer = [&](int pButton) {
+        return [&, pButton](QDialog *pDialog) {
+            auto *box = qobject_cast<QMessageBox *>(pDialog);
+            EXPECT_NE(box, nullptr);
+            if (box)
+                asked.append(box->text() + QLatin1Char('|') + box->informativeText());
+            return pButton;
+        };
+    };
+    {
+        const ModalExec::TScopedHook hook(answer(QMessageBox::No));
+        ClickCell(0, 0);
+    }
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0], QStringLiteral("Remove every object of the list from every panel?|Devices affected:\n"
+                                       "N1 L1 D4 Smoke Lobby"));
+    EXPECT_TRUE(east->ValidOnPanel(Node(0)));
+    {
+        const ModalExec::TScopedHook hook(answer(QMessageBox::Yes));
+        ClickCell(0, 0);
+    }
+    EXPECT_EQ(asked.size(), 2);
+    for (int i = 0; i < zones->Count(); ++i)
+        EXPECT_TRUE(zones->GetGlobalObject(i)->NodesWhereUsed()->Empty()) << i;
+    EXPECT_EQ(Row(1).mid(3), (QStringList{"0", "0", "0", "0"}));
+    undo.Undo();
+    EXPECT_TRUE(east->ValidOnPanel(Node(1))) << "one undo step";
+    EXPECT_FALSE(zones->GetGlobalObject(1)->ValidOnPanel(Node(1)));
+
+    // Now with the first cell clear: every object joins every panel, without a question.
+    east->UnregisterNode(Node(0));
+    ClickCell(0, 0);
+    EXPECT_EQ(asked.size(), 2);
+    EXPECT_EQ(Row(2).mid(3), (QStringList{"1", "1", "1", "1"}));
+
+    // A panel title: off that panel; asked because East has devices there.
+    {
+        const ModalExec::TScopedHook hook(answer(QMessageBox::Yes));
+        ClickCell(4, 0);
+    }
+    ASSERT_EQ(asked.size(), 3);
+    EXPECT_TRUE(asked[2].startsWith(QStringLiteral("Remove every object of the list from panel N3?")));
+    EXPECT_FALSE(east->ValidOnPanel(Node(1)));
+    EXPECT_FALSE(zones->GetGlobalObject(1)->ValidOnPanel(Node(1)));
+    EXPECT_TRUE(east->ValidOnPanel(Node(0)));
+    // Without devices the panel title asks nothing.
+    east->Devices.clear();
+    ClickCell(3, 0);
+    EXPECT_EQ(asked.size(), 3);
+    EXPECT_FALSE(east->ValidOnPanel(Node(0)));
+
+    // "Name" sorts by name and the active object stays active.
+    zones->SetActiveChildObject(east);
+    ClickCell(1, 0);
+    EXPECT_EQ(Names(zones), (QStringList{"Central", "East"}));
+    EXPECT_EQ(zones->ActiveChildObject(), east);
+    EXPECT_EQ(Marks(), QStringLiteral("01"));
+    ClickCell(2, 0);
+    EXPECT_EQ(Names(zones), (QStringList{"East", "Central"}));
 }
 
 } // namespace

@@ -14,6 +14,7 @@ class GlobalObjects : public CausesTest {};
 
 TEST_F(GlobalObjects, NewObjectsTakeTheLowestFreeLegalIDAndTheKindsDefaultName)
 {
+    modes->Clear(); // the fixture's modes
     for (int id : {1, 2, 4})
         Add(zones, QStringLiteral("Z%1").arg(id), id, {0});
     EXPECT_EQ(zones->NextFreeID(), 3);
@@ -56,6 +57,7 @@ TEST_F(GlobalObjects, ZeroBasedListsShowIDsCountedFromOne)
 
 TEST_F(GlobalObjects, AFullZeroBasedListRefusesANewObjectInsteadOfRepeatingID0)
 {
+    modes->Clear(); // the fixture's modes
     for (int id = 0; id <= 3; ++id)
         Add(modes, QStringLiteral("M%1").arg(id), id, {0, 1, 2, 3});
     ASSERT_FALSE(modes->FreeIDLeft());
@@ -232,7 +234,7 @@ TEST_F(GlobalObjects, TheSelectionDialogPicksOrCreatesAnObject)
     TObject *made = reinterpret_cast<TObject *>(1);
     EXPECT_FALSE(levels->AddNewObject(QStringLiteral("Level 4"), made));
     EXPECT_EQ(made, nullptr);
-    EXPECT_EQ(levels->Count(), 0);
+    EXPECT_EQ(levels->Count(), 3) << "the fixed levels only";
 }
 
 TEST_F(GlobalObjects, NamesWithADoubleQuoteAreRefused)

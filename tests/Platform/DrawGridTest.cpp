@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <tuple>
 
 namespace {
 
@@ -128,6 +129,35 @@ TEST_F(DrawGridTest, ClickSelectsACellThatMayBeSelected)
     // Clicking the current cell again still counts as a click.
     QTest::mouseClick(Grid.viewport(), Qt::LeftButton, {}, CentreOf(3, 4));
     EXPECT_EQ(Grid.Clicks, 2);
+}
+
+TEST_F(DrawGridTest, MouseDownFollowsTheMoveAndFixedCellsAnswerClicksWhenAllowed)
+{
+    std::vector<std::tuple<int, int, int>> downs; // row current when told, button, modifiers
+    Grid.SetOnMouseDown([&](TObject *, Qt::MouseButton pButton, Qt::KeyboardModifiers pKeys, int, int) {
+        downs.emplace_back(Grid.Row(), int(pButton), int(pKeys));
+    });
+    std::vector<std::pair<int, int>> titles;
+    Grid.SetOnFixedCellClick([&](TObject *, int pCol, int pRow) { titles.emplace_back(pCol, pRow); });
+
+    QTest::mouseClick(Grid.viewport(), Qt::LeftButton, Qt::ShiftModifier, CentreOf(3, 4));
+    QTest::mouseClick(Grid.viewport(), Qt::RightButton, {}, CentreOf(3, 5));
+    ASSERT_EQ(downs.size(), 2u);
+    EXPECT_EQ(downs[0], std::make_tuple(4, int(Qt::LeftButton), int(Qt::ShiftModifier))) << "after the move";
+    EXPECT_EQ(downs[1], std::make_tuple(4, int(Qt::RightButton), 0)) << "the right button moves nothing";
+
+    // Fixed cells answer only as the options allow, and only a press and release on one cell.
+    QTest::mouseClick(Grid.viewport(), Qt::LeftButton, {}, CentreOf(3, 0));
+    EXPECT_TRUE(titles.empty());
+    Grid.SetOptions(goFixedRowClick);
+    QTest::mouseClick(Grid.viewport(), Qt::LeftButton, {}, CentreOf(3, 0));
+    QTest::mouseClick(Grid.viewport(), Qt::LeftButton, {}, CentreOf(0, 4));
+    Grid.SetOptions(goFixedRowClick | goFixedColClick);
+    QTest::mouseClick(Grid.viewport(), Qt::LeftButton, {}, CentreOf(0, 4));
+    QTest::mousePress(Grid.viewport(), Qt::LeftButton, {}, CentreOf(2, 0));
+    QTest::mouseRelease(Grid.viewport(), Qt::LeftButton, {}, CentreOf(3, 0));
+    EXPECT_EQ(titles, (std::vector<std::pair<int, int>>{{3, 0}, {0, 4}}));
+    EXPECT_EQ(Grid.Row(), 4) << "a fixed cell is never selected";
 }
 
 TEST_F(DrawGridTest, KeysMoveTheCurrentCellAndScrollItIntoView)

@@ -133,8 +133,9 @@ TEST_F(PanelRecords, AOneNodeSiteWritesSegmentZeroAndALoneZeroAsItsNodes)
     QStringList lines{"earlier line"};
     tErrorList errors;
     alone->ExportNetworkCfgFile(node, lines, &errors, false);
-    EXPECT_EQ(lines, (QStringList{"earlier line", "120,BEGIN,4", "120,1,0,4", "120,2,5,4", "120,20,4", "120,25,0",
-                                  "120,END,4"}));
+    // Its thirteen data filters hold the node itself.
+    EXPECT_EQ(lines, (QStringList{"earlier line", "120,BEGIN,4", "120,1,0,4", "120,2,5,4",
+                                  "120,20,4,1,1,1,1,1,1,1,1,1,1,1,1,1", "120,25,0", "120,END,4"}));
     EXPECT_EQ(errors.Count(), 0);
 
     // Read back, the lone 0 adds no node (and segment 0 is the panel's now).
@@ -177,7 +178,15 @@ void PrintTo(const NetworkLineCase &pCase, std::ostream *pOut)
     *pOut << pCase.name;
 }
 
-class NetworkLines : public PanelRecords, public ::testing::WithParamInterface<NetworkLineCase> {};
+class NetworkLines : public PanelRecords, public ::testing::WithParamInterface<NetworkLineCase> {
+protected:
+    void SetUp() override
+    {
+        PanelRecords::SetUp();
+        // The flags of a line 20 have tests of their own; here only its address is read.
+        Node(3)->NetworkFile()->SetDataFilters(nullptr);
+    }
+};
 
 TEST_P(NetworkLines, AreReadWithTheirChecks)
 {

@@ -32,6 +32,8 @@ struct RoundTrip {
     tBrelmRecord record;
     QStringList fixtureLines; // what the fixture's nodes write (all of it, or lines of it in order)
     QStringList importHints;  // what reading them back points out
+    // The lines name the nodes' modes, which the empty site takes from the fixture.
+    bool namesModes = false;
     // The sets the empty site reads first (as a panel sends them): the loops' protocols and
     // the devices that the set names.
     QList<tBrelmRecord> before = {};
@@ -55,14 +57,21 @@ QStringList FixtureLogoSet(int pPanel)
            QStringList{"300,END," + panel};
 }
 
-// The fixture's network record of one node: its segment, then the site's four nodes.
-QStringList FixtureNetworkSet(int pPanel, int pSegment)
+// The fixture's network record of one node: its segment, the flags of its thirteen data
+// filters for each of the site's four nodes (set but for the filter:address pairs of
+// pNotHeld), then the four nodes.
+QStringList FixtureNetworkSet(int pPanel, int pSegment, const QStringList &pNotHeld)
 {
     const QString panel = QString::number(pPanel);
     const QString segment = QString::number(pSegment);
-    return QStringList{"120,BEGIN," + panel, "120,1," + segment + "," + panel, "120,2," + segment + "," + panel} +
-           QStringList{"120,20,1", "120,20,3", "120,20,7", "120,20,12", "120,25,1,3,7,12"} +
-           QStringList{"120,END," + panel};
+    QStringList lines{"120,BEGIN," + panel, "120,1," + segment + "," + panel, "120,2," + segment + "," + panel};
+    for (const int address : {1, 3, 7, 12}) {
+        QString flags = "120,20," + QString::number(address);
+        for (int filter = 0; filter < 13; ++filter)
+            flags += pNotHeld.contains(QStringLiteral("%1:%2").arg(filter).arg(address)) ? ",0" : ",1";
+        lines.append(flags);
+    }
+    return lines + QStringList{"120,25,1,3,7,12", "120,END," + panel};
 }
 
 class RecordSetRoundTrip : public RecordSets, public ::testing::WithParamInterface<RoundTrip> {};
@@ -97,6 +106,8 @@ TEST_P(RecordSetRoundTrip, ExportedFromTheFixtureAndImportedIntoAnEmptySiteGives
     EXPECT_EQ(ErrorTexts(&errors), c.importHints);
     EXPECT_EQ(errors.HintCount(), errors.Count());
     EXPECT_EQ(empty->NodeList()->NodeCount(), site->NodeList()->NodeCount());
+    if (c.namesModes)
+        SiteFixture::CopyModes(site.get(), empty.get());
     EXPECT_EQ(ExportAll(empty.get(), c.record), exported);
 }
 
@@ -110,8 +121,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "80,2,20,5,10,15,0",
                    "80,3,\"Service by Northgate 960456\"",
                    "80,4,\"Main Panel\"",
-                   "80,5,0,\"\"",
-                   "80,5,1,\"\"",
+                   "80,5,0,\"Day\"",
+                   "80,5,1,\"Night\"",
                    "80,5,2,\"\"",
                    "80,5,3,\"\"",
                    "80,9,2",
@@ -137,10 +148,10 @@ INSTANTIATE_TEST_SUITE_P(
                    "80,2,10,0,0,5,0",
                    "80,3,\"Annual test due June\"",
                    "80,4,\"East Wing\"",
-                   "80,5,0,\"\"",
+                   "80,5,0,\"Day\"",
                    "80,5,1,\"\"",
                    "80,5,2,\"\"",
-                   "80,5,3,\"\"",
+                   "80,5,3,\"Holiday\"",
                    "80,9,1",
                    "80,6,0",
                    "80,8,6,0,2",
@@ -167,8 +178,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "80,2,120,0,0,60,0",
                    "80,3,\"Boiler contractor on site\"",
                    "80,4,\"Plant Room\"",
-                   "80,5,0,\"\"",
-                   "80,5,1,\"\"",
+                   "80,5,0,\"Day\"",
+                   "80,5,1,\"Night\"",
                    "80,5,2,\"\"",
                    "80,5,3,\"\"",
                    "80,9,1",
@@ -192,7 +203,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "80,2,10,0,0,5,0",
                    "80,3,\"Front desk ext. 201\"",
                    "80,4,\"Reception Repeater\"",
-                   "80,5,0,\"\"",
+                   "80,5,0,\"Day\"",
                    "80,5,1,\"\"",
                    "80,5,2,\"\"",
                    "80,5,3,\"\"",
@@ -209,7 +220,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "80,16,9,\"System\"",
                    "80,END,12"},
                   // The mode lines are written for older panels and no longer read.
-                  QStringList(16, QStringLiteral("Record type no longer used"))},
+                  QStringList(16, QStringLiteral("Record type no longer used")), true},
         RoundTrip{br_PanelNotes,
                   {"90,BEGIN,1",
                    "90,0,\"Key safe by the main entrance, code with the site manager.\"",
@@ -228,8 +239,9 @@ INSTANTIATE_TEST_SUITE_P(
                   {}},
         // The nodes of the site are listed by address; the first set adds the others.
         RoundTrip{br_Network,
-                  FixtureNetworkSet(1, 1) + FixtureNetworkSet(3, 1) + FixtureNetworkSet(7, 2) +
-                      FixtureNetworkSet(12, 3),
+                  FixtureNetworkSet(1, 1, {"12:1", "12:3", "12:12"}) +
+                      FixtureNetworkSet(3, 1, {"2:1", "12:1", "12:3", "12:7", "12:12"}) +
+                      FixtureNetworkSet(7, 2, {"0:3"}) + FixtureNetworkSet(12, 3, {"11:1", "11:3", "11:7"}),
                   {}},
         RoundTrip{br_BinaryFile, FixtureLogoSet(1) + FixtureLogoSet(3) + FixtureLogoSet(7) + FixtureLogoSet(12), {}},
         // Five names per device on the System and normal loops, placeholders expanded (the
@@ -240,6 +252,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "2,BEGIN,3", "2,1,4,0,Lab 4", "2,1,4,1,Lab 4/1", "2,1,7,1,Plant I/O", "2,1,7,2,Plant relay",
                    "2,4,5,0,Store", "2,END,3", "2,BEGIN,12", "2,9,2,0,Power Supply", "2,END,12"},
                   QStringList(16, QStringLiteral("Record type no longer used")),
+                  false,
                   {br_PanelSettings, br_DeviceFields},
                   false},
         // The type ID and bytes 2 to 31 of the parameter record: all sub-devices of a device
@@ -266,6 +279,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "20,9,2,5,0,0,0,0,0,0,12,30,33,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0",
                    "20,END,12"},
                   QStringList(16, QStringLiteral("Record type no longer used")),
+                  false,
                   {br_PanelSettings},
                   false}),
     [](const ::testing::TestParamInfo<RoundTrip> &pInfo) {

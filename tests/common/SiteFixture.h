@@ -5,6 +5,7 @@
 //
 // A test folder that includes this header defines BRELM_DEFINITION_DOCUMENT and
 // BRELM_TEST_FIXTURES (tests/CMakeLists.txt).
+#include "Causes/ModeList.h"
 #include "Definitions/PgmCfg.h"
 #include "Lib/Property/TextFile.h"
 #include "Lib/Property/UndoRedo.h"
@@ -38,6 +39,22 @@ inline tKovPtr<tSkelt4PgmCfg> LoadShippedDefinitions()
     auto cfg = NewRoot<tSkelt4PgmCfg>();
     cfg->Load(QStringLiteral(BRELM_DEFINITION_DOCUMENT));
     return cfg;
+}
+
+// pTo takes the modes of pFrom, on the nodes of the same addresses: the mode names of a
+// node's settings record are not read back, the modes come with their share record.
+inline void CopyModes(const tBrelmFile *pFrom, tBrelmFile *pTo)
+{
+    const tBrelmModeList *from = pFrom->ModeList();
+    for (int i = 0; i < from->Count(); ++i) {
+        const tBrelmMode *mode = from->GetMode(i);
+        tBrelmGlobalObject *copy = pTo->ModeList()->GetGlobalObject(pTo->ModeList()->AddObject(mode->Name(), true));
+        copy->ID()->SetValueAsInt(mode->IDValue());
+        copy->UnregisterAllNodes();
+        for (int n = 0; n < pFrom->NodeList()->NodeCount(); ++n)
+            if (mode->ValidOnPanel(n))
+                copy->RegisterNode(pTo->NodeList()->NodeWithID(pFrom->NodeList()->GetNode(n)->ID()));
+    }
 }
 
 } // namespace SiteFixture
