@@ -436,6 +436,35 @@ void TFrameLoopDevices::RefreshEditors()
     BuildSubDeviceFieldEditor();
 }
 
+void TFrameLoopDevices::SetErrorObject(tLoopDevice *pDevice, tLoopSubDevice *pSubDevice)
+{
+    tLoopDevices *devices = LoopDevices();
+    if (!devices || !pDevice)
+        return;
+    // The cell as the current mode numbers it.
+    int cell = -1;
+    switch (devices->DeviceEditMode()) {
+    case demDevices: cell = pDevice->LoopAddress(); break;
+    case demDeviceEntries: cell = devices->GetVisibleIndex(pDevice) + 1; break;
+    case demSubDeviceEntries:
+        cell = pSubDevice && pSubDevice->Position() > 0 ? devices->GetVisibleSubDeviceIndex(pSubDevice) : -1;
+        break;
+    default: break;
+    }
+    if (cell < 1)
+        return;
+    devices->SetSelection(tRVXList(cell));
+    fGrid->ResizeDeviceGrid();
+    BuildSubDeviceEditor();
+    {
+        const QSignalBlocker blocker(fSubDeviceEditor);
+        const int tab = pSubDevice ? pSubDevice->Position() : 0;
+        fSubDeviceEditor->setCurrentIndex(tab < fSubDeviceEditor->count() ? tab : 0);
+    }
+    BuildNameEditor();
+    BuildSubDeviceFieldEditor();
+}
+
 void TFrameLoopDevices::BuildSubDeviceEditor()
 {
     const tLoopDevices *devices = LoopDevices();

@@ -89,6 +89,9 @@ public:
     void SetLoopDevices(tLoopDevices *pDevices);
     // Rebuilds the grid's size, the tabs, the name, type and field editors.
     void RefreshEditors();
+    // Shows pDevice (and its sub-device pSubDevice, nullptr: the device itself) as the one
+    // selected item, as an error entry asks.
+    void SetErrorObject(tLoopDevice *pDevice, tLoopSubDevice *pSubDevice);
 
     TDeviceGrid *DeviceGrid() const { return fGrid; }
     // The palette: one checkable button per device type of the loop.

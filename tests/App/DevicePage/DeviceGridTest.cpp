@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTest>
 
 namespace {
@@ -243,6 +244,21 @@ TEST_F(DeviceGrid, TheNameEditorRefusesWhatTheNamesRecordCannotCarry)
     for (const tLoopSubDevice *item : frame->EditedSubDevices())
         EXPECT_EQ(item->Name(), QStringLiteral("Hall East"));
     EXPECT_EQ(devices->Selection().Text(), QStringLiteral("1-2"));
+}
+
+TEST_F(DeviceGrid, AnErrorEntryShowsItsSubDevice)
+{
+    // Node 3's loop 1: device 4 has named sub-devices.
+    tLoopDevices *devices = Show(demDeviceEntries, 1, 3);
+    tLoopDevice *device = devices->LoopDevice(3);
+    ASSERT_NE(device, nullptr);
+    tLoopSubDevice *sub = device->GetSubDevice(1);
+    ASSERT_NE(sub, nullptr);
+    frame->SetErrorObject(device, sub);
+    EXPECT_EQ(devices->Selection().Text(), QString::number(devices->GetVisibleIndex(device) + 1));
+    EXPECT_EQ(frame->SubDeviceEditor()->currentIndex(), 1);
+    EXPECT_EQ(frame->EditedSubDevices(), QList<tLoopSubDevice *>{sub});
+    EXPECT_EQ(frame->SubDeviceNameEditor()->text(), sub->Name());
 }
 
 TEST_F(DeviceGrid, DrawingMakesNothingAndLeavesTheDocumentAsItWas)
