@@ -534,6 +534,24 @@ int tLoopDevices::PlaceDeviceType(int pFirst, int pLast, tDevice *pDevice,
     return placed;
 }
 
+void tLoopDevices::RefreshEditors()
+{
+    if (fOnRefreshEditors)
+        fOnRefreshEditors(this);
+}
+
+void tLoopDevices::OnCompleteUndo()
+{
+    RefreshEditors();
+    tKovObjectList::OnCompleteUndo();
+}
+
+void tLoopDevices::OnCompleteRedo()
+{
+    RefreshEditors();
+    tKovObjectList::OnCompleteRedo();
+}
+
 void tLoopDevices::Clear()
 {
     // The device edit mode is the main window's: clearing a loop leaves it as it is.

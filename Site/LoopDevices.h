@@ -8,6 +8,7 @@
 // The device page itself (drawing, mouse, palette, property panel controls) binds to this
 // model; nothing here draws.
 #include "Lib/Property/RangeListProperty.h"
+#include "Platform/Events.h"
 #include "Site/LoopDevice.h"
 #include "Site/SiteDetails.h"
 
@@ -125,10 +126,19 @@ public:
     // Starts or ends one undo step of the site's undo manager.
     void SetGroupUndoActive(bool pActive);
 
+    // The device page's editors show the devices again (after an undo or redo of any of
+    // them); the page takes this event over.
+    const TNotifyEvent &OnRefreshEditors() const { return fOnRefreshEditors; }
+    void SetOnRefreshEditors(TNotifyEvent p) { fOnRefreshEditors = std::move(p); }
+
     void Clear() override;
+    void OnCompleteUndo() override;
+    void OnCompleteRedo() override;
 
 private:
+    void RefreshEditors();
     void WriteSelection(const tRVXList &pSelection, bool pUndoing);
 
     tKovFileRVXList *fDeviceEditCurrent = nullptr;
+    TNotifyEvent fOnRefreshEditors;
 };

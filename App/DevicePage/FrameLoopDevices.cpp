@@ -370,11 +370,20 @@ TFrameLoopDevices::~TFrameLoopDevices()
     // The controls go after the frame's own part: their signals must not reach it.
     for (QObject *control : std::initializer_list<QObject *>{fSubDeviceEditor, fNameEditor, fIOTypeEditor, fPalette})
         QObject::disconnect(control, nullptr, this, nullptr);
+    fRefreshLink.GiveBack();
     ClearFieldEditors();
 }
 
 void TFrameLoopDevices::SetLoopDevices(tLoopDevices *pDevices)
 {
+    fRefreshLink.GiveBack();
+    if (pDevices)
+        fRefreshLink.Take(EventSlot(pDevices, &tLoopDevices::OnRefreshEditors, &tLoopDevices::SetOnRefreshEditors),
+                          [this](TObject *pSender) {
+                              // After the replay: the undo step may change the selection too.
+                              QMetaObject::invokeMethod(this, [this] { RefreshEditors(); }, Qt::QueuedConnection);
+                              fRefreshLink.CallKept(pSender);
+                          });
     fGrid->SetLoopDevices(pDevices);
     BuildPalette();
     RefreshEditors();

@@ -13,6 +13,7 @@
 // as it was.
 #include "Definitions/Protocols.h"
 #include "Platform/DrawGrid.h"
+#include "Platform/EventLink.h"
 #include "Site/LoopDevices.h"
 #include "Site/PanelFile.h"
 
@@ -140,6 +141,7 @@ private:
     QFormLayout *fFieldLayout;
     std::vector<std::pair<int, QWidget *>> fFieldEditors; // field index, editor
     tRecordFieldGuard fNameGuard;
+    TEventLink<TNotifyEvent> fRefreshLink; // the devices' undo and redo
     QString fNameEditorText;
     tSubDeviceType fActualIOValue = sdt_Other;
 };

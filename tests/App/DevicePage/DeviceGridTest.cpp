@@ -229,6 +229,14 @@ TEST_F(DeviceGrid, AFieldOfSeveralDevicesIsEditedAsOneUndoStep)
     undo.Undo();
     EXPECT_EQ(edited[0]->GetField(field)->Value(), old0);
     EXPECT_EQ(edited[1]->GetField(field)->Value(), old1);
+    // The panel shows the values again.
+    QCoreApplication::processEvents();
+    QWidget *shown = frame->FieldEditor(field);
+    ASSERT_NE(shown, nullptr);
+    const QString text = qobject_cast<QComboBox *>(shown)  ? qobject_cast<QComboBox *>(shown)->currentText()
+                         : qobject_cast<QSpinBox *>(shown) ? qobject_cast<QSpinBox *>(shown)->text()
+                                                           : qobject_cast<QLineEdit *>(shown)->text();
+    EXPECT_EQ(text, old0);
 }
 
 TEST_F(DeviceGrid, TheNameEditorRefusesWhatTheNamesRecordCannotCarry)
