@@ -22,6 +22,7 @@
 #include <QMetaObject>
 #include <QPointer>
 #include <QTreeWidget>
+#include <vector>
 
 class TFrameErrorList;
 class TKovGeneralGrid;
@@ -33,6 +34,13 @@ class tUndoRedo;
 
 // A whole-number value of the definition document.
 using tDefinitionLimit = int (tSkelt4PgmCfg::*)() const;
+
+// How the panel fields of a kind's share lines name a panel: each reader takes what its
+// writer writes.
+enum tSharePanels {
+    sp_Address,  // the node's panel address
+    sp_Position, // the node's position in the node list, counted from 1 (the panel zone record)
+};
 
 // The class-level constants of one kind of list; each list class holds one as a static
 // member, so that they can be read without an instance.
@@ -57,6 +65,7 @@ struct tBrelmGlobalListKind {
     // New objects are named this word (translated), a blank and "<position>"; nullptr
     // leaves them unnamed.
     const char *DefaultNameWord = nullptr;
+    tSharePanels SharePanels = sp_Address;
 };
 
 // Names of site-wide objects are the same when they differ at most in the case of the
@@ -140,9 +149,36 @@ public:
     void SetPendingDisablement(int pID, tBrelmNode *pNode);
     int PendingDisablementID() const { return fDisablementID; }
 
+    // --- panel records (GlobalRecords.cpp)
+    // The owning list's record numbers.
+    QString ExportPrefix() const;
+    QString ExportSharePrefix() const;
+    // A comma and the disablement trigger's number in panel records (",0" without one).
+    QString DisablementCellText() const;
+    // Appends the object's share line: record number, number, quoted expanded name,
+    // disablement, then each panel of the node list on which the object is valid.
+    void ExportShareFile(QStringList &pFile) const;
+    // One share line into this object: the disablement of field 3 (resolved after the
+    // import); the object leaves every panel and becomes valid on pNode and on the panels
+    // that fields 4 on name (as its list's share lines name them).
+    void ImportShareData(tBrelmNode *pNode, const tInfiniteStringList &pData, int pLine, tErrorList *pErrors,
+                         TObject *pErrorObject);
+    // The kind's configuration lines for pPanel, each beginning with the record number and
+    // the number (ID + class offset); none in the base.
+    virtual void ExportConfigFile(const tBrelmNode *pPanel, QStringList &pStrings) const {}
+    // Reads the configuration line at pIndex of pFile (split into pList) and, by moving
+    // pIndex on, any further lines of the object; nothing in the base.
+    virtual void ImportFile(const QStringList &pFile, int &pIndex, tBrelmNode *pNode, const tInfiniteStringList &pList,
+                            tErrorList *pErrors, TObject *pErrorObject)
+    {
+    }
+
     // --- what the kinds change
     // Whether the object may leave the panel.
     virtual bool CanUnregisterNode(tBrelmNode *pNode) { return true; }
+    // A double-click on an error entry of "Move Devices to..." that names a sub-device
+    // (pErrorObject); the kinds whose members are devices show it.
+    virtual void OnDeviceIncludeInDoubleClick(TObject *Sender, TObject *pErrorObject) {}
     // Placeholder expansion of names and pager texts.
     virtual QString ExpandText(const QString &pText) const { return pText; }
     // Whether the object may be offered together with the restricting object pObject:
@@ -235,6 +271,7 @@ private:
 
 class tBrelmGlobalArray : public tKovObjectArray,
                           public tBrelmSiteMember,
+                          public tBrelmRecordList,
                           public tBrelmSelectList,
                           public tBrelmErrorFamily {
 public:
@@ -294,6 +331,34 @@ public:
     // --- panels: every object (leaving does not ask the objects)
     void RegisterNode(tBrelmNode *pNode);
     void UnregisterNode(tBrelmNode *pNode);
+
+    // --- panel records (GlobalRecords.cpp): only objects valid on the panel are written
+    // The configuration set: opening line, the lines of each object, closing line.
+    void ExportConfigFile(const tBrelmNode *pPanel, QStringList &pStrings) const override;
+    // The share set: opening line, one share line per object, closing line.
+    void ExportShareFile(const tBrelmNode *pPanel, QStringList &pStrings) const override;
+    // The line that asks a panel for its share set.
+    QString ImportShareRequest(const tBrelmNode *pPanel) const;
+    // Remembers the objects valid on pNode, which a repeated ID then means, and takes the
+    // node off every object.
+    void BeginShareImport(tBrelmNode *pNode) override;
+    // One share line of pNode: the object with its number (the one pNode held, else one on
+    // a panel the line names, else the last one on no panel, else a new one) becomes valid
+    // on pNode and on the panels named, takes the name and the disablement.
+    void ImportShareData(tBrelmNode *pNode, const tInfiniteStringList &pData, int pLine, tErrorList *pErrors,
+                         TObject *pErrorObject) override;
+    void SharesImported() override;
+    // A configuration set for pNode from its opening line at pIndex (pIndex ends on its
+    // closing line); a set for another panel is reported and still read. Each line goes to
+    // the object with its number, preferring one valid on pNode.
+    void ImportFile(const QStringList &pFile, int &pIndex, tBrelmNode *pNode, tErrorList *pErrors,
+                    TObject *pErrorObject) override;
+    // A node as the panel fields of share lines name it, and the node a panel field
+    // names (nullptr when none).
+    QString SharePanelText(const tBrelmNode *pNode) const;
+    tBrelmNode *SharePanelNode(int pNumber) const;
+    // The first object with stored ID pID valid on pNode, else the first with that ID.
+    tBrelmGlobalObject *ObjectWithIDOn(int pID, const tBrelmNode *pNode) const;
 
     // --- selection
     void BuildList(TStringList &pList, bool pIncludeNew, const QString &pRestrictToPanels,
@@ -467,4 +532,6 @@ private:
     bool fMovingRow = false;
     TWeakRef<tBrelmGlobalObject> fRestrictionObject;
     int fBlockAddActiveCount = 0;
+    // The objects that the node of the running share import held before it.
+    std::vector<TWeakRef<tBrelmGlobalObject>> fSharedBefore;
 };

@@ -1,6 +1,7 @@
 #include "Causes/GlobalObjectPointer.h"
 
 #include "Causes/GlobalObject.h"
+#include "Lib/Property/UndoRedo.h"
 #include "Site/BrelmFile.h"
 
 tGlobalObjectPointer::tGlobalObjectPointer(const QString &pPropertyName, tKovCompoundProperty *pOwner,
@@ -69,14 +70,51 @@ tKovPropertyList *tGlobalObjectPointer::SiteListDestination(const tKovCompoundPr
 }
 
 // ---------------------------------------------------------------------------------
+// tGroupPointerList
 
-tInputGroupPointer::tInputGroupPointer(const QString &pPropertyName, tKovCompoundProperty *pOwner)
-    : tGlobalObjectPointer(pPropertyName, pOwner, SiteListDestination(pOwner, sm_InputGroups))
+tGroupPointerList::tGroupPointerList(const QString &pPropertyName, tKovCompoundProperty *pOwner,
+                                     const tKovBasePropertyClass *pArrayClass)
+    : tKovObjectArray(pPropertyName, pOwner, pArrayClass)
 {
+    SetClearRemovesChildren(true);
 }
 
-tInputGroupPointer::tInputGroupPointer(const QString &pPropertyName, const QString &pIndex,
-                                       tKovCompoundProperty *pOwner)
-    : tGlobalObjectPointer(pPropertyName, pIndex, pOwner, SiteListDestination(pOwner, sm_InputGroups))
+tGroupPointerList::tGroupPointerList(const QString &pPropertyName, const QString &pIndex,
+                                     tKovCompoundProperty *pOwner, const tKovBasePropertyClass *pArrayClass)
+    : tKovObjectArray(pPropertyName, pIndex, pOwner, pArrayClass)
 {
+    SetClearRemovesChildren(true);
+}
+
+tGroupPointer *tGroupPointerList::GetGroupPointer(int i) const
+{
+    return dynamic_cast<tGroupPointer *>(GetItem(i));
+}
+
+bool tGroupPointerList::HasGroup(const tBrelmGlobalObject *pGroup) const
+{
+    for (int i = 0; i < Count(); ++i)
+        if (const tGroupPointer *pointer = GetGroupPointer(i); pointer && pointer->GlobalObject() == pGroup)
+            return true;
+    return false;
+}
+
+void tGroupPointerList::AddGroup(tBrelmGlobalObject *pGroup)
+{
+    if (HasGroup(pGroup))
+        return;
+    SetMax(Max() + 1);
+    GetGroupPointer(Max())->SetGlobalObject(pGroup);
+}
+
+void tGroupPointerList::RemoveGroup(const tBrelmGlobalObject *pGroup)
+{
+    for (int i = 0; i < Count(); ++i)
+        if (tGroupPointer *pointer = GetGroupPointer(i); pointer && pointer->GlobalObject() == pGroup) {
+            const tUndoGroup step(SiteUndoStep(this));
+            // Let go first, so that the reference does not hold its target while it goes.
+            pointer->SetGlobalObject(nullptr);
+            Delete(i, undoDelete2);
+            return;
+        }
 }

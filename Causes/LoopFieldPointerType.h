@@ -1,6 +1,7 @@
 #pragma once
 // The kinds of site-wide list that a sub-device field, a tree output node or a selection
 // refers to.
+#include "Lib/Property/EnumProperty.h"
 #include "Lib/Property/EnumTable.h"
 
 #include <QtGlobal>
@@ -34,4 +35,18 @@ public:
 private:
     static constexpr quint32 Bit(tLoopFieldPointerTypeEnum pKind) { return quint32(1) << int(pKind); }
     quint32 fBits = 0;
+};
+
+// Which kind of site-wide list a sub-device field or a tree output node refers to.
+class tLoopFieldPointerType : public tKovEnum<tLoopFieldPointerTypeEnum> {
+public:
+    using tKovEnum::tKovEnum;
+
+    tLoopFieldPointerTypeEnum PointerType() const { return ValueAsEnum(); }
+    void SetPointerType(tLoopFieldPointerTypeEnum pKind) { SetValueAsEnum(pKind); }
+    // The label of the kind, translated: "Zone", "Input Group", ...; "Output" for no kind
+    // and for sequences.
+    QString LabelText() const;
+    // The untranslated label of a kind.
+    static const char *Label(tLoopFieldPointerTypeEnum pKind);
 };

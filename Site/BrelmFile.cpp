@@ -4,6 +4,7 @@
 #include "Causes/GlobalObject.h"
 #include "Causes/GroupActions.h"
 #include "Causes/ModeList.h"
+#include "Causes/Zones.h"
 #include "Comms/BrelmDiskFile.h"
 #include "Definitions/PgmCfg.h"
 #include "Lib/Property/UndoRedo.h"
@@ -41,6 +42,7 @@ const tNodeRecordWriter cNodeRecordWriters[] = {
     {br_DeviceFields, [](tBrelmFile &, tBrelmNode &n, QStringList &s, tErrorList *) { n.ExportDeviceFieldsFile(s); }},
     {br_PanelNotes,
      [](tBrelmFile &, tBrelmNode &n, QStringList &s, tErrorList *e) { n.PanelNotes()->ExportChecked(s, e); }},
+    {br_PanelZones, [](tBrelmFile &, tBrelmNode &n, QStringList &s, tErrorList *) { n.PanelZones()->ExportFile(s); }},
     {br_Network,
      [](tBrelmFile &site, tBrelmNode &n, QStringList &s, tErrorList *e) { site.ExportNetworkCfgFile(&n, s, e, true); }},
     {br_BinaryFile,
@@ -91,9 +93,9 @@ tBrelmFile::tBrelmFile(const QString &pPropertyName, tUndoRedo *pUndoRedo)
     // The site-wide lists join here, in this order: "Cause and Effects", "Zone List",
     // "Mode List", "Supergroup List", "Input Supergroup List", "Pulse Patterns",
     // "Access Levels", "Group Action List", "Sequences", then the (unsaved) "Logo". Each
-    // takes its place for the forwarding operations as it is made:
-    //   fZoneList = NewChild<tBrelmZoneList>(QStringLiteral("Zone List"), this);
-    //   SetMember(sm_ZoneList, fZoneList);
+    // takes its place for the forwarding operations as it is made.
+    fZoneList = NewChild<tBrelmZoneList>(QStringLiteral("Zone List"), this);
+    SetMember(sm_ZoneList, fZoneList);
     fModeList = NewChild<tBrelmModeList>(QStringLiteral("Mode List"), this);
     SetMember(sm_ModeList, fModeList);
     fAccessLevelList = NewChild<tAccessLevelList>(QStringLiteral("Access Levels"), this);
@@ -260,7 +262,17 @@ bool tBrelmFile::ExportRecordSet(int pRecord, tBrelmNode *pNode, QStringList &pS
             writer.Write(*this, *pNode, pStrings, pErrors);
             return true;
         }
-    return false;
+    // The share and configuration sets of the site-wide lists that the site has.
+    const tListRecord *entry = ListRecordOf(pRecord);
+    const auto *list = dynamic_cast<const tBrelmRecordList *>(entry ? fMembers[entry->List] : nullptr);
+    if (!list)
+        return false;
+    pStrings.clear();
+    if (entry->Kind == lr_Share)
+        list->ExportShareFile(pNode, pStrings);
+    else
+        list->ExportConfigFile(pNode, pStrings);
+    return true;
 }
 
 void tBrelmFile::ExportNetworkCfgFile(const tBrelmNode *pPanel, QStringList &pStrings, tErrorList *pErrors,

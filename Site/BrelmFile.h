@@ -20,7 +20,10 @@
 #include <vector>
 
 class tAccessLevelList;
+class tBrelmGlobalObject;
 class tBrelmModeList;
+class tBrelmZone;
+class tBrelmZoneList;
 class tGroupActionList;
 class tUndoRedo;
 
@@ -62,6 +65,7 @@ public:
     tLogoFile *Logo() const { return fLogo; }
     tMemoProperty *LogoData() const { return fLogoData; }
     tKovBooleanProperty *LogoOversized() const { return fLogoOversized; }
+    tBrelmZoneList *ZoneList() const { return fZoneList; }
 
     // The site-wide list in a place; nullptr while the site has none there.
     tBrelmSiteMember *Member(tSiteMemberSlot pSlot) const { return fMembers[pSlot]; }
@@ -117,6 +121,25 @@ public:
     void RefreshCETreeView();
     // The modes changed: the input groups hear of it.
     void ModesChanged();
+
+    // --- the devices of zones and groups (SiteDevices.cpp); the nodes' loops tell which
+    // sub-devices an object holds (tBrelmDevicePlacement)
+    // When the zone editor frame shows its device page: the page lists the sub-devices of
+    // every node placed in pZone (nothing for nullptr), and its include button acts on pZone.
+    void ShowZoneDevices(tBrelmZone *pZone);
+    // "Move Devices to...", one undo step: the user picks an object of pPages (starting on
+    // pDefaultPage; new ones allowed) and the sub-devices pObjects take it as their zone,
+    // input group or output group; a sub-device that cannot is a warning. False when the
+    // choice is pCurrObject or none, or was made on another page than pDefaultPage.
+    // pErrorFrame, when given, shows the site's errors, a double-click going to pCurrObject.
+    bool IncludeDevicesIn(const std::vector<TObject *> &pObjects, tBrelmGlobalObject *pCurrObject,
+                          tLoopFieldPointerTypeEnums pPages, tLoopFieldPointerTypeEnum pDefaultPage,
+                          TFrameErrorList *pErrorFrame);
+    // Whether pNode may leave pObject (a zone, input group or output group as pKind says).
+    // While sub-devices of the node are placed in it, each is an error entry and the
+    // "Disassociation" question decides: move them to another object of the list valid on
+    // the node (true), show the errors (false) or stop (false).
+    bool CanDisassociate(tBrelmNode *pNode, tBrelmGlobalObject *pObject, tLoopFieldPointerTypeEnum pKind);
 
     // --- panel record sets
     // Writes set pRecord of pNode into pStrings, which is emptied first; false for a set
@@ -257,6 +280,7 @@ private:
     tLogoFile *fLogo = nullptr;
     tMemoProperty *fLogoData = nullptr;
     tKovBooleanProperty *fLogoOversized = nullptr;
+    tBrelmZoneList *fZoneList = nullptr;
 
     std::array<tBrelmSiteMember *, sm_Count> fMembers{};
     tUndoRedo *fUndoRedo;

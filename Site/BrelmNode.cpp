@@ -74,39 +74,13 @@ const tEditorHandOver cEditorHandOver[] = {
     {ne_LanguageEditor, HandToSettings<QWidget, &tBrelmPanelGeneralProperties::SetLanguageEditor>},
     {ne_LoopProtocolEditor, HandToSettings<QWidget, &tBrelmPanelGeneralProperties::SetLoopProtocolEditor>},
     {ne_PrintOptionsEditor, HandToSettings<QListWidget, &tBrelmPanelGeneralProperties::SetPrintOptionsEditor>},
+    {ne_PanelZoneEditor,
+     [](tBrelmNode &n, QWidget *c) { n.PanelZones()->SetEditor(qobject_cast<TKovGeneralGrid *>(c)); }},
     {ne_LogFileFrame,
      [](tBrelmNode &n, QWidget *c) { n.LogReportsCfgFile()->SetEditorFrame(qobject_cast<TFrameLogFiles *>(c)); }},
     {ne_LoopListEditor, [](tBrelmNode &n, QWidget *c) { n.LoopList()->SetLoopTabs(qobject_cast<QTabBar *>(c)); }},
     {ne_LoopDetailsEditor,
      [](tBrelmNode &n, QWidget *c) { n.LoopList()->SetLoopDetailsEditor(qobject_cast<TKovGeneralGrid *>(c)); }},
-};
-
-// The records that a site-wide list reads for the node: the list of each record.
-struct tListRecord {
-    tBrelmRecord Record;
-    tSiteMemberSlot List;
-};
-
-// The share records.
-const tListRecord cShareRecords[] = {
-    {br_InputGroupShares, sm_InputGroups},
-    {br_OutputGroupShares, sm_OutputGroups},
-    {br_SuperGroupShares, sm_SuperGroupList},
-    {br_ModeShares, sm_ModeList},
-    {br_PanelZones, sm_ZoneList},
-    {br_InputSuperGroupShares, sm_InputSuperGroupList},
-    {br_SequenceShares, sm_Sequences},
-    {br_PulsePatternShares, sm_PulsePatterns},
-    {br_GroupActionShares, sm_GroupActionList},
-};
-
-// The configuration records that a list reads whole.
-const tListRecord cConfigRecords[] = {
-    {br_SuperGroups, sm_SuperGroupList},
-    {br_Sequences, sm_Sequences},
-    {br_PulsePatterns, sm_PulsePatterns},
-    {br_InputSuperGroups, sm_InputSuperGroupList},
-    {br_GroupActions, sm_GroupActionList},
 };
 
 } // namespace
@@ -167,7 +141,7 @@ tBrelmNode::tBrelmNode(const QString &pPropertyName, const QString &pIndex, tKov
     fPanelNotes = NewChild<tBrelmPanelNotesFile>(QStringLiteral("Panel Notes"), this);
     fNetworkFile = NewChild<tPanelNetworkFile>(QStringLiteral("Network Properties"), this);
     fNetworkFile->SetDataFilters(fDataFilters);
-    // The panel zones join here, after the network properties.
+    fPanelZones = NewChild<tBrelmPanelZoneFile>(QStringLiteral("Panel Zones"), this);
     fLogReportsCfgFile = NewChild<tLogReportsCfgFile>(QStringLiteral("Log Files Cfg"), this);
 }
 
@@ -255,6 +229,7 @@ void tBrelmNode::RefreshEditors()
 {
     fGeneralProperties->RefreshEditors();
     fLoopList->RefreshEditor();
+    fPanelZones->ShowEditor();
     fNetworkFile->RefreshEditors();
 }
 
@@ -440,11 +415,11 @@ void tBrelmNode::ImportShares(int pRecord, tBrelmRecordList *pList, const QStrin
         SkipRecordSet(pFile, pIndex);
         return;
     }
-    pList->UnregisterNode(this);
+    pList->BeginShareImport(this);
     while (reader.NextDataLine()) {
-        if (reader.Field(1) == QLatin1String("BEGIN"))
+        // A line of another record is reported and dropped.
+        if (reader.Field(1) == QLatin1String("BEGIN") || !reader.CheckRecordField(pRecord))
             continue;
-        reader.CheckRecordField(pRecord);
         pList->ImportShareData(this, reader.Fields(), reader.Line(), pErrors, pErrorObject);
     }
     pList->SharesImported();
@@ -483,20 +458,15 @@ bool tBrelmNode::ImportRecordSet(int pRecord, const QStringList &pFile, int &pIn
         return true;
     }
     const tBrelmFile *site = BrelmFile();
-    for (const tListRecord &share : cShareRecords)
-        if (share.Record == pRecord) {
-            if (auto *list = dynamic_cast<tBrelmRecordList *>(site ? site->Member(share.List) : nullptr)) {
+    if (const tListRecord *entry = ListRecordOf(pRecord); entry && entry->ListReads) {
+        if (auto *list = dynamic_cast<tBrelmRecordList *>(site ? site->Member(entry->List) : nullptr)) {
+            if (entry->Kind == lr_Share)
                 ImportShares(pRecord, list, pFile, pIndex, pErrors, pErrorObject);
-                return true;
-            }
-        }
-    for (const tListRecord &config : cConfigRecords)
-        if (config.Record == pRecord) {
-            if (auto *list = dynamic_cast<tBrelmRecordList *>(site ? site->Member(config.List) : nullptr)) {
+            else
                 list->ImportFile(pFile, pIndex, this, pErrors, pErrorObject);
-                return true;
-            }
+            return true;
         }
+    }
     // A record of the node whose reader is not part of the node yet.
     SkipRecordSet(pFile, pIndex);
     return true;

@@ -5,12 +5,14 @@
 // active node, writes its own record sets and reads every record set that an import hands
 // to it. Towards panels and records a node is its panel address, its ID.
 #include "Platform/EventLink.h"
+#include "Site/DevicePlacement.h"
 #include "Site/Loops.h"
 #include "Site/LogReports.h"
 #include "Site/NetworkProperties.h"
 #include "Site/NodeEditors.h"
 #include "Site/PanelNotes.h"
 #include "Site/PanelSettings.h"
+#include "Site/PanelZones.h"
 #include "Site/RecordLines.h"
 #include "Site/SiteMembers.h"
 
@@ -65,6 +67,8 @@ public:
     tBrelmPanelNotesFile *PanelNotes() const { return fPanelNotes; }
     // The address, and record 120.
     tPanelNetworkFile *NetworkFile() const { return fNetworkFile; }
+    // Record 100: the node's zones.
+    tBrelmPanelZoneFile *PanelZones() const { return fPanelZones; }
     // The event-log reports (not saved; rebuilt by Clear).
     tLogReportsCfgFile *LogReportsCfgFile() const { return fLogReportsCfgFile; }
 
@@ -125,6 +129,16 @@ public:
     // "Loops Fitted" drives it).
     int NormalLoopCount() const;
     virtual void SetNormalLoopCount(int pCount);
+    // The node's loops as the zone and group editors ask them; nullptr while the node has
+    // none (the loop list takes its place as it is made).
+    tBrelmDevicePlacement *DevicePlacement() const { return fDevicePlacement; }
+    void SetDevicePlacement(tBrelmDevicePlacement *pPlacement) { fDevicePlacement = pPlacement; }
+    // The sub-devices of the node placed in pObject (see tBrelmDevicePlacement).
+    QList<tPlacedSubDevice> SubDevicesPlacedIn(const tKovBaseProperty *pObject, tLoopFieldPointerTypeEnum pKind) const
+    {
+        return fDevicePlacement ? fDevicePlacement->SubDevicesPlacedIn(pObject, pKind) : QList<tPlacedSubDevice>();
+    }
+
     // The loop-name lines of the panel settings: each loop's address and visible name in
     // list order (a loop whose sub-loop address differs once more under that address), only
     // the System loop on a node type without standard loops.
@@ -217,8 +231,10 @@ private:
     tDataFilters *fDataFilters = nullptr;
     tBrelmPanelNotesFile *fPanelNotes = nullptr;
     tPanelNetworkFile *fNetworkFile = nullptr;
+    tBrelmPanelZoneFile *fPanelZones = nullptr;
     tLogReportsCfgFile *fLogReportsCfgFile = nullptr;
 
+    tBrelmDevicePlacement *fDevicePlacement = nullptr;
     std::array<QPointer<QWidget>, ne_Count> fEditors;
     tNodeNameEdit fNameEditorMain;
     tNodeNameEdit fNameEditorNetwork;

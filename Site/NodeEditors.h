@@ -35,6 +35,8 @@ enum tNodeEditor {
     // the loops
     ne_LoopListEditor,    // QTabBar: one tab per shown loop; choosing one makes it active
     ne_LoopDetailsEditor, // TKovGeneralGrid: every loop's name and address
+    // the zones of the node
+    ne_PanelZoneEditor,                   // TKovGeneralGrid
     // the event-log reports
     ne_LogFileFrame,                      // TFrameLogFiles: the event-log page
     ne_Count,

@@ -3,6 +3,8 @@
 // object families whose errors show in frames of their own. The lists and families
 // implement these small interfaces where they are built, so that the site's forwarding,
 // record reading and error routing stay as they are when another one joins.
+#include "Site/RecordLines.h"
+
 #include <QStringList>
 
 class TFrameErrorList;
@@ -69,8 +71,12 @@ class tBrelmRecordList {
 public:
     virtual ~tBrelmRecordList() = default;
 
-    // The node leaves every object of the list (a share record lists all its objects).
-    virtual void UnregisterNode(tBrelmNode *pNode) = 0;
+    // Appends the share record set, or the configuration record set, of pPanel.
+    virtual void ExportShareFile(const tBrelmNode *pPanel, QStringList &pStrings) const = 0;
+    virtual void ExportConfigFile(const tBrelmNode *pPanel, QStringList &pStrings) const = 0;
+    // A sound share record set of pNode begins: the node leaves every object of the list
+    // (the set lists all of the node's objects).
+    virtual void BeginShareImport(tBrelmNode *pNode) = 0;
     // One data line of a share record for pNode.
     virtual void ImportShareData(tBrelmNode *pNode, const tInfiniteStringList &pData, int pLine,
                                  tErrorList *pErrors, TObject *pErrorObject) = 0;
@@ -81,6 +87,20 @@ public:
     virtual void ImportFile(const QStringList &pFile, int &pIndex, tBrelmNode *pNode, tErrorList *pErrors,
                             TObject *pErrorObject) = 0;
 };
+
+// The record sets of a node that the site-wide lists write and read: each list's share
+// record and configuration record.
+enum tListRecordKind { lr_Share, lr_Config };
+struct tListRecord {
+    tBrelmRecord Record;
+    tSiteMemberSlot List;
+    tListRecordKind Kind;
+    // The list reads the set; false where the node reads it with its own reader (the
+    // input and output group configurations).
+    bool ListReads;
+};
+// The entry of pRecord; nullptr for a record that no list writes.
+const tListRecord *ListRecordOf(int pRecord);
 
 // A site-wide list that the "Select Group" dialog offers on a tab of its own.
 class tBrelmSelectList {

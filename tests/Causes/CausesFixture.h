@@ -1,7 +1,8 @@
 #pragma once
 // Site-wide lists of kinds made for the tests, joined to the fixture site (four nodes at
 // addresses 1, 3, 7 and 12) the way the site joins its own lists: made as its children and
-// placed with SetMember.
+// placed with SetMember. The zone kind made here takes the place of the site's own zone list
+// (which keeps the fixture's zones, tests/Causes/ZonesTest.cpp) under a caption of its own.
 #include "Causes/AccessLevels.h"
 #include "Causes/GlobalObject.h"
 #include "Causes/ModeList.h"
@@ -11,10 +12,21 @@
 
 namespace CausesFixture {
 
+// Its configuration line carries the pager text: the record number, the number, the text.
 class tTestObject : public tBrelmGlobalObject {
 public:
     using tBrelmGlobalObject::tBrelmGlobalObject;
 
+    void ExportConfigFile(const tBrelmNode *, QStringList &pStrings) const override
+    {
+        pStrings.append(ExportPrefix() + QLatin1Char(',') + QString::number(IDValue() + ClassIDOffset()) +
+                        QLatin1Char(',') + QuotedString(PagerText()->Value()));
+    }
+    void ImportFile(const QStringList &, int &, tBrelmNode *, const tInfiniteStringList &pList, tErrorList *,
+                    TObject *) override
+    {
+        PagerText()->SetValue(pList.Strings(2));
+    }
     // Devices placed in the object on every panel it is valid on.
     QStringList DevicesUsing(const tBrelmNode *) const override { return Devices; }
     QStringList Devices;
@@ -60,7 +72,7 @@ protected:
     {
         SiteTest::SetUp();
         inputs = Join("Logical Input Groups", sm_InputGroups, CausesFixture::cInputKind);
-        zones = Join("Zone List", sm_ZoneList, CausesFixture::cZoneKind);
+        zones = Join("Test Zone List", sm_ZoneList, CausesFixture::cZoneKind);
         modes = site->ModeList();
         supers = Join("Supergroup List", sm_SuperGroupList, CausesFixture::cSuperKind);
         levels = site->AccessLevelList();

@@ -1,6 +1,8 @@
 // Record sets of the site: every set that exists, exported from the fixture and imported
 // into an empty site, gives the same lines again; the import hands each set to the node of
 // its address; the node's share readers.
+#include <optional>
+
 #include "Comms/BrelmDiskFile.h"
 #include "common/SiteFixture.h"
 #include "common/TestSupport.h"
@@ -34,6 +36,8 @@ struct RoundTrip {
     QStringList importHints;  // what reading them back points out
     // The lines name the nodes' modes, which the empty site takes from the fixture.
     bool namesModes = false;
+    // A configuration set refers to the objects its share set makes: that set is read first.
+    std::optional<tBrelmRecord> sharesFirst = std::nullopt;
     // The sets the empty site reads first (as a panel sends them): the loops' protocols and
     // the devices that the set names.
     QList<tBrelmRecord> before = {};
@@ -43,6 +47,14 @@ struct RoundTrip {
 void PrintTo(const RoundTrip &pCase, std::ostream *pOut)
 {
     *pOut << "record " << int(pCase.record);
+}
+
+// The panel zone set of the fixture's node at pPanel: its zone lines, then the system zones.
+QStringList FixtureZoneSet(int pPanel, const QStringList &pZones)
+{
+    const QString panel = QString::number(pPanel);
+    return QStringList{"100,BEGIN," + panel} + pZones +
+           QStringList{"100,501,Panel Internal", "100,502,Power Supply", "100,503,Network", "100,END," + panel};
 }
 
 // The fixture's logo as sent to a panel.
@@ -102,6 +114,10 @@ TEST_P(RecordSetRoundTrip, ExportedFromTheFixtureAndImportedIntoAnEmptySiteGives
     for (tBrelmRecord first : c.before)
         lines += ExportAll(site.get(), first);
     tErrorList errors;
+    if (c.sharesFirst) {
+        EXPECT_TRUE(empty->ImportRecordSets(ExportAll(site.get(), *c.sharesFirst), &errors, nullptr));
+        EXPECT_EQ(ErrorTexts(&errors), QStringList());
+    }
     EXPECT_TRUE(empty->ImportRecordSets(lines + exported, &errors, nullptr));
     EXPECT_EQ(ErrorTexts(&errors), c.importHints);
     EXPECT_EQ(errors.HintCount(), errors.Count());
@@ -221,6 +237,16 @@ INSTANTIATE_TEST_SUITE_P(
                    "80,END,12"},
                   // The mode lines are written for older panels and no longer read.
                   QStringList(16, QStringLiteral("Record type no longer used")), true},
+        // Zone names expanded, the sharing nodes by their positions from 1.
+        RoundTrip{br_PanelZones,
+                  FixtureZoneSet(1, {"100,1,\"Ground floor 1\",0,1,2", "100,2,\"Stair core\",0,1,2,3",
+                                     "100,12,\"Plant 12\",0,1,3"}) +
+                      FixtureZoneSet(3, {"100,1,\"Ground floor 1\",0,1,2", "100,2,\"Stair core\",0,1,2,3",
+                                         "100,3,\"East wing\",0,2"}) +
+                      FixtureZoneSet(7, {"100,2,\"Stair core\",0,1,2,3", "100,12,\"Plant 12\",0,1,3",
+                                         "100,5,\"Boiler house\",0,3"}) +
+                      FixtureZoneSet(12, {"100,5,\"Reception\",0,4"}),
+                  {}},
         RoundTrip{br_PanelNotes,
                   {"90,BEGIN,1",
                    "90,0,\"Key safe by the main entrance, code with the site manager.\"",
@@ -243,6 +269,24 @@ INSTANTIATE_TEST_SUITE_P(
                       FixtureNetworkSet(3, 1, {"2:1", "12:1", "12:3", "12:7", "12:12"}) +
                       FixtureNetworkSet(7, 2, {"0:3"}) + FixtureNetworkSet(12, 3, {"11:1", "11:3", "11:7"}),
                   {}},
+        // Each node's modes with the nodes sharing them, by address.
+        RoundTrip{br_ModeShares,
+                  {"81,BEGIN,1", "81,0,\"Day\",0,1,3,7,12", "81,1,\"Night\",0,1,7", "81,END,1", "81,BEGIN,3",
+                   "81,0,\"Day\",0,1,3,7,12", "81,3,\"Holiday\",0,3", "81,END,3", "81,BEGIN,7",
+                   "81,0,\"Day\",0,1,3,7,12", "81,1,\"Night\",0,1,7", "81,END,7", "81,BEGIN,12",
+                   "81,0,\"Day\",0,1,3,7,12", "81,END,12"},
+                  {}},
+        RoundTrip{br_GroupActionShares,
+                  {"160,BEGIN,1", "160,4,\"Evacuate Message\",0,1,3,12", "160,END,1", "160,BEGIN,3",
+                   "160,4,\"Evacuate Message\",0,1,3,12", "160,END,3", "160,BEGIN,7", "160,9,\"Alert Tone\",0,7",
+                   "160,END,7", "160,BEGIN,12", "160,4,\"Evacuate Message\",0,1,3,12", "160,END,12"},
+                  {}},
+        RoundTrip{br_GroupActions,
+                  {"161,BEGIN,1", "161,4,2,7", "161,END,1", "161,BEGIN,3", "161,4,2,7", "161,END,3", "161,BEGIN,7",
+                   "161,9,1,200", "161,END,7", "161,BEGIN,12", "161,4,2,7", "161,END,12"},
+                  {},
+                  false,
+                  br_GroupActionShares},
         RoundTrip{br_BinaryFile, FixtureLogoSet(1) + FixtureLogoSet(3) + FixtureLogoSet(7) + FixtureLogoSet(12), {}},
         // Five names per device on the System and normal loops, placeholders expanded (the
         // bracketed part dropped from the device's own name); one per A-Bus unit.
@@ -253,6 +297,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "2,4,5,0,Store", "2,END,3", "2,BEGIN,12", "2,9,2,0,Power Supply", "2,END,12"},
                   QStringList(16, QStringLiteral("Record type no longer used")),
                   false,
+                  std::nullopt,
                   {br_PanelSettings, br_DeviceFields},
                   false},
         // The type ID and bytes 2 to 31 of the parameter record: all sub-devices of a device
@@ -280,6 +325,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "20,END,12"},
                   QStringList(16, QStringLiteral("Record type no longer used")),
                   false,
+                  std::nullopt,
                   {br_PanelSettings},
                   false}),
     [](const ::testing::TestParamInfo<RoundTrip> &pInfo) {
@@ -404,7 +450,9 @@ TEST_F(RecordSets, ANodesNamesAreReadAfterItsDeviceFields)
 // A site-wide list stand-in that records what a node's share reader asks of it.
 class tShareListSpy : public tBrelmSiteMember, public tBrelmRecordList {
 public:
-    void UnregisterNode(tBrelmNode *pNode) override { calls.append(QStringLiteral("unregister %1").arg(pNode->ID())); }
+    void ExportShareFile(const tBrelmNode *, QStringList &) const override {}
+    void ExportConfigFile(const tBrelmNode *, QStringList &) const override {}
+    void BeginShareImport(tBrelmNode *pNode) override { calls.append(QStringLiteral("unregister %1").arg(pNode->ID())); }
     void ImportShareData(tBrelmNode *pNode, const tInfiniteStringList &pData, int pLine, tErrorList *,
                          TObject *) override
     {
@@ -435,7 +483,8 @@ TEST_F(ShareRecords, ASoundSetReplacesTheNodesShares)
     const QStringList lines{"100,BEGIN,1", "100,1,\"Lobby\",0,1", "100,BEGIN,1", "101,2,\"Bar\",0", "100,END,1"};
     tErrorList errors;
     site->ImportRecordSets(lines, &errors, nullptr);
-    EXPECT_EQ(zones.calls, (QStringList{"unregister 1", "line 1: 100|1|Lobby|0|1", "line 3: 101|2|Bar|0", "done"}));
+    EXPECT_EQ(zones.calls, (QStringList{"unregister 1", "line 1: 100|1|Lobby|0|1", "done"}))
+        << "a line of another record is dropped";
     EXPECT_EQ(ErrorTexts(&errors), QStringList{"Incorrect record type \"101\""});
 }
 

@@ -25,8 +25,8 @@ TEST_F(SiteDocument, SavesItsBlocksInTheirOrderAndKeepsTheWorkingOnesOut)
             !line.trimmed().startsWith(QStringLiteral("End ")))
             keys.append(line.trimmed());
     EXPECT_EQ(keys, (QStringList{"Object Client", "Object Installer", "Memo Site Notes", "Object Global Defaults",
-                                 "ObjectArray Node List", "ObjectArray Mode List", "ObjectArray Group Action List",
-                                 "Memo Logo Data", "Logo Oversized = FALSE"}));
+                                 "ObjectArray Node List", "ObjectArray Zone List", "ObjectArray Mode List",
+                                 "ObjectArray Group Action List", "Memo Logo Data", "Logo Oversized = FALSE"}));
 }
 
 TEST_F(SiteDocument, NewAfterEditsStartsAgainWithOneNode)

@@ -46,7 +46,6 @@ TEST_F(TransferOverUsb, SendsEveryNodeAndThePanelsLinesGiveTheSameSite)
     // Reading back may point things out (hints), but finds nothing wrong.
     EXPECT_EQ(importErrors.HintCount(), importErrors.Count()) << Texts(importErrors).join(u'\n').toStdString();
     ASSERT_EQ(empty->NodeList()->NodeCount(), Nodes()->NodeCount());
-    SiteFixture::CopyModes(site.get(), empty.get());
     for (int i = 0; i < Nodes()->NodeCount(); ++i) {
         tBrelmNode *node = Nodes()->GetNode(i);
         tBrelmNode *read = empty->NodeList()->NodeWithID(node->ID());

@@ -1,0 +1,263 @@
+// The panel records of the site-wide lists: for each node the configuration set of a kind
+// (the objects' own lines) and its share set (which objects the panel has, under which
+// number and name, with their disablement and the other panels that share them).
+#include "Causes/GlobalObject.h"
+
+#include "Lib/Property/RangeList.h"
+#include "Site/BrelmFile.h"
+#include "Site/RecordLines.h"
+
+#include <algorithm>
+
+namespace {
+
+// The nodes that the panel fields of a share line (fields 4 on) name, in the order named;
+// false when the fields cannot be read as a range text (the nodes read before stay).
+bool SharedPanels(const tBrelmGlobalArray &pList, const tInfiniteStringList &pData, QList<tBrelmNode *> &pNodes)
+{
+    QStringList fields;
+    for (int i = 4; i < pData.Count(); ++i)
+        fields.append(pData.Strings(i));
+    QString ranges = fields.join(QLatin1Char(','));
+    try {
+        int from = 0;
+        int to = 0;
+        while (NextRangeInList(ranges, from, to))
+            for (int number = from; number <= to; ++number)
+                if (tBrelmNode *node = pList.SharePanelNode(number); node && !pNodes.contains(node))
+                    pNodes.append(node);
+    } catch (const ERVXListError &) {
+        return false;
+    }
+    return true;
+}
+
+void AddRecordError(tErrorList *pErrors, int pLine, int pPosition, const QString &pText, TObject *pErrorObject)
+{
+    if (pErrors)
+        pErrors->Add(es_Error, pLine, pPosition, pText, pErrorObject);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------
+// tBrelmGlobalObject
+
+QString tBrelmGlobalObject::ExportPrefix() const
+{
+    const tBrelmGlobalArray *list = OwnerAsBrelmGlobalArray();
+    return list ? list->ExportPrefix() : QString();
+}
+
+QString tBrelmGlobalObject::ExportSharePrefix() const
+{
+    const tBrelmGlobalArray *list = OwnerAsBrelmGlobalArray();
+    return list ? list->ExportSharePrefix() : QString();
+}
+
+QString tBrelmGlobalObject::DisablementCellText() const
+{
+    return QLatin1Char(',') + fDisablementTrigger->ExportLine();
+}
+
+void tBrelmGlobalObject::ExportShareFile(QStringList &pFile) const
+{
+    const tBrelmGlobalArray *list = OwnerAsBrelmGlobalArray();
+    const tBrelmFile *site = BrelmFile();
+    if (!list || !site)
+        return;
+    QString line = ExportSharePrefix() + QLatin1Char(',') + QString::number(IDValue() + ClassIDOffset()) +
+                   QLatin1Char(',') + QuotedString(ExpandedName()) + DisablementCellText();
+    for (int i = 0; i < site->NodeList()->NodeCount(); ++i)
+        if (const tBrelmNode *node = site->NodeList()->GetNode(i); ValidOnPanel(node))
+            line += QLatin1Char(',') + list->SharePanelText(node);
+    pFile.append(line);
+}
+
+void tBrelmGlobalObject::ImportShareData(tBrelmNode *pNode, const tInfiniteStringList &pData, int pLine,
+                                         tErrorList *pErrors, TObject *pErrorObject)
+{
+    bool ok = false;
+    const int disablement = pData.Strings(3).toInt(&ok);
+    if (ok)
+        SetPendingDisablement(disablement, pNode);
+    else
+        AddRecordError(pErrors, pLine, 3, Translate(QStringLiteral("Syntax Error")), pErrorObject);
+    UnregisterAllNodes();
+    RegisterNode(pNode);
+    QList<tBrelmNode *> panels;
+    const tBrelmGlobalArray *list = OwnerAsBrelmGlobalArray();
+    if (list && !SharedPanels(*list, pData, panels))
+        AddRecordError(pErrors, pLine, 4, Translate(QStringLiteral("Syntax Error")), pErrorObject);
+    for (tBrelmNode *node : panels)
+        RegisterNode(node);
+}
+
+// ---------------------------------------------------------------------------------
+// tBrelmGlobalArray
+
+QString tBrelmGlobalArray::SharePanelText(const tBrelmNode *pNode) const
+{
+    if (fKind.SharePanels == sp_Position) {
+        const tBrelmFile *site = BrelmFile();
+        return QString::number(site ? site->NodeList()->IndexOf(pNode) + 1 : 0);
+    }
+    return pNode->AddressText();
+}
+
+tBrelmNode *tBrelmGlobalArray::SharePanelNode(int pNumber) const
+{
+    const tBrelmFile *site = BrelmFile();
+    if (!site)
+        return nullptr;
+    if (fKind.SharePanels == sp_Position)
+        return pNumber >= 1 ? site->NodeList()->GetNode(pNumber - 1) : nullptr;
+    return site->NodeList()->NodeWithID(pNumber);
+}
+
+tBrelmGlobalObject *tBrelmGlobalArray::ObjectWithIDOn(int pID, const tBrelmNode *pNode) const
+{
+    for (int i = 0; i < Count(); ++i)
+        if (tBrelmGlobalObject *object = GetGlobalObject(i); object->IDValue() == pID && object->ValidOnPanel(pNode))
+            return object;
+    return ObjectWithID(pID);
+}
+
+void tBrelmGlobalArray::ExportConfigFile(const tBrelmNode *pPanel, QStringList &pStrings) const
+{
+    pStrings.append(BeginLine(fKind.ExportPrefix, pPanel->AddressText()));
+    for (int i = 0; i < Count(); ++i)
+        if (const tBrelmGlobalObject *object = GetGlobalObject(i); object->ValidOnPanel(pPanel))
+            object->ExportConfigFile(pPanel, pStrings);
+    pStrings.append(EndLine(fKind.ExportPrefix, pPanel->AddressText()));
+}
+
+void tBrelmGlobalArray::ExportShareFile(const tBrelmNode *pPanel, QStringList &pStrings) const
+{
+    pStrings.append(BeginLine(fKind.ExportSharePrefix, pPanel->AddressText()));
+    for (int i = 0; i < Count(); ++i)
+        if (const tBrelmGlobalObject *object = GetGlobalObject(i); object->ValidOnPanel(pPanel))
+            object->ExportShareFile(pStrings);
+    pStrings.append(EndLine(fKind.ExportSharePrefix, pPanel->AddressText()));
+}
+
+QString tBrelmGlobalArray::ImportShareRequest(const tBrelmNode *pPanel) const
+{
+    return RequestLine(fKind.ExportSharePrefix, pPanel->AddressText());
+}
+
+void tBrelmGlobalArray::BeginShareImport(tBrelmNode *pNode)
+{
+    fSharedBefore.clear();
+    for (int i = 0; i < Count(); ++i)
+        if (tBrelmGlobalObject *object = GetGlobalObject(i); object->ValidOnPanel(pNode))
+            fSharedBefore.emplace_back(object);
+    UnregisterNode(pNode);
+}
+
+void tBrelmGlobalArray::SharesImported()
+{
+    fSharedBefore.clear();
+}
+
+void tBrelmGlobalArray::ImportShareData(tBrelmNode *pNode, const tInfiniteStringList &pData, int pLine,
+                                        tErrorList *pErrors, TObject *pErrorObject)
+{
+    if (pData.Count() < 3) {
+        AddRecordError(pErrors, pLine, 0, Translate(QStringLiteral("Incomplete Record")), pErrorObject);
+        return;
+    }
+    bool ok = false;
+    if (pData.Strings(0).toInt(&ok) != fKind.ExportSharePrefix || !ok) {
+        AddRecordError(pErrors, pLine, 0, Translate(QStringLiteral("Incorrect Record Type")), pErrorObject);
+        return;
+    }
+    const int number = pData.Strings(1).toInt(&ok);
+    if (!ok) {
+        AddRecordError(pErrors, pLine, 1, Translate(QStringLiteral("Syntax Error")), this);
+        return;
+    }
+    const int id = number - ClassIDOffset();
+    QList<tBrelmNode *> panels;
+    const bool panelsRead = SharedPanels(*this, pData, panels);
+
+    // Objects of one ID may repeat on disjoint panels: the one the node held is meant.
+    tBrelmGlobalObject *object = nullptr;
+    for (const TWeakRef<tBrelmGlobalObject> &held : fSharedBefore)
+        if (tBrelmGlobalObject *before = held.Get();
+            before && before->IDValue() == id && before->OwnerAsBrelmGlobalArray() == this) {
+            object = before;
+            break;
+        }
+    tBrelmGlobalObject *unused = nullptr;
+    for (int i = 0; i < Count() && !object; ++i) {
+        tBrelmGlobalObject *candidate = GetGlobalObject(i);
+        if (candidate->IDValue() != id)
+            continue;
+        if (candidate->ValidOnPanel(pNode) ||
+            std::any_of(panels.cbegin(), panels.cend(),
+                        [candidate](const tBrelmNode *pPanel) { return candidate->ValidOnPanel(pPanel); }))
+            object = candidate;
+        else if (candidate->NodesWhereUsed()->Empty())
+            unused = candidate;
+    }
+    if (!object)
+        object = unused;
+
+    const QString name = pData.Strings(2);
+    const QString blankName =
+        Translate(QStringLiteral("Blank name not allowed")) + QStringLiteral(" - ") + Translate(QStringLiteral("Record Ignored"));
+    if (!object) {
+        object = GetGlobalObject(AddObject(name.isEmpty() ? TranslatePlaceholder(QStringLiteral("Unnamed")) : name, true));
+        object->UnregisterAllNodes();
+        object->ID()->SetValueAsInt(id);
+    } else if (!name.isEmpty()) {
+        object->SetName(name);
+    }
+    if (name.isEmpty())
+        AddRecordError(pErrors, pLine, 2, blankName, pErrorObject);
+    object->RegisterNode(pNode);
+
+    const int disablement = pData.Strings(3).toInt(&ok);
+    if (ok)
+        object->SetPendingDisablement(disablement, pNode);
+    else
+        AddRecordError(pErrors, pLine, 3, Translate(QStringLiteral("Syntax Error")), pErrorObject);
+
+    // A share set only adds panels: other nodes' sets say which objects they hold.
+    for (tBrelmNode *panel : panels)
+        object->RegisterNode(panel);
+    if (!panelsRead)
+        AddRecordError(pErrors, pLine, 4, Translate(QStringLiteral("Syntax Error")), pErrorObject);
+}
+
+void tBrelmGlobalArray::ImportFile(const QStringList &pFile, int &pIndex, tBrelmNode *pNode, tErrorList *pErrors,
+                                   TObject *pErrorObject)
+{
+    tRecordSetReader reader(pFile, pIndex, pErrors, pErrorObject, this);
+    // Every check of the opening line reports; a set for another panel is still read.
+    if (pIndex >= pFile.size()) {
+        reader.CheckHeader(fKind.ExportPrefix, QString(),
+                           Translate(QStringLiteral("EOF before")) + QStringLiteral(" \"BEGIN\""));
+        return;
+    }
+    reader.CheckHeader(fKind.ExportPrefix, pNode ? pNode->AddressText() : QString());
+    while (reader.NextDataLine()) {
+        if (reader.Fields().Count() >= 2) {
+            reader.CheckRecordField(fKind.ExportPrefix);
+            if (reader.Field(1) == QLatin1String("BEGIN"))
+                continue;
+        }
+        bool ok = false;
+        int number = reader.Field(1).toInt(&ok);
+        if (!ok)
+            number = -1;
+        const int id = number - ClassIDOffset();
+        tBrelmGlobalObject *object = id >= 0 ? ObjectWithIDOn(id, pNode) : nullptr;
+        if (!object) {
+            reader.AddError(2, Translate(QStringLiteral("Item not found")));
+            continue;
+        }
+        object->ImportFile(pFile, pIndex, pNode, reader.Fields(), pErrors, pErrorObject);
+    }
+}

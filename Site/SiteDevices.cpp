@@ -1,0 +1,135 @@
+// The site's work on the devices of zones and groups: the device page of the zone editor,
+// "Move Devices to..." and the question before a node leaves an object whose devices it has.
+#include "App/Frames/FormDissociation.h"
+#include "App/Frames/FrameGlobalObjectEditor.h"
+#include "Causes/Zones.h"
+#include "Lib/Property/UndoRedo.h"
+#include "Site/BrelmFile.h"
+
+#include <QTabWidget>
+
+namespace {
+
+// The words of the question and of its entries for each kind of object.
+struct tDisassociationWords {
+    const char *Kind;
+    const char *DefinedIn;
+};
+
+tDisassociationWords DisassociationWords(tLoopFieldPointerTypeEnum pKind)
+{
+    switch (pKind) {
+    case lf_Input:
+        return {"input group", "defined in input group"};
+    case lf_Output:
+        return {"output group", "defined in Output Group"};
+    default:
+        return {"zone", "defined in zone"};
+    }
+}
+
+tBrelmDevicePlacement *PlacementOf(const TObject *pSubDevice)
+{
+    const auto *property = dynamic_cast<const tKovBaseProperty *>(pSubDevice);
+    const tBrelmNode *node = property ? property->GetOwnerOfType<tBrelmNode>() : nullptr;
+    return node ? node->DevicePlacement() : nullptr;
+}
+
+} // namespace
+
+void tBrelmFile::ShowZoneDevices(tBrelmZone *pZone)
+{
+    auto *frame = qobject_cast<TFrameZoneEditor *>(fZoneList ? fZoneList->EditorFrame() : nullptr);
+    if (!frame || frame->PageControlProperties()->currentWidget() != frame->TabSheetDevices())
+        return;
+    if (pZone)
+        frame->SetOnIncludeSelectionIn([zone = TWeakRef<tBrelmZone>(pZone)](const std::vector<TObject *> &pObjects) {
+            if (tBrelmZone *target = zone.Get())
+                target->IncludeDevicesIn(pObjects);
+        });
+    else
+        frame->SetOnIncludeSelectionIn({});
+    frame->ClearDevices();
+    if (!pZone)
+        return;
+    for (int i = 0; i < fNodeList->NodeCount(); ++i) {
+        const tBrelmNode *node = fNodeList->GetNode(i);
+        for (const tPlacedSubDevice &device : node->SubDevicesPlacedIn(pZone, lf_Zone))
+            frame->AddDevice(node->ID(), device.Loop, device.Address, device.Index, device.ImageIndex, device.Name,
+                             device.SubDevice);
+    }
+}
+
+bool tBrelmFile::IncludeDevicesIn(const std::vector<TObject *> &pObjects, tBrelmGlobalObject *pCurrObject,
+                                  tLoopFieldPointerTypeEnums pPages, tLoopFieldPointerTypeEnum pDefaultPage,
+                                  TFrameErrorList *pErrorFrame)
+{
+    bool result = false;
+    {
+        const tUndoGroup step(fUndoRedo);
+        ClearErrorList();
+        tLoopFieldPointerTypeEnum page = pDefaultPage;
+        auto *chosen = dynamic_cast<tBrelmGlobalObject *>(
+            SelectFromAnyPanel(Translate(QStringLiteral("Move Devices to...")), true, pCurrObject, pPages, page));
+        if (chosen && chosen != pCurrObject) {
+            result = page == pDefaultPage;
+            for (int i = 0; i < int(pObjects.size()); ++i) {
+                tBrelmDevicePlacement *placement = PlacementOf(pObjects[i]);
+                if (!placement || placement->PlaceSubDevice(pObjects[i], chosen, page) ||
+                    (page != lf_Input && page != lf_Output))
+                    continue;
+                const bool input = page == lf_Input;
+                AddError(es_Warning, i, 0,
+                         Translate(QStringLiteral("Attempting to assign subdevice")) + QLatin1Char(' ') +
+                             QuotedString(placement->SubDeviceName(pObjects[i])) + QLatin1Char(' ') +
+                             Translate(QString::fromLatin1(input ? "to input group. " : "to output group. ") +
+                                       Translate(QString::fromLatin1(input ? "This is not an input subdevice."
+                                                                           : "This is not an output subdevice."))),
+                         pObjects[i]);
+            }
+        }
+    }
+    if (pErrorFrame) {
+        pErrorFrame->SetErrorList(ErrorList());
+        pErrorFrame->SetOnErrorDblClick(
+            [current = TWeakRef<tBrelmGlobalObject>(pCurrObject)](TFrameErrorList *pSender, tError *pError) {
+                if (tBrelmGlobalObject *object = current.Get())
+                    object->OnDeviceIncludeInDoubleClick(pSender, pError ? pError->ErrorObject() : nullptr);
+            });
+    }
+    return result;
+}
+
+bool tBrelmFile::CanDisassociate(tBrelmNode *pNode, tBrelmGlobalObject *pObject, tLoopFieldPointerTypeEnum pKind)
+{
+    const QList<tPlacedSubDevice> placed = pNode ? pNode->SubDevicesPlacedIn(pObject, pKind) : QList<tPlacedSubDevice>();
+    if (placed.isEmpty())
+        return true;
+    const tDisassociationWords words = DisassociationWords(pKind);
+    for (const tPlacedSubDevice &device : placed)
+        AddError(es_Error, 0, 0,
+                 Translate(QStringLiteral("Device ") + QuotedString(device.Name) + QLatin1Char(' ') +
+                           Translate(QString::fromLatin1(words.DefinedIn))),
+                 device.SubDevice);
+    tBrelmGlobalArray *list = pObject->OwnerAsBrelmGlobalArray();
+    switch (FormDissociation().Execute(Translate(QString::fromLatin1(words.Kind)))) {
+    case drMoveToNewZone: {
+        tBrelmGlobalObject *chosen = list ? list->SelectFromList(true, pObject, pNode) : nullptr;
+        tBrelmDevicePlacement *placement = pNode->DevicePlacement();
+        if (!chosen || chosen == pObject || !placement)
+            return false;
+        const tUndoGroup step(fUndoRedo);
+        for (const tPlacedSubDevice &device : placed)
+            placement->PlaceSubDevice(device.SubDevice, chosen, pKind);
+        return true;
+    }
+    case drShowErrors:
+        QueueErrorFrame(list ? list->ErrorFrame() : nullptr);
+        QueueErrorFrame(fDeviceErrorFrame);
+        ShowErrorFrames();
+        return false;
+    case drAbort:
+        break;
+    }
+    return false;
+}

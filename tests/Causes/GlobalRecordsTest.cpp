@@ -1,0 +1,217 @@
+// The panel records of the site-wide lists: the configuration and share sets of a node,
+// written and read back through the site's record import.
+#include "CausesFixture.h"
+
+namespace {
+
+class GlobalRecords : public CausesTest {
+protected:
+    // Set pRecord of the node at pPosition as the site writes it.
+    QStringList Export(int pRecord, int pPosition)
+    {
+        QStringList lines;
+        tErrorList errors;
+        EXPECT_TRUE(site->ExportRecordSet(pRecord, Node(pPosition), lines, &errors));
+        EXPECT_EQ(errors.Count(), 0);
+        return lines;
+    }
+    // Reads pLines into the site; the texts of what it reported.
+    QStringList Import(const QStringList &pLines)
+    {
+        tErrorList errors;
+        site->ImportRecordSets(pLines, &errors, nullptr);
+        return ErrorTexts(&errors);
+    }
+    QList<int> Addresses(const tBrelmGlobalObject *pObject) const
+    {
+        QList<int> addresses;
+        for (int i = 0; i <= pObject->NodesWhereUsed()->Max(); ++i)
+            addresses.append(pObject->NodesWhereUsed()->GetNode(i)->ID());
+        return addresses;
+    }
+};
+
+TEST_F(GlobalRecords, SetsCarryTheObjectsValidOnTheNodeWithTheirPanelsAndNumbers)
+{
+    // The fixture's nodes have the addresses 1, 3, 7 and 12.
+    tBrelmGlobalObject *smoke = Add(inputs, QStringLiteral("Smoke"), 4, {0});
+    tBrelmGlobalObject *east = Add(supers, QStringLiteral("East"), 5, {0, 3});
+    east->DisablementTrigger()->SetGlobalObject(smoke);
+    east->PagerText()->SetValue(QStringLiteral("Sounders east"));
+    Add(supers, QStringLiteral("West"), 6, {2});
+    tBrelmGlobalObject *all = Add(supers, QStringLiteral("All"), 7, {3, 1, 0});
+    EXPECT_EQ(Export(br_SuperGroupShares, 0),
+              (QStringList{"19,BEGIN,1", "19,645,\"East\",4,1,12", "19,647,\"All\",0,1,3,12", "19,END,1"}))
+        << "panels in node-list order, the class offset added";
+    EXPECT_EQ(Export(br_SuperGroups, 3),
+              (QStringList{"16,BEGIN,12", "16,645,\"Sounders east\"", "16,647,\"\"", "16,END,12"}));
+    EXPECT_EQ(supers->ImportShareRequest(Node(2)), QStringLiteral("19,REQUEST,7"));
+    EXPECT_EQ(all->DisablementCellText(), QStringLiteral(",0"));
+    QStringList lines;
+    EXPECT_FALSE(site->ExportRecordSet(br_Sequences, Node(0), lines, nullptr)) << "no such list in the site";
+}
+
+TEST_F(GlobalRecords, ASetReadBackGivesTheSameLines)
+{
+    Add(supers, QStringLiteral("East"), 5, {0, 3})->PagerText()->SetValue(QStringLiteral("Sounders east"));
+    Add(supers, QStringLiteral("All"), 7, {3, 1, 0});
+    const QStringList shares = Export(br_SuperGroupShares, 3);
+    const QStringList config = Export(br_SuperGroups, 3);
+    supers->SetMax(-1);
+    EXPECT_EQ(Import(shares + config), QStringList());
+    ASSERT_EQ(supers->Count(), 2);
+    EXPECT_EQ(supers->GetGlobalObject(0)->IDValue(), 5) << "the class offset taken off";
+    EXPECT_EQ(Addresses(supers->GetGlobalObject(0)), (QList<int>{12, 1}));
+    EXPECT_EQ(Export(br_SuperGroupShares, 3), shares);
+    EXPECT_EQ(Export(br_SuperGroups, 3), config);
+}
+
+// A share line for ID 7 read for the node at address 3, naming the panels 1 and 3.
+class ShareLine : public GlobalRecords {
+protected:
+    void Read(const QString &pLine)
+    {
+        texts = Import({"19,BEGIN,3", pLine, "19,END,3"});
+    }
+    QStringList texts;
+};
+
+TEST_F(ShareLine, GoesToAnObjectOnANamedPanelOrTheLastOneOnNoPanel)
+{
+    tBrelmGlobalObject *elsewhere = Add(supers, QStringLiteral("Elsewhere"), 7, {2});
+    Add(supers, QStringLiteral("Spare"), 7, {});
+    tBrelmGlobalObject *last = Add(supers, QStringLiteral("Last spare"), 7, {});
+    Read(QStringLiteral("19,647,\"Stairs\",0,1,3"));
+    EXPECT_EQ(texts, QStringList());
+    EXPECT_EQ(supers->Count(), 3);
+    EXPECT_EQ(last->Name(), QStringLiteral("Stairs"));
+    EXPECT_EQ(Addresses(last), (QList<int>{3, 1})) << "the importing node first";
+    EXPECT_EQ(Addresses(elsewhere), (QList<int>{7}));
+
+    // The object on a named panel comes before those on none.
+    tBrelmGlobalObject *roof = Add(supers, QStringLiteral("Roof"), 9, {2});
+    Add(supers, QStringLiteral("Roof spare"), 9, {});
+    Read(QStringLiteral("19,649,\"Roof\",0,7,3"));
+    EXPECT_EQ(Addresses(roof), (QList<int>{7, 3}));
+    EXPECT_EQ(Addresses(last), (QList<int>{1})) << "the node left it, other panels stay";
+}
+
+TEST_F(ShareLine, WithoutAnObjectMakesOneValidOnlyWhereTheLineSays)
+{
+    Read(QStringLiteral("19,647,\"Stairs\",0,1,3,9"));
+    EXPECT_EQ(texts, QStringList()) << "panel 9, which the site lacks, is passed over";
+    ASSERT_EQ(supers->Count(), 1);
+    const tBrelmGlobalObject *made = supers->GetGlobalObject(0);
+    EXPECT_EQ(made->Name(), QStringLiteral("Stairs"));
+    EXPECT_EQ(made->IDValue(), 7);
+    EXPECT_EQ(Addresses(made), (QList<int>{3, 1}));
+
+    Read(QStringLiteral("19,648,,0,3"));
+    EXPECT_EQ(texts, QStringList{"Blank name not allowed - Record Ignored"});
+    ASSERT_EQ(supers->Count(), 2);
+    EXPECT_EQ(supers->GetGlobalObject(1)->Name(), QStringLiteral("<Unnamed>"));
+    EXPECT_EQ(Addresses(supers->GetGlobalObject(1)), (QList<int>{3}));
+    Read(QStringLiteral("19,648,,0,3"));
+    EXPECT_EQ(supers->GetGlobalObject(1)->Name(), QStringLiteral("<Unnamed>")) << "a blank name keeps the name";
+}
+
+TEST_F(ShareLine, ProblemsAreReportedAtTheirFields)
+{
+    const struct {
+        const char *Line;
+        const char *Text;
+        int Position;
+        int Objects;
+    } cases[] = {
+        {"19,647", "Incomplete Record", 0, 0},
+        {"19,x,\"A\",0,3", "Syntax Error", 1, 0},
+        {"19,647,\"A\",x,3", "Syntax Error", 3, 1},
+        {"19,648,\"B\",0,3,a", "Syntax Error", 4, 2},
+    };
+    for (const auto &c : cases) {
+        Read(QString::fromLatin1(c.Line));
+        EXPECT_EQ(texts, QStringList{QString::fromLatin1(c.Text)}) << c.Line;
+        EXPECT_EQ(supers->Count(), c.Objects) << c.Line;
+    }
+    tErrorList errors;
+    tInfiniteStringList fields;
+    SplitRecordLine(QStringLiteral("18,647,\"A\",0,3"), fields);
+    supers->ImportShareData(Node(1), fields, 4, &errors, nullptr);
+    ASSERT_EQ(ErrorTexts(&errors), QStringList{"Incorrect Record Type"});
+    EXPECT_EQ(errors.GetError(0)->ErrorLine(), 4);
+    EXPECT_EQ(errors.GetError(0)->ErrorPos(), 0);
+}
+
+TEST_F(ShareLine, TheObjectTheNodeHeldIsMeantWhenAnIDRepeatsOnDisjointPanels)
+{
+    tBrelmGlobalObject *east = Add(supers, QStringLiteral("East"), 7, {0});
+    tBrelmGlobalObject *west = Add(supers, QStringLiteral("West"), 7, {1, 2});
+    // The node at address 3 now shares its 7 with panel 1, which has a 7 of its own.
+    Read(QStringLiteral("19,647,\"West\",0,3,1"));
+    EXPECT_EQ(Addresses(west), (QList<int>{7, 3, 1}));
+    EXPECT_EQ(Addresses(east), (QList<int>{1}));
+    EXPECT_EQ(east->Name(), QStringLiteral("East"));
+    EXPECT_TRUE(supers->DuplicateID(east)) << "the clash shows in the grid";
+}
+
+TEST_F(ShareLine, TheDisablementIsResolvedAfterTheImportAndKeptThrough)
+{
+    tBrelmGlobalObject *smoke = Add(inputs, QStringLiteral("Smoke"), 4, {1});
+    Add(inputs, QStringLiteral("Heat"), 4, {0});
+    tBrelmGlobalObject *west = Add(supers, QStringLiteral("West"), 7, {1});
+    Read(QStringLiteral("19,647,\"West\",4,3"));
+    EXPECT_EQ(west->DisablementTrigger()->GlobalObject(), smoke) << "the input group 4 of that node";
+    EXPECT_EQ(west->PendingDisablementID(), 0);
+
+    // Another list's set and a read of the document leave it.
+    Import({"81,BEGIN,3", "81,0,\"Day\",0,3", "81,END,3"});
+    SaveAndReload();
+    EXPECT_EQ(supers->GetGlobalObject(0)->DisablementTrigger()->GlobalObject(), inputs->GetGlobalObject(0));
+
+    // A line without one clears it.
+    Read(QStringLiteral("19,647,\"West\",0,3"));
+    EXPECT_EQ(supers->GetGlobalObject(0)->DisablementTrigger()->GlobalObject(), nullptr);
+}
+
+TEST_F(ShareLine, AnObjectReadsItsOwnLineAsItWritesIt)
+{
+    tBrelmGlobalObject *east = Add(supers, QStringLiteral("East"), 7, {0});
+    tBrelmGlobalObject *west = Add(supers, QStringLiteral("West"), 8, {2, 3});
+    QStringList lines;
+    west->ExportShareFile(lines);
+    ASSERT_EQ(lines, QStringList{"19,648,\"West\",0,7,12"});
+    tInfiniteStringList fields;
+    SplitRecordLine(lines[0], fields);
+    tErrorList errors;
+    east->ImportShareData(Node(1), fields, 0, &errors, nullptr);
+    EXPECT_EQ(errors.Count(), 0);
+    EXPECT_EQ(Addresses(east), (QList<int>{3, 7, 12})) << "panel addresses, as written";
+}
+
+// A configuration set read for the node at address 3.
+TEST_F(GlobalRecords, AConfigurationSetGoesToTheObjectsByNumber)
+{
+    tBrelmGlobalObject *elsewhere = Add(supers, QStringLiteral("Elsewhere"), 5, {0});
+    tBrelmGlobalObject *here = Add(supers, QStringLiteral("Here"), 5, {1});
+    tBrelmGlobalObject *other = Add(supers, QStringLiteral("Other"), 6, {0});
+    EXPECT_EQ(Import({"16,BEGIN,3", "16,645,\"Front\"", "16,BEGIN,3", "17,646,\"Back\"", "16,x", "16,699,\"None\"",
+                      "16", "16,END,3"}),
+              (QStringList{"Incorrect record type \"17\"", "Item not found", "Item not found", "Item not found"}));
+    EXPECT_EQ(here->PagerText()->Value(), QStringLiteral("Front")) << "the object valid on the node";
+    EXPECT_EQ(elsewhere->PagerText()->Value(), QString());
+    EXPECT_EQ(other->PagerText()->Value(), QStringLiteral("Back")) << "a line of another record is still used";
+
+    // A set for another panel is reported and still read; one without END ends at the last line.
+    tErrorList errors;
+    int index = 0;
+    const QStringList lines{"16,BEGIN,7", "16,646,\"Side\""};
+    supers->ImportFile(lines, index, Node(1), &errors, nullptr);
+    EXPECT_EQ(ErrorTexts(&errors), (QStringList{"Wrong Panel \"7\"", "EOF before \"END\" found"}));
+    EXPECT_EQ(other->PagerText()->Value(), QStringLiteral("Side"));
+    errors.Clear();
+    index = 2;
+    supers->ImportFile(lines, index, Node(1), &errors, nullptr);
+    EXPECT_EQ(ErrorTexts(&errors), QStringList{"EOF before \"BEGIN\""});
+}
+
+} // namespace
