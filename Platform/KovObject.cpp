@@ -3,12 +3,12 @@
 TObject::~TObject()
 {
     if (fAlive)
-        *fAlive = nullptr;
+        **fAlive = nullptr;
 }
 
 std::shared_ptr<TObject *> TObject::AliveCell() const
 {
     if (!fAlive)
-        fAlive = std::make_shared<TObject *>(const_cast<TObject *>(this));
-    return fAlive;
+        fAlive = std::make_unique<std::shared_ptr<TObject *>>(std::make_shared<TObject *>(const_cast<TObject *>(this)));
+    return *fAlive;
 }

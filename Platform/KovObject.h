@@ -14,7 +14,9 @@ public:
     std::shared_ptr<TObject *> AliveCell() const;
 
 private:
-    mutable std::shared_ptr<TObject *> fAlive;
+    // Held out of line: most objects are never referred to weakly, and there are millions
+    // of property objects in a large document.
+    mutable std::unique_ptr<std::shared_ptr<TObject *>> fAlive;
 };
 
 // A reference that reads nullptr once its object has been destroyed.

@@ -7,6 +7,7 @@
 #include "Lib/Property/FileProperty.h"
 #include "Lib/Property/SimpleProperty.h"
 #include "Lib/Property/UndoRedo.h"
+#include "bench/SiteDocumentBench.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
@@ -117,6 +118,8 @@ BENCHMARK(BM_UndoRedoPaste)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    if (argc > 1 && qstrcmp(argv[1], "--peak") == 0)
+        return RunPeakChild(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -3,6 +3,7 @@
 
 #include "Lib/Property/Finally.h"
 #include "Lib/Property/KovParse.h"
+#include "Lib/Property/SharedTexts.h"
 #include "Platform/KovError.h"
 
 #include <QScopedValueRollback>
@@ -61,7 +62,7 @@ void tKovArrayBase::RenumberFrom(int pFirst)
 {
     for (int i = std::max(pFirst, 0); i < Count(); ++i) {
         tKovBaseProperty *child = Children()->GetItem(i);
-        const QString index = QString::number(i);
+        const QString index = SharedTexts::Number(i);
         if (child->Index() != index)
             child->SetIndex(index);
     }
@@ -76,31 +77,32 @@ void tKovArrayBase::AgreeWithChildren()
 {
     FollowCount();
     RenumberFrom(0);
+    Children()->Squeeze();
 }
 
 tKovBaseProperty *tKovArrayBase::AddNewChild()
 {
-    tKovBaseProperty *child = MakeItem(QString::number(Count()));
+    tKovBaseProperty *child = MakeItem(SharedTexts::Number(Count()));
     if (!child)
         throw EKovError(QStringLiteral("Unable to create child"));
     FollowCount();
     SetActiveChild(Count() - 1);
-    if (fOnAddChild)
-        fOnAddChild(child);
+    if (const tOnArrayChildAddRemove &added = OnAddChild())
+        added(child);
     SetIsDirty(true);
     return child;
 }
 
 void tKovArrayBase::InsertNewChild(int AtLoc)
 {
-    tKovBaseProperty *child = Children()->MakeAt(AtLoc, [&] { return MakeItem(QString::number(AtLoc)); });
+    tKovBaseProperty *child = Children()->MakeAt(AtLoc, [&] { return MakeItem(SharedTexts::Number(AtLoc)); });
     if (!child)
         throw EKovError(QStringLiteral("Unable to create child"));
     FollowCount();
     SetActiveChild(Children()->IndexOf(child));
     Reindex();
-    if (fOnAddChild)
-        fOnAddChild(child);
+    if (const tOnArrayChildAddRemove &added = OnAddChild())
+        added(child);
     SetIsDirty(true);
 }
 
@@ -261,7 +263,7 @@ void tKovArrayBase::SaveOthers(QStringList &pSaveFile, int pIndent)
 {
     tKovCompoundProperty::SaveOthers(pSaveFile, pIndent);
     if (WritesMaxLine())
-        pSaveFile.append(QString(pIndent, QLatin1Char(' ')) + QStringLiteral("Max = ") + QString::number(Max()));
+        pSaveFile.append(FormatLine(pIndent, {u"Max = ", SharedTexts::Number(Max())}));
 }
 
 void tKovArrayBase::WriteBody(QStringList &pTarget, bool pShortFormat, int pIndent, bool pClipboard)
@@ -389,8 +391,8 @@ tKovBaseProperty *tKovObjectArray::MakeItem(const QString &pIndex)
 void tKovObjectArray::CountChanged()
 {
     RefreshEditor(); // the spin edits
-    if (fOnCountChange)
-        fOnCountChange(this, Count());
+    if (const tKovOnIntegerChange &changed = OnCountChange())
+        changed(this, Count());
     RefreshRecEditor();
     tKovArrayBase::CountChanged();
     fEditorsBehind = false;
@@ -429,7 +431,7 @@ tKovBaseProperty *tKovObjectArray::CreateChild(const QString &pPropertyText, con
                         pPropertyText.compare(fArrayClass->Keyword() + QStringLiteral(" Item"), Qt::CaseInsensitive) == 0;
     if (!isItem)
         return nullptr;
-    const QString index = pIndexText.isEmpty() ? QString::number(Max() + 1) : pIndexText;
+    const QString index = pIndexText.isEmpty() ? SharedTexts::Number(Max() + 1) : pIndexText;
     tKovBaseProperty *child = fArrayClass->Create(QStringLiteral("Item"), index, this);
     child->SetValue(pValue);
     return child;

@@ -23,8 +23,8 @@ using tKovSelectCellEvent = std::function<void(TObject *Sender, int ACol, int AR
 // undo step, and the settings lines "Active Child" and "Max" of the block.
 class tKovArrayBase : public tKovCompoundProperty {
 public:
-    const tOnArrayChildAddRemove &OnAddChild() const { return fOnAddChild; }
-    void SetOnAddChild(tOnArrayChildAddRemove p) { fOnAddChild = std::move(p); }
+    const tOnArrayChildAddRemove &OnAddChild() const { return EventOf(&Events::OnAddChild); }
+    void SetOnAddChild(tOnArrayChildAddRemove p) { EnsureEvents().OnAddChild = std::move(p); }
     bool ClearRemovesChildren() const { return fClearRemovesChildren; }
     void SetClearRemovesChildren(bool p) { fClearRemovesChildren = p; }
 
@@ -81,7 +81,6 @@ private:
     // After a read or a paste Max follows the children, which are numbered by position.
     void AgreeWithChildren();
 
-    tOnArrayChildAddRemove fOnAddChild;
     bool fClearRemovesChildren = false;
     bool fMaxLineSeen = false;
 };
@@ -114,8 +113,8 @@ public:
     ~tKovObjectArray() override;
 
     const tKovBasePropertyClass *ArrayClass() const { return fArrayClass; }
-    const tKovOnIntegerChange &OnCountChange() const { return fOnCountChange; }
-    void SetOnCountChange(tKovOnIntegerChange p) { fOnCountChange = std::move(p); }
+    const tKovOnIntegerChange &OnCountChange() const { return EventOf(&Events::OnCountChange); }
+    void SetOnCountChange(tKovOnIntegerChange p) { EnsureEvents().OnCountChange = std::move(p); }
     int RecSelCol() const { return fRecSelCol; }
     void SetRecSelCol(int p) { fRecSelCol = p; }
     bool MultiRecSelect() const { return fMultiRecSelect; }
@@ -182,7 +181,6 @@ protected:
 
 private:
     const tKovBasePropertyClass *fArrayClass;
-    tKovOnIntegerChange fOnCountChange;
     int fRecSelCol = -1;
     bool fMultiRecSelect = false;
     bool fAllowRecCreate = false;

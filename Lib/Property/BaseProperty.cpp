@@ -3,6 +3,8 @@
 #include "Lib/Property/CompoundProperty.h"
 #include "Lib/Property/UndoNesting.h"
 #include "Lib/Property/FileProperty.h"
+#include "Lib/Property/KovParse.h"
+#include "Lib/Property/SharedTexts.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -21,12 +23,28 @@ struct tKovBaseProperty::Hooks {
     tOnGetBoolean OnGetVisible;
     tOnKovLoadLine OnLoadLine;
     tKovOnChange OnNotify;
+};
+
+struct tKovBaseProperty::Extras {
+    std::unique_ptr<Hooks> Events;
     QPointer<QLabel> Label;
+    TObject *Data = nullptr;
     // Who watches this object, and what this object watches (so that either side can
     // go first without leaving the other with a dangling pointer).
     tKovBasePropertyList InterestedParties;
     tKovBasePropertyList Watching;
+    // An index that is not a shared number.
+    QString IndexText;
+    QString Comment;
+    // The undo and redo nestings (kept at the root).
+    int Undoing = 0;
+    int Redoing = 0;
 };
+
+tKovBaseProperty::Hooks *tKovBaseProperty::HooksIfAny() const
+{
+    return fExtras ? fExtras->Events.get() : nullptr;
+}
 
 namespace {
 template <class F>
@@ -91,7 +109,7 @@ QString KovDemangledName(const char *pMangled)
 // ---------------------------------------------------------------------------------
 
 tKovBaseProperty::tKovBaseProperty(const QString &pPropertyName, tKovCompoundProperty *pOwner)
-    : fPropertyName(pPropertyName.trimmed()), fOwner(pOwner)
+    : fPropertyName(&SharedTexts::Caption(pPropertyName.trimmed())), fOwner(pOwner)
 {
     if (fOwner)
         fOwner->Children()->Add(this, undoAdd);
@@ -108,13 +126,13 @@ tKovBaseProperty::tKovBaseProperty(const QString &pPropertyName, const QString &
 tKovBaseProperty::~tKovBaseProperty()
 {
     fDestroying = true;
-    if (fHooks) {
-        for (tKovBaseProperty *target : fHooks->Watching)
-            target->fHooks->InterestedParties.Remove(this);
-        for (tKovBaseProperty *watcher : fHooks->InterestedParties)
+    if (fExtras) {
+        for (tKovBaseProperty *target : fExtras->Watching)
+            target->fExtras->InterestedParties.Remove(this);
+        for (tKovBaseProperty *watcher : fExtras->InterestedParties)
             watcher->ForgetWatched(this);
     }
-    if (fOwner && !fOwner->Destroying())
+    if (fOwner && !fOwner->Destroying() && !fFreedByList)
         fOwner->Children()->Release(this);
 }
 
@@ -141,10 +159,62 @@ void tKovBaseProperty::Free(tKovBaseProperty *pProperty)
     delete pProperty;
 }
 
+void tKovBaseProperty::SetPropertyNameInternal(const QString &pName)
+{
+    fPropertyName = &SharedTexts::Caption(pName.trimmed());
+}
+
+const QString &tKovBaseProperty::Index() const
+{
+    if (fIndexNumber >= 0)
+        return SharedTexts::NumberText(fIndexNumber);
+    if (fIndexNumber == cIndexText)
+        return fExtras->IndexText;
+    return SharedTexts::Empty();
+}
+
 void tKovBaseProperty::SetIndex(const QString &pIndex)
 {
-    fIndex = pIndex;
+    int number = 0;
+    if (fIndexNumber == cIndexText)
+        fExtras->IndexText = QString();
+    if (SharedTexts::ReadNumber(pIndex, number)) {
+        fIndexNumber = number;
+    } else if (pIndex.isEmpty()) {
+        fIndexNumber = cNoIndex;
+    } else {
+        EnsureExtras().IndexText = pIndex;
+        fIndexNumber = cIndexText;
+    }
     fIndexed = !pIndex.isEmpty();
+}
+
+TObject *tKovBaseProperty::Data() const
+{
+    return fExtras ? fExtras->Data : nullptr;
+}
+
+void tKovBaseProperty::SetData(TObject *pData)
+{
+    if (pData || fExtras)
+        EnsureExtras().Data = pData;
+}
+
+const QString &tKovBaseProperty::StoredComment() const
+{
+    return fExtras ? fExtras->Comment : SharedTexts::Empty();
+}
+
+void tKovBaseProperty::StoreComment(const QString &pComment)
+{
+    if (!pComment.isEmpty() || fExtras)
+        EnsureExtras().Comment = pComment;
+}
+
+void tKovBaseProperty::MarkOwnersChildDirty()
+{
+    for (tKovBaseProperty *owner = fOwner; owner && !owner->fChildDirty; owner = owner->fOwner)
+        owner->fChildDirty = true;
 }
 
 void tKovBaseProperty::SetIsDirty(bool pState)
@@ -154,10 +224,13 @@ void tKovBaseProperty::SetIsDirty(bool pState)
     if (pState && !fSaveWithFile)
         return;
     fIsDirty = pState;
-    if (pState && fOwner)
-        fOwner->SetIsDirty(true);
-    if (fHooks && fHooks->OnDirtyChange)
-        fHooks->OnDirtyChange(this, pState);
+    if (pState) {
+        MarkOwnersChildDirty();
+        if (fOwner)
+            fOwner->SetIsDirty(true);
+    }
+    if (Hooks *hooks = HooksIfAny(); hooks && hooks->OnDirtyChange)
+        hooks->OnDirtyChange(this, pState);
 }
 
 QString tKovBaseProperty::Value() const
@@ -170,7 +243,7 @@ void tKovBaseProperty::SetValue(const QString &pValue)
     if (pValue == fValue)
         return;
     const QString oldValue = fValue;
-    const bool recording = !Creating() && !LoadingFromFile();
+    const bool recording = !LoadingFromFile() && !Creating();
     const bool undoing = AmUndoing();
     if (undoing)
         ExecuteRedoableAction(this, undoValue, oldValue);
@@ -194,22 +267,22 @@ void tKovBaseProperty::SetEnabled(bool pEnabled)
 
 QLabel *tKovBaseProperty::GUILabel() const
 {
-    return fHooks ? fHooks->Label.data() : nullptr;
+    return fExtras ? fExtras->Label.data() : nullptr;
 }
 
 void tKovBaseProperty::SetGUILabel(QLabel *pLabel)
 {
-    EnsureHooks().Label = pLabel;
+    EnsureExtras().Label = pLabel;
     if (pLabel)
         pLabel->setEnabled(fEnabled);
 }
 
 bool tKovBaseProperty::Visible() const
 {
-    if (fHooks && fHooks->OnGetVisible)
-        return fHooks->OnGetVisible(const_cast<tKovBaseProperty *>(this));
+    if (Hooks *hooks = HooksIfAny(); hooks && hooks->OnGetVisible)
+        return hooks->OnGetVisible(const_cast<tKovBaseProperty *>(this));
     if (fOwner)
-        return fVisible && OwnerProperty()->Visible();
+        return fVisible && fOwner->Visible();
     return false;
 }
 
@@ -221,15 +294,27 @@ void tKovBaseProperty::SetVisible(bool pVisible)
     RefreshEditor();
 }
 
+tKovBaseProperty::Extras &tKovBaseProperty::EnsureExtras()
+{
+    if (!fExtras)
+        fExtras = std::make_unique<Extras>();
+    return *fExtras;
+}
+
 tKovBaseProperty::Hooks &tKovBaseProperty::EnsureHooks()
 {
-    if (!fHooks)
-        fHooks = std::make_unique<Hooks>();
-    return *fHooks;
+    Extras &extras = EnsureExtras();
+    if (!extras.Events)
+        extras.Events = std::make_unique<Hooks>();
+    return *extras.Events;
 }
 
 #define KOV_HOOK_ACCESSORS(Type, Name)                                                                     \
-    const Type &tKovBaseProperty::Name() const { return fHooks ? fHooks->Name : EmptyHandler<Type>(); }   \
+    const Type &tKovBaseProperty::Name() const                                                             \
+    {                                                                                                      \
+        const Hooks *hooks = HooksIfAny();                                                                 \
+        return hooks ? hooks->Name : EmptyHandler<Type>();                                                 \
+    }                                                                                                      \
     void tKovBaseProperty::Set##Name(Type pHandler) { EnsureHooks().Name = std::move(pHandler); }
 
 KOV_HOOK_ACCESSORS(tKovOnDirtyChange, OnDirtyChange)
@@ -247,7 +332,8 @@ KOV_HOOK_ACCESSORS(tKovOnChange, OnNotify)
 
 const tKovOnChange &tKovBaseProperty::OnChange() const
 {
-    return fHooks ? fHooks->OnChange : EmptyHandler<tKovOnChange>();
+    const Hooks *hooks = HooksIfAny();
+    return hooks ? hooks->OnChange : EmptyHandler<tKovOnChange>();
 }
 
 void tKovBaseProperty::SetOnChange(tKovOnChange pHandler)
@@ -256,18 +342,19 @@ void tKovBaseProperty::SetOnChange(tKovOnChange pHandler)
     // an assigned one is called at once so that it sees the current state.
     if (!pHandler && !OnChange())
         return;
-    EnsureHooks().OnChange = std::move(pHandler);
-    if (fHooks->OnChange)
-        fHooks->OnChange(this);
+    Hooks &hooks = EnsureHooks();
+    hooks.OnChange = std::move(pHandler);
+    if (hooks.OnChange)
+        hooks.OnChange(this);
 }
 
 void tKovBaseProperty::NotifyChange(tKovBaseProperty *pChangedObject, bool pUndoing, bool pRedoing)
 {
     const tKovNesting nesting(this, pUndoing, pRedoing);
-    if (fHooks && fHooks->OnChange)
-        fHooks->OnChange(pChangedObject);
+    if (Hooks *hooks = HooksIfAny(); hooks && hooks->OnChange)
+        hooks->OnChange(pChangedObject);
     if (fOwner)
-        OwnerProperty()->NotifyChange(pChangedObject, pUndoing, pRedoing);
+        fOwner->NotifyChange(pChangedObject, pUndoing, pRedoing);
 }
 
 void tKovBaseProperty::RefreshEditor()
@@ -280,14 +367,14 @@ void tKovBaseProperty::UndoPerformed(tKovBaseProperty *pChangedObject, tKovFileU
                                      const QString &pUndoString)
 {
     if (fOwner)
-        OwnerProperty()->UndoPerformed(pChangedObject, pUndoAction, pUndoString);
+        fOwner->UndoPerformed(pChangedObject, pUndoAction, pUndoString);
 }
 
 void tKovBaseProperty::RedoPerformed(tKovBaseProperty *pChangedObject, tKovFileUndoAction pUndoAction,
                                      const QString &pUndoString)
 {
     if (fOwner)
-        OwnerProperty()->RedoPerformed(pChangedObject, pUndoAction, pUndoString);
+        fOwner->RedoPerformed(pChangedObject, pUndoAction, pUndoString);
 }
 
 void tKovBaseProperty::OnDestroy()
@@ -313,11 +400,11 @@ void tKovBaseProperty::Assign(tKovBaseProperty *pFrom, bool AllowUndo)
 bool tKovBaseProperty::CanDestroy()
 {
     bool result = true;
-    if (!fHooks)
+    if (!fExtras)
         return result;
     // Every watcher is asked, also after one refused, so that all reasons get listed.
-    const std::vector<tKovBaseProperty *> watchers(fHooks->InterestedParties.begin(),
-                                                   fHooks->InterestedParties.end());
+    const std::vector<tKovBaseProperty *> watchers(fExtras->InterestedParties.begin(),
+                                                   fExtras->InterestedParties.end());
     for (tKovBaseProperty *watcher : watchers)
         if (!watcher->InterestCanDestroy(this))
             result = false;
@@ -327,13 +414,13 @@ bool tKovBaseProperty::CanDestroy()
 void tKovBaseProperty::OnCompleteUndo()
 {
     if (fOwner)
-        OwnerProperty()->OnCompleteUndo();
+        fOwner->OnCompleteUndo();
 }
 
 void tKovBaseProperty::OnCompleteRedo()
 {
     if (fOwner)
-        OwnerProperty()->OnCompleteRedo();
+        fOwner->OnCompleteRedo();
 }
 
 void tKovBaseProperty::Clear()
@@ -344,10 +431,10 @@ void tKovBaseProperty::Clear()
 void tKovBaseProperty::ExecutePrepareUndoableAction(tKovBaseProperty *pChangedObject,
                                                     tKovFileUndoAction pUndoAction, const QString &pUndoString)
 {
-    if (fHooks && fHooks->OnPrepareUndoableAction)
-        fHooks->OnPrepareUndoableAction(pChangedObject, pUndoAction, pUndoString);
+    if (Hooks *hooks = HooksIfAny(); hooks && hooks->OnPrepareUndoableAction)
+        hooks->OnPrepareUndoableAction(pChangedObject, pUndoAction, pUndoString);
     if (fOwner)
-        OwnerProperty()->ExecutePrepareUndoableAction(pChangedObject, pUndoAction, pUndoString);
+        fOwner->ExecutePrepareUndoableAction(pChangedObject, pUndoAction, pUndoString);
 }
 
 void tKovBaseProperty::ExecuteUndoableAction(tKovBaseProperty *pChangedObject, tKovFileUndoAction pUndoAction,
@@ -355,28 +442,28 @@ void tKovBaseProperty::ExecuteUndoableAction(tKovBaseProperty *pChangedObject, t
 {
     if (LoadingFromFile())
         return;
-    if (fHooks && fHooks->OnUndoableAction)
-        fHooks->OnUndoableAction(pChangedObject, pUndoAction, pUndoString);
+    if (Hooks *hooks = HooksIfAny(); hooks && hooks->OnUndoableAction)
+        hooks->OnUndoableAction(pChangedObject, pUndoAction, pUndoString);
     else if (fOwner)
-        OwnerProperty()->ExecuteUndoableAction(pChangedObject, pUndoAction, pUndoString);
+        fOwner->ExecuteUndoableAction(pChangedObject, pUndoAction, pUndoString);
 }
 
 void tKovBaseProperty::ExecuteCompleteUndoableAction(tKovBaseProperty *pChangedObject,
                                                      tKovFileUndoAction pUndoAction, const QString &pUndoString)
 {
-    if (fHooks && fHooks->OnCompleteUndoableAction)
-        fHooks->OnCompleteUndoableAction(pChangedObject, pUndoAction, pUndoString);
+    if (Hooks *hooks = HooksIfAny(); hooks && hooks->OnCompleteUndoableAction)
+        hooks->OnCompleteUndoableAction(pChangedObject, pUndoAction, pUndoString);
     if (fOwner)
-        OwnerProperty()->ExecuteCompleteUndoableAction(pChangedObject, pUndoAction, pUndoString);
+        fOwner->ExecuteCompleteUndoableAction(pChangedObject, pUndoAction, pUndoString);
 }
 
 void tKovBaseProperty::ExecuteRedoableAction(tKovBaseProperty *pChangedObject, tKovFileUndoAction pUndoAction,
                                              const QString &pUndoString)
 {
-    if (fHooks && fHooks->OnRedoableAction)
-        fHooks->OnRedoableAction(pChangedObject, pUndoAction, pUndoString);
+    if (Hooks *hooks = HooksIfAny(); hooks && hooks->OnRedoableAction)
+        hooks->OnRedoableAction(pChangedObject, pUndoAction, pUndoString);
     else if (fOwner)
-        OwnerProperty()->ExecuteRedoableAction(pChangedObject, pUndoAction, pUndoString);
+        fOwner->ExecuteRedoableAction(pChangedObject, pUndoAction, pUndoString);
 }
 
 bool tKovBaseProperty::Load(const QStringList &pFile, int &pLine, bool pAllowUndo, bool pIsDirty,
@@ -407,9 +494,9 @@ void tKovBaseProperty::RemoveInterest()
         if (tKovFileProperty *file = OwnerFile())
             file->UnRegisterAfterLoadEntry(this);
     });
-    if (fHooks) {
-        for (int i = fHooks->InterestedParties.Count() - 1; i >= 0; --i) {
-            tKovBaseProperty *watcher = fHooks->InterestedParties.GetItem(i);
+    if (fExtras) {
+        for (int i = fExtras->InterestedParties.Count() - 1; i >= 0; --i) {
+            tKovBaseProperty *watcher = fExtras->InterestedParties.GetItem(i);
             if (watcher)
                 Swallowing([&] { watcher->InterestRemoved(this); });
         }
@@ -419,9 +506,9 @@ void tKovBaseProperty::RemoveInterest()
 
 void tKovBaseProperty::ReinstateInterest()
 {
-    if (fHooks) {
-        for (int i = 0; i < fHooks->InterestedParties.Count(); ++i) {
-            tKovBaseProperty *watcher = fHooks->InterestedParties.GetItem(i);
+    if (fExtras) {
+        for (int i = 0; i < fExtras->InterestedParties.Count(); ++i) {
+            tKovBaseProperty *watcher = fExtras->InterestedParties.GetItem(i);
             if (watcher)
                 Swallowing([&] { watcher->InterestReinstated(this); });
         }
@@ -462,7 +549,7 @@ void tKovBaseProperty::ListIfDirty(QStringList &pStrings, int pIndent) const
     if (!fIsDirty)
         return;
     const QString shown = IsSecret() ? QStringLiteral("****") : Value();
-    pStrings.append(QString(pIndent, QLatin1Char(' ')) + fPropertyName + QLatin1Char('(') + fIndex +
+    pStrings.append(QString(pIndent, QLatin1Char(' ')) + PropertyName() + QLatin1Char('(') + Index() +
                     QStringLiteral(") = ") + shown + QStringLiteral(" // ") + ClassName());
 }
 
@@ -474,63 +561,71 @@ QString tKovBaseProperty::ClassName() const
 bool tKovBaseProperty::IsMe(const QString &pName, const QString &pIndex) const
 {
     if (fIndexed) {
-        if (pIndex != fIndex)
+        int number = 0;
+        if (fIndexNumber >= 0 ? !SharedTexts::ReadNumber(pIndex, number) || number != fIndexNumber : pIndex != Index())
             return false;
     } else if (!pIndex.isEmpty()) {
         return false;
     }
-    if (pName.compare(fPropertyName, Qt::CaseInsensitive) == 0)
+    // Letter case is folded one UTF-16 unit at a time, so only texts of one length match.
+    const QString &caption = PropertyName();
+    if (SameName(pName, caption))
         return true;
     // "<keyword> <caption>", compared in place.
-    if (pName.size() <= fPropertyName.size() || !pName.endsWith(fPropertyName, Qt::CaseInsensitive))
+    const qsizetype keywordLength = pName.size() - caption.size() - 1;
+    if (keywordLength < 0 || pName.at(keywordLength) != QLatin1Char(' ') ||
+        !SameName(QStringView(pName).sliced(keywordLength + 1), caption))
         return false;
-    const qsizetype keywordLength = pName.size() - fPropertyName.size() - 1;
-    return pName.at(keywordLength) == QLatin1Char(' ') &&
-           QStringView(pName).left(keywordLength).compare(ClassType(), Qt::CaseInsensitive) == 0;
+    return SameName(QStringView(pName).left(keywordLength), ClassType());
 }
 
 void tKovBaseProperty::RegisterInterest(tKovBaseProperty *pKovObject)
 {
     if (!pKovObject || pKovObject == this)
         return;
-    Hooks &hooks = EnsureHooks();
-    if (hooks.InterestedParties.IndexOf(pKovObject) >= 0)
+    Extras &extras = EnsureExtras();
+    if (extras.InterestedParties.IndexOf(pKovObject) >= 0)
         return;
-    hooks.InterestedParties.Add(pKovObject);
-    pKovObject->EnsureHooks().Watching.Add(this);
+    extras.InterestedParties.Add(pKovObject);
+    pKovObject->EnsureExtras().Watching.Add(this);
 }
 
 void tKovBaseProperty::UnregisterInterest(tKovBaseProperty *pKovObject)
 {
-    if (fDestroying || !fHooks || !pKovObject)
+    if (fDestroying || !fExtras || !pKovObject)
         return;
-    fHooks->InterestedParties.Remove(pKovObject);
+    fExtras->InterestedParties.Remove(pKovObject);
     pKovObject->ForgetWatched(this);
 }
 
 void tKovBaseProperty::ForgetWatched(tKovBaseProperty *pTarget)
 {
-    if (fHooks)
-        fHooks->Watching.Remove(pTarget);
+    if (fExtras)
+        fExtras->Watching.Remove(pTarget);
 }
 
 const tKovBasePropertyList &tKovBaseProperty::InterestedParties() const
 {
     static const tKovBasePropertyList empty;
-    return fHooks ? fHooks->InterestedParties : empty;
+    return fExtras ? fExtras->InterestedParties : empty;
 }
 
 tKovFileProperty *tKovBaseProperty::OwnerFile() const
 {
-    for (tKovBaseProperty *p = const_cast<tKovBaseProperty *>(this); p; p = p->OwnerProperty())
+    for (tKovBaseProperty *p = const_cast<tKovBaseProperty *>(this); p; p = p->fOwner)
         if (tKovFileProperty *file = p->AsFile())
             return file;
     return nullptr;
 }
 
+tKovCompoundProperty *tKovBaseProperty::AsCompound() const
+{
+    return fIsCompound ? static_cast<tKovCompoundProperty *>(const_cast<tKovBaseProperty *>(this)) : nullptr;
+}
+
 tKovBaseProperty *tKovBaseProperty::GetOwnerOfType(const tKovBasePropertyClass &pType) const
 {
-    for (tKovBaseProperty *owner = OwnerProperty(); owner; owner = owner->OwnerProperty())
+    for (tKovBaseProperty *owner = fOwner; owner; owner = owner->fOwner)
         if (pType.IsInstance(owner))
             return owner;
     return nullptr;
@@ -543,7 +638,7 @@ bool tKovBaseProperty::IamActiveChild() const
 
 bool tKovBaseProperty::Creating() const
 {
-    for (const tKovBaseProperty *p = this; p; p = p->OwnerProperty())
+    for (const tKovBaseProperty *p = this; p; p = p->fOwner)
         if (p->fCreating)
             return true;
     return false;
@@ -553,7 +648,7 @@ tKovBaseProperty *tKovBaseProperty::Root() const
 {
     const tKovBaseProperty *p = this;
     while (p->fOwner)
-        p = p->OwnerProperty();
+        p = p->fOwner;
     return const_cast<tKovBaseProperty *>(p);
 }
 
@@ -564,34 +659,36 @@ tKovBaseProperty *tKovBaseProperty::OwnerProperty() const
 
 bool tKovBaseProperty::AmUndoing() const
 {
-    return Root()->fUndoing > 0;
+    const tKovBaseProperty *root = Root();
+    return root->fExtras && root->fExtras->Undoing > 0;
 }
 
 void tKovBaseProperty::SetAmUndoing(bool pRaise)
 {
     tKovBaseProperty *root = Root();
     if (pRaise) {
-        ++root->fUndoing;
-    } else if (root->fUndoing > 0) {
-        LowerOnExit lower{root->fUndoing}; // also when the completion raises
-        if (root->fUndoing == 1)
+        ++root->EnsureExtras().Undoing;
+    } else if (root->fExtras && root->fExtras->Undoing > 0) {
+        LowerOnExit lower{root->fExtras->Undoing}; // also when the completion raises
+        if (root->fExtras->Undoing == 1)
             root->CompleteUndoing();
     }
 }
 
 bool tKovBaseProperty::AmRedoing() const
 {
-    return Root()->fRedoing > 0;
+    const tKovBaseProperty *root = Root();
+    return root->fExtras && root->fExtras->Redoing > 0;
 }
 
 void tKovBaseProperty::SetAmRedoing(bool pRaise)
 {
     tKovBaseProperty *root = Root();
     if (pRaise) {
-        ++root->fRedoing;
-    } else if (root->fRedoing > 0) {
-        LowerOnExit lower{root->fRedoing};
-        if (root->fRedoing == 1)
+        ++root->EnsureExtras().Redoing;
+    } else if (root->fExtras && root->fExtras->Redoing > 0) {
+        LowerOnExit lower{root->fExtras->Redoing};
+        if (root->fExtras->Redoing == 1)
             root->CompleteRedoing();
     }
 }
@@ -620,36 +717,40 @@ void tKovBaseProperty::DoAfterLoad()
 {
     fExecutingAfterLoad = true;
     struct Reset {
-        bool &flag;
-        ~Reset() { flag = false; }
-    } reset{fExecutingAfterLoad};
+        tKovBaseProperty *self;
+        ~Reset() { self->fExecutingAfterLoad = false; }
+    } reset{this};
     AfterLoad();
 }
 
 QString tKovBaseProperty::TranslateValue(const QString &Value) const
 {
-    return fHooks && fHooks->OnTranslateValue ? fHooks->OnTranslateValue(Value) : Value;
+    const Hooks *hooks = HooksIfAny();
+    return hooks && hooks->OnTranslateValue ? hooks->OnTranslateValue(Value) : Value;
 }
 
 void tKovBaseProperty::DoLoadLine(int pLine, int pLineCount)
 {
-    if (fHooks && fHooks->OnLoadLine)
-        fHooks->OnLoadLine(pLine, pLineCount);
-    else if (fOwner)
-        OwnerProperty()->DoLoadLine(pLine, pLineCount);
+    // The nearest object up the owner chain that has a handler takes the report.
+    for (tKovBaseProperty *p = this; p; p = p->fOwner)
+        if (Hooks *hooks = p->HooksIfAny(); hooks && hooks->OnLoadLine) {
+            hooks->OnLoadLine(pLine, pLineCount);
+            return;
+        }
 }
 
 void tKovBaseProperty::DoNotify(tKovBaseProperty *pChangedObject)
 {
-    if (fHooks && fHooks->OnNotify)
-        fHooks->OnNotify(pChangedObject);
-    else if (fOwner)
-        OwnerProperty()->DoNotify(pChangedObject);
+    for (tKovBaseProperty *p = this; p; p = p->fOwner)
+        if (Hooks *hooks = p->HooksIfAny(); hooks && hooks->OnNotify) {
+            hooks->OnNotify(pChangedObject);
+            return;
+        }
 }
 
 QString tKovBaseProperty::IndexPart() const
 {
-    return fIndexed ? QStringLiteral("( ") + fIndex + QStringLiteral(" )") : QString();
+    return fIndexed ? QStringLiteral("( ") + Index() + QStringLiteral(" )") : QString();
 }
 
 // ---------------------------------------------------------------------------------

@@ -94,16 +94,16 @@ public:
     static void Free(tKovBaseProperty *pProperty);
 
     // --- fields as properties
-    const QString &PropertyName() const { return fPropertyName; }
+    const QString &PropertyName() const { return *fPropertyName; }
     bool Indexed() const { return fIndexed; }
-    const QString &Index() const { return fIndex; }
+    const QString &Index() const;
     void SetIndex(const QString &pIndex);
     bool IsDirty() const { return fIsDirty; }
     virtual void SetIsDirty(bool pState);
     virtual QString Value() const;
     virtual void SetValue(const QString &pValue);
-    TObject *Data() const { return fData; }
-    virtual void SetData(TObject *pData) { fData = pData; }
+    TObject *Data() const;
+    virtual void SetData(TObject *pData);
     bool Enabled() const { return fEnabled; }
     virtual void SetEnabled(bool pEnabled);
     QLabel *GUILabel() const;
@@ -216,6 +216,9 @@ public:
     // The object as a document, nullptr for every other kind (cheaper than a cast on
     // every step of an owner walk).
     virtual tKovFileProperty *AsFile() { return nullptr; }
+    // The object as a block (a compound and everything derived from it), nullptr for a
+    // single value; cheaper than a cast, which matters on walks over a whole tree.
+    tKovCompoundProperty *AsCompound() const;
     tKovBaseProperty *GetOwnerOfType(const tKovBasePropertyClass &pType) const;
     template <class T>
     T *GetOwnerOfType() const;
@@ -241,39 +244,65 @@ public:
 
 protected:
     // A document without a name takes the one its file gives.
-    void SetPropertyNameInternal(const QString &pName) { fPropertyName = pName.trimmed(); }
+    void SetPropertyNameInternal(const QString &pName);
     // Writes the value field without undo, notification or dirtying.
     void SetValueSilently(const QString &pValue) { fValue = pValue; }
     const QString &StoredValue() const { return fValue; }
     QString IndexPart() const;
+    // The comment of a single-line value (kept out of line: few values have one).
+    const QString &StoredComment() const;
+    void StoreComment(const QString &pComment);
 
 private:
+    friend class tKovPropertyList;
+    friend class tKovCompoundProperty;
+    // Members that few objects use, made on first use, so that an object of a large
+    // document stays small; the events have a block of their own within.
     struct Hooks;
+    struct Extras;
+    Extras &EnsureExtras();
     Hooks &EnsureHooks();
+    Hooks *HooksIfAny() const;
     void ForgetWatched(tKovBaseProperty *pTarget);
+    // This object's owners learn that something below them may be dirty.
+    void MarkOwnersChildDirty();
 
-    QString fPropertyName;
-    QString fIndex;
+    // The index: a number whose text is shared (>= 0), none (-1), or a text kept in the
+    // extras (-2).
+    static constexpr int cNoIndex = -1;
+    static constexpr int cIndexText = -2;
+
+    // The caption, shared by every object that has it.
+    const QString *fPropertyName;
     QString fValue;
-    TObject *fData = nullptr;
     tKovCompoundProperty *fOwner = nullptr;
-    std::unique_ptr<Hooks> fHooks;
-    int fUndoing = 0;
-    int fRedoing = 0;
-    bool fIndexed = false;
-    bool fIsDirty = false;
-    bool fEnabled = true;
-    bool fSaveWithFile = true;
-    bool fLoadingFromFile = false;
-    bool fLoadingFromTemplate = false;
-    bool fVisible = true;
-    bool fLoadable = true;
-    bool fUpdateOnEditorChange = true;
-    bool fUpdateOnEditorExit = false;
-    bool fCreating = true;
-    bool fChanging = false;
-    bool fDestroying = false;
-    bool fExecutingAfterLoad = false;
+    std::unique_ptr<Extras> fExtras;
+    int fIndexNumber = cNoIndex;
+    bool fIndexed : 1 = false;
+    bool fIsDirty : 1 = false;
+    bool fEnabled : 1 = true;
+    bool fSaveWithFile : 1 = true;
+    bool fLoadingFromFile : 1 = false;
+    bool fLoadingFromTemplate : 1 = false;
+    bool fVisible : 1 = true;
+    bool fLoadable : 1 = true;
+    bool fUpdateOnEditorChange : 1 = true;
+    bool fUpdateOnEditorExit : 1 = false;
+    bool fCreating : 1 = true;
+    bool fChanging : 1 = false;
+    bool fDestroying : 1 = false;
+    bool fExecutingAfterLoad : 1 = false;
+    // (Compounds) a child may be dirty: clearing the dirty flags passes over the blocks
+    // below that have nothing dirty. Every owner of a dirty object has it set.
+    bool fChildDirty : 1 = false;
+    // Being freed by its owner's child list, which need not look for it.
+    bool fFreedByList : 1 = false;
+    // (Compounds) the soft delete is releasing this level's own editors only; the
+    // children release theirs as their own interest is removed.
+    bool fOwnEditorsOnly : 1 = false;
+    // (Compounds) a child is being made in place: its append is not recorded.
+    bool fMakingChild : 1 = false;
+    bool fIsCompound : 1 = false;
 };
 
 // Brackets the records of one change with the prepare and complete hooks. The completion

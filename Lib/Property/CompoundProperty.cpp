@@ -4,6 +4,7 @@
 #include "Lib/Property/ArrayProperty.h"
 #include "Lib/Property/FileProperty.h"
 #include "Lib/Property/KovParse.h"
+#include "Lib/Property/SharedTexts.h"
 #include "Lib/Property/SimpleProperty.h"
 #include "Platform/KovError.h"
 
@@ -52,6 +53,20 @@ QString LeadingKeyword(const QString &pName)
 // ---------------------------------------------------------------------------------
 // tKovPropertyList
 
+struct tKovPropertyList::Parked {
+    struct SortedChild {
+        tKovSorter Sorter;
+        std::vector<tKovBaseProperty *> PreviousOrder;
+    };
+    // Children taken out by a change (brought back by its undo) and children taken out
+    // while a step was undone (brought back by its redo): two stacks, as the undo and the
+    // redo histories, so that an undone addition never stands in for a deleted child.
+    std::vector<tKovPtr<tKovBaseProperty>> DeletedChildren;
+    std::vector<tKovPtr<tKovBaseProperty>> RedoParked;
+    std::vector<SortedChild> SortedChildren;
+    int SortIndex = -1;
+};
+
 tKovPropertyList::tKovPropertyList(tKovCompoundProperty *pOwner) : fOwner(pOwner) {}
 
 tKovPropertyList::~tKovPropertyList()
@@ -73,8 +88,43 @@ void tKovPropertyList::FreeAll()
 
 void tKovPropertyList::FreeTaken(tKovPtr<tKovBaseProperty> pChild)
 {
-    const QScopedValueRollback<const tKovBaseProperty *> freeing(fFreeing, pChild.get());
+    if (!pChild)
+        return;
+    pChild->fFreedByList = true;
     pChild.reset();
+}
+
+tKovPropertyList::Parked &tKovPropertyList::EnsureParked()
+{
+    if (!fParked)
+        fParked = std::make_unique<Parked>();
+    return *fParked;
+}
+
+int tKovPropertyList::DeletedCount() const
+{
+    return fParked ? int(fParked->DeletedChildren.size() + fParked->RedoParked.size()) : 0;
+}
+
+std::vector<tKovPtr<tKovBaseProperty>> &tKovPropertyList::ParkStack()
+{
+    Parked &parked = EnsureParked();
+    return Undoing() ? parked.RedoParked : parked.DeletedChildren;
+}
+
+std::vector<tKovPtr<tKovBaseProperty>> *tKovPropertyList::UnparkStack() const
+{
+    if (!fParked)
+        return nullptr;
+    return Redoing() ? &fParked->RedoParked : &fParked->DeletedChildren;
+}
+
+void tKovPropertyList::Adopted(tKovBaseProperty *pChild)
+{
+    if (!pChild->fIsDirty && !pChild->fChildDirty)
+        return;
+    for (tKovBaseProperty *owner = fOwner; owner && !owner->fChildDirty; owner = owner->fOwner)
+        owner->fChildDirty = true;
 }
 
 tKovBaseProperty *tKovPropertyList::GetItem(int pIndex) const
@@ -117,7 +167,7 @@ void tKovPropertyList::Record(tKovFileUndoAction pUndoAction, const QString &pTe
 {
     // An object still being made is taken back whole with its own record, so the records
     // of its inner children would only take it apart.
-    if (!fOwner || fQuiet || fOwner->Creating())
+    if (!fOwner || fOwner->fMakingChild || fOwner->Creating())
         return;
     if (Undoing())
         fOwner->ExecuteRedoableAction(fOwner, pUndoAction, pText);
@@ -128,8 +178,9 @@ void tKovPropertyList::Record(tKovFileUndoAction pUndoAction, const QString &pTe
 int tKovPropertyList::Add(tKovBaseProperty *Value, tKovFileUndoAction pUndoAction)
 {
     fItems.emplace_back(Value);
+    Adopted(Value);
     const int index = Count() - 1;
-    Record(pUndoAction, QString::number(index));
+    Record(pUndoAction, SharedTexts::Number(index));
     return index;
 }
 
@@ -137,7 +188,12 @@ tKovBaseProperty *tKovPropertyList::MakeAt(int pIndex, const std::function<tKovB
 {
     tKovBaseProperty *made = nullptr;
     {
-        const QScopedValueRollback<bool> quiet(fQuiet, true);
+        struct Quiet {
+            tKovBaseProperty *owner;
+            bool was;
+            ~Quiet() { owner->fMakingChild = was; }
+        } quiet{fOwner, fOwner->fMakingChild};
+        fOwner->fMakingChild = true;
         made = pMake();
     }
     int at = Count() - 1;
@@ -150,7 +206,7 @@ tKovBaseProperty *tKovPropertyList::MakeAt(int pIndex, const std::function<tKovB
         tKovPtr<tKovBaseProperty> child = TakeAt(at);
         fItems.insert(fItems.begin() + target, std::move(child));
     }
-    Record(undoInsert2, QString::number(target));
+    Record(undoInsert2, SharedTexts::Number(target));
     return made;
 }
 
@@ -158,7 +214,8 @@ void tKovPropertyList::Insert(int Index, tKovBaseProperty *AObject, tKovFileUndo
 {
     Index = std::clamp(Index, 0, Count());
     fItems.emplace(fItems.begin() + Index, AObject);
-    Record(pUndoAction, QString::number(Index));
+    Adopted(AObject);
+    Record(pUndoAction, SharedTexts::Number(Index));
 }
 
 tKovPtr<tKovBaseProperty> tKovPropertyList::TakeAt(int pIndex)
@@ -180,20 +237,21 @@ void tKovPropertyList::Delete(int Index, tKovFileUndoAction pUndoAction)
     tKovBaseProperty *child = fItems[size_t(Index)].get();
     child->OnDestroy();
     ParkStack().push_back(TakeAt(Index));
-    Record(pUndoAction, QString::number(Index));
+    Record(pUndoAction, SharedTexts::Number(Index));
 }
 
 void tKovPropertyList::UnDelete(int Index, tKovFileUndoAction pUndoAction)
 {
-    std::vector<tKovPtr<tKovBaseProperty>> &parked = UnparkStack();
-    if (parked.empty())
+    std::vector<tKovPtr<tKovBaseProperty>> *parked = UnparkStack();
+    if (!parked || parked->empty())
         return;
-    tKovPtr<tKovBaseProperty> child = std::move(parked.back());
-    parked.pop_back();
+    tKovPtr<tKovBaseProperty> child = std::move(parked->back());
+    parked->pop_back();
     tKovBaseProperty *restored = child.get();
     Index = std::clamp(Index, 0, Count());
     fItems.insert(fItems.begin() + Index, std::move(child));
-    Record(pUndoAction, QString::number(Index));
+    Adopted(restored);
+    Record(pUndoAction, SharedTexts::Number(Index));
     restored->OnUnDestroy();
 }
 
@@ -218,14 +276,14 @@ int tKovPropertyList::Remove(tKovBaseProperty *AObject)
 
 void tKovPropertyList::Release(tKovBaseProperty *AObject)
 {
-    if (AObject == fFreeing)
-        return;
     const int index = IndexOf(AObject);
     if (index >= 0) {
         (void)TakeAt(index).release();
         return;
     }
-    for (auto *parked : {&fDeletedChildren, &fRedoParked})
+    if (!fParked)
+        return;
+    for (auto *parked : {&fParked->DeletedChildren, &fParked->RedoParked})
         for (auto it = parked->begin(); it != parked->end(); ++it) {
             if (it->get() == AObject) {
                 (void)it->release();
@@ -263,22 +321,23 @@ void tKovPropertyList::Sort(const tKovSorter &pSorter)
 {
     // The order before the sort is kept so that an undo can restore it; entries beyond
     // the cursor belonged to undone sorts and are dropped.
-    fSortedChildren.resize(size_t(fSortIndex + 1));
-    SortedChild entry{pSorter, {}};
+    Parked &parked = EnsureParked();
+    parked.SortedChildren.resize(size_t(parked.SortIndex + 1));
+    Parked::SortedChild entry{pSorter, {}};
     for (const auto &child : fItems)
         entry.PreviousOrder.push_back(child.get());
-    fSortedChildren.push_back(std::move(entry));
-    fSortIndex = int(fSortedChildren.size()) - 1;
-    Record(undoSort, QString::number(Count()));
+    parked.SortedChildren.push_back(std::move(entry));
+    parked.SortIndex = int(parked.SortedChildren.size()) - 1;
+    Record(undoSort, SharedTexts::Number(Count()));
     std::stable_sort(fItems.begin(), fItems.end(),
                      [&](const auto &a, const auto &b) { return pSorter(a.get(), b.get()); });
 }
 
 void tKovPropertyList::UnSort(int pCount)
 {
-    if (fSortIndex < 0 || fSortIndex >= int(fSortedChildren.size()))
+    if (!fParked || fParked->SortIndex < 0 || fParked->SortIndex >= int(fParked->SortedChildren.size()))
         return;
-    const SortedChild &entry = fSortedChildren[size_t(fSortIndex)];
+    const Parked::SortedChild &entry = fParked->SortedChildren[size_t(fParked->SortIndex)];
     if (int(entry.PreviousOrder.size()) != Count())
         return;
     std::vector<tKovPtr<tKovBaseProperty>> restored;
@@ -292,8 +351,8 @@ void tKovPropertyList::UnSort(int pCount)
         restored.push_back(TakeAt(at));
     }
     fItems = std::move(restored);
-    --fSortIndex;
-    Record(undoSort, QString::number(pCount));
+    --fParked->SortIndex;
+    Record(undoSort, SharedTexts::Number(pCount));
 }
 
 void tKovPropertyList::Clear()
@@ -302,7 +361,7 @@ void tKovPropertyList::Clear()
         FreeAll();
         return;
     }
-    Record(undoClear, QString::number(Count()));
+    Record(undoClear, SharedTexts::Number(Count()));
     // Parked like deleted children (watchers told), so that an undo can bring back the
     // very same objects in their order.
     while (!fItems.empty()) {
@@ -315,16 +374,17 @@ void tKovPropertyList::Clear()
 void tKovPropertyList::UnClear(int pCount, tKovFileUndoAction pUndoAction)
 {
     int restoredCount = 0;
-    std::vector<tKovPtr<tKovBaseProperty>> &parked = UnparkStack();
-    while (restoredCount < pCount && !parked.empty()) {
-        tKovPtr<tKovBaseProperty> child = std::move(parked.back());
-        parked.pop_back();
+    std::vector<tKovPtr<tKovBaseProperty>> *parked = UnparkStack();
+    while (restoredCount < pCount && parked && !parked->empty()) {
+        tKovPtr<tKovBaseProperty> child = std::move(parked->back());
+        parked->pop_back();
         tKovBaseProperty *restored = child.get();
         fItems.push_back(std::move(child));
+        Adopted(restored);
         restored->OnUnDestroy();
         ++restoredCount;
     }
-    Record(pUndoAction, QString::number(restoredCount));
+    Record(pUndoAction, SharedTexts::Number(restoredCount));
 }
 
 void tKovPropertyList::ClearUndoList(bool SendMessage)
@@ -333,7 +393,7 @@ void tKovPropertyList::ClearUndoList(bool SendMessage)
         throw EKovError(QStringLiteral("Internal Error - 093"));
     DiscardParked();
     for (const auto &child : fItems)
-        if (auto *compound = dynamic_cast<tKovCompoundProperty *>(child.get()))
+        if (tKovCompoundProperty *compound = child->AsCompound())
             compound->Children()->ClearUndoList(false);
     if (SendMessage)
         Record(undoClearUndoList, QString());
@@ -341,21 +401,24 @@ void tKovPropertyList::ClearUndoList(bool SendMessage)
 
 void tKovPropertyList::DiscardParked()
 {
-    for (auto *parked : {&fRedoParked, &fDeletedChildren})
+    if (!fParked)
+        return;
+    for (auto *parked : {&fParked->RedoParked, &fParked->DeletedChildren})
         while (!parked->empty()) {
             tKovPtr<tKovBaseProperty> child = std::move(parked->back());
             parked->pop_back();
             FreeTaken(std::move(child));
         }
-    fSortedChildren.clear();
-    fSortIndex = -1;
+    // The sort history goes with them.
+    fParked.reset();
 }
 
 void tKovPropertyList::ClearRedoList()
 {
-    fSortedChildren.resize(size_t(fSortIndex + 1));
+    if (fParked)
+        fParked->SortedChildren.resize(size_t(fParked->SortIndex + 1));
     for (const auto &child : fItems)
-        if (auto *compound = dynamic_cast<tKovCompoundProperty *>(child.get()))
+        if (tKovCompoundProperty *compound = child->AsCompound())
             compound->Children()->ClearRedoList();
 }
 
@@ -399,8 +462,8 @@ void tKovPropertyList::Redo(tKovFileUndoAction pUndoAction, const QString &pUndo
         break;
     case undoClear: Clear(); break;
     case undoSort:
-        if (fSortIndex + 1 < int(fSortedChildren.size())) {
-            const tKovSorter sorter = fSortedChildren[size_t(fSortIndex + 1)].Sorter;
+        if (fParked && fParked->SortIndex + 1 < int(fParked->SortedChildren.size())) {
+            const tKovSorter sorter = fParked->SortedChildren[size_t(fParked->SortIndex + 1)].Sorter;
             Sort(sorter);
         }
         break;
@@ -484,7 +547,7 @@ bool tKovPropertyList::LoadOrPaste(const QStringList &pFile, int &pLine, bool pP
             fOwner->DoLoadLine(pLine, lineCount);
         if (CarriesNothing(name, index, value)) // a comment
             continue;
-        if (name.compare(terminator, Qt::CaseInsensitive) == 0)
+        if (SameName(name, terminator))
             return result;
 
         tKovBaseProperty *child = FindChild(name, index, false);
@@ -604,7 +667,7 @@ tKovBaseProperty *tKovPropertyList::FindChild(const QString &pPropertyText, cons
         if (child->IsMe(pPropertyText, pIndexText))
             return child.get();
         if (Iterate)
-            if (auto *compound = dynamic_cast<tKovCompoundProperty *>(child.get()))
+            if (tKovCompoundProperty *compound = child->AsCompound())
                 if (tKovBaseProperty *found = compound->Children()->FindChild(pPropertyText, pIndexText, true))
                     return found;
     }
@@ -615,19 +678,52 @@ tKovBaseProperty *tKovPropertyList::FindChild(const QString &pPropertyText, cons
 // tKovCompoundProperty
 
 tKovCompoundProperty::tKovCompoundProperty(const QString &pPropertyName, tKovCompoundProperty *pOwner)
-    : tKovBaseProperty(pPropertyName, pOwner), fChildren(std::make_unique<tKovPropertyList>(this))
+    : tKovBaseProperty(pPropertyName, pOwner), fChildren(this)
 {
+    fIsCompound = true;
 }
 
 tKovCompoundProperty::tKovCompoundProperty(const QString &pPropertyName, const QString &pIndex,
                                            tKovCompoundProperty *pOwner)
-    : tKovBaseProperty(pPropertyName, pIndex, pOwner), fChildren(std::make_unique<tKovPropertyList>(this))
+    : tKovBaseProperty(pPropertyName, pIndex, pOwner), fChildren(this)
 {
+    fIsCompound = true;
 }
 
 tKovCompoundProperty::~tKovCompoundProperty()
 {
-    fChildren->FreeAll();
+    fChildren.FreeAll();
+}
+
+void tKovCompoundProperty::AfterConstruction()
+{
+    fChildren.Squeeze();
+    tKovBaseProperty::AfterConstruction();
+}
+
+tKovCompoundProperty::Events &tKovCompoundProperty::EnsureEvents()
+{
+    if (!fEvents)
+        fEvents = std::make_unique<Events>();
+    return *fEvents;
+}
+
+#define KOV_COMPOUND_EVENT(Type, Name)                                                                      \
+    const Type &tKovCompoundProperty::Name() const { return EventOf(&Events::Name); }                      \
+    void tKovCompoundProperty::Set##Name(Type p) { EnsureEvents().Name = std::move(p); }
+
+KOV_COMPOUND_EVENT(tKovOnIntegerChange, OnMaxChange)
+KOV_COMPOUND_EVENT(tKovOnActiveChildChange, OnActiveChildChange)
+KOV_COMPOUND_EVENT(tOnArrayChildAddRemove, OnRemoveChild)
+KOV_COMPOUND_EVENT(tOnArrayChildDeleteUndelete, OnDelete)
+KOV_COMPOUND_EVENT(tOnArrayChildDeleteUndelete, OnUnDelete)
+KOV_COMPOUND_EVENT(tOnArrayChildMove, OnMoveChild)
+KOV_COMPOUND_EVENT(tOnArrayChildMove, OnSwapChild)
+#undef KOV_COMPOUND_EVENT
+
+const std::vector<tKovListControlLink *> &tKovCompoundProperty::StringListControlList() const
+{
+    return EventOf(&Events::StringListControls);
 }
 
 void tKovCompoundProperty::SetChangingMax(bool B)
@@ -656,25 +752,28 @@ void tKovCompoundProperty::SetActiveChild(int A)
 void tKovCompoundProperty::ApplyActiveChild(int pIndex)
 {
     fActiveChild = pIndex >= Count() ? Count() - 1 : std::max(pIndex, -1);
-    if (fOnActiveChildChange)
-        fOnActiveChildChange(this, fActiveChild);
-    for (tKovListControlLink *link : fStringListControlList)
-        link->SelectIndex(fActiveChild);
+    if (fEvents) {
+        if (fEvents->OnActiveChildChange)
+            fEvents->OnActiveChildChange(this, fActiveChild);
+        for (tKovListControlLink *link : fEvents->StringListControls)
+            link->SelectIndex(fActiveChild);
+    }
     RefreshEditor();
 }
 
 void tKovCompoundProperty::AddStringListControl(tKovListControlLink *pLink)
 {
-    if (std::find(fStringListControlList.begin(), fStringListControlList.end(), pLink) ==
-        fStringListControlList.end())
-        fStringListControlList.push_back(pLink);
+    std::vector<tKovListControlLink *> &links = EnsureEvents().StringListControls;
+    if (std::find(links.begin(), links.end(), pLink) == links.end())
+        links.push_back(pLink);
 }
 
 void tKovCompoundProperty::RemoveStringListControl(tKovListControlLink *pLink)
 {
-    fStringListControlList.erase(
-        std::remove(fStringListControlList.begin(), fStringListControlList.end(), pLink),
-        fStringListControlList.end());
+    if (!fEvents)
+        return;
+    std::vector<tKovListControlLink *> &links = fEvents->StringListControls;
+    links.erase(std::remove(links.begin(), links.end(), pLink), links.end());
 }
 
 tKovBaseProperty *tKovCompoundProperty::CreateChild(const QString &, const QString &, const QString &,
@@ -692,37 +791,36 @@ tKovBaseProperty *tKovCompoundProperty::CreateChild(const QString &, int, const 
 void tKovCompoundProperty::SaveOthers(QStringList &pSaveFile, int pIndent)
 {
     if (fSaveActiveChild && ActiveChild() != -1)
-        pSaveFile.append(QString(pIndent, QLatin1Char(' ')) + QStringLiteral("Active Child = ") +
-                         QString::number(ActiveChild()));
+        pSaveFile.append(FormatLine(pIndent, {u"Active Child = ", SharedTexts::Number(ActiveChild())}));
 }
 
 void tKovCompoundProperty::Delete(int pIndex, tKovFileUndoAction pUndoAction)
 {
-    tKovBaseProperty *child = fChildren->GetItem(pIndex);
+    tKovBaseProperty *child = fChildren.GetItem(pIndex);
     if (!child)
         return;
-    if (fOnRemoveChild)
-        fOnRemoveChild(child);
-    if (fOnDelete)
-        fOnDelete(pIndex, child);
-    fChildren->Delete(pIndex, pUndoAction);
+    if (fEvents && fEvents->OnRemoveChild)
+        fEvents->OnRemoveChild(child);
+    if (fEvents && fEvents->OnDelete)
+        fEvents->OnDelete(pIndex, child);
+    fChildren.Delete(pIndex, pUndoAction);
     SetIsDirty(true);
 }
 
 bool tKovCompoundProperty::CanDelete(int pIndex)
 {
-    tKovBaseProperty *child = fChildren->GetItem(pIndex);
+    tKovBaseProperty *child = fChildren.GetItem(pIndex);
     return child && child->CanDestroy();
 }
 
 void tKovCompoundProperty::UnDelete(int pIndex, tKovFileUndoAction pUndoAction)
 {
-    fChildren->UnDelete(pIndex, pUndoAction);
+    fChildren.UnDelete(pIndex, pUndoAction);
 }
 
 int tKovCompoundProperty::Remove(tKovBaseProperty *pObject, tKovFileUndoAction pUndoAction)
 {
-    const int index = fChildren->IndexOf(pObject);
+    const int index = fChildren.IndexOf(pObject);
     if (index >= 0)
         Delete(index, pUndoAction);
     return index;
@@ -730,7 +828,7 @@ int tKovCompoundProperty::Remove(tKovBaseProperty *pObject, tKovFileUndoAction p
 
 void tKovCompoundProperty::Move(int pFrom, int pTo)
 {
-    fChildren->Move(pFrom, pTo);
+    fChildren.Move(pFrom, pTo);
 }
 
 void tKovCompoundProperty::Swap(int pFrom, int pTo)
@@ -742,7 +840,7 @@ void tKovCompoundProperty::Swap(int pFrom, int pTo)
     const bool toActive = active == pTo;
     if (fromActive || toActive)
         SetActiveChild(-1);
-    fChildren->Swap(pFrom, pTo);
+    fChildren.Swap(pFrom, pTo);
     if (fromActive)
         SetActiveChild(pTo);
     else if (toActive)
@@ -754,7 +852,7 @@ bool tKovCompoundProperty::ActiveChildObjectIs(const tKovBaseProperty *pObject) 
     const int active = ActiveChild();
     if (active < 0)
         return false;
-    return fChildren->GetItem(active) == pObject;
+    return fChildren.GetItem(active) == pObject;
 }
 
 bool tKovCompoundProperty::ChangeActiveChild(tKovBaseProperty *NewVal)
@@ -763,7 +861,7 @@ bool tKovCompoundProperty::ChangeActiveChild(tKovBaseProperty *NewVal)
         SetActiveChild(-1);
         return true;
     }
-    const int index = fChildren->IndexOf(NewVal);
+    const int index = fChildren.IndexOf(NewVal);
     if (index < 0)
         return false;
     SetActiveChild(index);
@@ -774,21 +872,25 @@ void tKovCompoundProperty::CompleteUndoing()
 {
     if (fPendingActiveChild != ActiveChild())
         ApplyActiveChild(fPendingActiveChild);
-    fChildren->CompleteUndoing();
+    fChildren.CompleteUndoing();
 }
 
 void tKovCompoundProperty::CompleteRedoing()
 {
     if (fPendingActiveChild != ActiveChild())
         ApplyActiveChild(fPendingActiveChild);
-    fChildren->CompleteRedoing();
+    fChildren.CompleteRedoing();
 }
 
 void tKovCompoundProperty::SetIsDirty(bool pState)
 {
     tKovBaseProperty::SetIsDirty(pState);
-    if (!pState)
-        fChildren->SetIsDirty(false);
+    // Only blocks with something dirty below are entered. The mark goes first, so that
+    // a child that turns dirty again meanwhile marks this block anew.
+    if (!pState && fChildDirty) {
+        fChildDirty = false;
+        fChildren.SetIsDirty(false);
+    }
 }
 
 void tKovCompoundProperty::SetEnabled(bool pEnabled)
@@ -796,8 +898,8 @@ void tKovCompoundProperty::SetEnabled(bool pEnabled)
     const bool changed = pEnabled != Enabled();
     tKovBaseProperty::SetEnabled(pEnabled);
     if (changed)
-        for (int i = 0; i < fChildren->Count(); ++i)
-            fChildren->GetItem(i)->SetEnabled(pEnabled);
+        for (int i = 0; i < fChildren.Count(); ++i)
+            fChildren.GetItem(i)->SetEnabled(pEnabled);
 }
 
 void tKovCompoundProperty::NotifyChange(tKovBaseProperty *pChangedObject, bool pUndoing, bool pRedoing)
@@ -814,7 +916,8 @@ void tKovCompoundProperty::NotifyChange(tKovBaseProperty *pChangedObject, bool p
 
 void tKovCompoundProperty::ReleaseEditors()
 {
-    fChildren->ReleaseEditors();
+    if (!fOwnEditorsOnly)
+        fChildren.ReleaseEditors();
     tKovBaseProperty::ReleaseEditors();
 }
 
@@ -824,8 +927,8 @@ void tKovCompoundProperty::Assign(tKovBaseProperty *pFrom, bool AllowUndo)
     auto *from = dynamic_cast<tKovCompoundProperty *>(pFrom);
     if (!from)
         return;
-    for (int i = 0; i < fChildren->Count(); ++i) {
-        tKovBaseProperty *child = fChildren->GetItem(i);
+    for (int i = 0; i < fChildren.Count(); ++i) {
+        tKovBaseProperty *child = fChildren.GetItem(i);
         if (tKovBaseProperty *source = from->Children()->FindChild(child->PropertyName(), QString(), false);
             source && !source->Indexed())
             child->Assign(source, AllowUndo);
@@ -836,8 +939,8 @@ void tKovCompoundProperty::Clear()
 {
     SetActiveChild(-1);
     if (!Creating())
-        for (int i = 0; i < fChildren->Count(); ++i)
-            fChildren->GetItem(i)->Clear();
+        for (int i = 0; i < fChildren.Count(); ++i)
+            fChildren.GetItem(i)->Clear();
     tKovBaseProperty::Clear();
 }
 
@@ -911,7 +1014,7 @@ bool tKovCompoundProperty::Load(const QStringList &pFile, int &pLine, bool pAllo
     if (!ReadSettings(pFile, pLine, false, active, pErrors))
         return false;
     tKovBaseProperty::Load(pFile, pLine, pAllowUndo, pIsDirty, pErrors);
-    const bool result = fChildren->Load(pFile, pLine, pAllowUndo, pIsDirty, pErrors);
+    const bool result = fChildren.Load(pFile, pLine, pAllowUndo, pIsDirty, pErrors);
     ApplyLoadedActiveChild(active);
     SetIsDirty(pIsDirty);
     return result;
@@ -923,7 +1026,7 @@ bool tKovCompoundProperty::PasteFromClipboard(const QStringList &pClipboard, int
     if (!ReadSettings(pClipboard, pLine, true, active, pErrors))
         return false;
     tKovBaseProperty::PasteFromClipboard(pClipboard, pLine, pErrors);
-    const bool result = fChildren->PasteFromClipboard(pClipboard, pLine, pErrors);
+    const bool result = fChildren.PasteFromClipboard(pClipboard, pLine, pErrors);
     ApplyLoadedActiveChild(active);
     return result;
 }
@@ -936,42 +1039,55 @@ void tKovCompoundProperty::AbortLoad(const QStringList &pFile, int &pLine, tErro
 
 void tKovCompoundProperty::RemoveInterest()
 {
-    tKovBaseProperty::RemoveInterest();
-    fChildren->RemoveInterest();
+    {
+        // This level releases its own editors only: each child releases its own as its
+        // interest is removed, so that the soft delete of a block visits each object once.
+        struct OwnOnly {
+            tKovCompoundProperty *self;
+            bool was;
+            ~OwnOnly() { self->fOwnEditorsOnly = was; }
+        } ownOnly{this, fOwnEditorsOnly};
+        fOwnEditorsOnly = true;
+        tKovBaseProperty::RemoveInterest();
+    }
+    // A block that is being destroyed leaves its children to it: each removes its own
+    // interest as it is freed (so that its watchers see it going), once, which keeps
+    // freeing a tree linear.
+    if (!Destroying())
+        fChildren.RemoveInterest();
 }
 
 void tKovCompoundProperty::ReinstateInterest()
 {
     tKovBaseProperty::ReinstateInterest();
-    fChildren->ReinstateInterest();
+    fChildren.ReinstateInterest();
 }
 
 QString tKovCompoundProperty::HeaderLine(bool pShortFormat, int pIndent) const
 {
-    QString line = QString(pIndent, QLatin1Char(' '));
-    if (!pShortFormat)
-        line += ClassType() + QLatin1Char(' ');
-    line += PropertyName() + IndexPart();
+    const QString keyword = pShortFormat ? QString() : ClassType();
+    const QStringView keywordBlank = pShortFormat ? QStringView() : QStringView(u" ");
+    const bool indexed = Indexed();
     const QString value = Value();
-    if (!value.isEmpty())
-        line += QStringLiteral(" = ") + value;
-    return line;
+    return FormatLine(pIndent, {keyword, keywordBlank, PropertyName(), indexed ? QStringView(u"( ") : QStringView(),
+                                indexed ? QStringView(Index()) : QStringView(), indexed ? QStringView(u" )") : QStringView(),
+                                value.isEmpty() ? QStringView() : QStringView(u" = "), value});
 }
 
 void tKovCompoundProperty::WriteBody(QStringList &pTarget, bool pShortFormat, int pIndent, bool pClipboard)
 {
     SaveOthers(pTarget, pIndent);
     if (pClipboard)
-        fChildren->CopyToClipboard(pTarget, pShortFormat, pIndent);
+        fChildren.CopyToClipboard(pTarget, pShortFormat, pIndent);
     else
-        fChildren->Save(pTarget, pShortFormat, pIndent);
+        fChildren.Save(pTarget, pShortFormat, pIndent);
 }
 
 void tKovCompoundProperty::WriteBlock(QStringList &pTarget, bool pShortFormat, int pIndent, bool pClipboard)
 {
     pTarget.append(HeaderLine(pShortFormat, pIndent));
     WriteBody(pTarget, pShortFormat, pIndent + 2, pClipboard);
-    pTarget.append(QString(pIndent, QLatin1Char(' ')) + TerminationString());
+    pTarget.append(FormatLine(pIndent, {u"End ", ClassType()}));
 }
 
 void tKovCompoundProperty::Save(QStringList &pSaveFile, bool pShortFormat, int pIndent)
@@ -997,7 +1113,7 @@ void tKovCompoundProperty::Undo(tKovFileUndoAction pUndoAction, const QString &p
     case undoMove:
     case undoSwap2:
     case undoClear:
-    case undoSort: fChildren->Undo(pUndoAction, pUndoString); break;
+    case undoSort: fChildren.Undo(pUndoAction, pUndoString); break;
     case undoDelete2: UnDelete(ParseIndex(pUndoString), pUndoAction); break;
     case undoUndelete2: Delete(ParseIndex(pUndoString), pUndoAction); break;
     case undoChangeActiveChild: SetActiveChild(ParseIndex(pUndoString)); break;
@@ -1015,7 +1131,7 @@ void tKovCompoundProperty::Redo(tKovFileUndoAction pUndoAction, const QString &p
     case undoMove:
     case undoSwap2:
     case undoClear:
-    case undoSort: fChildren->Redo(pUndoAction, pUndoString); break;
+    case undoSort: fChildren.Redo(pUndoAction, pUndoString); break;
     case undoDelete2: Delete(ParseIndex(pUndoString), pUndoAction); break;
     case undoUndelete2: UnDelete(ParseIndex(pUndoString), pUndoAction); break;
     case undoChangeActiveChild: SetActiveChild(ParseIndex(pUndoString)); break;
@@ -1027,5 +1143,5 @@ void tKovCompoundProperty::Redo(tKovFileUndoAction pUndoAction, const QString &p
 void tKovCompoundProperty::ListIfDirty(QStringList &pStrings, int pIndent) const
 {
     tKovBaseProperty::ListIfDirty(pStrings, pIndent);
-    fChildren->ListIfDirty(pStrings, pIndent + 2);
+    fChildren.ListIfDirty(pStrings, pIndent + 2);
 }

@@ -31,13 +31,15 @@ using tKovSorter = std::function<bool(const tKovBaseProperty *pLeft, const tKovB
 class tKovPropertyList {
 public:
     explicit tKovPropertyList(tKovCompoundProperty *pOwner);
-    virtual ~tKovPropertyList();
+    ~tKovPropertyList();
+    tKovPropertyList(const tKovPropertyList &) = delete;
+    tKovPropertyList &operator=(const tKovPropertyList &) = delete;
 
     tKovCompoundProperty *Owner() const { return fOwner; }
     int Count() const { return int(fItems.size()); }
     tKovBaseProperty *GetItem(int pIndex) const;
     int IndexOf(const tKovBaseProperty *pItem) const;
-    int DeletedCount() const { return int(fDeletedChildren.size() + fRedoParked.size()); }
+    int DeletedCount() const;
     bool IsDirty() const;
     void SetIsDirty(bool pState);
     bool Undoing() const;
@@ -59,7 +61,7 @@ public:
     void Move(int CurIndex, int NewIndex);
     void Swap(int pIndex1, int pIndex2);
     void Sort(const tKovSorter &pSorter);
-    virtual void Clear();
+    void Clear();
     void UnClear(int pCount, tKovFileUndoAction pUndoAction);
     void UnSort(int pCount);
     void ClearUndoList(bool SendMessage);
@@ -70,10 +72,12 @@ public:
     void Redo(tKovFileUndoAction pUndoAction, const QString &pUndoString);
     // Frees every child (live and parked) at once, without records.
     void FreeAll();
+    // Gives back the room the list grew for (once a block is made or read).
+    void Squeeze() { fItems.shrink_to_fit(); }
 
     void CompleteUndoing();
     void CompleteRedoing();
-    virtual void ReleaseEditors();
+    void ReleaseEditors();
     void RemoveInterest();
     void ReinstateInterest();
     void CheckErrors(int &pErrorCount, int &pWarningCount, int &pHintCount, tErrorList *pErrors);
@@ -83,24 +87,27 @@ public:
     void ListIfDirty(QStringList &pStrings, int pIndent) const;
 
     // The block loop of the reader: children lines up to the owner's end line.
-    virtual bool Load(const QStringList &pFile, int &pLine, bool pAllowUndo, bool pIsDirty, tErrorList *pErrors);
-    virtual bool PasteFromClipboard(const QStringList &pClipboard, int &pLine, tErrorList *pErrors);
-    virtual tKovBaseProperty *CreateChild(const QString &pPropertyText, const QString &pIndexText,
-                                          const QString &pValue, const QString &pComment, tErrorList *pErrors,
-                                          int pErrorLine, int pErrorPos);
+    bool Load(const QStringList &pFile, int &pLine, bool pAllowUndo, bool pIsDirty, tErrorList *pErrors);
+    bool PasteFromClipboard(const QStringList &pClipboard, int &pLine, tErrorList *pErrors);
+    tKovBaseProperty *CreateChild(const QString &pPropertyText, const QString &pIndexText, const QString &pValue,
+                                  const QString &pComment, tErrorList *pErrors, int pErrorLine, int pErrorPos);
     // The first child that IsMe(name, index); with Iterate also inside compound children.
-    virtual tKovBaseProperty *FindChild(const QString &pPropertyText, const QString &pIndexText,
-                                        bool Iterate) const;
+    tKovBaseProperty *FindChild(const QString &pPropertyText, const QString &pIndexText, bool Iterate) const;
 
     auto begin() const { return fItems.begin(); }
     auto end() const { return fItems.end(); }
 
 private:
-    struct SortedChild {
-        tKovSorter Sorter;
-        std::vector<tKovBaseProperty *> PreviousOrder;
-    };
+    // The parked children and the sort history, which only edits make.
+    struct Parked;
+    Parked &EnsureParked();
     void Record(tKovFileUndoAction pUndoAction, const QString &pText);
+    // A child came (back) into the list: its dirty state shows in the owners.
+    void Adopted(tKovBaseProperty *pChild);
+    // The child that the reader's line names: the child after pAfter (children are
+    // mostly read in their order), else the first that IsMe.
+    tKovBaseProperty *FindChildFrom(int pAfter, const QString &pPropertyText, const QString &pIndexText,
+                                    int &pFound) const;
     // Frees a child that is no longer in either list.
     void FreeTaken(tKovPtr<tKovBaseProperty> pChild);
     // The child the reader's keyword rules make for a line ("Object …" a compound, any
@@ -122,22 +129,12 @@ private:
 
     tKovCompoundProperty *fOwner;
     std::vector<tKovPtr<tKovBaseProperty>> fItems;
-    // Children taken out by a change (brought back by its undo) and children taken out
-    // while a step was undone (brought back by its redo): two stacks, as the undo and the
-    // redo histories, so that an undone addition never stands in for a deleted child.
-    std::vector<tKovPtr<tKovBaseProperty>> fDeletedChildren;
-    std::vector<tKovPtr<tKovBaseProperty>> fRedoParked;
+    std::unique_ptr<Parked> fParked;
     // The stack a child taken out now goes on, and the one a child brought back comes from
-    // (outside a replay: the last deleted one).
-    std::vector<tKovPtr<tKovBaseProperty>> &ParkStack() { return Undoing() ? fRedoParked : fDeletedChildren; }
-    std::vector<tKovPtr<tKovBaseProperty>> &UnparkStack() { return Redoing() ? fRedoParked : fDeletedChildren; }
+    // (outside a replay: the last deleted one); null when nothing was ever parked.
+    std::vector<tKovPtr<tKovBaseProperty>> &ParkStack();
+    std::vector<tKovPtr<tKovBaseProperty>> *UnparkStack() const;
     bool Redoing() const;
-    std::vector<SortedChild> fSortedChildren;
-    int fSortIndex = -1;
-    // Set while MakeAt makes a child: its append is not recorded.
-    bool fQuiet = false;
-    // The child being freed by the list itself, which its destructor need not look for.
-    const tKovBaseProperty *fFreeing = nullptr;
 };
 
 class tKovCompoundProperty : public tKovBaseProperty {
@@ -146,7 +143,9 @@ public:
     tKovCompoundProperty(const QString &pPropertyName, const QString &pIndex, tKovCompoundProperty *pOwner);
     ~tKovCompoundProperty() override;
 
-    tKovPropertyList *Children() const { return fChildren.get(); }
+    void AfterConstruction() override;
+
+    tKovPropertyList *Children() const { return &fChildren; }
     tKovBaseProperty *ChangedChild() const { return fChangedChild; }
     bool SaveActiveChild() const { return fSaveActiveChild; }
     void SetSaveActiveChild(bool p) { fSaveActiveChild = p; }
@@ -156,29 +155,30 @@ public:
     virtual void SetChangingMax(bool B);
     virtual int Max() const { return fMax; }
     virtual void SetMax(int pMax) { fMax = pMax; }
-    virtual const tKovOnIntegerChange &OnMaxChange() const { return fOnMaxChange; }
-    virtual void SetOnMaxChange(tKovOnIntegerChange p) { fOnMaxChange = std::move(p); }
+    virtual const tKovOnIntegerChange &OnMaxChange() const;
+    virtual void SetOnMaxChange(tKovOnIntegerChange p);
     virtual int ActiveChild() const { return fActiveChild; }
     void SetActiveChild(int A);
     int PendingActiveChild() const { return fPendingActiveChild; }
-    int Count() const { return fChildren ? fChildren->Count() : -1; }
-    virtual tKovBaseProperty *GetEntry(int i) const { return fChildren->GetItem(i); }
+    int Count() const { return fChildren.Count(); }
+    virtual tKovBaseProperty *GetEntry(int i) const { return fChildren.GetItem(i); }
 
-    const tKovOnActiveChildChange &OnActiveChildChange() const { return fOnActiveChildChange; }
-    void SetOnActiveChildChange(tKovOnActiveChildChange p) { fOnActiveChildChange = std::move(p); }
-    const tOnArrayChildAddRemove &OnRemoveChild() const { return fOnRemoveChild; }
-    void SetOnRemoveChild(tOnArrayChildAddRemove p) { fOnRemoveChild = std::move(p); }
-    const tOnArrayChildDeleteUndelete &OnDelete() const { return fOnDelete; }
-    void SetOnDelete(tOnArrayChildDeleteUndelete p) { fOnDelete = std::move(p); }
-    const tOnArrayChildDeleteUndelete &OnUnDelete() const { return fOnUnDelete; }
-    void SetOnUnDelete(tOnArrayChildDeleteUndelete p) { fOnUnDelete = std::move(p); }
-    const tOnArrayChildMove &OnMoveChild() const { return fOnMoveChild; }
-    void SetOnMoveChild(tOnArrayChildMove p) { fOnMoveChild = std::move(p); }
-    const tOnArrayChildMove &OnSwapChild() const { return fOnSwapChild; }
-    void SetOnSwapChild(tOnArrayChildMove p) { fOnSwapChild = std::move(p); }
+    // (The events of a compound are kept in a block made when the first is set.)
+    const tKovOnActiveChildChange &OnActiveChildChange() const;
+    void SetOnActiveChildChange(tKovOnActiveChildChange p);
+    const tOnArrayChildAddRemove &OnRemoveChild() const;
+    void SetOnRemoveChild(tOnArrayChildAddRemove p);
+    const tOnArrayChildDeleteUndelete &OnDelete() const;
+    void SetOnDelete(tOnArrayChildDeleteUndelete p);
+    const tOnArrayChildDeleteUndelete &OnUnDelete() const;
+    void SetOnUnDelete(tOnArrayChildDeleteUndelete p);
+    const tOnArrayChildMove &OnMoveChild() const;
+    void SetOnMoveChild(tOnArrayChildMove p);
+    const tOnArrayChildMove &OnSwapChild() const;
+    void SetOnSwapChild(tOnArrayChildMove p);
 
     // The list and tab controls that show the children (not owned).
-    const std::vector<tKovListControlLink *> &StringListControlList() const { return fStringListControlList; }
+    const std::vector<tKovListControlLink *> &StringListControlList() const;
     void AddStringListControl(tKovListControlLink *pLink);
     void RemoveStringListControl(tKovListControlLink *pLink);
 
@@ -232,6 +232,28 @@ public:
     void ListIfDirty(QStringList &pStrings, int pIndent) const override;
 
 protected:
+    // The events of the compound family (the arrays' too) and the list controls.
+    struct Events {
+        tKovOnActiveChildChange OnActiveChildChange;
+        tOnArrayChildAddRemove OnRemoveChild;
+        tOnArrayChildDeleteUndelete OnDelete;
+        tOnArrayChildDeleteUndelete OnUnDelete;
+        tOnArrayChildMove OnMoveChild;
+        tOnArrayChildMove OnSwapChild;
+        tKovOnIntegerChange OnMaxChange;
+        tOnArrayChildAddRemove OnAddChild;
+        tKovOnIntegerChange OnCountChange;
+        std::vector<tKovListControlLink *> StringListControls;
+    };
+    Events &EnsureEvents();
+    // The event of the block, or an empty one when none was set.
+    template <class F>
+    const F &EventOf(F Events::*pEvent) const
+    {
+        static const F none;
+        return fEvents ? (*fEvents).*pEvent : none;
+    }
+
     // The settings lines ("Active Child", "Max") before the children; returns False when
     // the lines ran out. pActive receives the last "Active Child" value (-2 when none).
     virtual bool ReadSettings(const QStringList &pFile, int &pLine, bool pPasting, int &pActive,
@@ -255,20 +277,13 @@ protected:
     bool ReadMaxValue(const QString &pValue, int pLine, int &pMax, tErrorList *pErrors) const;
 
 private:
-    std::unique_ptr<tKovPropertyList> fChildren;
-    tKovBaseProperty *fChangedChild = nullptr;
-    tKovOnActiveChildChange fOnActiveChildChange;
-    tOnArrayChildAddRemove fOnRemoveChild;
-    tOnArrayChildDeleteUndelete fOnDelete;
-    tOnArrayChildDeleteUndelete fOnUnDelete;
-    tOnArrayChildMove fOnMoveChild;
-    tOnArrayChildMove fOnSwapChild;
-    tKovOnIntegerChange fOnMaxChange;
-    std::vector<tKovListControlLink *> fStringListControlList;
+    bool fSaveActiveChild : 1 = true;
+    bool fSaveMax : 1 = true;
+    bool fChangingMax : 1 = false;
     int fMax = 0;
     int fActiveChild = -1;
     int fPendingActiveChild = -1;
-    bool fSaveActiveChild = true;
-    bool fSaveMax = true;
-    bool fChangingMax = false;
+    tKovBaseProperty *fChangedChild = nullptr;
+    std::unique_ptr<Events> fEvents;
+    mutable tKovPropertyList fChildren;
 };

@@ -52,7 +52,7 @@ void CollectDirty(tKovBaseProperty *pObject, std::vector<tKovBaseProperty *> &pD
     if (!pObject->IsDirty())
         return;
     pDirty.push_back(pObject);
-    if (auto *compound = dynamic_cast<tKovCompoundProperty *>(pObject))
+    if (tKovCompoundProperty *compound = pObject->AsCompound())
         for (const auto &child : *compound->Children())
             CollectDirty(child.get(), pDirty);
 }
@@ -235,7 +235,7 @@ void tKovFileProperty::ReadFile(TObject *pSender, bool &pSuccess, const QString 
     KovWithFinish(
         [&] {
             QStringList lines;
-            TextFile::ReadLines(pFileName, lines);
+            TextFile::ReadDocumentLines(pFileName, lines);
             read = ReadLines(lines);
         },
         // Records taken before or during the read may name objects it freed.

@@ -1,8 +1,10 @@
 #include "Lib/Property/KovParse.h"
 
 #include "Lib/Property/ErrorList.h"
+#include "Lib/Property/SharedTexts.h"
 
 #include <QStringList>
+#include <algorithm>
 
 namespace {
 
@@ -12,30 +14,38 @@ bool IsBlank(QChar c)
     return u == 7 || u == 10 || u == 13 || u == 32;
 }
 
-// Collects a field, holding blanks back until a non-blank follows, so that a field keeps
-// its inner blanks and loses its trailing ones.
-class FieldBuilder {
-public:
-    explicit FieldBuilder(QString &pTarget) : fTarget(pTarget) {}
-    void Add(QChar c)
-    {
-        if (IsBlank(c)) {
-            if (!fTarget.isEmpty())
-                fHeld += c;
-            return;
-        }
-        fTarget += fHeld;
-        fHeld.clear();
-        fTarget += c;
-    }
+QStringView TrimmedView(QStringView pText)
+{
+    qsizetype first = 0, last = pText.size();
+    while (first < last && IsBlank(pText[first]))
+        ++first;
+    while (last > first && IsBlank(pText[last - 1]))
+        --last;
+    return pText.sliced(first, last - first);
+}
 
-private:
-    QString &fTarget;
-    QString fHeld;
+// The fields of a line as parts of it. A field loses the blanks at either end and keeps
+// those inside; the index leaves out the parenthesis that closes it (at IndexGap).
+struct tLineParts {
+    QStringView Name;
+    QStringView Index;
+    qsizetype IndexGap = -1;
+    QStringView Value;
+    QStringView Comment;
 };
 
+bool IsOperatorStart(QChar c)
+{
+    return c == QLatin1Char('=') || c == QLatin1Char('<') || c == QLatin1Char('>');
+}
+
+bool IsCommentStart(QStringView pLine, qsizetype i)
+{
+    return pLine[i] == QLatin1Char('/') && i + 1 < pLine.size() && pLine[i + 1] == QLatin1Char('/');
+}
+
 // Reads the operator that starts at pLine[i] ("=", "<", ">"); leaves i on its last character.
-int ReadOperator(const QString &pLine, int &i)
+int ReadOperator(QStringView pLine, qsizetype &i)
 {
     const QChar c = pLine[i];
     const QChar next = i + 1 < pLine.size() ? pLine[i + 1] : QChar();
@@ -55,125 +65,221 @@ int ReadOperator(const QString &pLine, int &i)
     return kopGreater;
 }
 
-bool IsOperatorStart(QChar c)
-{
-    return c == QLatin1Char('=') || c == QLatin1Char('<') || c == QLatin1Char('>');
-}
-
-bool IsCommentStart(const QString &pLine, int i)
-{
-    return pLine[i] == QLatin1Char('/') && i + 1 < pLine.size() && pLine[i + 1] == QLatin1Char('/');
-}
-
-void ReadComment(const QString &pLine, int i, QString &Comment)
+void ReadComment(QStringView pLine, qsizetype i, tLineParts &pParts)
 {
     // i is on the second '/'; one blank after it is skipped unless it is the last character.
-    int start = i + 1;
+    qsizetype start = i + 1;
     if (start < pLine.size() - 1 && pLine[start] == QLatin1Char(' '))
         ++start;
-    Comment = start < pLine.size() ? pLine.mid(start) : QString();
+    pParts.Comment = start < pLine.size() ? pLine.sliced(start) : QStringView();
 }
 
-void ReadValue(const QString &pLine, int i, QString &Value, QString &Comment)
+void ReadValue(QStringView pLine, qsizetype i, tLineParts &pParts)
 {
-    while (i < pLine.size() && IsBlank(pLine[i]))
-        ++i;
-    FieldBuilder value(Value);
+    const qsizetype start = i;
     for (; i < pLine.size(); ++i) {
         if (IsCommentStart(pLine, i)) {
-            ReadComment(pLine, i + 1, Comment);
-            return;
+            ReadComment(pLine, i + 1, pParts);
+            break;
         }
-        value.Add(pLine[i]);
     }
+    pParts.Value = TrimmedView(pLine.sliced(start, i - start));
 }
 
-} // namespace
-
-int SplitPropertyLine(const QString &pLine, QString &Name, QString &Index, QString &Value, QString &Comment)
+// One left-to-right scan of the line into its parts; returns the operator code.
+int SplitParts(QStringView pLine, tLineParts &pParts)
 {
-    Name.clear();
-    Index.clear();
-    Value.clear();
-    Comment.clear();
-    const int length = int(pLine.size());
-    int i = 0;
+    const qsizetype length = pLine.size();
+    qsizetype i = 0;
     while (i < length && IsBlank(pLine[i]))
         ++i;
-
-    FieldBuilder name(Name);
+    const qsizetype nameStart = i;
+    const auto endName = [&](qsizetype pEnd) { pParts.Name = TrimmedView(pLine.sliced(nameStart, pEnd - nameStart)); };
     bool inIndex = false;
     for (; i < length; ++i) {
         const QChar c = pLine[i];
         if (c == QLatin1Char('(')) {
+            endName(i);
             inIndex = true;
             ++i;
             break;
         }
         if (IsCommentStart(pLine, i)) {
-            ReadComment(pLine, i + 1, Comment);
+            endName(i);
+            ReadComment(pLine, i + 1, pParts);
             return kopNone;
         }
         if (IsOperatorStart(c)) {
+            endName(i);
             const int op = ReadOperator(pLine, i);
-            ReadValue(pLine, i + 1, Value, Comment);
+            ReadValue(pLine, i + 1, pParts);
             return op;
         }
-        name.Add(c);
     }
-    if (!inIndex)
+    if (!inIndex) {
+        endName(length);
         return kopNone;
+    }
 
     // The index.
     while (i < length && IsBlank(pLine[i]))
         ++i;
     if (i >= length)
         return kopUnbalanced;
-    FieldBuilder index(Index);
+    const qsizetype indexStart = i;
+    qsizetype gap = -1; // the first closing parenthesis
+    const auto endIndex = [&](qsizetype pEnd) {
+        pParts.Index = pLine.sliced(indexStart, pEnd - indexStart);
+        pParts.IndexGap = gap < 0 ? -1 : gap - indexStart;
+    };
     int depth = 1;
     for (; i < length; ++i) {
         const QChar c = pLine[i];
         const bool open = depth > 0;
         if (c == QLatin1Char('(')) {
             ++depth;
-            index.Add(c);
         } else if (c == QLatin1Char(')')) {
             if (depth > 1) {
                 --depth;
-                index.Add(c);
             } else if (depth == 1) {
                 depth = 0;
-            } else {
-                index.Add(c);
+                if (gap < 0)
+                    gap = i;
             }
         } else if (IsCommentStart(pLine, i)) {
-            ReadComment(pLine, i + 1, Comment);
+            endIndex(i);
+            ReadComment(pLine, i + 1, pParts);
             return kopNone;
         } else if (c == QLatin1Char('/')) {
-            if (!open)
+            if (!open) {
+                endIndex(i);
                 return kopUnbalanced;
-            index.Add(c);
+            }
         } else if (c == QLatin1Char('<') || c == QLatin1Char('>')) {
+            endIndex(i);
             if (open)
                 return kopUnbalanced;
             const int op = ReadOperator(pLine, i);
-            ReadValue(pLine, i + 1, Value, Comment);
+            ReadValue(pLine, i + 1, pParts);
             return op;
         } else if (c == QLatin1Char('=')) {
             if (open) {
-                if (pLine.indexOf(QLatin1Char(')'), i + 1) < 0)
+                if (pLine.indexOf(QLatin1Char(')'), i + 1) < 0) {
+                    endIndex(i);
                     return kopUnbalanced;
-                index.Add(c);
+                }
             } else {
+                endIndex(i);
                 const int op = ReadOperator(pLine, i);
-                ReadValue(pLine, i + 1, Value, Comment);
+                ReadValue(pLine, i + 1, pParts);
                 return op;
             }
-        } else {
-            index.Add(c);
         }
     }
+    endIndex(length);
     return kopNone;
+}
+
+// The index text: its part without the parentheses that close it, without blanks at
+// either end.
+QString IndexText(const tLineParts &pParts)
+{
+    if (pParts.IndexGap < 0)
+        return SharedTexts::Share(TrimmedView(pParts.Index));
+    if (TrimmedView(pParts.Index.sliced(pParts.IndexGap + 1)).isEmpty())
+        return SharedTexts::Share(TrimmedView(pParts.Index.first(pParts.IndexGap)));
+    // Text after the closing parenthesis (rare): the index is every character but the
+    // parentheses that bring the depth back to 0.
+    QString text;
+    int depth = 1;
+    for (const QChar c : pParts.Index) {
+        if (c == QLatin1Char(')') && depth == 1) {
+            depth = 0;
+            continue;
+        }
+        if (c == QLatin1Char('('))
+            ++depth;
+        else if (c == QLatin1Char(')') && depth > 1)
+            --depth;
+        text += c;
+    }
+    return SharedTexts::Share(TrimmedView(text));
+}
+
+// A field as text (empty parts give the null text, as an untouched field).
+QString FieldText(QStringView pPart)
+{
+    return pPart.isEmpty() ? QString() : pPart.toString();
+}
+
+int SplitInto(QStringView pLine, QString &Name, QString &Index, QString &Value, QString &Comment)
+{
+    tLineParts parts;
+    const int op = SplitParts(pLine, parts);
+    Name = FieldText(parts.Name);
+    Index = parts.Index.isEmpty() ? QString() : IndexText(parts);
+    Value = SharedTexts::Share(parts.Value);
+    Comment = FieldText(parts.Comment);
+    return op;
+}
+
+bool ParseView(QStringView pLine, QString &Name, QString &Index, QString &Value, QString &Comment)
+{
+    const QStringView trimmed = TrimmedView(pLine);
+    const int op = SplitInto(trimmed, Name, Index, Value, Comment);
+    if (op == kopNone || op == kopEquals)
+        return true;
+    if (op == kopUnbalanced)
+        return false;
+    if (!Index.isEmpty())
+        return false;
+    if (Comment.isEmpty())
+        Name = trimmed.toString();
+    else
+        Name = Name + OperatorToText(op) + Value;
+    Value.clear();
+    return true;
+}
+
+} // namespace
+
+int SplitPropertyLine(const QString &pLine, QString &Name, QString &Index, QString &Value, QString &Comment)
+{
+    return SplitInto(pLine, Name, Index, Value, Comment);
+}
+
+QString FormatLine(int pIndent, std::initializer_list<QStringView> pParts)
+{
+    qsizetype size = std::max(pIndent, 0);
+    for (const QStringView part : pParts)
+        size += part.size();
+    QString line(size, Qt::Uninitialized);
+    QChar *out = line.data();
+    out = std::fill_n(out, std::max(pIndent, 0), QLatin1Char(' '));
+    for (const QStringView part : pParts)
+        out = std::copy(part.begin(), part.end(), out);
+    return line;
+}
+
+bool SameName(QStringView pLeft, QStringView pRight)
+{
+    const qsizetype length = pLeft.size();
+    if (length != pRight.size())
+        return false;
+    for (qsizetype i = 0; i < length; ++i) {
+        char16_t a = pLeft[i].unicode(), b = pRight[i].unicode();
+        if (a == b)
+            continue;
+        if (a >= 0x80 || b >= 0x80) // beyond ASCII the rest is Qt's
+            return pLeft.sliced(i).compare(pRight.sliced(i), Qt::CaseInsensitive) == 0;
+        if (a >= u'A' && a <= u'Z')
+            a += u'a' - u'A';
+        if (b >= u'A' && b <= u'Z')
+            b += u'a' - u'A';
+        if (a != b)
+            return false;
+    }
+    return true;
 }
 
 QString OperatorToText(int pCode)
@@ -191,30 +297,13 @@ QString OperatorToText(int pCode)
 
 QString TrimBlanks(const QString &pLine)
 {
-    qsizetype first = 0, last = pLine.size();
-    while (first < last && IsBlank(pLine[first]))
-        ++first;
-    while (last > first && IsBlank(pLine[last - 1]))
-        --last;
-    return first == 0 && last == pLine.size() ? pLine : pLine.mid(first, last - first);
+    const QStringView trimmed = TrimmedView(pLine);
+    return trimmed.size() == pLine.size() ? pLine : trimmed.toString();
 }
 
 bool ParsePropertyLine(const QString &Line, QString &Name, QString &Index, QString &Value, QString &Comment)
 {
-    const QString trimmed = TrimBlanks(Line);
-    const int op = SplitPropertyLine(trimmed, Name, Index, Value, Comment);
-    if (op == kopNone || op == kopEquals)
-        return true;
-    if (op == kopUnbalanced)
-        return false;
-    if (!Index.isEmpty())
-        return false;
-    if (Comment.isEmpty())
-        Name = trimmed;
-    else
-        Name = Name + OperatorToText(op) + Value;
-    Value.clear();
-    return true;
+    return ParseView(Line, Name, Index, Value, Comment);
 }
 
 bool SkipBlock(const QStringList &pFile, int &pLine, const QString &pTerminator, const QString &pNestedKeyword)
@@ -226,7 +315,7 @@ bool SkipBlock(const QStringList &pFile, int &pLine, const QString &pTerminator,
         ++pLine;
         if (!parsed)
             continue;
-        if (name.compare(pTerminator, Qt::CaseInsensitive) == 0) {
+        if (SameName(name, pTerminator)) {
             if (depth == 0)
                 return true;
             --depth;
@@ -241,12 +330,12 @@ bool NextBlockLine(const QStringList &pFile, int &pLine, tErrorList *pErrors, bo
                    QString &Index, QString &Value, QString &Comment)
 {
     while (pLine < pFile.size()) {
-        const QString line = TrimBlanks(pFile[pLine]);
+        const QStringView line = TrimmedView(pFile[pLine]);
         if (line.isEmpty()) {
             ++pLine;
             continue;
         }
-        if (!ParsePropertyLine(line, Name, Index, Value, Comment)) {
+        if (!ParseView(line, Name, Index, Value, Comment)) {
             if (pErrors)
                 pErrors->Add(pLine, QStringLiteral("Syntax error"));
             pOk = false;

@@ -3,6 +3,7 @@
 // the value and an optional "// comment".
 #include <QString>
 #include <QStringList>
+#include <initializer_list>
 
 class tErrorList;
 
@@ -27,6 +28,13 @@ QString OperatorToText(int pCode);
 // The line without the format's blanks (characters 7, 10, 13 and 32) at either end; other
 // white space, such as a tab or a no-break space, is text.
 QString TrimBlanks(const QString &pLine);
+
+// A line of the format: pIndent blanks, then the parts, made at its size in one piece.
+QString FormatLine(int pIndent, std::initializer_list<QStringView> pParts);
+
+// True when the texts are equal but for letter case (as Qt folds it); names and keywords
+// of the format compare this way. Plain ASCII is compared without Qt's folding tables.
+bool SameName(QStringView pLeft, QStringView pRight);
 
 // A line with neither name, index nor value (a comment, or nothing at all): readers pass
 // over it.

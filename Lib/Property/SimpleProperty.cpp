@@ -20,13 +20,12 @@ tKovSimpleProperty::tKovSimpleProperty(const QString &pPropertyName, const QStri
 
 QString tKovSimpleProperty::ValueLine(int pIndent) const
 {
-    QString line = QString(pIndent, QLatin1Char(' ')) + PropertyName();
-    line += Indexed() ? QStringLiteral("( ") + Index() + QStringLiteral(" ) = ") : QStringLiteral(" = ");
-    line += Value();
+    const QString value = Value();
     const QString comment = Comment();
-    if (!comment.isEmpty())
-        line += QStringLiteral("// ") + comment;
-    return line;
+    const QStringView mark = comment.isEmpty() ? QStringView() : QStringView(u"// ");
+    if (Indexed())
+        return FormatLine(pIndent, {PropertyName(), u"( ", Index(), u" ) = ", value, mark, comment});
+    return FormatLine(pIndent, {PropertyName(), u" = ", value, mark, comment});
 }
 
 void tKovSimpleProperty::Save(QStringList &pSaveFile, bool pShortFormat, int pIndent)

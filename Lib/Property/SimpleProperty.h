@@ -24,8 +24,8 @@ public:
     tKovSimpleProperty(const QString &pPropertyName, tKovCompoundProperty *pOwner);
     tKovSimpleProperty(const QString &pPropertyName, const QString &pIndex, tKovCompoundProperty *pOwner);
 
-    virtual QString Comment() const { return fComment; }
-    void SetComment(const QString &pComment) { fComment = pComment; }
+    virtual QString Comment() const { return StoredComment(); }
+    void SetComment(const QString &pComment) { StoreComment(pComment); }
 
     QString ClassType() const override { return QString(); }
     QString PrintStructureString() const override { return PropertyName(); }
@@ -35,9 +35,6 @@ public:
 protected:
     // The value line: indent, name, index part, " = ", value, then "// " and the comment.
     QString ValueLine(int pIndent) const;
-
-private:
-    QString fComment;
 };
 
 class tMemoProperty : public tKovBaseProperty {

@@ -7,27 +7,177 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <algorithm>
+#include <cstring>
+#include <vector>
 
 namespace TextFile {
+
+namespace {
+
+// Files are read and written in pieces of this size, so that no copy of the whole file
+// is held beside its lines.
+constexpr qsizetype cChunk = 64 * 1024;
+
+bool IsLineEnd(char16_t c)
+{
+    return c == u'\r' || c == u'\n';
+}
+
+// Cuts text that arrives in pieces into lines (CR LF, LF or CR ends); a line end split
+// between two pieces counts once.
+class tLineSplitter {
+public:
+    explicit tLineSplitter(QStringList &pLines) : fLines(pLines) {}
+
+    void Feed(QStringView pText)
+    {
+        qsizetype i = 0;
+        const qsizetype length = pText.size();
+        if (fCrPending && length > 0) {
+            fCrPending = false;
+            if (pText[0] == u'\n')
+                i = 1;
+        }
+        while (i < length) {
+            qsizetype end = i;
+            while (end < length && !IsLineEnd(pText[end].unicode()))
+                ++end;
+            if (end == length) {
+                fPartial += pText.sliced(i);
+                return;
+            }
+            if (fPartial.isEmpty()) {
+                fLines.append(pText.sliced(i, end - i).toString());
+            } else {
+                fPartial += pText.sliced(i, end - i);
+                fLines.append(fPartial);
+                fPartial = QString();
+            }
+            if (pText[end] == u'\r') {
+                if (end + 1 == length)
+                    fCrPending = true;
+                else if (pText[end + 1] == u'\n')
+                    ++end;
+            }
+            i = end + 1;
+        }
+    }
+
+    void Finish()
+    {
+        if (!fPartial.isEmpty())
+            fLines.append(fPartial);
+        fPartial = QString();
+    }
+
+private:
+    QStringList &fLines;
+    QString fPartial;
+    bool fCrPending = false;
+};
+
+// Windows-1252 as the system's converter reads it, one character for each byte, and the
+// way back for the characters above 127 (sorted, for a binary search).
+struct tWindows1252 {
+    char16_t Decoded[256];
+    std::vector<std::pair<char16_t, char>> Encoded;
+    bool Usable = true;
+
+    tWindows1252()
+    {
+        QStringDecoder decoder("windows-1252");
+        for (int byte = 0; byte < 256; ++byte) {
+            const QString read = decoder.isValid() ? decoder(QByteArray(1, char(byte))) : QString();
+            Decoded[byte] = read.size() == 1 ? read[0].unicode() : char16_t(QChar::ReplacementCharacter);
+            // A byte that does not read as one character leaves the work to the converter.
+            if (read.size() != 1)
+                Usable = false;
+            if (byte >= 0x80 && read.size() == 1 && read[0] != QChar::ReplacementCharacter)
+                Encoded.emplace_back(read[0].unicode(), char(byte));
+        }
+        std::sort(Encoded.begin(), Encoded.end(), [](const auto &pLeft, const auto &pRight) { return pLeft.first < pRight.first; });
+    }
+
+    // The byte of c, or '?' for a character the code page does not hold.
+    char Encode(char16_t c) const
+    {
+        if (c < 0x80)
+            return char(c);
+        const auto it = std::lower_bound(Encoded.begin(), Encoded.end(), c,
+                                         [](const std::pair<char16_t, char> &pEntry, char16_t pChar) { return pEntry.first < pChar; });
+        return it != Encoded.end() && it->first == c ? it->second : '?';
+    }
+};
+
+const tWindows1252 &Windows1252()
+{
+    static const tWindows1252 table;
+    return table;
+}
+
+bool IsWindows1252(const char *pCodePage)
+{
+    return qstricmp(pCodePage, "windows-1252") == 0;
+}
+
+void DecodeWindows1252(const char *pBytes, qsizetype pSize, QString &pText)
+{
+    const tWindows1252 &table = Windows1252();
+    pText.resize(pSize);
+    char16_t *out = reinterpret_cast<char16_t *>(pText.data());
+    for (qsizetype i = 0; i < pSize; ++i)
+        out[i] = table.Decoded[uchar(pBytes[i])];
+}
+
+// Appends the line as Windows-1252 bytes and CR LF; a character the code page does not
+// hold (a pair of UTF-16 units counts as one) becomes "?".
+void AppendWindows1252(QByteArray &pTarget, const QString &pLine)
+{
+    const tWindows1252 &table = Windows1252();
+    const qsizetype at = pTarget.size();
+    const qsizetype length = pLine.size();
+    pTarget.resize(at + length + 2);
+    char *const begin = pTarget.data();
+    char *out = begin + at;
+    const QChar *chars = pLine.constData();
+    for (qsizetype i = 0; i < length; ++i) {
+        const char16_t c = chars[i].unicode();
+        if (c < 0x80) {
+            *out++ = char(c);
+        } else if (chars[i].isHighSurrogate() && i + 1 < length && chars[i + 1].isLowSurrogate()) {
+            ++i; // one character in two code units
+            *out++ = '?';
+        } else {
+            *out++ = table.Encode(c);
+        }
+    }
+    *out++ = '\r';
+    *out++ = '\n';
+    pTarget.resize(out - begin);
+}
+
+// The characters a code page holds: those its 256 bytes read as.
+QSet<char16_t> HeldCharacters(const char *pCodePage)
+{
+    QSet<char16_t> held;
+    QStringDecoder decoder(pCodePage);
+    for (int byte = 0; byte < 256; ++byte) {
+        const QString read = decoder(QByteArray(1, char(byte)));
+        if (read.size() == 1 && read[0] != QChar::ReplacementCharacter)
+            held.insert(read[0].unicode());
+    }
+    return held;
+}
+
+} // namespace
 
 QStringList SplitLines(const QString &pText)
 {
     QStringList lines;
-    QString current;
-    const int length = int(pText.size());
-    for (int i = 0; i < length; ++i) {
-        const QChar c = pText[i];
-        if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
-            lines.append(current);
-            current.clear();
-            if (c == QLatin1Char('\r') && i + 1 < length && pText[i + 1] == QLatin1Char('\n'))
-                ++i;
-        } else {
-            current += c;
-        }
-    }
-    if (!current.isEmpty())
-        lines.append(current);
+    tLineSplitter splitter(lines);
+    splitter.Feed(pText);
+    splitter.Finish();
     return lines;
 }
 
@@ -45,6 +195,11 @@ QString Decode(const QByteArray &pBytes)
 
 QString DecodeAs(const QByteArray &pBytes, const char *pCodePage)
 {
+    if (IsWindows1252(pCodePage) && Windows1252().Usable) {
+        QString text;
+        DecodeWindows1252(pBytes.constData(), pBytes.size(), text);
+        return text;
+    }
     QStringDecoder decoder(pCodePage);
     if (!decoder.isValid())
         throw EKovError(QStringLiteral("Text in code page %1 cannot be read on this system").arg(QLatin1String(pCodePage)));
@@ -57,7 +212,198 @@ bool ReadLines(const QString &pFileName, QStringList &pLines)
     QFile file(pFileName);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    pLines = SplitLines(Decode(file.readAll()));
+    QByteArray chunk(cChunk, Qt::Uninitialized);
+    qint64 read = file.read(chunk.data(), cChunk);
+    if (read < 0)
+        return false;
+    const QByteArray head = chunk.first(read);
+    const bool marked = head.startsWith("\xEF\xBB\xBF") || head.startsWith("\xFF\xFE") || head.startsWith("\xFE\xFF");
+    if (marked || !Windows1252().Usable) {
+        // Rare: decoded whole, as the converter reads the file.
+        pLines = SplitLines(Decode(head + file.readAll()));
+        return true;
+    }
+    // Windows-1252 is read a piece at a time: each line is made once, at its size.
+    tLineSplitter splitter(pLines);
+    QString text;
+    while (read > 0) {
+        DecodeWindows1252(chunk.constData(), read, text);
+        splitter.Feed(text);
+        read = file.read(chunk.data(), cChunk);
+    }
+    splitter.Finish();
+    if (read < 0)
+        pLines.clear();
+    return read == 0;
+}
+
+namespace {
+
+bool IsDocumentBlank(char pByte)
+{
+    return pByte == ' ' || pByte == '\a';
+}
+
+// Cuts Windows-1252 bytes that arrive in pieces into document lines. The complete lines
+// of a piece are decoded into one block of text, and each line is a string that refers
+// to its part of the block (Qt's strings share the block and keep it while any refers to
+// it); a line that is not complete waits for the next piece.
+class tDocumentLineReader {
+public:
+    explicit tDocumentLineReader(QStringList &pLines) : fLines(pLines) {}
+
+    // Takes the complete lines from the front of pPending (all of it when pLast: no piece
+    // follows).
+    void Feed(QByteArray &pPending, bool pLast)
+    {
+        const char *data = pPending.constData();
+        const qsizetype size = pPending.size();
+        qsizetype start = 0;
+        if (size == 0)
+            return;
+        if (fCrPending && data[0] == '\n')
+            start = 1; // the LF of a CR LF split between two pieces
+        fCrPending = false;
+        qsizetype complete = size;
+        if (!pLast) {
+            while (complete > start && data[complete - 1] != '\r' && data[complete - 1] != '\n')
+                --complete;
+        }
+        // The parts of the lines (without blanks at either end) and the size of the block.
+        fParts.clear();
+        qsizetype chars = 0;
+        tLineEnds ends(data, complete);
+        qsizetype i = start;
+        while (i < complete) {
+            const qsizetype end = ends.After(i);
+            qsizetype first = i, last = end;
+            while (first < last && IsDocumentBlank(data[first]))
+                ++first;
+            while (last > first && IsDocumentBlank(data[last - 1]))
+                --last;
+            if (end == complete) { // the last line of the file, without its end
+                if (end > i)
+                    fParts.emplace_back(first, last);
+            } else {
+                fParts.emplace_back(first, last);
+            }
+            if (last > first)
+                chars += last - first + 1;
+            if (end == complete)
+                break;
+            i = end + 1;
+            if (data[end] == '\r') {
+                if (i == complete)
+                    fCrPending = true;
+                else if (data[i] == '\n')
+                    ++i;
+            }
+        }
+        QString block;
+        char16_t *out = nullptr;
+        if (chars > 0) {
+            block = QString(chars, Qt::Uninitialized);
+            out = reinterpret_cast<char16_t *>(block.data());
+        }
+        const char16_t *decoded = Windows1252().Decoded;
+        qsizetype at = 0;
+        for (const auto &[first, last] : fParts) {
+            if (last == first) {
+                fLines.append(QString());
+                continue;
+            }
+            for (qsizetype b = first; b < last; ++b)
+                out[at + b - first] = decoded[uchar(data[b])];
+            out[at + last - first] = u'\0'; // each line ends as Qt's own strings do
+            QString::DataPointer line = block.data_ptr();
+            line.ptr = out + at;
+            line.size = last - first;
+            fLines.append(QString(std::move(line)));
+            at += last - first + 1;
+        }
+        pPending.remove(0, complete);
+    }
+
+private:
+    // Finds line ends (CR or LF), each kind with one forward search, so that a file with
+    // only one kind is still read in linear time.
+    class tLineEnds {
+    public:
+        tLineEnds(const char *pData, qsizetype pSize) : fData(pData), fSize(pSize) {}
+        // The position of the first line end at or after pFrom (pSize when none).
+        qsizetype After(qsizetype pFrom)
+        {
+            return std::min(Next(fNextCr, '\r', pFrom), Next(fNextLf, '\n', pFrom));
+        }
+
+    private:
+        qsizetype Next(qsizetype &pCached, char pByte, qsizetype pFrom)
+        {
+            if (pCached < pFrom) {
+                const void *found = std::memchr(fData + pFrom, pByte, size_t(fSize - pFrom));
+                pCached = found ? static_cast<const char *>(found) - fData : fSize;
+            }
+            return pCached;
+        }
+        const char *fData;
+        qsizetype fSize;
+        qsizetype fNextCr = -1;
+        qsizetype fNextLf = -1;
+    };
+
+    QStringList &fLines;
+    std::vector<std::pair<qsizetype, qsizetype>> fParts;
+    // A CR ended the last piece: an LF at the start of the next one belongs to it.
+    bool fCrPending = false;
+};
+
+} // namespace
+
+bool ReadDocumentLines(const QString &pFileName, QStringList &pLines)
+{
+    pLines.clear();
+    QFile file(pFileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray pending = file.read(cChunk);
+    const bool marked = pending.startsWith("\xEF\xBB\xBF") || pending.startsWith("\xFF\xFE") || pending.startsWith("\xFE\xFF");
+    if (marked || !Windows1252().Usable) {
+        // Rare: decoded whole, as the converter reads the file; the blanks go afterwards.
+        pLines = SplitLines(Decode(pending + file.readAll()));
+        for (QString &line : pLines) {
+            qsizetype first = 0, last = line.size();
+            while (first < last && (line[first] == u' ' || line[first] == u'\a'))
+                ++first;
+            while (last > first && (line[last - 1] == u' ' || line[last - 1] == u'\a'))
+                --last;
+            if (first > 0 || last < line.size())
+                line = line.sliced(first, last - first);
+        }
+        return true;
+    }
+    // Lines are taken only when a piece brings a line end, so that a line longer than a
+    // piece is gathered without searching it again for every piece.
+    const auto hasLineEnd = [](const QByteArray &pBytes) {
+        return std::memchr(pBytes.constData(), '\r', size_t(pBytes.size())) ||
+               std::memchr(pBytes.constData(), '\n', size_t(pBytes.size()));
+    };
+    tDocumentLineReader reader(pLines);
+    bool lineEnded = hasLineEnd(pending);
+    for (;;) {
+        const QByteArray more = file.read(cChunk);
+        const bool last = more.isEmpty();
+        if (lineEnded || last)
+            reader.Feed(pending, last);
+        if (last)
+            break;
+        lineEnded = hasLineEnd(more);
+        pending += more;
+    }
+    if (file.error() != QFileDevice::NoError) {
+        pLines.clear();
+        return false;
+    }
+    pLines.squeeze();
     return true;
 }
 
@@ -66,63 +412,54 @@ QByteArray Encode(const QStringList &pLines)
     return EncodeAs(pLines, "windows-1252");
 }
 
-namespace {
-
-// The characters a code page holds: those its 256 bytes read as.
-QSet<char16_t> HeldCharacters(const char *pCodePage)
-{
-    QSet<char16_t> held;
-    QStringDecoder decoder(pCodePage);
-    for (int byte = 0; byte < 256; ++byte) {
-        const QString read = decoder(QByteArray(1, char(byte)));
-        if (read.size() == 1 && read[0] != QChar::ReplacementCharacter)
-            held.insert(read[0].unicode());
-    }
-    return held;
-}
-
-} // namespace
-
 QByteArray EncodeAs(const QStringList &pLines, const char *pCodePage)
 {
-    QStringEncoder encoder(pCodePage);
-    if (!encoder.isValid())
-        throw EKovError(QStringLiteral("Text in code page %1 cannot be written on this system").arg(QLatin1String(pCodePage)));
-    static const QSet<char16_t> windows1252 = HeldCharacters("windows-1252");
-    const QSet<char16_t> held = qstrcmp(pCodePage, "windows-1252") == 0 ? windows1252 : HeldCharacters(pCodePage);
-    // A character the code page does not hold is written as "?", as the platform's own
-    // conversion does (a converter would write a control character that reads back as
-    // an invisible one).
+    QByteArray bytes;
     qsizetype length = 0;
     for (const QString &line : pLines)
         length += line.size() + 2;
-    QString text;
-    text.reserve(length);
+    bytes.reserve(length);
+    if (IsWindows1252(pCodePage) && Windows1252().Usable) {
+        for (const QString &line : pLines)
+            AppendWindows1252(bytes, line);
+        return bytes;
+    }
+    QStringEncoder encoder(pCodePage);
+    if (!encoder.isValid())
+        throw EKovError(QStringLiteral("Text in code page %1 cannot be written on this system").arg(QLatin1String(pCodePage)));
+    // A character the code page does not hold is written as "?", as the platform's own
+    // conversion does (a converter would write a control character that reads back as
+    // an invisible one).
+    const QSet<char16_t> held = HeldCharacters(pCodePage);
     for (const QString &line : pLines) {
+        QString text;
+        text.reserve(line.size());
         for (qsizetype i = 0; i < line.size(); ++i) {
             const QChar c = line[i];
-            if (c.unicode() < 0x80 || held.contains(c.unicode())) {
-                text += c;
-            } else {
-                if (c.isHighSurrogate() && i + 1 < line.size() && line[i + 1].isLowSurrogate())
-                    ++i; // one character in two code units
+            if (c.isHighSurrogate() && i + 1 < line.size() && line[i + 1].isLowSurrogate()) {
+                ++i;
                 text += QLatin1Char('?');
+            } else {
+                text += c.unicode() < 0x80 || held.contains(c.unicode()) ? c : QChar(u'?');
             }
         }
         text += QStringLiteral("\r\n");
+        bytes += encoder(text);
     }
-    return encoder(text);
+    return bytes;
 }
 
 bool WriteLines(const QString &pFileName, const QStringList &pLines, QString *pError)
 {
-    QByteArray bytes;
-    try {
-        bytes = Encode(pLines);
-    } catch (const EKovError &e) {
-        if (pError)
-            *pError = e.Message();
-        return false;
+    if (!Windows1252().Usable) {
+        // Without a table of the code page the converter raises the error.
+        try {
+            (void)Encode(pLines);
+        } catch (const EKovError &e) {
+            if (pError)
+                *pError = e.Message();
+            return false;
+        }
     }
     QSaveFile file(pFileName);
     // Unbuffered, so that a short write (a full disk) shows in write()'s count: a buffered
@@ -133,11 +470,27 @@ bool WriteLines(const QString &pFileName, const QStringList &pLines, QString *pE
             *pError = file.errorString();
         return false;
     }
-    const qint64 written = file.write(bytes);
-    if (written != bytes.size() || !file.commit()) {
+    // The lines are encoded and written a piece at a time.
+    QByteArray piece;
+    piece.reserve(cChunk + 1024);
+    qint64 written = 0;
+    const auto writePiece = [&] {
+        written = file.write(piece);
+        const bool whole = written == piece.size();
+        piece.resize(0);
+        return whole;
+    };
+    bool ok = true;
+    for (const QString &line : pLines) {
+        AppendWindows1252(piece, line);
+        if (piece.size() >= cChunk && !(ok = writePiece()))
+            break;
+    }
+    if (ok && !piece.isEmpty())
+        ok = writePiece();
+    if (!ok || !file.commit()) {
         if (pError)
-            *pError = written >= 0 && written != bytes.size() ? QStringLiteral("not all of the file could be written")
-                                                              : file.errorString();
+            *pError = !ok && written >= 0 ? QStringLiteral("not all of the file could be written") : file.errorString();
         file.cancelWriting();
         return false;
     }

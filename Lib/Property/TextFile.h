@@ -19,6 +19,12 @@ QString DecodeAs(const QByteArray &pBytes, const char *pCodePage);
 // Reads the file's lines; false (and no lines) when it cannot be read.
 bool ReadLines(const QString &pFileName, QStringList &pLines);
 
+// Reads the lines of a document in the indented text format as ReadLines does, without the
+// format's blanks (characters 7 and 32) at either end of a line, which its readers pass
+// over. The lines of each piece of the file share one block of text, so that a large
+// document costs little more than its text while it is read.
+bool ReadDocumentLines(const QString &pFileName, QStringList &pLines);
+
 // Encodes the lines as Windows-1252 with CR LF after every line; a character outside the
 // code page is written as "?".
 QByteArray Encode(const QStringList &pLines);

@@ -3,6 +3,7 @@
 #include "Lib/Controls/KovSpinEdit.h"
 #include "Lib/Controls/TimeSpinButton.h"
 #include "Lib/Property/FileProperty.h"
+#include "Lib/Property/SharedTexts.h"
 #include "Platform/KovError.h"
 
 #include <QCalendarWidget>
@@ -86,38 +87,62 @@ bool ReadDateTime(const QString &pText, QDateTime &pValue)
 // ---------------------------------------------------------------------------------
 // tKovTextProperty
 
+struct tKovTextProperty::Binding {
+    QPointer<QWidget> Edit;
+    TEventLink<tControlNotifyEvent> ChangeLink;
+    TEventLink<tControlNotifyEvent> ExitLink;
+    QPointer<QValidator> DigitsOnly;
+    bool SettingText = false;
+};
+
+void tKovTextProperty::BindingDeleter::operator()(Binding *pBinding) const
+{
+    delete pBinding;
+}
+
 tKovTextProperty::~tKovTextProperty()
 {
     Unbind();
 }
 
+QWidget *tKovTextProperty::Editor() const
+{
+    return fBinding ? fBinding->Edit.data() : nullptr;
+}
+
 void tKovTextProperty::SetEditor(QWidget *pEditor)
 {
-    if (pEditor && pEditor != fEdit && !qobject_cast<QLineEdit *>(pEditor) && !qobject_cast<QPlainTextEdit *>(pEditor))
+    if (pEditor && pEditor != Editor() && !qobject_cast<QLineEdit *>(pEditor) && !qobject_cast<QPlainTextEdit *>(pEditor))
         throw EKovError(QStringLiteral("Editor type not recognised for ") + PropertyName());
-    if (!RebindEditor(fEdit, pEditor, [this] { Unbind(); }))
+    if (!pEditor && !fBinding)
+        return;
+    Binding &bound = fBinding.Make();
+    if (!RebindEditor(bound.Edit, pEditor, [this] { Unbind(); }))
         return;
     ApplyLineEditOptions();
-    fEdit->setEnabled(Enabled());
+    bound.Edit->setEnabled(Enabled());
     {
         // The shown text is not an edit: it is set before the events are taken over.
-        QScopedValueRollback<bool> setting(fSettingText, true);
+        QScopedValueRollback<bool> setting(bound.SettingText, true);
         SetEditorText(TranslateValue(Value()));
     }
     if (UpdateOnEditorChange())
-        fChangeLink.Take(TControlEvents::Slot(pEditor, ceChange), [this](TObject *pSender) { EditChange(pSender); });
+        bound.ChangeLink.Take(TControlEvents::Slot(pEditor, ceChange), [this](TObject *pSender) { EditChange(pSender); });
     if (UpdateOnEditorExit())
-        fExitLink.Take(TControlEvents::Slot(pEditor, ceExit), [this](TObject *pSender) { EditExit(pSender); });
+        bound.ExitLink.Take(TControlEvents::Slot(pEditor, ceExit), [this](TObject *pSender) { EditExit(pSender); });
 }
 
 void tKovTextProperty::Unbind()
 {
-    fChangeLink.GiveBack();
-    fExitLink.GiveBack();
-    if (auto *line = qobject_cast<QLineEdit *>(fEdit); line && fDigitsOnly && line->validator() == fDigitsOnly)
+    if (!fBinding)
+        return;
+    Binding &bound = *fBinding;
+    bound.ChangeLink.GiveBack();
+    bound.ExitLink.GiveBack();
+    if (auto *line = qobject_cast<QLineEdit *>(bound.Edit); line && bound.DigitsOnly && line->validator() == bound.DigitsOnly)
         line->setValidator(nullptr);
-    delete fDigitsOnly;
-    fEdit = nullptr;
+    delete bound.DigitsOnly;
+    bound.Edit = nullptr;
 }
 
 void tKovTextProperty::ReleaseEditors()
@@ -145,47 +170,48 @@ void tKovTextProperty::SetNumericOnly(bool pNumericOnly)
 
 void tKovTextProperty::ApplyLineEditOptions()
 {
-    auto *line = qobject_cast<QLineEdit *>(fEdit);
+    auto *line = qobject_cast<QLineEdit *>(Editor());
     if (!line)
         return;
+    QPointer<QValidator> &digitsOnly = fBinding->DigitsOnly;
     // Qt's limit of 0 allows nothing, and a shorter limit would cut a longer value that
     // is only being shown; 0 here means no limit (Qt's default limit).
     constexpr int noLimit = 32767;
     line->setMaxLength(fMaxLen > 0 ? std::max(fMaxLen, int(line->text().size())) : noLimit);
     line->setEchoMode(fPasswordEdit ? QLineEdit::Password : QLineEdit::Normal);
-    if (fNumericOnly && !fDigitsOnly) {
-        fDigitsOnly = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), line);
-        line->setValidator(fDigitsOnly);
-    } else if (!fNumericOnly && fDigitsOnly) {
-        if (line->validator() == fDigitsOnly)
+    if (fNumericOnly && !digitsOnly) {
+        digitsOnly = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), line);
+        line->setValidator(digitsOnly);
+    } else if (!fNumericOnly && digitsOnly) {
+        if (line->validator() == digitsOnly)
             line->setValidator(nullptr);
-        delete fDigitsOnly;
+        delete digitsOnly;
     }
 }
 
 QString tKovTextProperty::EditorText() const
 {
-    if (auto *line = qobject_cast<QLineEdit *>(fEdit))
+    if (auto *line = qobject_cast<QLineEdit *>(Editor()))
         return line->text();
-    if (auto *memo = qobject_cast<QPlainTextEdit *>(fEdit))
+    if (auto *memo = qobject_cast<QPlainTextEdit *>(Editor()))
         return memo->toPlainText();
     return Value();
 }
 
 void tKovTextProperty::SetEditorText(const QString &pText)
 {
-    if (auto *line = qobject_cast<QLineEdit *>(fEdit)) {
+    if (auto *line = qobject_cast<QLineEdit *>(Editor())) {
         if (fMaxLen > 0 && pText.size() > line->maxLength())
             line->setMaxLength(int(pText.size()));
         line->setText(pText);
-    } else if (auto *memo = qobject_cast<QPlainTextEdit *>(fEdit)) {
+    } else if (auto *memo = qobject_cast<QPlainTextEdit *>(Editor())) {
         memo->setPlainText(pText);
     }
 }
 
 void tKovTextProperty::EditorEdited(TObject *Sender, const TEventLink<tControlNotifyEvent> &pLink)
 {
-    if (fSettingText || !fEdit)
+    if (!Editor() || fBinding->SettingText)
         return;
     const QString text = EditorText();
     if (text == Value())
@@ -196,35 +222,53 @@ void tKovTextProperty::EditorEdited(TObject *Sender, const TEventLink<tControlNo
 
 void tKovTextProperty::EditChange(TObject *Sender)
 {
-    EditorEdited(Sender, fChangeLink);
+    if (fBinding)
+        EditorEdited(Sender, fBinding->ChangeLink);
 }
 
 void tKovTextProperty::EditExit(TObject *Sender)
 {
-    EditorEdited(Sender, fExitLink);
+    if (fBinding)
+        EditorEdited(Sender, fBinding->ExitLink);
 }
 
 void tKovTextProperty::RefreshEditor()
 {
     tKovSimpleProperty::RefreshEditor();
-    if (!fEdit)
+    QWidget *edit = Editor();
+    if (!edit)
         return;
-    fEdit->setEnabled(Enabled());
+    edit->setEnabled(Enabled());
     if (EditorText() == Value())
         return;
     {
-        QScopedValueRollback<bool> setting(fSettingText, true);
+        QScopedValueRollback<bool> setting(fBinding->SettingText, true);
         SetEditorText(Value());
     }
-    fChangeLink.CallKept(this);
+    fBinding->ChangeLink.CallKept(this);
 }
 
 // ---------------------------------------------------------------------------------
 // tKovBooleanProperty
 
+struct tKovBooleanProperty::Binding {
+    QPointer<QCheckBox> Edit;
+    TEventLink<tControlNotifyEvent> ClickLink;
+};
+
+void tKovBooleanProperty::BindingDeleter::operator()(Binding *pBinding) const
+{
+    delete pBinding;
+}
+
 tKovBooleanProperty::~tKovBooleanProperty()
 {
     Unbind();
+}
+
+QCheckBox *tKovBooleanProperty::Editor() const
+{
+    return fBinding ? fBinding->Edit.data() : nullptr;
 }
 
 bool tKovBooleanProperty::ValueAsBool() const
@@ -239,17 +283,22 @@ void tKovBooleanProperty::SetValueAsBool(bool pValue)
 
 void tKovBooleanProperty::SetEditor(QCheckBox *pEditor)
 {
-    if (!RebindEditor(fEdit, pEditor, [this] { Unbind(); }))
+    if (!pEditor && !fBinding)
         return;
-    fEdit->setChecked(ValueAsBool());
-    fEdit->setEnabled(Enabled());
-    fClickLink.Take(TControlEvents::Slot(pEditor, ceClick), [this](TObject *pSender) { EditClick(pSender); });
+    Binding &bound = fBinding.Make();
+    if (!RebindEditor(bound.Edit, pEditor, [this] { Unbind(); }))
+        return;
+    bound.Edit->setChecked(ValueAsBool());
+    bound.Edit->setEnabled(Enabled());
+    bound.ClickLink.Take(TControlEvents::Slot(pEditor, ceClick), [this](TObject *pSender) { EditClick(pSender); });
 }
 
 void tKovBooleanProperty::Unbind()
 {
-    fClickLink.GiveBack();
-    fEdit = nullptr;
+    if (!fBinding)
+        return;
+    fBinding->ClickLink.GiveBack();
+    fBinding->Edit = nullptr;
 }
 
 void tKovBooleanProperty::ReleaseEditors()
@@ -259,11 +308,12 @@ void tKovBooleanProperty::ReleaseEditors()
 
 void tKovBooleanProperty::EditClick(TObject *Sender)
 {
-    if (!fEdit)
+    QCheckBox *edit = Editor();
+    if (!edit)
         return;
-    if (fEdit->isChecked() != ValueAsBool())
-        SetValueAsBool(fEdit->isChecked());
-    fClickLink.CallKept(Sender);
+    if (edit->isChecked() != ValueAsBool())
+        SetValueAsBool(edit->isChecked());
+    fBinding->ClickLink.CallKept(Sender);
 }
 
 void tKovBooleanProperty::Clear()
@@ -274,13 +324,14 @@ void tKovBooleanProperty::Clear()
 void tKovBooleanProperty::RefreshEditor()
 {
     tKovSimpleProperty::RefreshEditor();
-    if (!fEdit)
+    QCheckBox *edit = Editor();
+    if (!edit)
         return;
-    fEdit->setEnabled(Enabled());
-    if (fEdit->isChecked() == ValueAsBool())
+    edit->setEnabled(Enabled());
+    if (edit->isChecked() == ValueAsBool())
         return;
-    fEdit->setChecked(ValueAsBool());
-    fClickLink.CallKept(this);
+    edit->setChecked(ValueAsBool());
+    fBinding->ClickLink.CallKept(this);
 }
 
 // ---------------------------------------------------------------------------------
@@ -303,12 +354,12 @@ int tKovBaseIntegerProperty::ValueAsInt() const
 
 void tKovBaseIntegerProperty::SetValueAsInt(int pValue)
 {
-    SetValue(QString::number(pValue));
+    SetValue(SharedTexts::Number(pValue));
 }
 
 QString tKovBaseIntegerProperty::ValueToText(int pValue) const
 {
-    return QString::number(pValue);
+    return SharedTexts::Number(pValue);
 }
 
 int tKovBaseIntegerProperty::TextToValue(const QString &pText) const
@@ -352,26 +403,46 @@ void tKovIntegerProperty::Clear()
     SetVisible(true);
 }
 
+struct tKovIntegerProperty::Binding {
+    QPointer<TKovSpinEdit> SpinEdit;
+    TEventLink<tControlNotifyEvent> ChangeLink;
+};
+
+void tKovIntegerProperty::BindingDeleter::operator()(Binding *pBinding) const
+{
+    delete pBinding;
+}
+
 tKovIntegerProperty::~tKovIntegerProperty()
 {
     Unbind();
 }
 
+TKovSpinEdit *tKovIntegerProperty::Editor() const
+{
+    return fBinding ? fBinding->SpinEdit.data() : nullptr;
+}
+
 void tKovIntegerProperty::SetEditor(TKovSpinEdit *pEditor)
 {
-    if (!RebindEditor(fSpinEdit, pEditor, [this] { Unbind(); }))
+    if (!pEditor && !fBinding)
         return;
-    fSpinEdit->SetMinValue(MinVal());
-    fSpinEdit->SetMaxValue(MaxVal());
+    Binding &bound = fBinding.Make();
+    if (!RebindEditor(bound.SpinEdit, pEditor, [this] { Unbind(); }))
+        return;
+    bound.SpinEdit->SetMinValue(MinVal());
+    bound.SpinEdit->SetMaxValue(MaxVal());
     ShowValue();
-    fChangeLink.Take(SpinChangeSlot(pEditor), [this](TObject *pSender) { SpinChange(pSender); });
-    fSpinEdit->setEnabled(Enabled());
+    bound.ChangeLink.Take(SpinChangeSlot(pEditor), [this](TObject *pSender) { SpinChange(pSender); });
+    bound.SpinEdit->setEnabled(Enabled());
 }
 
 void tKovIntegerProperty::Unbind()
 {
-    fChangeLink.GiveBack();
-    fSpinEdit = nullptr;
+    if (!fBinding)
+        return;
+    fBinding->ChangeLink.GiveBack();
+    fBinding->SpinEdit = nullptr;
 }
 
 void tKovIntegerProperty::ReleaseEditors()
@@ -381,60 +452,86 @@ void tKovIntegerProperty::ReleaseEditors()
 
 void tKovIntegerProperty::ShowValue()
 {
+    TKovSpinEdit *spin = Editor();
     int value = 0;
     if (!ReadValue(value))
-        fSpinEdit->SetText(Value());
-    else if (!fSpinEdit->IsValid() || fSpinEdit->Value() != value)
-        fSpinEdit->SetValue(value);
+        spin->SetText(Value());
+    else if (!spin->IsValid() || spin->Value() != value)
+        spin->SetValue(value);
 }
 
 void tKovIntegerProperty::SpinChange(TObject *Sender)
 {
-    if (!fSpinEdit || !fSpinEdit->IsValid())
+    TKovSpinEdit *spin = Editor();
+    if (!spin || !spin->IsValid())
         return;
-    const int shown = fSpinEdit->Value();
+    const int shown = spin->Value();
     int value = 0;
     if (ReadValue(value) && value == shown)
         return;
-    fChangeLink.CallKept(Sender);
+    fBinding->ChangeLink.CallKept(Sender);
     SetValueAsInt(shown);
 }
 
 void tKovIntegerProperty::SetMaxVal(int pMaxVal)
 {
     tKovBaseIntegerProperty::SetMaxVal(pMaxVal);
-    if (fSpinEdit)
-        fSpinEdit->SetMaxValue(pMaxVal);
+    if (TKovSpinEdit *spin = Editor())
+        spin->SetMaxValue(pMaxVal);
 }
 
 void tKovIntegerProperty::SetMinVal(int pMinVal)
 {
     tKovBaseIntegerProperty::SetMinVal(pMinVal);
-    if (fSpinEdit)
-        fSpinEdit->SetMinValue(pMinVal);
+    if (TKovSpinEdit *spin = Editor())
+        spin->SetMinValue(pMinVal);
 }
 
 void tKovIntegerProperty::RefreshEditor()
 {
     tKovBaseIntegerProperty::RefreshEditor();
-    if (!fSpinEdit)
+    TKovSpinEdit *spin = Editor();
+    if (!spin)
         return;
-    if (fSpinEdit->isHidden() == OwnVisibleFlag())
-        fSpinEdit->setVisible(OwnVisibleFlag());
+    if (spin->isHidden() == OwnVisibleFlag())
+        spin->setVisible(OwnVisibleFlag());
     if (!OwnVisibleFlag())
         return;
     ShowValue();
-    if (fSpinEdit->isEnabled() != Enabled())
-        fSpinEdit->setEnabled(Enabled());
+    if (spin->isEnabled() != Enabled())
+        spin->setEnabled(Enabled());
 }
 
 // ---------------------------------------------------------------------------------
 // tKovDateTimeProperty
 
+struct tKovDateTimeProperty::Binding {
+    QPointer<QCalendarWidget> Editor;
+    TEventLink<tControlNotifyEvent> CalendarLink;
+    QPointer<TTimeSpinButton> TimeEditor;
+    TEventLink<tControlNotifyEvent> TimeLink;
+    bool SettingTime = false;
+};
+
+void tKovDateTimeProperty::BindingDeleter::operator()(Binding *pBinding) const
+{
+    delete pBinding;
+}
+
 tKovDateTimeProperty::~tKovDateTimeProperty()
 {
     UnbindCalendar();
     UnbindTimeEditor();
+}
+
+QCalendarWidget *tKovDateTimeProperty::Editor() const
+{
+    return fBinding ? fBinding->Editor.data() : nullptr;
+}
+
+TTimeSpinButton *tKovDateTimeProperty::TimeEditor() const
+{
+    return fBinding ? fBinding->TimeEditor.data() : nullptr;
 }
 
 const QString &tKovDateTimeProperty::ShortDateFormat()
@@ -487,20 +584,25 @@ void tKovDateTimeProperty::Clear()
 
 void tKovDateTimeProperty::SetEditor(QCalendarWidget *pEditor)
 {
-    if (!RebindEditor(fEditor, pEditor, [this] { UnbindCalendar(); }))
+    if (!pEditor && !fBinding)
+        return;
+    Binding &bound = fBinding.Make();
+    if (!RebindEditor(bound.Editor, pEditor, [this] { UnbindCalendar(); }))
         return;
     QDateTime value;
     if (ReadDateTime(value))
-        fEditor->setSelectedDate(value.date());
-    fCalendarLink.Take(TControlEvents::Slot(pEditor, ceChange),
-                       [this](TObject *pSender) { CalendarChange(pSender); });
-    fCalendarLink.CallKept(this);
+        bound.Editor->setSelectedDate(value.date());
+    bound.CalendarLink.Take(TControlEvents::Slot(pEditor, ceChange),
+                            [this](TObject *pSender) { CalendarChange(pSender); });
+    bound.CalendarLink.CallKept(this);
 }
 
 void tKovDateTimeProperty::UnbindCalendar()
 {
-    fCalendarLink.GiveBack();
-    fEditor = nullptr;
+    if (!fBinding)
+        return;
+    fBinding->CalendarLink.GiveBack();
+    fBinding->Editor = nullptr;
 }
 
 void tKovDateTimeProperty::ReleaseEditors()
@@ -511,52 +613,60 @@ void tKovDateTimeProperty::ReleaseEditors()
 
 void tKovDateTimeProperty::SetTimeEditor(TTimeSpinButton *pEditor)
 {
-    if (!RebindEditor(fTimeEditor, pEditor, [this] { UnbindTimeEditor(); }))
+    if (!pEditor && !fBinding)
+        return;
+    Binding &bound = fBinding.Make();
+    if (!RebindEditor(bound.TimeEditor, pEditor, [this] { UnbindTimeEditor(); }))
         return;
     ShowTime();
-    fTimeLink.Take(SpinChangeSlot(pEditor), [this](TObject *pSender) { TimeEditorChange(pSender); });
-    fTimeLink.CallKept(this);
+    bound.TimeLink.Take(SpinChangeSlot(pEditor), [this](TObject *pSender) { TimeEditorChange(pSender); });
+    bound.TimeLink.CallKept(this);
 }
 
 void tKovDateTimeProperty::UnbindTimeEditor()
 {
-    fTimeLink.GiveBack();
-    fTimeEditor = nullptr;
+    if (!fBinding)
+        return;
+    fBinding->TimeLink.GiveBack();
+    fBinding->TimeEditor = nullptr;
 }
 
 void tKovDateTimeProperty::ShowTime()
 {
     // A value that does not read as a duration (a date) leaves the control as it is.
+    TTimeSpinButton *time = TimeEditor();
     int seconds = 0;
-    if (!fTimeEditor || !TryDecodeDurationText(Value(), seconds) || fTimeEditor->Value() == seconds)
+    if (!time || !TryDecodeDurationText(Value(), seconds) || time->Value() == seconds)
         return;
-    QScopedValueRollback<bool> setting(fSettingTime, true);
-    fTimeEditor->SetValue(seconds);
+    QScopedValueRollback<bool> setting(fBinding->SettingTime, true);
+    time->SetValue(seconds);
 }
 
 void tKovDateTimeProperty::TimeEditorChange(TObject *Sender)
 {
-    if (!fTimeEditor)
+    TTimeSpinButton *time = TimeEditor();
+    if (!time)
         return;
     const QString shown = QStringLiteral("%1:%2:%3")
-                              .arg(fTimeEditor->Hours(), 2, 10, QLatin1Char('0'))
-                              .arg(fTimeEditor->Minutes(), 2, 10, QLatin1Char('0'))
-                              .arg(fTimeEditor->Seconds(), 2, 10, QLatin1Char('0'));
+                              .arg(time->Hours(), 2, 10, QLatin1Char('0'))
+                              .arg(time->Minutes(), 2, 10, QLatin1Char('0'))
+                              .arg(time->Seconds(), 2, 10, QLatin1Char('0'));
     // What the property itself shows is not written back.
-    if (shown != Value() && !fSettingTime)
+    if (shown != Value() && !fBinding->SettingTime)
         SetValue(shown);
-    fTimeLink.CallKept(Sender);
+    fBinding->TimeLink.CallKept(Sender);
 }
 
 void tKovDateTimeProperty::CalendarChange(TObject *Sender)
 {
-    if (!fEditor)
+    QCalendarWidget *calendar = Editor();
+    if (!calendar)
         return;
     QDateTime value;
-    const QDate shown = fEditor->selectedDate();
+    const QDate shown = calendar->selectedDate();
     if (!ReadDateTime(value) || value.date() != shown)
         SetValueAsDate(shown);
-    fCalendarLink.CallKept(Sender);
+    fBinding->CalendarLink.CallKept(Sender);
 }
 
 void tKovDateTimeProperty::RefreshEditor()
@@ -564,8 +674,9 @@ void tKovDateTimeProperty::RefreshEditor()
     tKovSimpleProperty::RefreshEditor();
     QDateTime value;
     // A value that does not read leaves the calendar as it is.
-    if (fEditor && ReadDateTime(value) && fEditor->selectedDate() != value.date())
-        fEditor->setSelectedDate(value.date());
+    QCalendarWidget *calendar = Editor();
+    if (calendar && ReadDateTime(value) && calendar->selectedDate() != value.date())
+        calendar->setSelectedDate(value.date());
     ShowTime();
 }
 

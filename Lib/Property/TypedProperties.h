@@ -11,6 +11,7 @@
 #include "Lib/Controls/KovSpinEdit.h"
 #include "Lib/Controls/TimeSpinButton.h"
 #include "Lib/Property/ArrayProperty.h"
+#include "Lib/Property/OnDemand.h"
 #include "Lib/Property/SimpleProperty.h"
 
 #include <QCalendarWidget>
@@ -25,7 +26,7 @@ public:
     using tKovSimpleProperty::tKovSimpleProperty;
     ~tKovTextProperty() override;
 
-    QWidget *Editor() const { return fEdit; }
+    QWidget *Editor() const;
     // A QLineEdit (with or without input mask) or a QPlainTextEdit; nullptr lets go of the
     // bound one. Any other control raises "Editor type not recognised for " + caption.
     void SetEditor(QWidget *pEditor);
@@ -47,20 +48,21 @@ public:
     bool IsSecret() const override { return fPasswordEdit; }
 
 private:
+    // The bound control, its event links and its digits-only validator.
+    struct Binding;
+    struct BindingDeleter {
+        void operator()(Binding *pBinding) const;
+    };
     void EditorEdited(TObject *Sender, const TEventLink<tControlNotifyEvent> &pLink);
     QString EditorText() const;
     void SetEditorText(const QString &pText);
     void ApplyLineEditOptions();
     void Unbind();
 
-    QPointer<QWidget> fEdit;
-    TEventLink<tControlNotifyEvent> fChangeLink;
-    TEventLink<tControlNotifyEvent> fExitLink;
-    QPointer<QValidator> fDigitsOnly;
+    tKovOnDemand<Binding, BindingDeleter> fBinding;
     int fMaxLen = 0;
     bool fPasswordEdit = false;
     bool fNumericOnly = false;
-    bool fSettingText = false;
 };
 
 class tKovBooleanProperty : public tKovSimpleProperty {
@@ -73,7 +75,7 @@ public:
     // Writes "TRUE" or "FALSE" (the bound box follows).
     virtual void SetValueAsBool(bool pValue);
 
-    QCheckBox *Editor() const { return fEdit; }
+    QCheckBox *Editor() const;
     void SetEditor(QCheckBox *pEditor);
     // The box was clicked: its state becomes the value, then the kept handler runs.
     virtual void EditClick(TObject *Sender);
@@ -83,10 +85,13 @@ public:
     void ReleaseEditors() override;
 
 private:
+    struct Binding;
+    struct BindingDeleter {
+        void operator()(Binding *pBinding) const;
+    };
     void Unbind();
 
-    QPointer<QCheckBox> fEdit;
-    TEventLink<tControlNotifyEvent> fClickLink;
+    tKovOnDemand<Binding, BindingDeleter> fBinding;
 };
 
 // An integer held as decimal text. The limits go to the bound editor; the value itself is
@@ -134,7 +139,7 @@ public:
 
     // The bound spin edit takes the limits and shows the value (a value that does not read
     // is shown as it is, in the spin edit's error font).
-    TKovSpinEdit *Editor() const { return fSpinEdit; }
+    TKovSpinEdit *Editor() const;
     void SetEditor(TKovSpinEdit *pEditor);
     // The spin edit changed: a valid number that differs from the value is passed to the
     // kept handler first and then becomes the value.
@@ -147,11 +152,14 @@ public:
     void ReleaseEditors() override;
 
 private:
+    struct Binding;
+    struct BindingDeleter {
+        void operator()(Binding *pBinding) const;
+    };
     void Unbind();
     void ShowValue();
 
-    QPointer<TKovSpinEdit> fSpinEdit;
-    TEventLink<tControlNotifyEvent> fChangeLink;
+    tKovOnDemand<Binding, BindingDeleter> fBinding;
 };
 
 // A date (and time of day) held as en-GB text, "dd/MM/yyyy" with an optional
@@ -176,14 +184,14 @@ public:
     // The date without raising: false when the value does not read.
     bool ReadDateTime(QDateTime &pValue) const;
 
-    QCalendarWidget *Editor() const { return fEditor; }
+    QCalendarWidget *Editor() const;
     void SetEditor(QCalendarWidget *pEditor);
     // The calendar's date changed: a date that differs becomes the value, then the kept
     // handler runs.
     virtual void CalendarChange(TObject *Sender);
 
     // The time control shows the value read as a duration (hours, minutes, seconds).
-    TTimeSpinButton *TimeEditor() const { return fTimeEditor; }
+    TTimeSpinButton *TimeEditor() const;
     void SetTimeEditor(TTimeSpinButton *pEditor);
     // The time control changed: its time as "hh:mm:ss" becomes the value when it differs,
     // then the kept handler runs.
@@ -195,15 +203,15 @@ public:
     void ReleaseEditors() override;
 
 private:
+    struct Binding;
+    struct BindingDeleter {
+        void operator()(Binding *pBinding) const;
+    };
     void UnbindCalendar();
     void UnbindTimeEditor();
     void ShowTime();
 
-    QPointer<QCalendarWidget> fEditor;
-    TEventLink<tControlNotifyEvent> fCalendarLink;
-    QPointer<TTimeSpinButton> fTimeEditor;
-    TEventLink<tControlNotifyEvent> fTimeLink;
-    bool fSettingTime = false;
+    tKovOnDemand<Binding, BindingDeleter> fBinding;
 };
 
 // A file name that the document stores relative to its own folder and that is held as a

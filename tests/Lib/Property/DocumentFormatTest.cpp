@@ -131,6 +131,77 @@ TEST(DocumentFormat, ReadsUtf8AndUtf16WithByteOrderMark)
               (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")}));
 }
 
+// Documents are read and written a piece at a time: whatever falls on the edge between two
+// pieces (a CR LF cut in two, a line longer than a piece, a final line without its end)
+// reads as the whole file decoded at once, each line without the format's blanks (7 and 32)
+// at either end, and the file is written as the lines encoded at once.
+TEST(DocumentFormat, LinesAcrossThePiecesOfAFileReadAndWriteAsAWhole)
+{
+    const auto reference = [](const QByteArray &pBytes) {
+        QStringList lines = TextFile::SplitLines(TextFile::Decode(pBytes));
+        for (QString &line : lines) {
+            qsizetype first = 0, last = line.size();
+            while (first < last && (line[first] == u' ' || line[first] == u'\a'))
+                ++first;
+            while (last > first && (line[last - 1] == u' ' || line[last - 1] == u'\a'))
+                --last;
+            line = line.sliced(first, last - first);
+        }
+        return lines;
+    };
+    // Lines of every length up to a few hundred bytes with every kind of end, blanks
+    // at their ends and characters above 127 (a no-break space among them, which is text).
+    quint32 seed = 12345;
+    const auto next = [&seed](quint32 pBelow) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % pBelow;
+    };
+    const char kChars[] = {'a', 'Z', ' ', '\a', '=', '\xA0', '\x80', '\xE9', '(', ')'};
+    const char *const kEnds[] = {"\r\n", "\n", "\r"};
+    QByteArray mixed;
+    while (mixed.size() < 300000) {
+        const quint32 length = next(5) == 0 ? 0 : next(300);
+        for (quint32 i = 0; i < length; ++i)
+            mixed += kChars[next(sizeof kChars)];
+        mixed += kEnds[next(3)];
+    }
+    struct Case {
+        const char *what;
+        QByteArray bytes;
+    };
+    std::vector<Case> cases;
+    // A CR LF that starts or ends at the edge of a piece, or straddles it.
+    for (qsizetype crAt : {65534, 65535, 65536, 131071})
+        cases.push_back({"CR LF on an edge", QByteArray(crAt, 'x') + "\r\n  next \a\r\n" + mixed});
+    cases.push_back({"CR at the end of a piece, no LF", QByteArray(65535, 'x') + "\rnext\r\n" + mixed});
+    cases.push_back({"a line of several pieces", mixed.left(1000) + QByteArray(200000, 'L') + "\r\n" + mixed});
+    cases.push_back({"a last line without its end", mixed + QByteArray(70000, 'e') + "  "});
+    cases.push_back({"one line without any end", QByteArray(150000, 'o')});
+    cases.push_back({"a marked UTF-8 file", "\xEF\xBB\xBF" + QByteArray(65534, 'x') + " \xE2\x82\xAC\r\n" + mixed});
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("pieces.txt"));
+    for (const Case &c : cases) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(file.write(c.bytes), c.bytes.size());
+        file.close();
+
+        QStringList read;
+        ASSERT_TRUE(TextFile::ReadDocumentLines(path, read)) << c.what;
+        const QStringList expected = reference(c.bytes);
+        ASSERT_EQ(read.size(), expected.size()) << c.what;
+        for (qsizetype i = 0; i < read.size(); ++i)
+            ASSERT_EQ(read[i], expected[i]) << c.what << ", line " << i;
+
+        const QString copy = dir.filePath(QStringLiteral("copy.txt"));
+        ASSERT_TRUE(TextFile::WriteLines(copy, read)) << c.what;
+        QFile written(copy);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(written.readAll() == TextFile::Encode(read)) << c.what;
+    }
+}
+
 // ---------------------------------------------------------------------------------
 // The reader's messages
 

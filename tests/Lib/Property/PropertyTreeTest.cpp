@@ -57,6 +57,33 @@ TEST_F(PropertyTree, ValueChangeRecordsNotifiesUpwardsAndDirtiesTheChain)
     EXPECT_EQ(seenByDoc.size(), 1u);
 }
 
+// Marking a document clean passes over the blocks with nothing dirty below; a block that
+// was marked clean on its own, and a dirty child that an undo brings back into a clean
+// block, are still reached.
+TEST_F(PropertyTree, MarkingCleanReachesEveryDirtyObject)
+{
+    tKovSimpleProperty *x = doc->Inner->Deep->X;
+    x->SetValue(QStringLiteral("a"));
+    doc->Inner->SetIsDirty(false);
+    EXPECT_FALSE(x->IsDirty());
+    x->SetValue(QStringLiteral("b"));
+    doc->SetIsDirty(false);
+    EXPECT_FALSE(x->IsDirty());
+    EXPECT_FALSE(doc->Inner->Deep->IsDirty());
+
+    doc->Entries->SetMax(1);
+    auto *entry = static_cast<tTestEntry *>(doc->Entries->GetItem(1));
+    entry->Value->SetValue(QStringLiteral("kept"));
+    doc->Entries->Delete(1, undoDelete2);
+    doc->SetIsDirty(false); // the parked entry keeps its mark
+    doc->Entries->UnDelete(1, undoUndelete2);
+    ASSERT_EQ(doc->Entries->GetItem(1), entry);
+    ASSERT_TRUE(entry->Value->IsDirty());
+    doc->SetIsDirty(false);
+    EXPECT_FALSE(entry->Value->IsDirty());
+    EXPECT_FALSE(entry->IsDirty());
+}
+
 TEST_F(PropertyTree, ObjectsNotSavedWithTheFileNeverBecomeDirty)
 {
     doc->Name->SetSaveWithFile(false);
