@@ -37,7 +37,7 @@ struct tNodeRecordWriter {
 };
 
 const tNodeRecordWriter cNodeRecordWriters[] = {
-    {br_Names, [](tBrelmFile &, tBrelmNode &n, QStringList &s, tErrorList *) { n.ExportNamesFile(s); }},
+    {br_Names, [](tBrelmFile &, tBrelmNode &n, QStringList &s, tErrorList *e) { n.ExportNamesFile(s, e); }},
     {br_PanelSettings,
      [](tBrelmFile &, tBrelmNode &n, QStringList &s, tErrorList *e) { n.GeneralProperties()->ExportChecked(s, e); }},
     {br_DeviceFields, [](tBrelmFile &, tBrelmNode &n, QStringList &s, tErrorList *) { n.ExportDeviceFieldsFile(s); }},

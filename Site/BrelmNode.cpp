@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QTabBar>
 
 namespace {
 
@@ -78,6 +79,9 @@ const tEditorHandOver cEditorHandOver[] = {
      [](tBrelmNode &n, QWidget *c) { n.PanelZones()->SetEditor(qobject_cast<TKovGeneralGrid *>(c)); }},
     {ne_LogFileFrame,
      [](tBrelmNode &n, QWidget *c) { n.LogReportsCfgFile()->SetEditorFrame(qobject_cast<TFrameLogFiles *>(c)); }},
+    {ne_LoopListEditor, [](tBrelmNode &n, QWidget *c) { n.LoopList()->SetLoopTabs(qobject_cast<QTabBar *>(c)); }},
+    {ne_LoopDetailsEditor,
+     [](tBrelmNode &n, QWidget *c) { n.LoopList()->SetLoopDetailsEditor(qobject_cast<TKovGeneralGrid *>(c)); }},
 };
 
 } // namespace
@@ -131,7 +135,8 @@ tBrelmNode::tBrelmNode(const QString &pPropertyName, const QString &pIndex, tKov
     fNodeType->SetSaveWithFile(false);
     fNodeType->SetOnChange([this](tKovBaseProperty *) { NodeTypeChanged(); });
     fNodalMap = NewChild<tNodalMapping>(QStringLiteral("Nodal Map"), this);
-    // The loop list joins here, before the settings whose loop count it keeps.
+    // Before the settings whose loop count it keeps.
+    fLoopList = NewChild<tLoopList>(QStringLiteral("Loop List"), this);
     fGeneralProperties = NewChild<tBrelmPanelGeneralProperties>(QStringLiteral("General Properties"), this);
     fDataFilters = NewChild<tDataFilters>(QStringLiteral("Data Filters List"), this);
     fPanelNotes = NewChild<tBrelmPanelNotesFile>(QStringLiteral("Panel Notes"), this);
@@ -179,6 +184,16 @@ void tBrelmNode::SetNodalType(tNodalType *pType)
     if (!cfg || !pType || !cfg->NodalInfo()->NodalClassList()->FindNodalType(pType, nodeClass, nodeType))
         throw EKovError(QStringLiteral("Internal error 002"));
     SetNodalMapTo(nodeClass, nodeType);
+    // The loops follow the type: normal loops beyond its standard loops go, and every loop
+    // starts again with the type's fixed devices.
+    const int maxLoops = pType->MaxLoops();
+    if (maxLoops < fLoopList->LoopCount() - 2) {
+        fGeneralProperties->LoopsFitted()->LoopsFitted()->SetValueAsInt(maxLoops);
+        fLoopList->SetNormalLoopCount(maxLoops);
+    } else {
+        fLoopList->SetupTabs();
+    }
+    fLoopList->ClearDevices();
 }
 
 tBrelmNodeList *tBrelmNode::OwnerList() const
@@ -193,11 +208,7 @@ tBrelmFile *tBrelmNode::BrelmFile() const
 
 QString tBrelmNode::GetExpandedName(const QString &pText) const
 {
-    QString lower;
-    ReplaceCount(pText, QStringLiteral("<n>"), Index(), 0, lower);
-    QString result;
-    ReplaceCount(lower, QStringLiteral("<N>"), Index(), 0, result);
-    return result;
+    return ExpandPlaceholder(pText, 'n', Index());
 }
 
 void tBrelmNode::OnAddNode(int pNode)
@@ -218,19 +229,19 @@ tLogReport *tBrelmNode::CurrentLogReport() const
 void tBrelmNode::RefreshEditors()
 {
     fGeneralProperties->RefreshEditors();
+    fLoopList->RefreshEditor();
     fPanelZones->ShowEditor();
     fNetworkFile->RefreshEditors();
 }
 
 int tBrelmNode::NormalLoopCount() const
 {
-    // The loop list keeps the count when it is part of the node.
-    return fGeneralProperties ? IntegerOf(fGeneralProperties->LoopsFitted()->LoopsFitted(), 1) : 1;
+    return fLoopList->NormalLoopCount();
 }
 
 void tBrelmNode::SetNormalLoopCount(int pCount)
 {
-    // The loop list takes the count when it is part of the node.
+    fLoopList->SetNormalLoopCount(pCount);
 }
 
 bool tBrelmNode::IsNodeKind(int pClass, int pType) const
@@ -292,6 +303,7 @@ bool tBrelmNode::ImportLoopCountRec(bool pIsPanel, const QString &pClass, const 
         return false;
     }
     SetNodalMapTo(nodeClass, nodeType);
+    fLoopList->SetActiveLoop(fLoopList->GetLoop(0));
     return true;
 }
 
@@ -356,10 +368,11 @@ void tBrelmNode::NodeTypeChanged()
 // ---------------------------------------------------------------------------------
 // Record sets
 
-void tBrelmNode::ExportNamesFile(QStringList &pFile) const
+void tBrelmNode::ExportNamesFile(QStringList &pFile, tErrorList *pErrors) const
 {
     pFile.clear();
     pFile.append(BeginLine(br_Names, AddressText()));
+    fLoopList->ExportNamesFile(pFile, pErrors);
     pFile.append(EndLine(br_Names, AddressText()));
 }
 
@@ -367,6 +380,7 @@ void tBrelmNode::ExportDeviceFieldsFile(QStringList &pFile) const
 {
     pFile.clear();
     pFile.append(BeginLine(br_DeviceFields, AddressText()));
+    fLoopList->ExportDeviceFieldsFile(pFile);
     pFile.append(EndLine(br_DeviceFields, AddressText()));
 }
 
@@ -375,9 +389,9 @@ void tBrelmNode::ImportNamesFile(const QStringList &pFile, int &pIndex, tErrorLi
     tRecordSetReader reader(pFile, pIndex, pErrors, pErrorObject, this);
     if (!reader.CheckHeader(br_Names, AddressText()))
         return;
-    // The loops read the name lines.
+    bool ok = true;
     while (reader.NextDataLine())
-        reader.CheckRecordField(br_Names);
+        fLoopList->ImportNamesLine(reader, ok);
 }
 
 void tBrelmNode::ImportDeviceFieldsFile(const QStringList &pFile, int &pIndex, tErrorList *pErrors,
@@ -387,9 +401,8 @@ void tBrelmNode::ImportDeviceFieldsFile(const QStringList &pFile, int &pIndex, t
     if (!reader.CheckHeader(br_DeviceFields, AddressText(), Translate(QStringLiteral("EOF before \"BEGIN\" "))))
         return;
     ClearDevices();
-    // The loops read the device-field lines.
     while (reader.NextDataLine())
-        reader.CheckRecordField(br_DeviceFields);
+        fLoopList->ImportDeviceFieldsLine(reader);
 }
 
 void tBrelmNode::ImportShares(int pRecord, tBrelmRecordList *pList, const QStringList &pFile, int &pIndex,
@@ -512,6 +525,9 @@ void tBrelmNode::Clear()
     SetID(ok ? position + 1 : 1);
     fName1->SetValue(Translate(QStringLiteral("Node")) + QLatin1Char(' ') + AddressText());
     fLogReportsCfgFile->CreateBasicLogReports();
+    // The loops agree with the settings' count from the start.
+    fLoopList->SetNormalLoopCount(IntegerOf(fGeneralProperties->LoopsFitted()->LoopsFitted(), 1));
+    fLoopList->SetActiveLoop(fLoopList->GetLoop(0));
 }
 
 void tBrelmNode::NotifyChange(tKovBaseProperty *pChangedObject, bool pUndoing, bool pRedoing)

@@ -6,6 +6,7 @@
 // to it. Towards panels and records a node is its panel address, its ID.
 #include "Platform/EventLink.h"
 #include "Site/DevicePlacement.h"
+#include "Site/Loops.h"
 #include "Site/LogReports.h"
 #include "Site/NetworkProperties.h"
 #include "Site/NodeEditors.h"
@@ -29,10 +30,6 @@ class tNodalType;
 
 enum tBrelmNodeType { brelm_Panel, brelm_Repeater };
 KOV_ENUM_IDENTIFIERS(tBrelmNodeType, brelm_Panel, brelm_Repeater)
-
-// What a loop-name line of the panel settings met: the loop at its address (named, or
-// refused for a blank name), a loop whose sub-loop address it is, or no loop.
-enum tLoopNameResult { lnr_Named, lnr_Blank, lnr_SubLoop, lnr_NoLoop };
 
 // One of the node's two name edits (the node page's and the network page's): it shows the
 // name, and what the user types there becomes the name. The edit's own change handler is
@@ -62,6 +59,7 @@ public:
     tKovTextProperty *Name() const { return fName1; }
     tKovEnum<tBrelmNodeType> *NodeType() const { return fNodeType; }
     tNodalMapping *NodalMap() const { return fNodalMap; }
+    tLoopList *LoopList() const { return fLoopList; }
     // Record 80.
     tBrelmPanelGeneralProperties *GeneralProperties() const { return fGeneralProperties; }
     // The panels whose events of each kind the node accepts (record 120).
@@ -83,8 +81,10 @@ public:
     // The definition document's node type of the nodal map; nullptr when it names none.
     tNodalType *NodalType() const;
     // Inside one undo step: the empty-space type removes the node from the list (undo
-    // brings it back); any other type of the catalogue becomes the node's kind. A type
-    // that the catalogue does not hold raises "Internal error 002".
+    // brings it back); any other type of the catalogue becomes the node's kind: normal loops
+    // beyond the type's go, and every loop's devices are cleared (the System loop takes the
+    // type's fixed devices). A type that the catalogue does not hold raises
+    // "Internal error 002".
     void SetNodalType(tNodalType *pType);
     tBrelmNodeList *OwnerList() const;
     tBrelmFile *BrelmFile() const;
@@ -92,22 +92,28 @@ public:
     // pText with "<n>" and "<N>" replaced by the node's index.
     QString GetExpandedName(const QString &pText) const;
 
+    // The loop list's active loop; nullptr when none.
+    tLoop *ActiveLoop() const { return fLoopList->ActiveLoop(); }
+    // Every loop's sub-devices.
+    int SubDeviceCount() const { return fLoopList->SubDeviceCount(); }
+
     // --- work forwarded to the node's children (nothing is done for children that are
     // not there)
     void OnAddNode(int pNode);
     void RefreshEditors();
-    void PurgeABusSubLoops() {}
-    void ClearDevices() {}
+    void PurgeABusSubLoops() { fLoopList->PurgeABusSubLoops(); }
+    void ClearDevices() { fLoopList->ClearDevices(); }
     void RefreshLog();
     // The log report shown; nullptr when none.
     tLogReport *CurrentLogReport() const;
+    // The device page's own work, which its controls bring with them.
     void ResetSelectedDevice() {}
     void ResizeDeviceGrid() {}
-    int MaxDevicesOnCurrentLoop() const { return 0; }
-    void AdjustRangeToExcludeEmptyDevices(bool pUndoing) {}
-    void AdjustRangeToIncludeEmptyDevices(bool pUndoing) {}
-    void ContractRange(bool pUndoing) {}
-    void ExpandRange(bool pUndoing) {}
+    int MaxDevicesOnCurrentLoop() const { return fLoopList->MaxDevicesOnCurrentLoop(); }
+    void AdjustRangeToExcludeEmptyDevices(bool pUndoing) { fLoopList->AdjustRangeToExcludeEmptyDevices(pUndoing); }
+    void AdjustRangeToIncludeEmptyDevices(bool pUndoing) { fLoopList->AdjustRangeToIncludeEmptyDevices(pUndoing); }
+    void ContractRange(bool pUndoing) { fLoopList->ContractRange(pUndoing); }
+    void ExpandRange(bool pUndoing) { fLoopList->ExpandRange(pUndoing); }
 
     // The loops-fitted line of the panel settings: a class text (decimal) names the node's
     // class and type, else the panel (pIsPanel) or compact-controller kind of the
@@ -121,7 +127,7 @@ public:
     tNodalType *LoopCountRecType(bool pIsPanel, const QString &pClass, const QString &pType) const;
 
     // The number of normal loops, and setting it (the loop list keeps it; the settings'
-    // "Loops Fitted" follows it).
+    // "Loops Fitted" drives it).
     int NormalLoopCount() const;
     virtual void SetNormalLoopCount(int pCount);
     // The node's loops as the zone and group editors ask them; nullptr while the node has
@@ -136,12 +142,14 @@ public:
 
     // The loop-name lines of the panel settings: each loop's address and visible name in
     // list order (a loop whose sub-loop address differs once more under that address), only
-    // the System loop on a node type without standard loops. None until the node has loops.
-    QList<QPair<int, QString>> LoopNames() const { return {}; }
+    // the System loop on a node type without standard loops.
+    QList<QPair<int, QString>> LoopNames() const { return fLoopList->LoopNames(); }
     // An incoming loop-name line: the first loop at pAddress takes a name that is not
-    // blank; a loop whose sub-loop address it is takes the line and keeps its name. No loop
-    // matches until the node has loops.
-    tLoopNameResult ImportLoopName(int pAddress, const QString &pName) { return lnr_NoLoop; }
+    // blank; a loop whose sub-loop address it is takes the line and keeps its name.
+    tLoopNameResult ImportLoopName(int pAddress, const QString &pName)
+    {
+        return fLoopList->ImportLoopName(pAddress, pName);
+    }
 
     // --- editor controls of the node pages (not owned); nullptr lets go
     QWidget *Editor(tNodeEditor pEditor) const { return fEditors[pEditor]; }
@@ -154,8 +162,9 @@ public:
     void SetPanelImageEditor(TKovImage *pImage);
 
     // --- record sets
-    // Records 2 (names) and 20 (device fields): the list is emptied first.
-    void ExportNamesFile(QStringList &pFile) const;
+    // Records 2 (names) and 20 (device fields): the list is emptied first. Names the
+    // names record cannot carry are written as they are and reported in pErrors.
+    void ExportNamesFile(QStringList &pFile, tErrorList *pErrors = nullptr) const;
     void ExportDeviceFieldsFile(QStringList &pFile) const;
     // pRecord + ",REQUEST," + the panel address.
     QString ImportRequest(int pRecord) const { return RequestLine(pRecord, AddressText()); }
@@ -222,6 +231,7 @@ private:
     tKovTextProperty *fName1 = nullptr;
     tKovEnum<tBrelmNodeType> *fNodeType = nullptr;
     tNodalMapping *fNodalMap = nullptr;
+    tLoopList *fLoopList = nullptr;
     tBrelmPanelGeneralProperties *fGeneralProperties = nullptr;
     tDataFilters *fDataFilters = nullptr;
     tBrelmPanelNotesFile *fPanelNotes = nullptr;

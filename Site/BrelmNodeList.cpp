@@ -192,6 +192,14 @@ void tBrelmNodeList::OnAddNode(int pNode)
         GetNode(i)->OnAddNode(pNode);
 }
 
+int tBrelmNodeList::SubDeviceCount() const
+{
+    int count = 0;
+    for (int i = 0; i < NodeCount(); ++i)
+        count += GetNode(i)->SubDeviceCount();
+    return count;
+}
+
 void tBrelmNodeList::PurgeABusSubLoops()
 {
     for (int i = 0; i < NodeCount(); ++i)

@@ -45,7 +45,8 @@ public:
     void SetActiveNode(tBrelmNode *pNode);
     tDeviceEditMode DeviceEditMode() const;
     void SetDeviceEditMode(tDeviceEditMode pMode);
-    int SubDeviceCount() const { return 0; }
+    // Every node's sub-devices.
+    int SubDeviceCount() const;
     tBrelmFile *OwnerAsBrelmFile() const;
 
     // Each node's.

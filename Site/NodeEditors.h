@@ -32,6 +32,9 @@ enum tNodeEditor {
     ne_LanguageEditor,                    // QComboBox or TRadioGroup
     ne_LoopProtocolEditor,                // QComboBox or TRadioGroup
     ne_PrintOptionsEditor,                // QListWidget of check items
+    // the loops
+    ne_LoopListEditor,    // QTabBar: one tab per shown loop; choosing one makes it active
+    ne_LoopDetailsEditor, // TKovGeneralGrid: every loop's name and address
     // the zones of the node
     ne_PanelZoneEditor,                   // TKovGeneralGrid
     // the event-log reports

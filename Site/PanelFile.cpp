@@ -224,12 +224,16 @@ tRecordFieldGuard::~tRecordFieldGuard()
 
 void tRecordFieldGuard::Guard(QLineEdit *pEdit, const QString &pRefused)
 {
+    GuardPattern(pEdit, QStringLiteral("[^%1]*").arg(QRegularExpression::escape(pRefused)));
+}
+
+void tRecordFieldGuard::GuardPattern(QLineEdit *pEdit, const QString &pAllowed)
+{
     Release();
     if (!pEdit)
         return;
     fEdit = pEdit;
-    const QString refused = QRegularExpression::escape(pRefused);
-    fValidator = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^%1]*").arg(refused)), pEdit);
+    fValidator = new QRegularExpressionValidator(QRegularExpression(pAllowed), pEdit);
     pEdit->setValidator(fValidator);
 }
 

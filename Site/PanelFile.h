@@ -131,6 +131,9 @@ public:
     // pEdit refuses every character of pRefused from now on; the edit guarded before is let
     // go. nullptr only lets go.
     void Guard(QLineEdit *pEdit, const QString &pRefused);
+    // The same for a field with a rule of its own: pEdit takes only texts that match the
+    // regular expression pAllowed as a whole.
+    void GuardPattern(QLineEdit *pEdit, const QString &pAllowed);
 
 private:
     void Release();

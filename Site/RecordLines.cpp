@@ -210,11 +210,20 @@ bool tRecordSetReader::NextDataLine(const QString &pEofText)
     return true;
 }
 
-bool tRecordSetReader::CheckRecordField(int pRecord)
+bool tRecordSetReader::CheckRecordField(int pRecord) const
 {
     bool ok = false;
     if (Field(0).toInt(&ok) == pRecord && ok)
         return true;
     AddError(0, Translate(QStringLiteral("Incorrect record type")) + QLatin1Char(' ') + QuotedString(Field(0)));
     return false;
+}
+
+bool tRecordSetReader::ReadNumber(int pField, int &pValue) const
+{
+    bool ok = false;
+    pValue = Field(pField).toInt(&ok);
+    if (!ok)
+        AddError(pField, Translate(QStringLiteral("Syntax Error")));
+    return ok;
 }

@@ -132,7 +132,9 @@ public:
     int Line() const { return fIndex; }
     // Whether the line in hand begins with pRecord (compared as a number); when not,
     // "Incorrect record type" is reported at position 0.
-    bool CheckRecordField(int pRecord);
+    bool CheckRecordField(int pRecord) const;
+    // Field pField as a whole number; "Syntax Error" at that position when it is none.
+    bool ReadNumber(int pField, int &pValue) const;
 
     void AddError(int pPosition, const QString &pText) const;
     void AddError(tErrorSeverity pSeverity, int pPosition, const QString &pText) const;

@@ -191,9 +191,16 @@ INSTANTIATE_TEST_SUITE_P(
                   {es_Warning, 1, 1, "Unrecognised Record subtype (99) ignored"}},
                  [](auto *, auto *) {}},
         LineCase{"LoopNames",
-                 {"80,16,1,\"\"", "80,16,2,\"Ground Floor\"", "80,16,x,\"\""},
-                 {{es_Warning, 2, 2, "Loop Name given to loop not fitted"}, {es_Warning, 3, 2, "Syntax Error"}},
-                 [](auto *, auto *) {}}),
+                 {"80,16,1,\"\"", "80,16,2,\"Ground Floor\"", "80,16,11,\"Unit bus\"", "80,16,7,\"Spare\"",
+                  "80,16,x,\"\"", "80,16,8,\"\""},
+                 {{es_Error, 1, 3, "Blank Loop Name not allowed"},
+                  {es_Warning, 4, 2, "Loop Name given to loop not fitted"},
+                  {es_Warning, 5, 2, "Syntax Error"}},
+                 [](auto *, auto *n) {
+                     EXPECT_EQ(n->LoopList()->LoopAtAddress(2)->LoopName(), QStringLiteral("Ground Floor"));
+                     EXPECT_EQ(n->LoopList()->LoopAtAddress(1)->VisibleName(), QStringLiteral("Loop 1"));
+                     EXPECT_EQ(n->LoopList()->ABusLoop()->LoopName(), QString()) << "its sub-loop line names nothing";
+                 }}),
     [](const ::testing::TestParamInfo<LineCase> &pInfo) { return std::string(pInfo.param.name); });
 
 // --- the set as a whole
@@ -247,7 +254,11 @@ TEST_F(PanelSettings, TheImportHandsTheSetToTheNodeOfItsAddress)
 class tCountingNode : public tBrelmNode {
 public:
     using tBrelmNode::tBrelmNode;
-    void SetNormalLoopCount(int pCount) override { counts.append(pCount); }
+    void SetNormalLoopCount(int pCount) override
+    {
+        counts.append(pCount);
+        tBrelmNode::SetNormalLoopCount(pCount);
+    }
     QList<int> counts;
 };
 

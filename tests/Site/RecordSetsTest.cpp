@@ -32,12 +32,16 @@ protected:
 // writer and reader are built.
 struct RoundTrip {
     tBrelmRecord record;
-    QStringList fixtureLines; // what the fixture's nodes write
+    QStringList fixtureLines; // what the fixture's nodes write (all of it, or lines of it in order)
     QStringList importHints;  // what reading them back points out
     // The lines name the nodes' modes, which the empty site takes from the fixture.
     bool namesModes = false;
     // A configuration set refers to the objects its share set makes: that set is read first.
     std::optional<tBrelmRecord> sharesFirst = std::nullopt;
+    // The sets the empty site reads first (as a panel sends them): the loops' protocols and
+    // the devices that the set names.
+    QList<tBrelmRecord> before = {};
+    bool complete = true; // fixtureLines is the whole set
 };
 
 void PrintTo(const RoundTrip &pCase, std::ostream *pOut)
@@ -89,7 +93,15 @@ TEST_P(RecordSetRoundTrip, ExportedFromTheFixtureAndImportedIntoAnEmptySiteGives
     const RoundTrip &c = GetParam();
     LoadFixture();
     const QStringList exported = ExportAll(site.get(), c.record);
-    EXPECT_EQ(exported, c.fixtureLines);
+    if (c.complete) {
+        EXPECT_EQ(exported, c.fixtureLines);
+    } else {
+        int at = 0;
+        for (const QString &line : c.fixtureLines) {
+            at = int(exported.indexOf(line, at));
+            EXPECT_GE(at, 0) << line.toStdString();
+        }
+    }
 
     tUndoRedo undo2;
     auto empty = NewBrelmFile(&undo2);
@@ -98,12 +110,15 @@ TEST_P(RecordSetRoundTrip, ExportedFromTheFixtureAndImportedIntoAnEmptySiteGives
         for (int i = 0; i < Nodes()->NodeCount(); ++i)
             empty->NodeList()->CreateNode(Nodes()->GetNode(i)->ID(), Nodes()->GetNode(i)->NodalType());
     }
+    QStringList lines;
+    for (tBrelmRecord first : c.before)
+        lines += ExportAll(site.get(), first);
     tErrorList errors;
     if (c.sharesFirst) {
         EXPECT_TRUE(empty->ImportRecordSets(ExportAll(site.get(), *c.sharesFirst), &errors, nullptr));
         EXPECT_EQ(ErrorTexts(&errors), QStringList());
     }
-    EXPECT_TRUE(empty->ImportRecordSets(exported, &errors, nullptr));
+    EXPECT_TRUE(empty->ImportRecordSets(lines + exported, &errors, nullptr));
     EXPECT_EQ(ErrorTexts(&errors), c.importHints);
     EXPECT_EQ(errors.HintCount(), errors.Count());
     EXPECT_EQ(empty->NodeList()->NodeCount(), site->NodeList()->NodeCount());
@@ -136,6 +151,12 @@ INSTANTIATE_TEST_SUITE_P(
                    "80,13,2025,3,4,5,6,7",
                    "80,14,0",
                    "80,15,90",
+                   "80,16,9,\"System\"",
+                   "80,16,10,\"A-Bus\"",
+                   "80,16,11,\"A-Bus\"",
+                   "80,16,1,\"Loop 1\"",
+                   "80,16,2,\"Ground Floor\"",
+                   "80,16,3,\"Loop 3\"",
                    "80,END,1",
                    "80,BEGIN,3",
                    "80,0,4",
@@ -157,6 +178,15 @@ INSTANTIATE_TEST_SUITE_P(
                    "80,13,2025,3,4,5,6,7",
                    "80,14,0",
                    "80,15,10",
+                   "80,16,9,\"System\"",
+                   "80,16,10,\"A-Bus\"",
+                   "80,16,11,\"A-Bus\"",
+                   "80,16,1,\"Loop 1\"",
+                   "80,16,2,\"Loop 2\"",
+                   "80,16,3,\"Loop 3\"",
+                   "80,16,4,\"Loop 4\"",
+                   "80,16,5,\"Loop 5\"",
+                   "80,16,6,\"Loop 6\"",
                    "80,END,3",
                    "80,BEGIN,7",
                    "80,0,0",
@@ -178,6 +208,10 @@ INSTANTIATE_TEST_SUITE_P(
                    "80,13,2025,3,4,5,6,7",
                    "80,14,0",
                    "80,15,60",
+                   "80,16,9,\"System\"",
+                   "80,16,10,\"A-Bus\"",
+                   "80,16,11,\"A-Bus\"",
+                   "80,16,1,\"Loop 1\"",
                    "80,END,7",
                    "80,BEGIN,12",
                    "80,0,23",
@@ -199,6 +233,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "80,13,2025,3,4,5,6,7",
                    "80,14,0",
                    "80,15,120",
+                   "80,16,9,\"System\"",
                    "80,END,12"},
                   // The mode lines are written for older panels and no longer read.
                   QStringList(16, QStringLiteral("Record type no longer used")), true},
@@ -268,11 +303,46 @@ INSTANTIATE_TEST_SUITE_P(
                   false,
                   br_GroupActionShares},
         RoundTrip{br_BinaryFile, FixtureLogoSet(1) + FixtureLogoSet(3) + FixtureLogoSet(7) + FixtureLogoSet(12), {}},
-        RoundTrip{br_Names, {"2,BEGIN,1", "2,END,1", "2,BEGIN,3", "2,END,3", "2,BEGIN,7", "2,END,7", "2,BEGIN,12", "2,END,12"}, {}},
+        // Five names per device on the System and normal loops, placeholders expanded (the
+        // bracketed part dropped from the device's own name); one per A-Bus unit.
+        RoundTrip{br_Names,
+                  {"2,BEGIN,1", "2,9,1,0,Lobby Sounders", "2,9,1,1,", "2,9,1,4,", "2,9,2,0,Sounders B",
+                   "2,10,1,0,Unit 1", "2,10,4,0,Unit 4", "2,1,1,0,Reception 1.1", "2,2,5,0,Stair 5", "2,END,1",
+                   "2,BEGIN,3", "2,1,4,0,Lab 4", "2,1,4,1,Lab 4/1", "2,1,7,1,Plant I/O", "2,1,7,2,Plant relay",
+                   "2,4,5,0,Store", "2,END,3", "2,BEGIN,12", "2,9,2,0,Power Supply", "2,END,12"},
+                  QStringList(16, QStringLiteral("Record type no longer used")),
+                  false,
+                  std::nullopt,
+                  {br_PanelSettings, br_DeviceFields},
+                  false},
+        // The type ID and bytes 2 to 31 of the parameter record: all sub-devices of a device
+        // in one record, an output group's flag, the A-Bus unit's own line with its type in
+        // bytes 0 and 1 and its link address.
         RoundTrip{br_DeviceFields,
-                  {"20,BEGIN,1", "20,END,1", "20,BEGIN,3", "20,END,3", "20,BEGIN,7", "20,END,7", "20,BEGIN,12",
+                  {"20,BEGIN,1",
+                   "20,9,1,1,0,0,21,64,3,4,1,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0",
+                   "20,9,9,5,0,0,0,0,0,5,63,58,33,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0",
+                   "20,10,1,21,1,0,4,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0",
+                   "20,10,4,24,1,0,7,0,7,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0",
+                   "20,1,1,4,21,0,31,0,13,14,3,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0",
+                   "20,1,7,15,27,0,37,64,19,20,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0",
+                   "20,1,9,15,41,0,51,0,33,34,2,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0",
+                   "20,2,5,5,50,0,60,0,42,43,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0",
+                   "20,END,1",
+                   "20,BEGIN,3",
+                   "20,1,4,20,74,0,84,0,66,67,0,59,0,0,85,64,145,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0",
+                   "20,1,8,66,82,0,92,0,70,71,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0",
+                   "20,4,5,17,80,0,90,0,72,73,2,59,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0",
+                   "20,END,3",
+                   "20,BEGIN,12",
+                   "20,9,1,3,0,0,0,64,0,0,1,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0",
+                   "20,9,2,5,0,0,0,0,0,0,12,30,33,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0",
                    "20,END,12"},
-                  {}}),
+                  QStringList(16, QStringLiteral("Record type no longer used")),
+                  false,
+                  std::nullopt,
+                  {br_PanelSettings},
+                  false}),
     [](const ::testing::TestParamInfo<RoundTrip> &pInfo) {
         return std::string("Record") + std::to_string(int(pInfo.param.record));
     });
@@ -379,16 +449,17 @@ TEST_F(RecordSets, ATextFileThatIsNotTheObjectsBlockChangesNothing)
 TEST_F(RecordSets, ANodesNamesAreReadAfterItsDeviceFields)
 {
     // Reading the device fields clears the devices that carry the names, so the names set
-    // of a node waits for the device-field set that follows it. The readers report the
-    // stray data lines in the order they read them.
-    const QStringList lines{"2,BEGIN,1", "9,names", "2,END,1", "20,BEGIN,1", "9,fields", "20,END,1",
-                            "2,BEGIN,3", "9,other", "2,END,3"};
+    // of a node waits for the device-field set that follows it.
+    const QString zeros = QStringLiteral(",0").repeated(30);
+    const QStringList lines{"2,BEGIN,1",       "2,1,3,0,Lobby", "2,END,1", "20,BEGIN,1",
+                            "20,1,3,17" + zeros, "20,END,1"};
     tErrorList errors;
     site->ImportRecordSets(lines, &errors, nullptr);
-    QList<int> order;
-    for (int i = 0; i < errors.Count(); ++i)
-        order.append(errors.GetError(i)->ErrorLine());
-    EXPECT_EQ(order, (QList<int>{4, 1, 7}));
+    EXPECT_EQ(ErrorTexts(&errors), QStringList());
+    const tLoopDevice *device = Nodes()->NodeWithID(1)->LoopList()->LoopAtAddress(1)->LoopDevices()->LoopDevice(2);
+    ASSERT_NE(device, nullptr);
+    EXPECT_EQ(device->Device()->TypeIDonLoop(), 17);
+    EXPECT_EQ(device->Name(), QStringLiteral("Lobby"));
 }
 
 // A site-wide list stand-in that records what a node's share reader asks of it.

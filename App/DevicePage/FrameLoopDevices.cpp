@@ -1,0 +1,705 @@
+#include "App/DevicePage/FrameLoopDevices.h"
+
+#include "App/Frames/FormReplace.h"
+#include "Definitions/PgmCfg.h"
+#include "Lib/Property/UndoRedo.h"
+#include "Platform/ExceptionBoundary.h"
+#include "Site/BrelmFile.h"
+#include "Site/Loops.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QSpinBox>
+#include <QTabBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int cMinColumns = 8;
+constexpr int cRowsWithoutCells = 17;
+
+const QColor cSilver(192, 192, 192);
+const QColor cDragStart(0, 128, 0);
+
+TImageList *DeviceImages()
+{
+    tSkelt4PgmCfg *cfg = PgmCfg();
+    return cfg ? cfg->ImageListComponentPalette() : nullptr;
+}
+
+// A differing value among the selection is shown red, bold and italic.
+void MarkDiffers(QWidget *pEditor, bool pDiffers, bool pBold = false)
+{
+    QFont font = pEditor->font();
+    font.setBold(pDiffers || pBold);
+    font.setItalic(pDiffers);
+    pEditor->setFont(font);
+    QPalette palette = pEditor->palette();
+    palette.setColor(QPalette::Text, pDiffers ? QColor(Qt::red) : pEditor->style()->standardPalette().color(QPalette::Text));
+    pEditor->setPalette(palette);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------
+// TDeviceGrid
+
+TDeviceGrid::TDeviceGrid(QWidget *pParent) : TDrawGrid(pParent)
+{
+    SetFixedCols(0);
+    SetFixedRows(0);
+    SetGridLineWidth(0);
+    SetDefaultDrawing(false);
+    setMouseTracking(false);
+}
+
+void TDeviceGrid::SetLoopDevices(tLoopDevices *pDevices)
+{
+    fDevices = TWeakRef<tLoopDevices>(pDevices);
+    fPending = tRVXRange(-1, -1);
+    fDragStart = fDragEnd = -1;
+    fMouseIsDown = fDragging = false;
+    ResizeDeviceGrid();
+}
+
+int TDeviceGrid::Columns() const
+{
+    return std::max(1, ColCount());
+}
+
+QRect TDeviceGrid::CellRectOf(int n) const
+{
+    return n >= 1 ? CellRect((n - 1) % Columns(), (n - 1) / Columns()) : QRect();
+}
+
+int TDeviceGrid::CellAt(const QPoint &pPoint) const
+{
+    int col = -1;
+    int row = -1;
+    MouseToCell(pPoint.x(), pPoint.y(), col, row);
+    const tLoopDevices *devices = LoopDevices();
+    if (col < 0 || row < 0 || !devices)
+        return 0;
+    const int n = row * Columns() + col + 1;
+    return n <= devices->CellCount() ? n : 0;
+}
+
+void TDeviceGrid::ResizeDeviceGrid()
+{
+    // A cell holds a device picture above a band for its text ("9999" or a location).
+    const TImageList *images = DeviceImages();
+    const int imageWidth = images ? images->Width() : 0;
+    const int imageHeight = images ? images->Height() : 0;
+    const QFontMetrics metrics(font());
+    const int width = std::max(imageWidth, metrics.horizontalAdvance(QStringLiteral("99.99")) + 4);
+    const int height = imageHeight + metrics.height() + 2;
+    if (DefaultColWidth() != width)
+        SetDefaultColWidth(width);
+    if (DefaultRowHeight() != height)
+        SetDefaultRowHeight(height);
+    const int columns = std::max(cMinColumns, (viewport()->width() - GridLineWidth()) / (width + GridLineWidth()));
+    const tLoopDevices *devices = LoopDevices();
+    const int cells = devices ? devices->CellCount() : 0;
+    const bool defined = devices && devices->DeviceEditMode() != demNotDefined;
+    const int rows = defined ? (cells + columns - 1) / columns : cRowsWithoutCells;
+    if (ColCount() != columns)
+        SetColCount(columns);
+    if (RowCount() != rows)
+        SetRowCount(rows);
+    InvalidateGrid();
+}
+
+void TDeviceGrid::LayoutChanged()
+{
+    TDrawGrid::LayoutChanged();
+    // A new width may hold another number of columns.
+    const int width = DefaultColWidth() + GridLineWidth();
+    if (width > 0 && ColCount() != std::max(cMinColumns, (viewport()->width() - GridLineWidth()) / width))
+        ResizeDeviceGrid();
+}
+
+void TDeviceGrid::DrawCell(int ACol, int ARow, const QRect &ARect, TGridDrawState AState)
+{
+    Q_UNUSED(AState);
+    QPainter *canvas = Canvas();
+    const tLoopDevices *devices = LoopDevices();
+    if (!canvas)
+        return;
+    const int n = ARow * Columns() + ACol + 1;
+    const int icon = devices && n <= devices->CellCount() ? devices->GetCellIcon(n) : -1;
+    canvas->save();
+    if (icon < 0) {
+        canvas->fillRect(ARect, Qt::white);
+        canvas->restore();
+        return;
+    }
+    const TImageList *images = DeviceImages();
+    if (!images || icon >= images->Count())
+        canvas->fillRect(ARect, cSilver);
+    else
+        images->Draw(*canvas, ARect.left(), ARect.top(), icon);
+    QRect band = ARect;
+    band.setTop(ARect.top() + (images ? images->Height() : 0));
+    QColor back = Qt::white;
+    QColor text = Qt::black;
+    const bool pending = fPending.Low() >= 1 && n <= fPending;
+    if (devices->GetCellLocked(n)) {
+        back = cSilver;
+    } else if (n == fDragStart) {
+        back = cDragStart;
+        text = Qt::white;
+    } else if (n == fDragEnd) {
+        back = Qt::blue;
+        text = Qt::white;
+    } else if (pending) {
+        back = fRemoving ? QColor(Qt::white) : QColor(Qt::black);
+        text = fRemoving ? QColor(Qt::black) : QColor(Qt::white);
+    } else if (devices->Selection().Contains(n)) {
+        back = Qt::black;
+        text = Qt::white;
+    }
+    canvas->fillRect(band, back);
+    canvas->setPen(text);
+    canvas->drawText(band, Qt::AlignCenter, devices->GetCellText(n));
+    canvas->restore();
+}
+
+bool TDeviceGrid::DragsDevices() const
+{
+    const tLoopDevices *devices = LoopDevices();
+    const tDeviceEditMode mode = devices ? devices->DeviceEditMode() : demNotDefined;
+    return mode == demDevices || mode == demDeviceEntries;
+}
+
+void TDeviceGrid::mousePressEvent(QMouseEvent *pEvent)
+{
+    ExceptionBoundary::Guarded([&] {
+        tLoopDevices *devices = LoopDevices();
+        const int n = CellAt(pEvent->position().toPoint());
+        if (!devices || n < 1)
+            return;
+        setFocus(Qt::MouseFocusReason);
+        const Qt::KeyboardModifiers keys = pEvent->modifiers();
+        // Alt as the panel's engineers know it; Shift where the window manager takes Alt.
+        const bool dragKeys = keys == Qt::AltModifier || keys == Qt::ShiftModifier;
+        if (pEvent->button() == Qt::LeftButton && dragKeys && DragsDevices()) {
+            fDragStart = n;
+            fDragEnd = -1;
+            fDragging = true;
+            setCursor(Qt::SizeHorCursor);
+            InvalidateGrid();
+            return;
+        }
+        fPending = tRVXRange(n, n);
+        if (keys & Qt::ControlModifier)
+            fRemoving = devices->Selection().Contains(n);
+        else if (devices->Selection().Count() > 0)
+            devices->SetSelection(tRVXList());
+        fMouseIsDown = true;
+        InvalidateGrid();
+    });
+}
+
+void TDeviceGrid::mouseMoveEvent(QMouseEvent *pEvent)
+{
+    const int n = CellAt(pEvent->position().toPoint());
+    if (n < 1)
+        return;
+    if (fDragging) {
+        const tLoopDevices *devices = LoopDevices();
+        const int target = devices && n != fDragStart && devices->GetCellIcon(n) >= 0 ? n : -1;
+        if (target != fDragEnd) {
+            fDragEnd = target;
+            InvalidateGrid();
+        }
+    } else if (fMouseIsDown && n != fPending.fFinish) {
+        fPending.fFinish = n;
+        InvalidateGrid();
+    }
+}
+
+void TDeviceGrid::mouseReleaseEvent(QMouseEvent *pEvent)
+{
+    ExceptionBoundary::Guarded([&] {
+        if (fDragging)
+            EndDrag(CellAt(pEvent->position().toPoint()));
+        else if (fMouseIsDown)
+            EndRange(pEvent->modifiers() & Qt::ControlModifier);
+    });
+}
+
+void TDeviceGrid::EndDrag(int pCell)
+{
+    tLoopDevices *devices = LoopDevices();
+    fDragging = false;
+    unsetCursor();
+    if (devices && pCell >= 1 && pCell != fDragStart && devices->GetCellIcon(pCell) >= 0)
+        fDragEnd = pCell;
+    else
+        fDragEnd = -1;
+    if (devices && fDragStart >= 1 && fDragEnd >= 1) {
+        const bool entries = devices->DeviceEditMode() == demDeviceEntries;
+        const int from = entries ? devices->GetVisibleLoopDeviceIndex(fDragStart - 1) : fDragStart - 1;
+        const int to = entries ? devices->GetVisibleLoopDeviceIndex(fDragEnd - 1) : fDragEnd - 1;
+        if (from >= 0 && to >= 0)
+            devices->SwapDevices(from, to);
+    }
+    if (devices)
+        devices->SetSelection(tRVXList(fDragEnd >= 1 ? fDragEnd : fDragStart));
+    fDragStart = fDragEnd = -1;
+    Changed();
+}
+
+void TDeviceGrid::EndRange(bool pCtrl)
+{
+    tLoopDevices *devices = LoopDevices();
+    fMouseIsDown = false;
+    if (!devices)
+        return;
+    {
+        const tBrelmFile *site = devices->BrelmFile();
+        const tUndoGroup group(site ? site->UndoRedo() : nullptr);
+        const tRVXList selection = devices->Selection();
+        if (pCtrl)
+            devices->SetSelection(fRemoving ? selection - fPending : selection + fPending);
+        else if (selection != tRVXList(fPending))
+            devices->SetSelection(tRVXList(fPending));
+    }
+    if (devices->DeviceEditMode() == demDevices && PaletteDevice())
+        PlacePaletteDevice(devices);
+    fPending = tRVXRange(-1, -1);
+    fRemoving = false;
+    Changed();
+}
+
+void TDeviceGrid::PlacePaletteDevice(tLoopDevices *pDevices)
+{
+    tDevice *type = PaletteDevice();
+    const tLoop *loop = pDevices->Loop();
+    TFormReplace &question = FormReplace();
+    question.SetImageList(DeviceImages());
+    question.SetRememberAnswer(false);
+    const bool single = fPending.Low() == fPending.High();
+    pDevices->PlaceDeviceType(fPending.Low(), fPending.High(), type, [&](tLoopDevice *pTarget) {
+        const QString caption = TranslateText(QStringLiteral("Loop")) + QLatin1Char(' ') +
+                                QString::number(loop ? loop->LoopAddress() : 0) + QLatin1Char(' ') +
+                                TranslateText(QStringLiteral("Device")) + QLatin1Char(' ') +
+                                QString::number(pTarget->LoopAddress());
+        // An address where nothing is fitted takes the type without asking.
+        const int from = pTarget->Device() && pTarget->IOType() != sdt_Not_Fitted ? pTarget->DeviceImage() : 0;
+        return question.Execute(from, type->ImageIndex(), caption, single);
+    });
+}
+
+void TDeviceGrid::Changed()
+{
+    InvalidateGrid();
+    if (fOnChange)
+        fOnChange(this);
+}
+
+// ---------------------------------------------------------------------------------
+// TFrameLoopDevices
+
+TFrameLoopDevices::TFrameLoopDevices(QWidget *pParent)
+    : QWidget(pParent), fGrid(new TDeviceGrid(this)), fPalettePanel(new QWidget(this)),
+      fPalette(new QButtonGroup(this)), fPanelDeviceProperties(new QWidget(this)),
+      fSubDeviceEditor(new QTabBar(fPanelDeviceProperties)), fNameEditor(new QLineEdit(fPanelDeviceProperties)),
+      fTypeEditor(new QLineEdit(fPanelDeviceProperties)), fIOTypeEditor(new QComboBox(fPanelDeviceProperties)),
+      fBriefTextEditor(new QLineEdit(fPanelDeviceProperties)), fFieldLayout(new QFormLayout)
+{
+    fPalette->setExclusive(false);
+    auto *paletteLayout = new QVBoxLayout(fPalettePanel);
+    paletteLayout->setContentsMargins(0, 0, 0, 0);
+    paletteLayout->addStretch();
+
+    fTypeEditor->setReadOnly(true);
+    fBriefTextEditor->setReadOnly(true);
+    fIOTypeEditor->addItems({TranslateText(QStringLiteral("Input")), TranslateText(QStringLiteral("Output"))});
+    // Names travel unquoted in the names record: no comma, no leading quote.
+    fNameGuard.GuardPattern(fNameEditor, NamesRecordNamePattern());
+
+    auto *properties = new QFormLayout;
+    properties->addRow(TranslateText(QStringLiteral("Name")), fNameEditor);
+    properties->addRow(TranslateText(QStringLiteral("Type")), fTypeEditor);
+    properties->addRow(TranslateText(QStringLiteral("IO Type")), fIOTypeEditor);
+    properties->addRow(TranslateText(QStringLiteral("Short Text")), fBriefTextEditor);
+    auto *panelLayout = new QVBoxLayout(fPanelDeviceProperties);
+    panelLayout->addWidget(fSubDeviceEditor);
+    panelLayout->addLayout(properties);
+    panelLayout->addLayout(fFieldLayout);
+    panelLayout->addStretch();
+
+    auto *layout = new QHBoxLayout(this);
+    layout->addWidget(fPalettePanel);
+    layout->addWidget(fGrid, 1);
+    layout->addWidget(fPanelDeviceProperties);
+
+    QObject::connect(fPalette, &QButtonGroup::idClicked, this, [this](int pId) {
+        // One type at most is chosen; choosing it again lets it go.
+        for (QAbstractButton *button : fPalette->buttons())
+            if (fPalette->id(button) != pId)
+                button->setChecked(false);
+        QAbstractButton *button = fPalette->button(pId);
+        const std::vector<tDeviceButton> types = PaletteTypes();
+        fGrid->SetPaletteDevice(button && button->isChecked() && pId < int(types.size()) ? types[size_t(pId)].Device
+                                                                                         : nullptr);
+    });
+    fGrid->SetOnChange([this](TObject *) { RefreshEditors(); });
+    QObject::connect(fSubDeviceEditor, &QTabBar::currentChanged, this, [this](int) {
+        ExceptionBoundary::Guarded([&] {
+            BuildNameEditor();
+            BuildSubDeviceFieldEditor();
+        });
+    });
+    QObject::connect(fNameEditor, &QLineEdit::editingFinished, this,
+                     [this] { ExceptionBoundary::Guarded([&] { NameEdited(); }); });
+    QObject::connect(fIOTypeEditor, &QComboBox::activated, this,
+                     [this](int) { ExceptionBoundary::Guarded([&] { IOTypeChosen(); }); });
+}
+
+TFrameLoopDevices::~TFrameLoopDevices()
+{
+    // The controls go after the frame's own part: their signals must not reach it.
+    for (QObject *control : std::initializer_list<QObject *>{fSubDeviceEditor, fNameEditor, fIOTypeEditor, fPalette})
+        QObject::disconnect(control, nullptr, this, nullptr);
+    fRefreshLink.GiveBack();
+    ClearFieldEditors();
+}
+
+void TFrameLoopDevices::SetLoopDevices(tLoopDevices *pDevices)
+{
+    fRefreshLink.GiveBack();
+    if (pDevices)
+        fRefreshLink.Take(EventSlot(pDevices, &tLoopDevices::OnRefreshEditors, &tLoopDevices::SetOnRefreshEditors),
+                          [this](TObject *pSender) {
+                              // After the replay: the undo step may change the selection too.
+                              QMetaObject::invokeMethod(this, [this] { RefreshEditors(); }, Qt::QueuedConnection);
+                              fRefreshLink.CallKept(pSender);
+                          });
+    fGrid->SetLoopDevices(pDevices);
+    BuildPalette();
+    RefreshEditors();
+}
+
+std::vector<tDeviceButton> TFrameLoopDevices::PaletteTypes() const
+{
+    std::vector<tDeviceButton> types;
+    if (const tLoop *loop = LoopDevices() ? LoopDevices()->Loop() : nullptr)
+        loop->FillDeviceButtons(nullptr, types);
+    return types;
+}
+
+void TFrameLoopDevices::BuildPalette()
+{
+    for (QAbstractButton *button : fPalette->buttons()) {
+        fPalette->removeButton(button);
+        delete button;
+    }
+    fGrid->SetPaletteDevice(nullptr);
+    const std::vector<tDeviceButton> types = PaletteTypes();
+    const TImageList *images = DeviceImages();
+    auto *layout = static_cast<QVBoxLayout *>(fPalettePanel->layout());
+    for (size_t i = 0; i < types.size(); ++i) {
+        auto *button = new QToolButton(fPalettePanel);
+        button->setCheckable(true);
+        button->setText(types[i].Caption);
+        button->setToolTip(types[i].Caption);
+        if (images && types[i].ImageIndex >= 0 && types[i].ImageIndex < images->Count()) {
+            button->setIcon(QIcon(images->Image(types[i].ImageIndex)));
+            button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        }
+        fPalette->addButton(button, int(i));
+        layout->insertWidget(layout->count() - 1, button);
+    }
+}
+
+void TFrameLoopDevices::SelectPaletteDevice(tDevice *pDevice)
+{
+    const std::vector<tDeviceButton> types = PaletteTypes();
+    for (QAbstractButton *button : fPalette->buttons()) {
+        const int id = fPalette->id(button);
+        button->setChecked(pDevice && id < int(types.size()) && types[size_t(id)].Device == pDevice);
+    }
+    fGrid->SetPaletteDevice(pDevice);
+}
+
+QList<tLoopSubDevice *> TFrameLoopDevices::EditedSubDevices() const
+{
+    const tLoopDevices *devices = LoopDevices();
+    return devices ? devices->EditedSubDevices(std::max(0, fSubDeviceEditor->currentIndex())) : QList<tLoopSubDevice *>();
+}
+
+void TFrameLoopDevices::RefreshEditors()
+{
+    fGrid->ResizeDeviceGrid();
+    BuildSubDeviceEditor();
+    BuildNameEditor();
+    BuildSubDeviceFieldEditor();
+}
+
+void TFrameLoopDevices::SetErrorObject(tLoopDevice *pDevice, tLoopSubDevice *pSubDevice)
+{
+    tLoopDevices *devices = LoopDevices();
+    if (!devices || !pDevice)
+        return;
+    // The cell as the current mode numbers it.
+    int cell = -1;
+    switch (devices->DeviceEditMode()) {
+    case demDevices: cell = pDevice->LoopAddress(); break;
+    case demDeviceEntries: cell = devices->GetVisibleIndex(pDevice) + 1; break;
+    case demSubDeviceEntries:
+        cell = pSubDevice && pSubDevice->Position() > 0 ? devices->GetVisibleSubDeviceIndex(pSubDevice) : -1;
+        break;
+    default: break;
+    }
+    if (cell < 1)
+        return;
+    devices->SetSelection(tRVXList(cell));
+    fGrid->ResizeDeviceGrid();
+    BuildSubDeviceEditor();
+    {
+        const QSignalBlocker blocker(fSubDeviceEditor);
+        const int tab = pSubDevice ? pSubDevice->Position() : 0;
+        fSubDeviceEditor->setCurrentIndex(tab < fSubDeviceEditor->count() ? tab : 0);
+    }
+    BuildNameEditor();
+    BuildSubDeviceFieldEditor();
+}
+
+void TFrameLoopDevices::BuildSubDeviceEditor()
+{
+    const tLoopDevices *devices = LoopDevices();
+    const QSignalBlocker blocker(fSubDeviceEditor);
+    if (!devices || devices->DeviceEditMode() != demDeviceEntries) {
+        while (fSubDeviceEditor->count() > 0)
+            fSubDeviceEditor->removeTab(0);
+        fSubDeviceEditor->setVisible(false);
+        return;
+    }
+    const QList<tLoopDevice *> selected = devices->SelectedDevices();
+    fSubDeviceEditor->setVisible(!selected.isEmpty());
+    if (selected.isEmpty() || !devices->AllSelectedDevicesSame())
+        return;
+    int count = 0;
+    for (const tLoopDevice *device : selected)
+        count = std::max(count, device->SubDeviceCount());
+    const int current = fSubDeviceEditor->currentIndex();
+    while (fSubDeviceEditor->count() > 0)
+        fSubDeviceEditor->removeTab(0);
+    fSubDeviceEditor->addTab(TranslateText(QStringLiteral("Device")));
+    const tDevice *type = selected.first()->Device();
+    const tSubDeviceList *definitions = type ? type->SubDevices() : nullptr;
+    for (int p = 1; p <= count; ++p) {
+        const tSubDevice *entry = definitions && p < definitions->SubDeviceCount() ? definitions->GetSubDevice(p) : nullptr;
+        const QString name = entry ? entry->SubDeviceName() : QString();
+        fSubDeviceEditor->addTab(name.isEmpty() ? TranslateText(QStringLiteral("Sub-device")) + QLatin1Char(' ') +
+                                                      QString::number(p)
+                                                : name);
+    }
+    fSubDeviceEditor->setCurrentIndex(current >= 0 && current < fSubDeviceEditor->count() ? current : 0);
+}
+
+void TFrameLoopDevices::BuildNameEditor()
+{
+    const QList<tLoopSubDevice *> items = EditedSubDevices();
+    fPanelDeviceProperties->setVisible(!items.isEmpty());
+    if (items.isEmpty())
+        return;
+    const tLoopSubDevice *first = items.first();
+    const tLoopDevices *devices = LoopDevices();
+    auto differs = [&](auto pValue) {
+        return std::any_of(items.begin(), items.end(), [&](const tLoopSubDevice *pItem) {
+            return pValue(pItem) != pValue(first);
+        });
+    };
+    const bool several = items.size() > 1;
+
+    fNameEditorText = first->Name();
+    {
+        const QSignalBlocker blocker(fNameEditor);
+        fNameEditor->setText(fNameEditorText);
+    }
+    QPalette palette = fNameEditor->palette();
+    palette.setColor(QPalette::Base, differs([](const tLoopSubDevice *p) { return p->Name(); })
+                                         ? cSilver
+                                         : fNameEditor->style()->standardPalette().color(QPalette::Base));
+    fNameEditor->setPalette(palette);
+    const bool duplicate = first->Position() == 0 ? devices->DuplicateDeviceName(first->Device())
+                                                  : devices->DuplicateSubDeviceName(first);
+    MarkDiffers(fNameEditor, duplicate, several);
+
+    const bool typesDiffer = differs([](const tLoopSubDevice *p) { return p->Device()->Device(); });
+    const tDevice *type = first->Device()->Device();
+    fTypeEditor->setText(typesDiffer ? TranslatePlaceholder(QStringLiteral("Various"))
+                         : type      ? type->DeviceMap()->Value()
+                                     : TranslatePlaceholder(QStringLiteral("Unknown")));
+    MarkDiffers(fTypeEditor, typesDiffer);
+
+    fActualIOValue = first->IOType();
+    const bool permittedDiffer = differs([](const tLoopSubDevice *p) { return p->PermittedIOType(); });
+    const tSubDeviceType permitted = first->PermittedIOType();
+    {
+        const QSignalBlocker blocker(fIOTypeEditor);
+        fIOTypeEditor->setCurrentIndex(fActualIOValue == sdt_Input ? 0 : fActualIOValue == sdt_Output ? 1 : -1);
+    }
+    fIOTypeEditor->setVisible(!permittedDiffer && permitted != sdt_Other);
+    fIOTypeEditor->setEnabled(permitted == sdt_User_Selectable);
+    MarkDiffers(fIOTypeEditor, differs([](const tLoopSubDevice *p) { return p->IOType(); }), several);
+
+    const bool textsDiffer = differs([](const tLoopSubDevice *p) { return p->ShortText(); });
+    fBriefTextEditor->setText(first->ExpandedShortText());
+    MarkDiffers(fBriefTextEditor, textsDiffer);
+}
+
+void TFrameLoopDevices::ClearFieldEditors()
+{
+    while (fFieldLayout->rowCount() > 0)
+        fFieldLayout->removeRow(0);
+    fFieldEditors.clear();
+}
+
+QWidget *TFrameLoopDevices::FieldEditor(int pField) const
+{
+    for (const auto &[field, editor] : fFieldEditors)
+        if (field == pField)
+            return editor;
+    return nullptr;
+}
+
+void TFrameLoopDevices::BuildSubDeviceFieldEditor()
+{
+    ClearFieldEditors();
+    const tLoopDevices *devices = LoopDevices();
+    const QList<tLoopSubDevice *> items = EditedSubDevices();
+    if (items.isEmpty() || !devices->AllSelectedDevicesSame())
+        return;
+    const tLoopSubDevice *first = items.first();
+    for (int i = 0; i < first->FieldCount(); ++i) {
+        const tLoopSubDeviceField *field = first->GetField(i);
+        const TDeviceField *definition = field ? field->FieldDescriptor() : nullptr;
+        if (!definition)
+            continue;
+        const bool differs = std::any_of(items.begin(), items.end(), [&](const tLoopSubDevice *pItem) {
+            const tLoopSubDeviceField *other = pItem->GetField(i);
+            return !other || other->Value() != field->Value();
+        });
+        if (QWidget *editor = MakeFieldEditor(i, field, differs)) {
+            fFieldLayout->addRow(TranslateText(definition->Name()), editor);
+            fFieldEditors.emplace_back(i, editor);
+        }
+    }
+}
+
+QWidget *TFrameLoopDevices::MakeFieldEditor(int pIndex, const tLoopSubDeviceField *pField, bool pDiffers)
+{
+    const TDeviceField *definition = pField->FieldDescriptor();
+    QWidget *editor = nullptr;
+    switch (definition->DeviceFieldEditorStyle()) {
+    case es_Mask_Edit: {
+        auto *edit = new QLineEdit(pField->Value(), fPanelDeviceProperties);
+        QObject::connect(edit, &QLineEdit::editingFinished, this, [this, edit, pIndex] {
+            if (edit->isModified())
+                FieldEdited(pIndex, edit->text());
+        });
+        editor = edit;
+        break;
+    }
+    case es_Drop_Down:
+    case es_Drop_Down_List: {
+        auto *combo = new QComboBox(fPanelDeviceProperties);
+        combo->setEditable(definition->DeviceFieldEditorStyle() == es_Drop_Down);
+        for (int m = 0; m < definition->MapList()->ItemCount(); ++m)
+            if (const auto *row = dynamic_cast<const tKovEnumMap *>(definition->MapList()->GetItem(m)))
+                combo->addItem(row->EnumName()->Value());
+        combo->setCurrentIndex(combo->findText(pField->Value()));
+        if (combo->isEditable())
+            combo->setEditText(pField->Value());
+        QObject::connect(combo, &QComboBox::textActivated, this,
+                         [this, pIndex](const QString &pText) { FieldEdited(pIndex, pText); });
+        editor = combo;
+        break;
+    }
+    case es_Spin_Edit: {
+        auto *spin = new QSpinBox(fPanelDeviceProperties);
+        spin->setRange(definition->MinVal(), std::max(definition->MinVal(), definition->MaxVal()));
+        spin->setValue(pField->NumberValue());
+        QObject::connect(spin, &QSpinBox::editingFinished, this, [this, spin, pIndex] {
+            FieldEdited(pIndex, QString::number(spin->value()));
+        });
+        editor = spin;
+        break;
+    }
+    case es_Zone:
+    case es_IO_Group:
+    case es_Isolation_Group:
+    case es_Fault_Group: {
+        // The referenced object's name; choosing one is the selection dialog's (not here yet).
+        const tLoopSubDevice *sub = pField->OwnerAsSubdevice();
+        if (definition->DeviceFieldEditorStyle() == es_IO_Group && sub && sub->IOType() != sdt_Input &&
+            sub->IOType() != sdt_Output)
+            return nullptr;
+        const tLoopFieldReference *reference = pField->CurrentPointer();
+        const tKovBaseProperty *object = reference ? reference->ObjectWithID(pField->NumberValue()) : nullptr;
+        auto *button = new QToolButton(fPanelDeviceProperties);
+        button->setText(object ? object->Value() : TranslatePlaceholder(QStringLiteral("None")));
+        button->setEnabled(false);
+        editor = button;
+        break;
+    }
+    default: return nullptr;
+    }
+    MarkDiffers(editor, pDiffers);
+    return editor;
+}
+
+void TFrameLoopDevices::EditAll(const std::function<void(tLoopSubDevice *)> &pWork)
+{
+    const QList<tLoopSubDevice *> items = EditedSubDevices();
+    if (items.isEmpty())
+        return;
+    {
+        const tBrelmFile *site = LoopDevices()->BrelmFile();
+        const tUndoGroup group(site ? site->UndoRedo() : nullptr);
+        for (tLoopSubDevice *item : items)
+            pWork(item);
+    }
+    // The editors are rebuilt once the control's own signal has run.
+    QMetaObject::invokeMethod(this, [this] { RefreshEditors(); }, Qt::QueuedConnection);
+}
+
+void TFrameLoopDevices::FieldEdited(int pField, const QString &pValue)
+{
+    ExceptionBoundary::Guarded([&] {
+        EditAll([&](tLoopSubDevice *pItem) {
+            if (tLoopSubDeviceField *field = pItem->GetField(pField))
+                field->SetValue(pValue);
+        });
+    });
+}
+
+void TFrameLoopDevices::NameEdited()
+{
+    const QString name = fNameEditor->text();
+    if (name == fNameEditorText)
+        return;
+    fNameEditorText = name;
+    EditAll([&](tLoopSubDevice *pItem) { pItem->SetName(name); });
+}
+
+void TFrameLoopDevices::IOTypeChosen()
+{
+    const int chosen = fIOTypeEditor->currentIndex();
+    const tSubDeviceType type = chosen == 0 ? sdt_Input : chosen == 1 ? sdt_Output : sdt_Other;
+    if (type == fActualIOValue)
+        return;
+    fActualIOValue = type;
+    EditAll([&](tLoopSubDevice *pItem) { pItem->SetIOType(type); });
+}

@@ -1,0 +1,754 @@
+#include "Site/LoopDevice.h"
+
+#include "Definitions/DefinitionValues.h"
+#include "Definitions/Protocols.h"
+#include "Lib/Property/ExpertModes.h"
+#include "Lib/Property/FileProperty.h"
+#include "Site/Loops.h"
+#include "Site/RecordLines.h"
+
+#include <QScopedValueRollback>
+#include <utility>
+
+namespace {
+
+// The names record carries five names per device on the System and normal loops.
+constexpr int cNamesPerDevice = 5;
+
+} // namespace
+
+tLoopDevice::tLoopDevice(const QString &pPropertyName, const QString &pIndex, tKovCompoundProperty *pOwner)
+    : tKovCompoundProperty(pPropertyName, pIndex, pOwner)
+{
+    // The map is the protocol's, which the loop knows only once the node's settings are read:
+    // the value is looked up in the protocol when it is used.
+    fDeviceMap = NewChild<tKovMappedEnum>(QStringLiteral("Device Map"), this, nullptr);
+    fSubDevices = NewChild<tLoopSubDevices>(QStringLiteral("Sub-Devices"), this);
+    fLocked = NewChild<tKovBooleanProperty>(QStringLiteral("Locked"), this);
+}
+
+// ---------------------------------------------------------------------------------
+// Owners and catalogue
+
+tLoopDevices *tLoopDevice::Devices() const
+{
+    return GetOwnerOfType<tLoopDevices>();
+}
+
+tLoop *tLoopDevice::Loop() const
+{
+    return GetOwnerOfType<tLoop>();
+}
+
+tBrelmNode *tLoopDevice::OwnerPanel() const
+{
+    const tLoop *loop = Loop();
+    return loop ? loop->NodeParent() : nullptr;
+}
+
+tProtocol *tLoopDevice::Protocol() const
+{
+    const tLoop *loop = Loop();
+    return loop ? loop->Protocol() : nullptr;
+}
+
+int tLoopDevice::Position() const
+{
+    return EntryPosition(this, 0);
+}
+
+tDevice *tLoopDevice::Device() const
+{
+    const tProtocol *protocol = Protocol();
+    return protocol ? protocol->DeviceList()->GetDeviceWithMapping(IntegerOf(fDeviceMap, -1)) : nullptr;
+}
+
+void tLoopDevice::SetDevice(tDevice *pDevice)
+{
+    if (pDevice == Device() && (pDevice || IntegerOf(fDeviceMap, -1) == -1))
+        return;
+    fDeviceMap->SetValueAsInt(pDevice ? IntegerOf(pDevice->DeviceMap(), -1) : -1);
+}
+
+int tLoopDevice::DeviceImage() const
+{
+    const tDevice *device = Device();
+    return device ? device->ImageIndex() : -1;
+}
+
+const tSubDeviceList *tLoopDevice::Definitions() const
+{
+    const tDevice *device = Device();
+    return device ? device->SubDevices() : nullptr;
+}
+
+// ---------------------------------------------------------------------------------
+// Sub-devices
+
+int tLoopDevice::SubDeviceCount() const
+{
+    return std::max(fSubDevices->Count() - 1, 0);
+}
+
+bool tLoopDevice::SubdevicesInStep() const
+{
+    const tSubDeviceList *definitions = Definitions();
+    if (!definitions)
+        return fSubDevices->Count() == 0;
+    const int actual = definitions->ActualSubdeviceCount();
+    const bool variable = actual > 0;
+    const int last = variable ? actual : definitions->SubDeviceCount() - 1;
+    return fSubDevices->Count() - 1 == last && fUseVariableSubdevices == variable;
+}
+
+void tLoopDevice::TakeValidEntries(tLoopSubDevice *pSubDevice, int pIndex, bool pSetRef) const
+{
+    bool rebuild = false;
+    int inputRef = 0, outputRef = 0, ref = 0;
+    const int valid = Definitions()->MaxSubdevicesValidAt(pIndex, rebuild, inputRef, outputRef, ref);
+    // An input and an output entry count as one sub-device, chosen by the user.
+    pSubDevice->SetValidEntries(rebuild, inputRef, outputRef, rebuild || valid > 1);
+    if (pSetRef)
+        pSubDevice->SetRef(ref);
+}
+
+void tLoopDevice::SetLoopSubdevices()
+{
+    const tSubDeviceList *definitions = Definitions();
+    if (!definitions) {
+        // A value that no device type carries: no sub-device at all.
+        fUseVariableSubdevices = false;
+        fSubDevices->SetMax(-1);
+        return;
+    }
+    int last = definitions->ActualSubdeviceCount();
+    fUseVariableSubdevices = last > 0;
+    if (!fUseVariableSubdevices)
+        last = definitions->SubDeviceCount() - 1;
+    if (fSubDevices->Max() != last)
+        fSubDevices->SetMax(last);
+    for (int i = 0; i <= last; ++i) {
+        tLoopSubDevice *sub = GetSubDevice(i);
+        if (!sub)
+            continue;
+        if (i == 0 || !fUseVariableSubdevices) {
+            const tSubDevice *entry = definitions->GetSubDevice(i);
+            const tSubDeviceType type = entry ? entry->SubDeviceTypeVal() : sdt_Not_Fitted;
+            sub->SetValidEntries(false, 0, 0, false);
+            sub->SetPermittedIOType(type);
+            sub->IOTypeProperty()->SetValueAsEnum(type == sdt_User_Selectable ? sdt_Output : type);
+        } else {
+            TakeValidEntries(sub, i, true);
+            const tSubDeviceType permitted = definitions->IOTypeAt(i);
+            sub->SetPermittedIOType(permitted);
+            const tSubDevice *first = definitions->GetSubDevice(1);
+            sub->IOTypeProperty()->SetValueAsEnum(
+                permitted == sdt_User_Selectable ? (first ? first->SubDeviceTypeVal() : sdt_Input) : permitted);
+        }
+        SetLoopSubDeviceFields(i);
+    }
+}
+
+const tSubDevice *tLoopDevice::EntryFor(const tLoopSubDevice *pSubDevice, int pIndex) const
+{
+    const tSubDeviceList *definitions = Definitions();
+    if (!definitions)
+        return nullptr;
+    if (pIndex == 0 || !fUseVariableSubdevices)
+        return definitions->GetSubDevice(pIndex);
+    int entry = 1;
+    if (const int ref = pSubDevice->Ref(); ref != 0) {
+        entry = ref > 0 && ref < definitions->SubDeviceCount() ? ref : 1;
+    } else if (pSubDevice->IORequiresEditorRebuild()) {
+        if (pSubDevice->IOType() == sdt_Input)
+            entry = pSubDevice->InputRef();
+        else if (pSubDevice->IOType() == sdt_Output)
+            entry = pSubDevice->OutputRef();
+    }
+    return definitions->GetSubDevice(entry);
+}
+
+void tLoopDevice::SetLoopSubDeviceFields(int pIndex)
+{
+    tLoopSubDevice *sub = GetSubDevice(pIndex);
+    if (!sub)
+        return;
+    const bool variable = pIndex > 0 && fUseVariableSubdevices && Definitions();
+    if (variable)
+        TakeValidEntries(sub, pIndex, true);
+    const tSubDevice *entry = EntryFor(sub, pIndex);
+    const tDeviceFieldList *definitions = entry ? entry->FieldList() : nullptr;
+    const int count = definitions ? definitions->FieldCount() : 0;
+    if (sub->Fields()->Max() != count - 1)
+        sub->Fields()->SetMax(count - 1);
+    for (int j = 0; j < count; ++j) {
+        tLoopSubDeviceField *field = sub->GetField(j);
+        TDeviceField *descriptor = definitions->GetDeviceField(j);
+        if (field && (!variable || field->FieldDescriptor() != descriptor))
+            field->SetFieldDescriptor(descriptor);
+    }
+}
+
+void tLoopDevice::SetLoopSubDeviceFields(tLoopSubDevice *pSubDevice)
+{
+    for (int i = 0; i < fSubDevices->Count(); ++i)
+        if (GetSubDevice(i) == pSubDevice) {
+            SetLoopSubDeviceFields(i);
+            return;
+        }
+}
+
+void tLoopDevice::AttachSubdevices()
+{
+    const tSubDeviceList *definitions = Definitions();
+    if (!definitions || !SubdevicesInStep()) {
+        SetLoopSubdevices();
+        return;
+    }
+    // The kept values stay: only what the definition says of each position is taken up.
+    for (int i = 0; i < fSubDevices->Count(); ++i) {
+        tLoopSubDevice *sub = GetSubDevice(i);
+        if (!sub)
+            continue;
+        if (i == 0 || !fUseVariableSubdevices) {
+            const tSubDevice *entry = definitions->GetSubDevice(i);
+            sub->SetValidEntries(false, 0, 0, false);
+            sub->SetPermittedIOType(entry ? entry->SubDeviceTypeVal() : sdt_Not_Fitted);
+        } else {
+            TakeValidEntries(sub, i, false);
+            sub->SetPermittedIOType(definitions->IOTypeAt(i));
+        }
+        const tSubDevice *entry = EntryFor(sub, i);
+        const tDeviceFieldList *fields = entry ? entry->FieldList() : nullptr;
+        const int count = fields ? fields->FieldCount() : 0;
+        if (sub->Fields()->Max() != count - 1)
+            sub->Fields()->SetMax(count - 1);
+        for (int j = 0; j < count; ++j)
+            if (tLoopSubDeviceField *field = sub->GetField(j))
+                field->SetFieldDescriptor(fields->GetDeviceField(j));
+    }
+}
+
+// ---------------------------------------------------------------------------------
+// Naming
+
+QString tLoopDevice::Name() const
+{
+    const tLoopSubDevice *own = GetSubDevice(0);
+    return own ? own->Name() : QString();
+}
+
+void tLoopDevice::SetName(const QString &pName)
+{
+    if (tLoopSubDevice *own = GetSubDevice(0))
+        own->SetName(pName);
+}
+
+QString tLoopDevice::ShortText() const
+{
+    const tLoopSubDevice *own = GetSubDevice(0);
+    return own ? own->ShortText() : QString();
+}
+
+int tLoopDevice::CustomImageIndex() const
+{
+    const tLoopSubDevice *own = GetSubDevice(0);
+    return own ? own->CustomImageIndex() : DeviceImage();
+}
+
+QString tLoopDevice::ExpandedName() const
+{
+    const tLoopSubDevice *own = GetSubDevice(0);
+    return own ? own->ExpandedName() : QString();
+}
+
+QString tLoopDevice::ExpandedShortText() const
+{
+    const tLoopSubDevice *own = GetSubDevice(0);
+    return own ? own->ExpandedShortText() : QString();
+}
+
+QString tLoopDevice::GetExpandedName(const QString &pText) const
+{
+    const QString text = ExpandPlaceholder(pText, 'd', QString::number(LoopAddress()));
+    const tLoop *loop = Loop();
+    return loop ? loop->GetExpandedName(text) : text;
+}
+
+// ---------------------------------------------------------------------------------
+// IO type and lock
+
+tSubDeviceType tLoopDevice::PermittedIOType() const
+{
+    const tLoopSubDevice *own = GetSubDevice(0);
+    return own ? own->PermittedIOType() : sdt_Not_Fitted;
+}
+
+tSubDeviceType tLoopDevice::IOType() const
+{
+    if (!Device())
+        return sdt_Not_Fitted;
+    const tSubDeviceType permitted = PermittedIOType();
+    if (permitted == sdt_User_Selectable || permitted == sdt_Not_Fitted) {
+        const tLoopSubDevice *own = GetSubDevice(0);
+        return own ? own->IOType() : sdt_Not_Fitted;
+    }
+    return permitted;
+}
+
+bool tLoopDevice::Locked() const
+{
+    return fLocked->ValueAsBool() && !ExpertModeSet(em_Unlock_System_Devices);
+}
+
+void tLoopDevice::SetLocked(bool pLocked)
+{
+    fLocked->SetValueAsBool(Fitted() && pLocked);
+}
+
+// ---------------------------------------------------------------------------------
+// Site-wide objects of the sub-devices
+
+template <class G>
+tKovBaseProperty *tLoopDevice::FirstOf(G pGet, int pFirstSub) const
+{
+    for (int i = pFirstSub; i < fSubDevices->Count(); ++i)
+        if (const tLoopSubDevice *sub = GetSubDevice(i))
+            if (tKovBaseProperty *object = (sub->*pGet)())
+                return object;
+    return nullptr;
+}
+
+template <class G>
+bool tLoopDevice::HasMultiple(G pGet, int pFirstSub) const
+{
+    const tKovBaseProperty *first = nullptr;
+    for (int i = pFirstSub; i < fSubDevices->Count(); ++i)
+        if (const tLoopSubDevice *sub = GetSubDevice(i))
+            if (const tKovBaseProperty *object = (sub->*pGet)()) {
+                if (first && object != first)
+                    return true;
+                first = object;
+            }
+    return false;
+}
+
+template <class G, class S, class H>
+void tLoopDevice::SetFirstOf(G pGet, S pSet, H pHasField, tKovBaseProperty *pObject, int pFirstSub)
+{
+    const tKovBaseProperty *current = FirstOf(pGet, pFirstSub);
+    for (int i = 0; i < fSubDevices->Count(); ++i) {
+        tLoopSubDevice *sub = GetSubDevice(i);
+        if (!sub)
+            continue;
+        const tKovBaseProperty *own = (sub->*pGet)();
+        if (current ? own == current : !own && pHasField(sub))
+            (sub->*pSet)(pObject);
+    }
+}
+
+tKovBaseProperty *tLoopDevice::FirstZone() const
+{
+    return FirstOf(&tLoopSubDevice::Zone, 0);
+}
+
+tKovBaseProperty *tLoopDevice::FirstInputGroup() const
+{
+    return FirstOf(&tLoopSubDevice::InputGroup, 0);
+}
+
+tKovBaseProperty *tLoopDevice::FirstOutputGroup() const
+{
+    // The device itself is no output of its own.
+    return FirstOf(&tLoopSubDevice::OutputGroup, 1);
+}
+
+tKovBaseProperty *tLoopDevice::FirstDisablementGroup() const
+{
+    return FirstOf(&tLoopSubDevice::DisablementGroup, 0);
+}
+
+tKovBaseProperty *tLoopDevice::FirstFaultGroup() const
+{
+    return FirstOf(&tLoopSubDevice::FaultGroup, 0);
+}
+
+void tLoopDevice::SetFirstZone(tKovBaseProperty *pObject)
+{
+    SetFirstOf(&tLoopSubDevice::Zone, &tLoopSubDevice::SetZone,
+               [](const tLoopSubDevice *s) { return s->SupportsZones(); }, pObject, 0);
+}
+
+void tLoopDevice::SetFirstInputGroup(tKovBaseProperty *pObject)
+{
+    SetFirstOf(&tLoopSubDevice::InputGroup, &tLoopSubDevice::SetInputGroup,
+               [](const tLoopSubDevice *s) { return s->IOType() == sdt_Input && s->HasFieldOfStyle(es_IO_Group); },
+               pObject, 0);
+}
+
+void tLoopDevice::SetFirstOutputGroup(tKovBaseProperty *pObject)
+{
+    SetFirstOf(&tLoopSubDevice::OutputGroup, &tLoopSubDevice::SetOutputGroup,
+               [](const tLoopSubDevice *s) { return s->IOType() == sdt_Output && s->HasFieldOfStyle(es_IO_Group); },
+               pObject, 1);
+}
+
+void tLoopDevice::SetFirstDisablementGroup(tKovBaseProperty *pObject)
+{
+    SetFirstOf(&tLoopSubDevice::DisablementGroup, &tLoopSubDevice::SetDisablementGroup,
+               [](const tLoopSubDevice *s) { return s->SupportsDisablementGroups(); }, pObject, 0);
+}
+
+void tLoopDevice::SetFirstFaultGroup(tKovBaseProperty *pObject)
+{
+    SetFirstOf(&tLoopSubDevice::FaultGroup, &tLoopSubDevice::SetFaultGroup,
+               [](const tLoopSubDevice *s) { return s->SupportsFaultGroups(); }, pObject, 0);
+}
+
+bool tLoopDevice::HasMultipleZones() const
+{
+    return HasMultiple(&tLoopSubDevice::Zone, 0);
+}
+
+bool tLoopDevice::HasMultipleInputGroups() const
+{
+    return HasMultiple(&tLoopSubDevice::InputGroup, 0);
+}
+
+bool tLoopDevice::HasMultipleOutputGroups() const
+{
+    return HasMultiple(&tLoopSubDevice::OutputGroup, 0);
+}
+
+bool tLoopDevice::HasMultipleDisablementGroups() const
+{
+    return HasMultiple(&tLoopSubDevice::DisablementGroup, 0);
+}
+
+bool tLoopDevice::HasMultipleFaultGroups() const
+{
+    return HasMultiple(&tLoopSubDevice::FaultGroup, 0);
+}
+
+namespace {
+
+template <class P>
+bool AnySubDevice(const tLoopDevice *pDevice, P pTest)
+{
+    for (int i = 0; i < pDevice->SubDevices()->Count(); ++i)
+        if (const tLoopSubDevice *sub = pDevice->GetSubDevice(i); sub && pTest(sub))
+            return true;
+    return false;
+}
+
+} // namespace
+
+bool tLoopDevice::SupportsZones() const
+{
+    return AnySubDevice(this, [](const tLoopSubDevice *s) { return s->SupportsZones(); });
+}
+
+bool tLoopDevice::SupportsInputGroups() const
+{
+    return AnySubDevice(this, [](const tLoopSubDevice *s) { return s->IOType() == sdt_Input; });
+}
+
+bool tLoopDevice::SupportsOutputGroups() const
+{
+    return AnySubDevice(this, [](const tLoopSubDevice *s) { return s->IOType() == sdt_Output; });
+}
+
+bool tLoopDevice::SupportsDisablementGroups() const
+{
+    return AnySubDevice(this, [](const tLoopSubDevice *s) { return s->SupportsDisablementGroups(); });
+}
+
+bool tLoopDevice::SupportsFaultGroups() const
+{
+    return AnySubDevice(this, [](const tLoopSubDevice *s) { return s->SupportsFaultGroups(); });
+}
+
+// ---------------------------------------------------------------------------------
+// A-Bus numbering
+
+int tLoopDevice::SubdevicesAllocatedToGroups() const
+{
+    int allocated = 0;
+    for (int i = 1; i < fSubDevices->Count(); ++i)
+        if (const tLoopSubDevice *sub = GetSubDevice(i); sub && sub->AllocatedToGroup())
+            ++allocated;
+    return allocated;
+}
+
+int tLoopDevice::ABusAddress() const
+{
+    const tLoopDevices *devices = Devices();
+    return devices ? devices->ABusAddressOf(this) : 1;
+}
+
+int tLoopDevice::RelativeABusAddressOf(const tLoopSubDevice *pSubDevice) const
+{
+    if (!pSubDevice || fSubDevices->Count() < 2)
+        return -1;
+    int before = 0;
+    for (int i = 1; i < fSubDevices->Count(); ++i) {
+        const tLoopSubDevice *sub = GetSubDevice(i);
+        if (sub == pSubDevice)
+            return sub->AllocatedToGroup() ? before : -1;
+        if (sub && sub->AllocatedToGroup())
+            ++before;
+    }
+    return -1;
+}
+
+int tLoopDevice::ABusAddressOf(const tLoopSubDevice *pSubDevice) const
+{
+    const int relative = RelativeABusAddressOf(pSubDevice);
+    return relative < 0 ? -1 : relative + ABusAddress();
+}
+
+// ---------------------------------------------------------------------------------
+// Records
+
+namespace {
+
+QString NamesLine(int pLoop, int pAddress, int pPosition, const QString &pName)
+{
+    return QStringLiteral("2,%1,%2,%3,").arg(pLoop).arg(pAddress).arg(pPosition) + pName;
+}
+
+} // namespace
+
+void tLoopDevice::ExportNamesFile(QStringList &pFile, tErrorList *pErrors) const
+{
+    const tLoop *loop = Loop();
+    if (!loop)
+        return;
+    auto write = [&](int pLoopField, int pAddress, int pPosition, const tLoopSubDevice *pSub) {
+        const QString name = pSub ? pSub->ExpandedName() : QString();
+        pFile.append(NamesLine(pLoopField, pAddress, pPosition, name));
+        if (pErrors && !FitsNamesRecord(name))
+            pErrors->Add(es_Warning, int(pFile.size()) - 1, 4,
+                         Translate(QStringLiteral("Names may not contain a comma or begin with a quote")) +
+                             QLatin1Char(' ') + QuotedString(name),
+                         const_cast<tLoopSubDevice *>(pSub));
+    };
+    if (loop->LoopType() == ltA_Bus) {
+        write(loop->LoopAddress(), LoopAddress(), 0, GetSubDevice(0));
+        for (int i = 1; i < fSubDevices->Count(); ++i)
+            if (const tLoopSubDevice *sub = GetSubDevice(i); sub && sub->AllocatedToGroup())
+                write(loop->SubLoopAddress(), ABusAddressOf(sub), 0, sub);
+        return;
+    }
+    for (int p = 0; p < cNamesPerDevice; ++p)
+        write(loop->LoopAddress(), LoopAddress(), p, GetSubDevice(p));
+    // The record has no room for the names of further sub-devices.
+    for (int p = cNamesPerDevice; pErrors && p < fSubDevices->Count(); ++p)
+        if (const tLoopSubDevice *sub = GetSubDevice(p); sub && !sub->Name().isEmpty())
+            pErrors->Add(es_Warning, int(pFile.size()) - 1, 3,
+                         Translate(QStringLiteral("Name of sub-device not sent to panel")) + QLatin1Char(' ') +
+                             QuotedString(sub->ExpandedName()),
+                         const_cast<tLoopSubDevice *>(sub));
+}
+
+void tLoopDevice::AppendFieldsLine(QStringList &pFile, int pLoopField, int pAddress, int pTypeField,
+                                   const tFieldArray &pRecord) const
+{
+    QString line = QStringLiteral("20,%1,%2,%3").arg(pLoopField).arg(pAddress).arg(pTypeField);
+    for (int k = 2; k < tFieldArray::cByteCount; ++k)
+        line += QLatin1Char(',') + QString::number(pRecord.GetByte(k));
+    pFile.append(line);
+}
+
+void tLoopDevice::ExportDeviceFieldsFile(QStringList &pFile) const
+{
+    const tLoop *loop = Loop();
+    if (!loop || !Fitted())
+        return;
+    const tDevice *device = Device();
+    const int typeID = device ? device->TypeIDonLoop() : 0;
+    switch (loop->LoopType()) {
+    case ltA_Bus_Subdevices: throw EKovError(QStringLiteral("ABus Subdevices loop found"));
+    case ltA_Bus: {
+        // One line per sub-device, each with a record of its own that starts with the type.
+        auto write = [&](int pLoopField, int pAddress, const tLoopSubDevice *pSub) {
+            tFieldArray record;
+            record.SetByte(0, typeID);
+            record.SetByte(1, typeID / 256);
+            pSub->ExportDeviceFieldsFile2(record);
+            AppendFieldsLine(pFile, pLoopField, pAddress, record.GetByte(0) + 256 * record.GetByte(1), record);
+        };
+        if (const tLoopSubDevice *own = GetSubDevice(0))
+            write(loop->LoopAddress(), LoopAddress(), own);
+        for (int i = 1; i < fSubDevices->Count(); ++i)
+            if (const tLoopSubDevice *sub = GetSubDevice(i); sub && sub->AllocatedToGroup())
+                write(loop->SubLoopAddress(), ABusAddressOf(sub), sub);
+        return;
+    }
+    default: {
+        tFieldArray record;
+        for (int i = 0; i < fSubDevices->Count(); ++i)
+            if (const tLoopSubDevice *sub = GetSubDevice(i))
+                sub->ExportDeviceFieldsFile2(record);
+        AppendFieldsLine(pFile, loop->LoopAddress(), LoopAddress(), typeID, record);
+        return;
+    }
+    }
+}
+
+bool tLoopDevice::ReadRecord(const tRecordSetReader &pReader, tFieldArray &pRecord) const
+{
+    constexpr int cTypeField = 3;
+    for (int k = cTypeField; k < cTypeField + tFieldArray::cByteCount - 1; ++k) {
+        bool ok = false;
+        const int value = pReader.Field(k).toInt(&ok);
+        if (!ok) {
+            pReader.AddError(k, Translate(QStringLiteral("Syntax Error")));
+            return false;
+        }
+        if (k == cTypeField) {
+            pRecord.SetByte(0, value);
+            pRecord.SetByte(1, value / 256);
+        } else {
+            pRecord.SetByte(k - 2, value);
+        }
+    }
+    return true;
+}
+
+bool tLoopDevice::ImportDeviceFieldsFile(const tRecordSetReader &pReader, int pLoopAddress)
+{
+    tFieldArray record;
+    if (!ReadRecord(pReader, record))
+        return false;
+    const int typeID = pReader.Field(3).toInt();
+    const tProtocol *protocol = Protocol();
+    tDevice *type = protocol ? protocol->DeviceOfTypeOnLoop(typeID) : nullptr;
+    if (!type) {
+        pReader.AddError(3, Translate(QStringLiteral("Unknown Device Type")) + QLatin1Char(' ') +
+                                QuotedString(pReader.Field(3)));
+        return false;
+    }
+    SetDevice(type);
+    const tLoop *loop = Loop();
+    if (pLoopAddress == loop->LoopAddress())
+        if (tLoopSubDevice *own = GetSubDevice(0))
+            own->ImportDeviceFieldsFile(record);
+    if (pLoopAddress == loop->SubLoopAddress())
+        for (int i = 1; i < fSubDevices->Count(); ++i)
+            if (tLoopSubDevice *sub = GetSubDevice(i))
+                sub->ImportDeviceFieldsFile(record);
+    return true;
+}
+
+bool tLoopDevice::ImportSubDeviceFieldsFile(const tRecordSetReader &pReader)
+{
+    tFieldArray record;
+    if (!ReadRecord(pReader, record))
+        return false;
+    const tSubDeviceList *definitions = Definitions();
+    if (!definitions)
+        return false;
+    const int entryIndex =
+        definitions->SubDeviceCount() > 2 ? definitions->SubunitOfType(pReader.Field(3).toInt()) : 1;
+    const tSubDevice *entry = definitions->GetSubDevice(entryIndex);
+    const TDeviceField *linkCount = nullptr;
+    for (int j = 0; entry && !linkCount && j < entry->FieldList()->FieldCount(); ++j)
+        if (const TDeviceField *field = entry->FieldList()->GetDeviceField(j);
+            field && field->DeviceFieldEditorStyle() == es_Link_Count)
+            linkCount = field;
+    if (!linkCount)
+        return true;
+    const int position = record.GetBits(linkCount->Location(), linkCount->Length()) + 1;
+    tLoopSubDevice *sub = position >= 1 ? GetSubDevice(position) : nullptr;
+    if (!sub) {
+        // The line names a channel the device does not have.
+        const int byte = std::max(linkCount->Location(), 0) / 8;
+        pReader.AddError(byte < 2 ? 3 : byte + 2, Translate(QStringLiteral("Link Count beyond last sub-device")) +
+                                                      QLatin1Char(' ') + QuotedString(QString::number(position)));
+        return false;
+    }
+    sub->SetRef(entryIndex);
+    if (sub->PermittedIOType() == sdt_User_Selectable)
+        sub->SetIOType(entry->SubDeviceTypeVal());
+    sub->ImportDeviceFieldsFile(record);
+    return true;
+}
+
+void tLoopDevice::ImportNamesFile(const tRecordSetReader &pReader)
+{
+    int position = 0;
+    if (!pReader.ReadNumber(3, position))
+        return;
+    const QString name = pReader.Field(4);
+    if (tLoopSubDevice *sub = position >= 0 ? GetSubDevice(position) : nullptr)
+        sub->SetName(name);
+    else if (!name.isEmpty())
+        pReader.AddError(3, Translate(QStringLiteral("Attempting to name non-existant sub-device")));
+}
+
+void tLoopDevice::ImportSubloopNamesFile(int pNumber, const QString &pName)
+{
+    for (int i = 1; i < fSubDevices->Count(); ++i)
+        if (tLoopSubDevice *sub = GetSubDevice(i); sub && ABusAddressOf(sub) == pNumber)
+            sub->SetName(pName);
+}
+
+// ---------------------------------------------------------------------------------
+// Overrides
+
+void tLoopDevice::Clear()
+{
+    tKovCompoundProperty::Clear();
+    fLocation = QString::number(LoopAddress());
+    SetLoopSubdevices();
+}
+
+void tLoopDevice::NotifyChange(tKovBaseProperty *pChangedObject, bool pUndoing, bool pRedoing)
+{
+    // The map's first clearing reaches the device before its sub-devices are made.
+    if (pChangedObject == fDeviceMap && fSubDevices) {
+        if (fReading) {
+            // The sub-devices come from the document; they are attached after it was read.
+        } else if (AmUndoing() || AmRedoing()) {
+            // The sub-devices come back with their own records; what they take of the
+            // definition follows when the step is complete.
+            fTypeReplayed = true;
+        } else {
+            SetLoopSubdevices();
+        }
+    }
+    tKovCompoundProperty::NotifyChange(pChangedObject, pUndoing, pRedoing);
+}
+
+void tLoopDevice::CompleteUndoing()
+{
+    tKovCompoundProperty::CompleteUndoing();
+    if (std::exchange(fTypeReplayed, false))
+        AttachSubdevices();
+}
+
+void tLoopDevice::CompleteRedoing()
+{
+    tKovCompoundProperty::CompleteRedoing();
+    if (std::exchange(fTypeReplayed, false))
+        AttachSubdevices();
+}
+
+bool tLoopDevice::Load(const QStringList &pFile, int &pLine, bool pAllowUndo, bool pIsDirty, tErrorList *pErrors)
+{
+    bool result = false;
+    {
+        const QScopedValueRollback<bool> reading(fReading, true);
+        result = tKovCompoundProperty::Load(pFile, pLine, pAllowUndo, pIsDirty, pErrors);
+    }
+    if (tKovFileProperty *file = OwnerFile())
+        file->RegisterAfterLoadEntry(this);
+    return result;
+}
+
+void tLoopDevice::AfterLoad()
+{
+    tKovCompoundProperty::AfterLoad();
+    AttachSubdevices();
+}

@@ -1,0 +1,559 @@
+#include "Site/LoopDevices.h"
+
+#include "Definitions/DefinitionValues.h"
+#include "Lib/Property/UndoRedo.h"
+#include "Site/BrelmFile.h"
+#include "Site/Loops.h"
+
+#include <algorithm>
+
+tLoopDevices::tLoopDevices(const QString &pPropertyName, tKovCompoundProperty *pOwner)
+    : tKovObjectList(pPropertyName, pOwner, &KovClassOf<tLoopDevice>())
+{
+    ChildArray()->SetClearRemovesChildren(true);
+    // Exchanged devices exchange their index and location too (also when a swap is undone),
+    // so that each address keeps both and only the device data moves.
+    ChildArray()->SetOnSwapChild([this](int pFrom, int pTo) {
+        tLoopDevice *first = LoopDevice(pFrom);
+        tLoopDevice *second = LoopDevice(pTo);
+        if (!first || !second)
+            return;
+        const QString index = first->Index();
+        first->SetIndex(second->Index());
+        second->SetIndex(index);
+        const QString location = first->Location();
+        first->SetLocation(second->Location());
+        second->SetLocation(location);
+    });
+    fDeviceEditCurrent = NewChild<tKovFileRVXList>(QStringLiteral("Device List"), this);
+    fDeviceEditCurrent->SetSaveWithFile(false);
+}
+
+// ---------------------------------------------------------------------------------
+// Owners
+
+tLoop *tLoopDevices::Loop() const
+{
+    return dynamic_cast<tLoop *>(Owner());
+}
+
+tBrelmNode *tLoopDevices::OwnerNode() const
+{
+    return GetOwnerOfType<tBrelmNode>();
+}
+
+tBrelmNodeList *tLoopDevices::NodeList() const
+{
+    return GetOwnerOfType<tBrelmNodeList>();
+}
+
+tBrelmFile *tLoopDevices::BrelmFile() const
+{
+    return GetOwnerOfType<tBrelmFile>();
+}
+
+int tLoopDevices::MaxDevicesOnCurrentLoop() const
+{
+    const tLoop *loop = Loop();
+    return loop ? loop->MaxDevicesOnCurrentLoop() : 0;
+}
+
+// ---------------------------------------------------------------------------------
+// Devices
+
+tLoopDevice *tLoopDevices::LoopDevice(int i) const
+{
+    return dynamic_cast<tLoopDevice *>(GetItem(i));
+}
+
+tLoopDevice *tLoopDevices::GetLoopDevice(int i)
+{
+    if (i < 0 || i >= MaxDevicesOnCurrentLoop())
+        return nullptr;
+    if (i >= DeviceCount())
+        SetMax(i);
+    return LoopDevice(i);
+}
+
+int tLoopDevices::VisibleDeviceCount() const
+{
+    int count = 0;
+    for (int i = 0; i < DeviceCount(); ++i)
+        if (const tLoopDevice *device = LoopDevice(i); device && device->Fitted())
+            ++count;
+    return count;
+}
+
+int tLoopDevices::VisibleSubDeviceCount() const
+{
+    int count = 0;
+    for (int i = 0; i < DeviceCount(); ++i)
+        if (const tLoopDevice *device = LoopDevice(i); device && device->Fitted())
+            count += device->SubDeviceCount();
+    return count;
+}
+
+int tLoopDevices::SubDeviceCount() const
+{
+    int count = 0;
+    for (int i = 0; i < DeviceCount(); ++i)
+        if (const tLoopDevice *device = LoopDevice(i))
+            count += device->SubDeviceCount();
+    return count;
+}
+
+int tLoopDevices::GetVisibleLoopDeviceIndex(int i) const
+{
+    if (i < 0)
+        return -1;
+    for (int d = 0; d < DeviceCount(); ++d)
+        if (const tLoopDevice *device = LoopDevice(d); device && device->Fitted() && i-- == 0)
+            return d;
+    return -1;
+}
+
+tLoopDevice *tLoopDevices::GetVisibleLoopDevice(int i) const
+{
+    return LoopDevice(GetVisibleLoopDeviceIndex(i));
+}
+
+int tLoopDevices::GetVisibleIndex(const tLoopDevice *pDevice) const
+{
+    if (!pDevice || !pDevice->Fitted())
+        return -1;
+    int visible = -1;
+    for (int d = 0; d < DeviceCount(); ++d)
+        if (const tLoopDevice *device = LoopDevice(d); device && device->Fitted()) {
+            ++visible;
+            if (device == pDevice)
+                return visible;
+        }
+    return -1;
+}
+
+tLoopSubDevice *tLoopDevices::GetVisibleLoopSubDevice(int n) const
+{
+    if (n < 1)
+        return nullptr;
+    for (int d = 0; d < DeviceCount(); ++d) {
+        const tLoopDevice *device = LoopDevice(d);
+        if (!device || !device->Fitted())
+            continue;
+        if (n <= device->SubDeviceCount())
+            return device->GetSubDevice(n);
+        n -= device->SubDeviceCount();
+    }
+    return nullptr;
+}
+
+int tLoopDevices::GetVisibleSubDeviceIndex(const tLoopSubDevice *pSubDevice) const
+{
+    int before = 0;
+    for (int d = 0; d < DeviceCount(); ++d) {
+        const tLoopDevice *device = LoopDevice(d);
+        if (!device || !device->Fitted())
+            continue;
+        if (pSubDevice && pSubDevice->Device() == device)
+            return pSubDevice->Position() >= 1 && pSubDevice->Position() <= device->SubDeviceCount()
+                       ? before + pSubDevice->Position()
+                       : -1;
+        before += device->SubDeviceCount();
+    }
+    return -1;
+}
+
+// ---------------------------------------------------------------------------------
+// Names
+
+namespace {
+
+bool SameName(const QString &pFirst, const QString &pSecond)
+{
+    return pFirst.compare(pSecond, Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+bool tLoopDevices::DuplicateDeviceName(const tLoopDevice *pDevice) const
+{
+    if (!pDevice)
+        return false;
+    const QString name = pDevice->ExpandedName();
+    for (int d = 0; d < DeviceCount(); ++d)
+        if (const tLoopDevice *device = LoopDevice(d); device && device != pDevice && SameName(device->ExpandedName(), name))
+            return true;
+    return false;
+}
+
+bool tLoopDevices::DuplicateSubDeviceName(const tLoopSubDevice *pSubDevice) const
+{
+    if (!pSubDevice)
+        return false;
+    const QString name = pSubDevice->ExpandedName();
+    for (int d = 0; d < DeviceCount(); ++d) {
+        const tLoopDevice *device = LoopDevice(d);
+        for (int s = 1; device && s < device->SubDevices()->Count(); ++s)
+            if (const tLoopSubDevice *sub = device->GetSubDevice(s);
+                sub && sub != pSubDevice && SameName(sub->ExpandedName(), name))
+                return true;
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------------------------
+// A-Bus
+
+tLoopDevice *tLoopDevices::DeviceWithABusSubdevice(int pIndex) const
+{
+    for (int d = 0; d < DeviceCount(); ++d)
+        if (tLoopDevice *device = LoopDevice(d); device && device->FirstABusDevice() <= pIndex &&
+                                                  pIndex <= device->FirstABusDevice() + device->ABusCount() - 1)
+            return device;
+    return nullptr;
+}
+
+int tLoopDevices::ABusAddressOf(const tLoopDevice *pDevice) const
+{
+    int address = 1;
+    for (int d = 0; d < DeviceCount(); ++d) {
+        const tLoopDevice *device = LoopDevice(d);
+        if (!device || device == pDevice)
+            break;
+        address += device->SubdevicesAllocatedToGroups();
+    }
+    return address;
+}
+
+void tLoopDevices::ClearDevices()
+{
+    tKovObjectList::Clear();
+}
+
+// ---------------------------------------------------------------------------------
+// Records
+
+void tLoopDevices::ExportNamesFile(QStringList &pFile, tErrorList *pErrors) const
+{
+    for (int d = 0; d < DeviceCount(); ++d)
+        if (const tLoopDevice *device = LoopDevice(d); device && device->Fitted())
+            device->ExportNamesFile(pFile, pErrors);
+}
+
+void tLoopDevices::ExportDeviceFieldsFile(QStringList &pFile) const
+{
+    for (int d = 0; d < DeviceCount(); ++d)
+        if (const tLoopDevice *device = LoopDevice(d))
+            device->ExportDeviceFieldsFile(pFile);
+}
+
+namespace {
+
+// The device at the address in field 2, made when needed; an address the loop does not
+// have is reported.
+tLoopDevice *AddressedDevice(tLoopDevices *pDevices, const tRecordSetReader &pReader)
+{
+    int address = 0;
+    if (!pReader.ReadNumber(2, address))
+        return nullptr;
+    tLoopDevice *device = address >= 1 ? pDevices->GetLoopDevice(address - 1) : nullptr;
+    if (!device)
+        pReader.AddError(2, pReader.Translate(QStringLiteral("Illegal Device Address")) + QLatin1Char(' ') +
+                                QuotedString(pReader.Field(2)));
+    return device;
+}
+
+// The device that holds the A-Bus number in field 2; one that none holds is reported.
+tLoopDevice *ABusDevice(const tLoopDevices *pDevices, const tRecordSetReader &pReader, int &pNumber)
+{
+    if (!pReader.ReadNumber(2, pNumber))
+        return nullptr;
+    tLoopDevice *device = pDevices->DeviceWithABusSubdevice(pNumber);
+    if (!device)
+        pReader.AddError(2, pReader.Translate(QStringLiteral("Cannot find Device associated with this subdevice")));
+    return device;
+}
+
+} // namespace
+
+void tLoopDevices::ImportNamesFile(const tRecordSetReader &pReader)
+{
+    if (pReader.Fields().Count() < 3) {
+        pReader.AddError(2, pReader.Translate(QStringLiteral("Missing Field")));
+        return;
+    }
+    if (tLoopDevice *device = AddressedDevice(this, pReader))
+        device->ImportNamesFile(pReader);
+}
+
+void tLoopDevices::ImportSubloopNamesFile(const tRecordSetReader &pReader)
+{
+    if (pReader.Fields().Count() < 3) {
+        pReader.AddError(2, pReader.Translate(QStringLiteral("Missing Field")));
+        return;
+    }
+    int number = 0;
+    if (tLoopDevice *device = ABusDevice(this, pReader, number))
+        device->ImportSubloopNamesFile(number, pReader.Field(4));
+}
+
+void tLoopDevices::ImportDeviceFieldsFile(const tRecordSetReader &pReader)
+{
+    const tLoop *loop = Loop();
+    int loopAddress = 0;
+    if (!loop || !pReader.ReadNumber(1, loopAddress))
+        return;
+    if (loop->LoopType() == ltA_Bus) {
+        if (loopAddress == loop->SubLoopAddress()) {
+            int number = 0;
+            if (tLoopDevice *device = ABusDevice(this, pReader, number))
+                device->ImportSubDeviceFieldsFile(pReader);
+            return;
+        }
+        if (loopAddress != loop->LoopAddress()) {
+            pReader.AddError(1, pReader.Translate(QStringLiteral("Device Fields Unexpected Loop Address")));
+            return;
+        }
+    }
+    if (tLoopDevice *device = AddressedDevice(this, pReader))
+        device->ImportDeviceFieldsFile(pReader, loopAddress);
+}
+
+// ---------------------------------------------------------------------------------
+// Cells
+
+tDeviceEditMode tLoopDevices::DeviceEditMode() const
+{
+    const tBrelmFile *site = BrelmFile();
+    return site ? site->DeviceEditMode() : demNotDefined;
+}
+
+int tLoopDevices::CellCount() const
+{
+    switch (DeviceEditMode()) {
+    case demDevices: return MaxDevicesOnCurrentLoop();
+    case demDeviceEntries: return VisibleDeviceCount();
+    case demSubDeviceEntries: return VisibleSubDeviceCount();
+    default: return 0;
+    }
+}
+
+tLoopDevice *tLoopDevices::CellDevice(int n) const
+{
+    switch (DeviceEditMode()) {
+    case demDevices: return LoopDevice(n - 1);
+    case demDeviceEntries: return GetVisibleLoopDevice(n - 1);
+    case demSubDeviceEntries: {
+        const tLoopSubDevice *sub = GetVisibleLoopSubDevice(n);
+        return sub ? sub->Device() : nullptr;
+    }
+    default: return nullptr;
+    }
+}
+
+tLoopSubDevice *tLoopDevices::CellSubDevice(int n) const
+{
+    if (DeviceEditMode() == demSubDeviceEntries)
+        return GetVisibleLoopSubDevice(n);
+    const tLoopDevice *device = CellDevice(n);
+    return device ? device->GetSubDevice(0) : nullptr;
+}
+
+int tLoopDevices::GetCellIcon(int n) const
+{
+    const tDeviceEditMode mode = DeviceEditMode();
+    if (mode == demNotDefined || n < 1 || n > CellCount())
+        return -1;
+    if (mode == demSubDeviceEntries) {
+        const tLoopSubDevice *sub = GetVisibleLoopSubDevice(n);
+        return sub ? sub->CustomImageIndex() : -1;
+    }
+    const tLoopDevice *device = CellDevice(n);
+    if (!device)
+        return mode == demDevices ? 0 : -1;
+    return device->CustomImageIndex();
+}
+
+QString tLoopDevices::GetCellText(int n) const
+{
+    if (n < 1 || n > CellCount())
+        return QString();
+    switch (DeviceEditMode()) {
+    case demDevices: return QString::number(n);
+    case demDeviceEntries: {
+        const tLoopDevice *device = GetVisibleLoopDevice(n - 1);
+        return device ? device->Location() : QString();
+    }
+    case demSubDeviceEntries: {
+        const tLoopSubDevice *sub = GetVisibleLoopSubDevice(n);
+        return sub && sub->Device() ? sub->Device()->Location() + QLatin1Char('.') + QString::number(sub->Position())
+                                    : QString();
+    }
+    default: return QString();
+    }
+}
+
+bool tLoopDevices::GetCellLocked(int n) const
+{
+    if (DeviceEditMode() != demDevices)
+        return false;
+    const tLoopDevice *device = LoopDevice(n - 1);
+    return device && device->Locked();
+}
+
+// ---------------------------------------------------------------------------------
+// Selection
+
+void tLoopDevices::SetSelection(const tRVXList &pSelection)
+{
+    fDeviceEditCurrent->SetValue(pSelection.Text());
+}
+
+void tLoopDevices::WriteSelection(const tRVXList &pSelection, bool pUndoing)
+{
+    // Within an undo the change goes to the redo history by itself; pUndoing tells only
+    // that the caller is part of one.
+    Q_UNUSED(pUndoing);
+    SetSelection(pSelection);
+}
+
+QList<tLoopDevice *> tLoopDevices::SelectedDevices() const
+{
+    QList<tLoopDevice *> devices;
+    const tDeviceEditMode mode = DeviceEditMode();
+    for (int n : Selection()) {
+        tLoopDevice *device = mode == demDevices          ? LoopDevice(n - 1)
+                              : mode == demDeviceEntries   ? GetVisibleLoopDevice(n - 1)
+                              : mode == demSubDeviceEntries ? CellDevice(n)
+                                                            : nullptr;
+        if (device && !devices.contains(device))
+            devices.append(device);
+    }
+    std::sort(devices.begin(), devices.end(),
+              [](const tLoopDevice *a, const tLoopDevice *b) { return a->Position() < b->Position(); });
+    return devices;
+}
+
+bool tLoopDevices::AllSelectedDevicesSame() const
+{
+    const QList<tLoopDevice *> devices = SelectedDevices();
+    for (const tLoopDevice *device : devices)
+        if (IntegerOf(device->DeviceMap(), -1) != IntegerOf(devices.first()->DeviceMap(), -1))
+            return false;
+    return true;
+}
+
+QList<tLoopSubDevice *> tLoopDevices::EditedSubDevices(int pTab) const
+{
+    QList<tLoopSubDevice *> items;
+    switch (DeviceEditMode()) {
+    case demDeviceEntries:
+        for (const tLoopDevice *device : SelectedDevices())
+            if (tLoopSubDevice *sub = device->GetSubDevice(pTab))
+                items.append(sub);
+        break;
+    case demSubDeviceEntries:
+        for (int n : Selection())
+            if (tLoopSubDevice *sub = GetVisibleLoopSubDevice(n))
+                items.append(sub);
+        break;
+    default: break;
+    }
+    return items;
+}
+
+void tLoopDevices::AdjustRangeToExcludeEmptyDevices(bool pUndoing)
+{
+    tRVXList visible;
+    for (int n : Selection())
+        if (const int index = GetVisibleIndex(LoopDevice(n - 1)); index >= 0)
+            visible.Include(index + 1);
+    WriteSelection(visible, pUndoing);
+}
+
+void tLoopDevices::AdjustRangeToIncludeEmptyDevices(bool pUndoing)
+{
+    tRVXList addresses;
+    for (int n : Selection())
+        if (const tLoopDevice *device = GetVisibleLoopDevice(n - 1))
+            addresses.Include(device->LoopAddress());
+    WriteSelection(addresses, pUndoing);
+}
+
+void tLoopDevices::ExpandRange(bool pUndoing)
+{
+    tRVXList subDevices;
+    for (int n : Selection())
+        if (const tLoopDevice *device = GetVisibleLoopDevice(n - 1))
+            for (int s = 1; s <= device->SubDeviceCount(); ++s)
+                if (const int index = GetVisibleSubDeviceIndex(device->GetSubDevice(s)); index >= 1)
+                    subDevices.Include(index);
+    WriteSelection(subDevices, pUndoing);
+}
+
+void tLoopDevices::ContractRange(bool pUndoing)
+{
+    tRVXList devices;
+    for (int n : Selection())
+        if (const tLoopSubDevice *sub = GetVisibleLoopSubDevice(n))
+            if (const int index = GetVisibleIndex(sub->Device()); index >= 0)
+                devices.Include(index + 1);
+    WriteSelection(devices, pUndoing);
+}
+
+// ---------------------------------------------------------------------------------
+// Editing
+
+void tLoopDevices::SetGroupUndoActive(bool pActive)
+{
+    if (tBrelmFile *site = BrelmFile(); site && site->UndoRedo())
+        site->UndoRedo()->SetGroupUndoActive(pActive);
+}
+
+void tLoopDevices::SwapDevices(int pDev1, int pDev2)
+{
+    if (pDev1 == pDev2 || !LoopDevice(pDev1) || !LoopDevice(pDev2))
+        return;
+    const tBrelmFile *site = BrelmFile();
+    const tUndoGroup group(site ? site->UndoRedo() : nullptr);
+    SwapChild(pDev1, pDev2);
+}
+
+int tLoopDevices::PlaceDeviceType(int pFirst, int pLast, tDevice *pDevice,
+                                  const std::function<bool(tLoopDevice *pTarget)> &pConfirm)
+{
+    const tBrelmFile *site = BrelmFile();
+    const tUndoGroup group(site ? site->UndoRedo() : nullptr);
+    int placed = 0;
+    for (int address = std::min(pFirst, pLast); address <= std::max(pFirst, pLast); ++address) {
+        tLoopDevice *device = GetLoopDevice(address - 1);
+        if (!device || device->Locked() || (pConfirm && !pConfirm(device)))
+            continue;
+        device->SetDevice(pDevice);
+        ++placed;
+    }
+    return placed;
+}
+
+void tLoopDevices::RefreshEditors()
+{
+    if (fOnRefreshEditors)
+        fOnRefreshEditors(this);
+}
+
+void tLoopDevices::OnCompleteUndo()
+{
+    RefreshEditors();
+    tKovObjectList::OnCompleteUndo();
+}
+
+void tLoopDevices::OnCompleteRedo()
+{
+    RefreshEditors();
+    tKovObjectList::OnCompleteRedo();
+}
+
+void tLoopDevices::Clear()
+{
+    // The device edit mode is the main window's: clearing a loop leaves it as it is.
+    tKovObjectList::Clear();
+}

@@ -1,0 +1,683 @@
+#include "Site/LoopSubDevice.h"
+
+#include "Causes/GlobalObject.h"
+#include "Definitions/DefinitionValues.h"
+#include "Definitions/PgmCfg.h"
+#include "Lib/Controls/KovImageList.h"
+#include "Lib/Property/PathHelper.h"
+#include "Lib/Property/RecordLine.h"
+#include "Site/BrelmFile.h"
+#include "Site/Loops.h"
+
+#include <QFileInfo>
+
+namespace {
+
+// pText as a decimal number; 0 when it is none.
+int NumberOf(const QString &pText)
+{
+    bool ok = false;
+    const int value = pText.trimmed().toInt(&ok);
+    return ok ? value : 0;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------
+// tLoopFieldReference
+
+tLoopFieldReference::tLoopFieldReference(const QString &pPropertyName, tKovCompoundProperty *pOwner,
+                                         tSiteMemberSlot pList)
+    : tGlobalObjectPointer(pPropertyName, pOwner, SiteListDestination(pOwner, pList)), fList(pList)
+{
+}
+
+int tLoopFieldReference::TargetID() const
+{
+    const tBrelmGlobalObject *target = GlobalObject();
+    return target ? target->IDValue() : -1;
+}
+
+tKovBaseProperty *tLoopFieldReference::ObjectWithID(int pID) const
+{
+    const tBrelmFile *site = GetOwnerOfType<tBrelmFile>();
+    const tBrelmSiteMember *list = site ? site->Member(fList) : nullptr;
+    return list ? list->SiteObjectWithID(pID) : nullptr;
+}
+
+// ---------------------------------------------------------------------------------
+// tLoopSubDeviceField
+
+tLoopSubDeviceField::tLoopSubDeviceField(const QString &pPropertyName, const QString &pIndex,
+                                         tKovCompoundProperty *pOwner)
+    : tKovCompoundProperty(pPropertyName, pIndex, pOwner)
+{
+    fZonePointer = NewChild<tLoopFieldReference>(QStringLiteral("Zone"), this, sm_ZoneList);
+    fOutputGroupPointer = NewChild<tLoopFieldReference>(QStringLiteral("Output Group"), this, sm_OutputGroups);
+    fInputGroupPointer = NewChild<tLoopFieldReference>(QStringLiteral("Input Group"), this, sm_InputGroups);
+    fPointerType = NewChild<tKovEnum<tLoopFieldPointerTypeEnum>>(QStringLiteral("Pointer Type"), this);
+    for (tLoopFieldReference *pointer : {fZonePointer, fOutputGroupPointer, fInputGroupPointer})
+        pointer->SetOnCheckPointerValid(
+            [this](tKovPointer *pSender, bool &pValid) { CheckPointerValid(pSender, pValid); });
+}
+
+tLoopFieldPointerTypeEnum tLoopSubDeviceField::PointerType() const
+{
+    return EnumOr(fPointerType, lf_None);
+}
+
+void tLoopSubDeviceField::SetFieldDescriptor(TDeviceField *pDescriptor)
+{
+    const TDeviceField *former = FieldDescriptor();
+    const bool moved = former && pDescriptor &&
+                       (former->DeviceFieldType() != pDescriptor->DeviceFieldType() ||
+                        former->Location() != pDescriptor->Location() || former->Length() != pDescriptor->Length());
+    const bool reset = Value().isEmpty() || moved;
+    fFieldDescriptor = TWeakRef<TDeviceField>(pDescriptor);
+    if (!pDescriptor)
+        return;
+    if (reset)
+        SetValue(pDescriptor->DefaultValue());
+    // The references are taken up again from the number the value holds.
+    const tLoopSubDevice *sub = OwnerAsSubdevice();
+    const tSubDeviceType ioType = sub ? sub->IOType() : sdt_Not_Fitted;
+    switch (pDescriptor->DeviceFieldEditorStyle()) {
+    case es_Zone:
+        if (!Zone())
+            SetZone(fZonePointer->ObjectWithID(NumberValue()));
+        break;
+    case es_IO_Group:
+        if (ioType == sdt_Input) {
+            if (PointerType() == lf_Input && InputGroup1())
+                break;
+            if (PointerType() == lf_Output)
+                SetValue(pDescriptor->DefaultValue());
+            SetInputGroup1(fInputGroupPointer->ObjectWithID(NumberValue()));
+        } else if (ioType == sdt_Output) {
+            if (PointerType() == lf_Output && OutputGroup1())
+                break;
+            if (PointerType() == lf_Input)
+                SetValue(pDescriptor->DefaultValue());
+            SetOutputGroup1(fOutputGroupPointer->ObjectWithID(NumberValue()));
+        }
+        break;
+    case es_Isolation_Group:
+    case es_Fault_Group:
+        if (PointerType() == lf_Input && InputGroup1())
+            break;
+        SetInputGroup1(fInputGroupPointer->ObjectWithID(NumberValue()));
+        break;
+    default: break;
+    }
+}
+
+tFieldEditorStyle tLoopSubDeviceField::EditorStyle() const
+{
+    const TDeviceField *descriptor = FieldDescriptor();
+    return descriptor ? descriptor->DeviceFieldEditorStyle() : es_None;
+}
+
+tLoopSubDevice *tLoopSubDeviceField::OwnerAsSubdevice() const
+{
+    return GetOwnerOfType<tLoopSubDevice>();
+}
+
+tLoopFieldReference *tLoopSubDeviceField::CurrentPointer() const
+{
+    const tLoopSubDevice *sub = OwnerAsSubdevice();
+    const tSubDeviceType ioType = sub ? sub->IOType() : sdt_Not_Fitted;
+    switch (PointerType()) {
+    case lf_Zone: return fZonePointer;
+    case lf_Input: {
+        const tFieldEditorStyle style = EditorStyle();
+        if (style == es_Isolation_Group || style == es_Fault_Group || (style == es_IO_Group && ioType == sdt_Input))
+            return fInputGroupPointer;
+        return nullptr;
+    }
+    case lf_Output: return ioType == sdt_Output ? fOutputGroupPointer : nullptr;
+    default: return nullptr;
+    }
+}
+
+tKovBaseProperty *tLoopSubDeviceField::Zone() const
+{
+    return CurrentPointer() == fZonePointer ? fZonePointer->DestinationObject() : nullptr;
+}
+
+tKovBaseProperty *tLoopSubDeviceField::InputGroup1() const
+{
+    return CurrentPointer() == fInputGroupPointer ? fInputGroupPointer->DestinationObject() : nullptr;
+}
+
+tKovBaseProperty *tLoopSubDeviceField::OutputGroup1() const
+{
+    return CurrentPointer() == fOutputGroupPointer ? fOutputGroupPointer->DestinationObject() : nullptr;
+}
+
+void tLoopSubDeviceField::SetReference(tLoopFieldReference *pPointer, tLoopFieldPointerTypeEnum pKind,
+                                       tKovBaseProperty *pObject)
+{
+    pPointer->SetDestinationObject(pObject);
+    fPointerType->SetValueAsEnum(pObject ? pKind : lf_None);
+}
+
+void tLoopSubDeviceField::SetZone(tKovBaseProperty *pObject)
+{
+    SetReference(fZonePointer, lf_Zone, pObject);
+}
+
+void tLoopSubDeviceField::SetInputGroup1(tKovBaseProperty *pObject)
+{
+    SetReference(fInputGroupPointer, lf_Input, pObject);
+}
+
+void tLoopSubDeviceField::SetOutputGroup1(tKovBaseProperty *pObject)
+{
+    SetReference(fOutputGroupPointer, lf_Output, pObject);
+}
+
+void tLoopSubDeviceField::ResetGroup()
+{
+    fInputGroupPointer->SetDestinationObject(nullptr);
+    fOutputGroupPointer->SetDestinationObject(nullptr);
+    if (PointerType() == lf_Input || PointerType() == lf_Output)
+        fPointerType->SetValueAsEnum(lf_None);
+    if (const TDeviceField *descriptor = FieldDescriptor())
+        SetValue(descriptor->DefaultValue());
+}
+
+bool tLoopSubDeviceField::ReferenceAllowsDeletion(QString &pReason) const
+{
+    pReason = QStringLiteral("Object needed by device");
+    return false;
+}
+
+void tLoopSubDeviceField::CheckPointerValid(tKovPointer *pSender, bool &pValid) const
+{
+    const tLoopFieldReference *current = CurrentPointer();
+    pValid = current && current == pSender && current->DestinationObject() != nullptr;
+}
+
+int tLoopSubDeviceField::NumberValue() const
+{
+    return NumberOf(Value());
+}
+
+int tLoopSubDeviceField::RecordValue(bool &pOutputFlag) const
+{
+    pOutputFlag = false;
+    const TDeviceField *descriptor = FieldDescriptor();
+    if (!descriptor)
+        return 0;
+    const QString text = Value().isEmpty() ? descriptor->DefaultValue() : Value();
+    const int number = NumberOf(text);
+    // The number of the target when there is one, else the number the value holds.
+    auto targetOr = [number](const tLoopFieldReference *pPointer, const tKovBaseProperty *pTarget) {
+        const int id = pTarget ? pPointer->TargetID() : -1;
+        return id >= 0 ? id : number;
+    };
+    const tLoopSubDevice *sub = OwnerAsSubdevice();
+    const tLoopDevice *device = sub ? sub->Device() : nullptr;
+    switch (descriptor->DeviceFieldEditorStyle()) {
+    case es_None: return NumberOf(descriptor->DefaultValue());
+    case es_Mask_Edit:
+    case es_Spin_Edit: return number;
+    case es_Drop_Down:
+    case es_Drop_Down_List: {
+        const tKovEnumMap *entry = descriptor->MapList()->MapWithText(text);
+        return entry ? RowValue(entry, number) : number;
+    }
+    case es_Image_List:
+    case es_Drop_Down_Image_List: return 0;
+    case es_Zone: return targetOr(fZonePointer, Zone());
+    case es_IO_Group:
+        if (sub && sub->IOType() == sdt_Input)
+            return targetOr(fInputGroupPointer, InputGroup1());
+        if (sub && sub->IOType() == sdt_Output) {
+            pOutputFlag = true;
+            return targetOr(fOutputGroupPointer, OutputGroup1());
+        }
+        return number;
+    case es_Isolation_Group:
+    case es_Fault_Group: return targetOr(fInputGroupPointer, InputGroup1());
+    case es_Link_Address:
+        if (!device)
+            return 0;
+        return sub->Position() == 0 ? device->ABusAddress() : device->LoopAddress();
+    case es_Link_Count:
+        if (!sub)
+            return 0;
+        if (sub->Position() == 0)
+            return device ? device->SubdevicesAllocatedToGroups() : 0;
+        return sub->Position() - 1;
+    }
+    return 0;
+}
+
+namespace {
+
+// Whether a group field holds its own output flag bit: its number then keeps the bit clear.
+bool HoldsOutputFlag(const TDeviceField *pDescriptor)
+{
+    return pDescriptor->DeviceFieldEditorStyle() == es_IO_Group &&
+           pDescriptor->Length() > tLoopSubDeviceField::cOutputFlagOffset;
+}
+
+constexpr int cOutputFlagBit = 1 << tLoopSubDeviceField::cOutputFlagOffset;
+
+} // namespace
+
+void tLoopSubDeviceField::ExportTo(tFieldArray &pRecord) const
+{
+    const TDeviceField *descriptor = FieldDescriptor();
+    if (!descriptor)
+        return;
+    bool outputFlag = false;
+    int value = RecordValue(outputFlag) & 0xFFFF;
+    if (HoldsOutputFlag(descriptor))
+        value &= ~cOutputFlagBit;
+    pRecord.SetBits(descriptor->Location(), descriptor->Length(), value);
+    if (outputFlag)
+        pRecord.SetBit(descriptor->Location() + cOutputFlagOffset, true);
+}
+
+int tLoopSubDeviceField::RecordBits(const tFieldArray &pRecord) const
+{
+    const TDeviceField *descriptor = FieldDescriptor();
+    int bits = pRecord.GetBits(descriptor->Location(), descriptor->Length()) & 0xFFFF;
+    if (HoldsOutputFlag(descriptor))
+        bits &= ~cOutputFlagBit;
+    return bits;
+}
+
+void tLoopSubDeviceField::ImportFrom(const tFieldArray &pRecord)
+{
+    const TDeviceField *descriptor = FieldDescriptor();
+    if (!descriptor)
+        return;
+    const int bits = RecordBits(pRecord);
+    const QString number = QString::number(bits);
+    tLoopSubDevice *sub = OwnerAsSubdevice();
+    switch (descriptor->DeviceFieldEditorStyle()) {
+    case es_None: break;
+    case es_Mask_Edit:
+    case es_Spin_Edit: SetValue(number); break;
+    case es_Drop_Down:
+    case es_Drop_Down_List: {
+        const tKovEnumMap *entry = descriptor->MapList()->MapWithValue(bits);
+        SetValue(entry ? entry->EnumName()->Value() : number);
+        break;
+    }
+    case es_Zone:
+        SetValue(number);
+        SetZone(fZonePointer->ObjectWithID(bits));
+        break;
+    case es_IO_Group: {
+        SetValue(number);
+        // A sub-device that may be either has taken its IO type from the flag already.
+        const tSubDeviceType ioType = sub ? sub->IOType() : sdt_Not_Fitted;
+        const tSubDeviceType permitted = sub ? sub->PermittedIOType() : sdt_Not_Fitted;
+        if (permitted != sdt_Input && permitted != sdt_Output && permitted != sdt_User_Selectable)
+            break;
+        if (ioType == sdt_Input)
+            SetInputGroup1(fInputGroupPointer->ObjectWithID(bits));
+        else if (ioType == sdt_Output)
+            SetOutputGroup1(fOutputGroupPointer->ObjectWithID(bits));
+        break;
+    }
+    case es_Isolation_Group:
+    case es_Fault_Group:
+        SetValue(number);
+        SetInputGroup1(fInputGroupPointer->ObjectWithID(bits));
+        break;
+    case es_Link_Address:
+        SetValue(QString());
+        if (sub && sub->Position() == 0 && sub->Device())
+            sub->Device()->SetFirstABusDevice(bits);
+        break;
+    case es_Link_Count:
+        SetValue(QString());
+        if (sub && sub->Position() == 0 && sub->Device())
+            sub->Device()->SetABusCount(bits);
+        break;
+    default: SetValue(QString()); break;
+    }
+}
+
+// ---------------------------------------------------------------------------------
+// tLoopSubDeviceFields
+
+tLoopSubDeviceFields::tLoopSubDeviceFields(const QString &pPropertyName, tKovCompoundProperty *pOwner)
+    : tKovObjectList(pPropertyName, pOwner, &KovClassOf<tLoopSubDeviceField>())
+{
+}
+
+tLoopSubDeviceField *tLoopSubDeviceFields::GetField(int i) const
+{
+    return dynamic_cast<tLoopSubDeviceField *>(GetItem(i));
+}
+
+// ---------------------------------------------------------------------------------
+// tLoopSubDevice
+
+tLoopSubDevice::tLoopSubDevice(const QString &pPropertyName, const QString &pIndex, tKovCompoundProperty *pOwner)
+    : tKovCompoundProperty(pPropertyName, pIndex, pOwner)
+{
+    fName = NewChild<tKovTextProperty>(QStringLiteral("Name"), this);
+    fPagerText = NewChild<tKovTextProperty>(QStringLiteral("Pager Text"), this);
+    fShortText = NewChild<tKovTextProperty>(QStringLiteral("Short Text"), this);
+    fIOType2 = NewChild<tKovEnum<tSubDeviceType>>(QStringLiteral("IO Type"), this);
+    fCustomImage = NewChild<tKovRelativeFileProperty>(QStringLiteral("Custom Image"), this);
+    fFields = NewChild<tLoopSubDeviceFields>(QStringLiteral("Fields"), this);
+    fRef = NewChild<tKovIntegerProperty>(QStringLiteral("Ref"), this);
+    if (const tSkelt4PgmCfg *cfg = PgmCfg()) {
+        fName->SetMaxLen(cfg->MaxDeviceDescriptionLen());
+        fPagerText->SetMaxLen(cfg->MaxPagerTextsLen());
+    }
+    // A picture named anew is looked for anew.
+    fCustomImage->SetOnChange([this](tKovBaseProperty *) { fCustomImageIndex = -1; });
+}
+
+int tLoopSubDevice::Ref() const
+{
+    return IntegerOf(fRef);
+}
+
+tLoopDevice *tLoopSubDevice::Device() const
+{
+    return GetOwnerOfType<tLoopDevice>();
+}
+
+tLoop *tLoopSubDevice::Loop() const
+{
+    return GetOwnerOfType<tLoop>();
+}
+
+tBrelmFile *tLoopSubDevice::BrelmFile() const
+{
+    return GetOwnerOfType<tBrelmFile>();
+}
+
+int tLoopSubDevice::Position() const
+{
+    return EntryPosition(this, 0);
+}
+
+void tLoopSubDevice::SetValidEntries(bool pIORequiresEditorRebuild, int pInputRef, int pOutputRef,
+                                     bool pUserSelectable)
+{
+    fIORequiresEditorRebuild = pIORequiresEditorRebuild;
+    fInputRef = pInputRef;
+    fOutputRef = pOutputRef;
+    fFieldListIsUserSelectable = pUserSelectable;
+}
+
+tSubDeviceType tLoopSubDevice::IOType() const
+{
+    if (fPermittedIOType == sdt_Input || fPermittedIOType == sdt_Output)
+        return fPermittedIOType;
+    return EnumOr(fIOType2, sdt_Not_Fitted);
+}
+
+void tLoopSubDevice::SetIOType(tSubDeviceType pType)
+{
+    if (pType == sdt_Not_Fitted) {
+        fIOType2->SetValueAsEnum(pType);
+        return;
+    }
+    if (fPermittedIOType != sdt_User_Selectable) {
+        if (pType != fPermittedIOType)
+            throw EKovError(Translate(QStringLiteral("Cannot set subdevice here")));
+        fIOType2->SetValueAsEnum(pType);
+        return;
+    }
+    if (EnumOr(fIOType2, sdt_Not_Fitted) == pType)
+        return;
+    fIOType2->SetValueAsEnum(pType);
+    if (fIORequiresEditorRebuild) {
+        if (pType == sdt_Input)
+            SetRef(fInputRef);
+        else if (pType == sdt_Output)
+            SetRef(fOutputRef);
+        if (tLoopDevice *device = Device())
+            device->SetLoopSubDeviceFields(this);
+    }
+    // A group number of the other kind means another group: it does not carry over.
+    for (int i = 0; i < FieldCount(); ++i)
+        if (tLoopSubDeviceField *field = GetField(i); field && field->EditorStyle() == es_IO_Group)
+            field->ResetGroup();
+}
+
+QString tLoopSubDevice::ExpandText(const QString &pText) const
+{
+    QString text = pText;
+    const int open = int(text.indexOf(QLatin1Char('[')));
+    const int close = int(text.indexOf(QLatin1Char(']')));
+    if (open >= 0 && close > open) {
+        if (Position() == 0) {
+            text.remove(open, close - open + 1);
+        } else {
+            text.remove(close, 1);
+            text.remove(open, 1);
+        }
+    }
+    const QString position = QString::number(Position());
+    text = ExpandPlaceholder(text, 's', position);
+    if (const tLoopDevice *device = Device())
+        text = device->GetExpandedName(text);
+    return text;
+}
+
+QString tLoopSubDevice::ExpandedName() const
+{
+    if (!Name().isEmpty())
+        return ExpandText(Name());
+    const tLoopDevice *device = Device();
+    return device ? ExpandText(device->Name()) : QString();
+}
+
+QString tLoopSubDevice::ExpandedShortText() const
+{
+    if (!ShortText().isEmpty())
+        return ExpandText(ShortText());
+    const tLoopDevice *device = Device();
+    return device ? ExpandText(device->ShortText()) : QString();
+}
+
+QString tLoopSubDevice::CustomImagePath() const
+{
+    const QString stored = fCustomImage->Value();
+    if (stored.isEmpty())
+        return QString();
+    const tBrelmFile *site = BrelmFile();
+    const QString folder =
+        site && !site->FileName().isEmpty() ? QFileInfo(site->FileName()).absolutePath() : QString();
+    return PathHelper::Resolve(stored, folder);
+}
+
+int tLoopSubDevice::CustomImageIndex() const
+{
+    if (fCustomImageIndex != -1)
+        return fCustomImageIndex;
+    const QString path = CustomImagePath();
+    const QFileInfo file(path);
+    tSkelt4PgmCfg *cfg = PgmCfg();
+    // Names come from documents: only a regular file of a picture's size is opened.
+    if (cfg && !path.isEmpty() && file.isFile() && file.size() <= cMaxCustomImageBytes) {
+        const tImageObject *image = cfg->ImageList()->Image(cfg->ImageList()->Add(file.absoluteFilePath()));
+        if (image && image->ImageIndex >= 0) {
+            fCustomImageIndex = image->ImageIndex;
+            return fCustomImageIndex;
+        }
+    }
+    return DeviceImage();
+}
+
+int tLoopSubDevice::DeviceImage() const
+{
+    const tLoopDevice *device = Device();
+    return device ? device->DeviceImage() : -1;
+}
+
+tLoopSubDeviceField *tLoopSubDevice::FirstFieldOfStyle(tFieldEditorStyle pStyle) const
+{
+    for (int i = 0; i < FieldCount(); ++i)
+        if (tLoopSubDeviceField *field = GetField(i); field && field->EditorStyle() == pStyle)
+            return field;
+    return nullptr;
+}
+
+tKovBaseProperty *tLoopSubDevice::Zone() const
+{
+    for (int i = 0; i < FieldCount(); ++i)
+        if (const tLoopSubDeviceField *field = GetField(i))
+            if (tKovBaseProperty *zone = field->Zone())
+                return zone;
+    return nullptr;
+}
+
+void tLoopSubDevice::SetZone(tKovBaseProperty *pZone)
+{
+    if (tLoopSubDeviceField *field = FirstFieldOfStyle(es_Zone))
+        field->SetZone(pZone);
+}
+
+tKovBaseProperty *tLoopSubDevice::InputGroup() const
+{
+    if (IOType() != sdt_Input)
+        return nullptr;
+    const tLoopSubDeviceField *field = FirstFieldOfStyle(es_IO_Group);
+    if (!field)
+        return nullptr;
+    if (field->PointerType() == lf_Input)
+        if (tKovBaseProperty *group = field->InputGroup1())
+            return group;
+    // The group whose number the field holds, found without binding it.
+    return field->InputGroupPointer()->ObjectWithID(field->NumberValue());
+}
+
+void tLoopSubDevice::SetInputGroup(tKovBaseProperty *pGroup)
+{
+    if (IOType() != sdt_Input)
+        return;
+    if (tLoopSubDeviceField *field = FirstFieldOfStyle(es_IO_Group))
+        field->SetInputGroup1(pGroup);
+}
+
+tKovBaseProperty *tLoopSubDevice::OutputGroup() const
+{
+    if (IOType() != sdt_Output)
+        return nullptr;
+    const tLoopSubDeviceField *field = FirstFieldOfStyle(es_IO_Group);
+    return field ? field->OutputGroup1() : nullptr;
+}
+
+void tLoopSubDevice::SetOutputGroup(tKovBaseProperty *pGroup)
+{
+    if (IOType() != sdt_Output)
+        return;
+    if (tLoopSubDeviceField *field = FirstFieldOfStyle(es_IO_Group))
+        field->SetOutputGroup1(pGroup);
+}
+
+namespace {
+
+tKovBaseProperty *GroupOfField(const tLoopSubDeviceField *pField)
+{
+    return pField && pField->PointerType() == lf_Input ? pField->InputGroup1() : nullptr;
+}
+
+} // namespace
+
+tKovBaseProperty *tLoopSubDevice::DisablementGroup() const
+{
+    return GroupOfField(FirstFieldOfStyle(es_Isolation_Group));
+}
+
+void tLoopSubDevice::SetDisablementGroup(tKovBaseProperty *pGroup)
+{
+    if (tLoopSubDeviceField *field = FirstFieldOfStyle(es_Isolation_Group))
+        field->SetInputGroup1(pGroup);
+}
+
+tKovBaseProperty *tLoopSubDevice::FaultGroup() const
+{
+    return GroupOfField(FirstFieldOfStyle(es_Fault_Group));
+}
+
+void tLoopSubDevice::SetFaultGroup(tKovBaseProperty *pGroup)
+{
+    if (tLoopSubDeviceField *field = FirstFieldOfStyle(es_Fault_Group))
+        field->SetInputGroup1(pGroup);
+}
+
+bool tLoopSubDevice::AllocatedToGroup() const
+{
+    return InputGroup() || OutputGroup();
+}
+
+void tLoopSubDevice::ExportDeviceFieldsFile2(tFieldArray &pRecord) const
+{
+    for (int i = 0; i < FieldCount(); ++i)
+        if (const tLoopSubDeviceField *field = GetField(i))
+            field->ExportTo(pRecord);
+}
+
+void tLoopSubDevice::ImportDeviceFieldsFile(const tFieldArray &pRecord)
+{
+    // A sub-device that may be an input or an output is one by the flag of its group field;
+    // the type is taken first, since taking it may give the sub-device other fields.
+    if (fPermittedIOType == sdt_User_Selectable)
+        if (const tLoopSubDeviceField *group = FirstFieldOfStyle(es_IO_Group); group && group->FieldDescriptor()) {
+            const int flag = group->FieldDescriptor()->Location() + tLoopSubDeviceField::cOutputFlagOffset;
+            SetIOType(pRecord.GetBit(flag) ? sdt_Output : sdt_Input);
+        }
+    for (int i = 0; i < FieldCount(); ++i)
+        if (tLoopSubDeviceField *field = GetField(i))
+            field->ImportFrom(pRecord);
+}
+
+void tLoopSubDevice::Clear()
+{
+    tKovCompoundProperty::Clear();
+    fCustomImageIndex = -1;
+}
+
+TFrameErrorList *tLoopSubDevice::FamilyErrorFrame(tBrelmFile *pSite) const
+{
+    return pSite ? pSite->DeviceErrorFrame() : nullptr;
+}
+
+// ---------------------------------------------------------------------------------
+// tLoopSubDevices
+
+tLoopSubDevices::tLoopSubDevices(const QString &pPropertyName, tKovCompoundProperty *pOwner)
+    : tKovObjectList(pPropertyName, pOwner, &KovClassOf<tLoopSubDevice>())
+{
+}
+
+tLoopSubDevice *tLoopSubDevices::GetSubDevice(int i) const
+{
+    return dynamic_cast<tLoopSubDevice *>(GetItem(i));
+}
+
+// ---------------------------------------------------------------------------------
+
+bool FitsNamesRecord(const QString &pName)
+{
+    return !pName.contains(QLatin1Char(',')) && !pName.startsWith(QLatin1Char('"'));
+}
+
+QString NamesRecordNamePattern()
+{
+    return QStringLiteral("(?!\")[^,]*");
+}
+
+QString ExpandPlaceholder(const QString &pText, char pLetter, const QString &pBy)
+{
+    QString lower;
+    ReplaceCount(pText, QLatin1Char('<') + QChar::fromLatin1(pLetter).toLower() + QLatin1Char('>'), pBy, 0, lower);
+    QString upper;
+    ReplaceCount(lower, QLatin1Char('<') + QChar::fromLatin1(pLetter).toUpper() + QLatin1Char('>'), pBy, 0, upper);
+    return upper;
+}

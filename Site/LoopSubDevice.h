@@ -1,0 +1,247 @@
+#pragma once
+// The sub-devices of a field device and their parameter fields. Sub-device 0 stands for the
+// device itself, the others for its inputs, outputs and other channels, as the device type's
+// definition prescribes. A sub-device carries the names and texts a panel shows, its IO
+// type, an optional picture of its own and one field per parameter field of the definition
+// entry that applies to it; the fields pack into the 32-byte parameter record of a device
+// fields line and are read back from one. Fields of the zone and group styles also refer
+// to the site-wide object whose number they hold.
+#include "Causes/GlobalObjectPointer.h"
+#include "Causes/LoopFieldPointerType.h"
+#include "Definitions/SubDevices.h"
+#include "Lib/Property/FieldArray.h"
+#include "Site/SiteMembers.h"
+
+class tBrelmFile;
+class tLoop;
+class tLoopDevice;
+class tLoopSubDevice;
+
+// A reference from a sub-device field to an object of one of the site's lists (zones, input
+// groups, output groups). The field's own value keeps the object's number, which is what
+// records and documents carry; the reference is the object itself, found by that number.
+// This is where a field meets the site-wide lists: the typed references of each kind take
+// its place as they come (a zone, input group or output group reference per list).
+class tLoopFieldReference : public tGlobalObjectPointer {
+public:
+    // pList: the site's list whose objects the reference takes.
+    tLoopFieldReference(const QString &pPropertyName, tKovCompoundProperty *pOwner, tSiteMemberSlot pList);
+
+    tSiteMemberSlot List() const { return fList; }
+    // The target's stored number ("ID"); -1 without target.
+    int TargetID() const;
+    // The object of the list with that stored number; nullptr when the site has no such
+    // object (or no such list). Nothing is made or bound.
+    tKovBaseProperty *ObjectWithID(int pID) const;
+
+private:
+    tSiteMemberSlot fList;
+};
+
+// One parameter field of a sub-device. Its own value is the field's value: a decimal
+// number, or a map entry's name for the list styles. The definition field that says where it
+// lies and how it is edited is attached after every rebuild and every read of a document.
+// Its reference in force keeps the object it names: "Object needed by device".
+class tLoopSubDeviceField : public tKovCompoundProperty, public tBrelmReferenceHolder {
+public:
+    // The bit above an output group's number that marks it as an output (Location + 14).
+    static constexpr int cOutputFlagOffset = 14;
+
+    tLoopSubDeviceField(const QString &pPropertyName, const QString &pIndex, tKovCompoundProperty *pOwner);
+
+    tLoopFieldReference *ZonePointer() const { return fZonePointer; }
+    tLoopFieldReference *OutputGroupPointer() const { return fOutputGroupPointer; }
+    // Also the reference of isolation and fault groups.
+    tLoopFieldReference *InputGroupPointer() const { return fInputGroupPointer; }
+    tKovEnum<tLoopFieldPointerTypeEnum> *PointerTypeProperty() const { return fPointerType; }
+    tLoopFieldPointerTypeEnum PointerType() const;
+
+    // The definition field (not owned); nullptr until one is attached or once the catalogue
+    // has gone.
+    TDeviceField *FieldDescriptor() const { return fFieldDescriptor.Get(); }
+    // Attaches a definition field: the value goes back to the field's default when it is
+    // empty or when the field lies elsewhere now (type, location or length differ); the
+    // references are then taken up again from the value.
+    void SetFieldDescriptor(TDeviceField *pDescriptor);
+    // es_None without a definition field.
+    tFieldEditorStyle EditorStyle() const;
+    tLoopSubDevice *OwnerAsSubdevice() const;
+
+    // The reference in force by "Pointer Type" and the owning sub-device's IO type.
+    tLoopFieldReference *CurrentPointer() const;
+    // The target of the reference in force when it is of that kind; else nullptr.
+    tKovBaseProperty *Zone() const;
+    tKovBaseProperty *InputGroup1() const;
+    tKovBaseProperty *OutputGroup1() const;
+    // The reference of that kind takes pObject, and "Pointer Type" names it (lf_None for
+    // nullptr). The value is not changed.
+    void SetZone(tKovBaseProperty *pObject);
+    void SetInputGroup1(tKovBaseProperty *pObject);
+    void SetOutputGroup1(tKovBaseProperty *pObject);
+    // Both group references let go, "Pointer Type" lf_None and the value back to its
+    // default: what an input or output group number meant is gone.
+    void ResetGroup();
+
+    // The value as a decimal number; 0 when it is none.
+    int NumberValue() const;
+    // The value that the record carries (before it is cut to the field's width), and the
+    // flag that marks an output group.
+    int RecordValue(bool &pOutputFlag) const;
+    // Writes the field into the record; reads it from one (see the sub-device).
+    void ExportTo(tFieldArray &pRecord) const;
+    void ImportFrom(const tFieldArray &pRecord);
+
+    bool ReferenceAllowsDeletion(QString &pReason) const override;
+
+private:
+    // A reference is valid only while it is the one in force and refers to its target.
+    void CheckPointerValid(tKovPointer *pSender, bool &pValid) const;
+    // The value read from the record: its bits, without the output flag where the field is
+    // wide enough to hold it.
+    int RecordBits(const tFieldArray &pRecord) const;
+    void SetReference(tLoopFieldReference *pPointer, tLoopFieldPointerTypeEnum pKind, tKovBaseProperty *pObject);
+
+    tLoopFieldReference *fZonePointer = nullptr;
+    tLoopFieldReference *fOutputGroupPointer = nullptr;
+    tLoopFieldReference *fInputGroupPointer = nullptr;
+    tKovEnum<tLoopFieldPointerTypeEnum> *fPointerType = nullptr;
+    TWeakRef<TDeviceField> fFieldDescriptor;
+};
+
+class tLoopSubDeviceFields : public tKovObjectList {
+public:
+    tLoopSubDeviceFields(const QString &pPropertyName, tKovCompoundProperty *pOwner);
+
+    tLoopSubDeviceField *GetField(int i) const;
+    int FieldCount() const { return ItemCount(); }
+};
+
+class tLoopSubDevice : public tKovCompoundProperty, public tBrelmErrorFamily {
+public:
+    tLoopSubDevice(const QString &pPropertyName, const QString &pIndex, tKovCompoundProperty *pOwner);
+
+    // --- children
+    tKovTextProperty *NameProperty() const { return fName; }
+    tKovTextProperty *PagerText() const { return fPagerText; }
+    tKovTextProperty *ShortTextProperty() const { return fShortText; }
+    tKovEnum<tSubDeviceType> *IOTypeProperty() const { return fIOType2; }
+    tKovRelativeFileProperty *CustomImage() const { return fCustomImage; }
+    tLoopSubDeviceFields *Fields() const { return fFields; }
+    tKovIntegerProperty *RefProperty() const { return fRef; }
+
+    QString Name() const { return fName->Value(); }
+    void SetName(const QString &pName) { fName->SetValue(pName); }
+    QString ShortText() const { return fShortText->Value(); }
+    // The definition entry a variable sub-device carries the fields of; 0: by position.
+    int Ref() const;
+    void SetRef(int pRef) { fRef->SetValueAsInt(pRef); }
+    tLoopSubDeviceField *GetField(int i) const { return fFields->GetField(i); }
+    int FieldCount() const { return fFields->FieldCount(); }
+
+    tLoopDevice *Device() const;
+    tLoop *Loop() const;
+    tBrelmFile *BrelmFile() const;
+    // The position in the device: 0 for the device itself.
+    int Position() const;
+
+    // --- what the definition allows here (set by the device's rebuild; not saved)
+    tSubDeviceType PermittedIOType() const { return fPermittedIOType; }
+    void SetPermittedIOType(tSubDeviceType pType) { fPermittedIOType = pType; }
+    bool IORequiresEditorRebuild() const { return fIORequiresEditorRebuild; }
+    int InputRef() const { return fInputRef; }
+    int OutputRef() const { return fOutputRef; }
+    bool FieldListIsUserSelectable() const { return fFieldListIsUserSelectable; }
+    void SetValidEntries(bool pIORequiresEditorRebuild, int pInputRef, int pOutputRef, bool pUserSelectable);
+
+    // The permitted IO type when that is an input or an output, else the chosen one.
+    tSubDeviceType IOType() const;
+    // sdt_Not_Fitted is always taken. A user-selectable sub-device takes an input or an
+    // output; switching between them empties its group fields (a group number means another
+    // list then) and, where the two have entries of their own, gives it the entry's fields.
+    // Any other sub-device takes only its permitted type: "Cannot set subdevice here".
+    void SetIOType(tSubDeviceType pType);
+
+    // --- names and texts
+    // pText with its bracketed part dropped (sub-device 0) or its brackets dropped (the
+    // others), "<s>" and "<S>" as the position, then the device's placeholders.
+    QString ExpandText(const QString &pText) const;
+    // The name, else the device's name, expanded.
+    QString ExpandedName() const;
+    QString ExpandedShortText() const;
+
+    // --- pictures
+    // The picture of "Custom Image" in the catalogue's image list (kept once found), else
+    // the device type's. The file is taken from the document's folder, must be a regular
+    // file within the size limit, and is looked for again while it is missing.
+    int CustomImageIndex() const;
+    int DeviceImage() const;
+    // Whether the file may be shown: a regular file of at most cMaxCustomImageBytes.
+    static constexpr qint64 cMaxCustomImageBytes = 1024 * 1024;
+    QString CustomImagePath() const;
+
+    // --- site-wide objects (look-ups that make and bind nothing)
+    tLoopSubDeviceField *FirstFieldOfStyle(tFieldEditorStyle pStyle) const;
+    bool HasFieldOfStyle(tFieldEditorStyle pStyle) const { return FirstFieldOfStyle(pStyle) != nullptr; }
+    tKovBaseProperty *Zone() const;
+    void SetZone(tKovBaseProperty *pZone);
+    // Inputs only: the group of the first group field, else the input group whose number
+    // the field holds.
+    tKovBaseProperty *InputGroup() const;
+    void SetInputGroup(tKovBaseProperty *pGroup);
+    // Outputs only.
+    tKovBaseProperty *OutputGroup() const;
+    void SetOutputGroup(tKovBaseProperty *pGroup);
+    tKovBaseProperty *DisablementGroup() const;
+    void SetDisablementGroup(tKovBaseProperty *pGroup);
+    tKovBaseProperty *FaultGroup() const;
+    void SetFaultGroup(tKovBaseProperty *pGroup);
+    bool SupportsZones() const { return HasFieldOfStyle(es_Zone); }
+    bool SupportsDisablementGroups() const { return HasFieldOfStyle(es_Isolation_Group); }
+    bool SupportsFaultGroups() const { return HasFieldOfStyle(es_Fault_Group); }
+    // In an input or output group: the A-Bus numbers count these sub-devices.
+    bool AllocatedToGroup() const;
+
+    // --- the parameter record
+    void ExportDeviceFieldsFile2(tFieldArray &pRecord) const;
+    void ImportDeviceFieldsFile(const tFieldArray &pRecord);
+
+    // --- overrides
+    // The custom picture is looked for again.
+    void Clear() override;
+    TFrameErrorList *FamilyErrorFrame(tBrelmFile *pSite) const override;
+
+private:
+    tKovTextProperty *fName = nullptr;
+    tKovTextProperty *fPagerText = nullptr;
+    tKovTextProperty *fShortText = nullptr;
+    tKovEnum<tSubDeviceType> *fIOType2 = nullptr;
+    tKovRelativeFileProperty *fCustomImage = nullptr;
+    tLoopSubDeviceFields *fFields = nullptr;
+    tKovIntegerProperty *fRef = nullptr;
+
+    tSubDeviceType fPermittedIOType = sdt_Not_Fitted;
+    bool fIORequiresEditorRebuild = false;
+    int fInputRef = 0;
+    int fOutputRef = 0;
+    bool fFieldListIsUserSelectable = false;
+    mutable int fCustomImageIndex = -1;
+};
+
+class tLoopSubDevices : public tKovObjectList {
+public:
+    tLoopSubDevices(const QString &pPropertyName, tKovCompoundProperty *pOwner);
+
+    // Sub-device i, nullptr beyond the last.
+    tLoopSubDevice *GetSubDevice(int i) const;
+    int Count() const { return ItemCount(); }
+};
+
+// Whether a name can travel in the names record (2), whose fields are not quoted: no comma,
+// and no double quote at its start.
+bool FitsNamesRecord(const QString &pName);
+// The pattern of such names, for the edits that take them.
+QString NamesRecordNamePattern();
+
+// pText with every (up to 255) "<x>", then every "<X>", replaced by pBy, where x is pLetter
+// in lower and upper case.
+QString ExpandPlaceholder(const QString &pText, char pLetter, const QString &pBy);

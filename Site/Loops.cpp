@@ -1,0 +1,691 @@
+#include "Site/Loops.h"
+
+#include "Definitions/DefinitionValues.h"
+#include "Definitions/NodalInfo.h"
+#include "Definitions/PgmCfg.h"
+#include "Lib/Controls/KovGeneralGrid.h"
+#include "Lib/Controls/KovGridEditor.h"
+#include "Lib/Property/RecordLine.h"
+#include "Lib/Property/UndoRedo.h"
+#include "Site/BrelmFile.h"
+
+#include <QScopedValueRollback>
+#include <QSignalBlocker>
+#include <QTabBar>
+
+// ---------------------------------------------------------------------------------
+// Addresses
+
+int MaxLoopsPerPanel()
+{
+    // The definition document's default.
+    constexpr int cDefaultMaxLoops = 8;
+    const tSkelt4PgmCfg *cfg = PgmCfg();
+    return cfg ? cfg->MaxLoopsPerPanel() : cDefaultMaxLoops;
+}
+
+int SystemLoopAddress()
+{
+    return MaxLoopsPerPanel() + 1;
+}
+
+int ABusLoopAddress()
+{
+    return MaxLoopsPerPanel() + 2;
+}
+
+int ABusSubLoopAddress()
+{
+    return MaxLoopsPerPanel() + 3;
+}
+
+namespace {
+
+} // namespace
+
+// ---------------------------------------------------------------------------------
+// tLoop
+
+tLoop::tLoop(const QString &pPropertyName, const QString &pIndex, tKovCompoundProperty *pOwner)
+    : tKovCompoundProperty(pPropertyName, pIndex, pOwner)
+{
+    fLoopAddress = NewChild<tKovIntegerProperty>(QStringLiteral("Loop Address"), this);
+    fSubLoopAddress = NewChild<tKovIntegerProperty>(QStringLiteral("Subloop Address"), this);
+    fLoopName = NewChild<tKovTextProperty>(QStringLiteral("Loop Name"), this);
+    if (const tSkelt4PgmCfg *cfg = PgmCfg())
+        fLoopName->SetMaxLen(cfg->MaxLoopNameLen());
+    fLoopDevices = NewChild<tLoopDevices>(QStringLiteral("Loop Devices"), this);
+}
+
+int tLoop::LoopAddress() const
+{
+    return IntegerOf(fLoopAddress);
+}
+
+int tLoop::SubLoopAddress() const
+{
+    return IntegerOf(fSubLoopAddress);
+}
+
+void tLoop::SetLoopType(tLoopType pType)
+{
+    fLoopType1 = pType;
+    ClearDevices();
+}
+
+tLoopList *tLoop::LoopList() const
+{
+    return GetOwnerOfType<tLoopList>();
+}
+
+tBrelmNode *tLoop::NodeParent() const
+{
+    return GetOwnerOfType<tBrelmNode>();
+}
+
+QString tLoop::VisibleName() const
+{
+    if (!LoopName().isEmpty())
+        return LoopName();
+    switch (fLoopType1) {
+    case ltSystem: return Translate(QStringLiteral("System"));
+    case ltA_Bus: return Translate(QStringLiteral("A-Bus"));
+    case ltNormal: return Translate(QStringLiteral("Loop")) + QLatin1Char(' ') + QString::number(LoopAddress());
+    case ltA_Bus_Subdevices: return QString();
+    }
+    return QString();
+}
+
+QString tLoop::GetExpandedName(const QString &pText) const
+{
+    const QString text = ExpandPlaceholder(pText, 'l', QString::number(LoopAddress()));
+    const tBrelmNode *node = NodeParent();
+    return node ? node->GetExpandedName(text) : text;
+}
+
+tKovMappedEnum *tLoop::LoopProtocol() const
+{
+    const tSkelt4PgmCfg *cfg = PgmCfg();
+    switch (fLoopType1) {
+    case ltSystem: return cfg ? cfg->SystemDevicesLoopProtocol() : nullptr;
+    case ltA_Bus: return cfg ? cfg->ABusDevicesLoopProtocol() : nullptr;
+    case ltNormal: {
+        // The node's settings are made after its loops.
+        const tBrelmNode *node = NodeParent();
+        return node && node->GeneralProperties() ? node->GeneralProperties()->LoopProtocol()->LoopProtocol() : nullptr;
+    }
+    case ltA_Bus_Subdevices: return nullptr;
+    }
+    return nullptr;
+}
+
+tProtocol *tLoop::Protocol() const
+{
+    const tSkelt4PgmCfg *cfg = PgmCfg();
+    const tKovMappedEnum *protocol = LoopProtocol();
+    return cfg && protocol ? cfg->ProtocolList()->GetLoopProtocol(protocol) : nullptr;
+}
+
+int tLoop::MaxDevicesOnCurrentLoop() const
+{
+    const tProtocol *protocol = Protocol();
+    return protocol ? protocol->MaxDevicesOnLoop() : 0;
+}
+
+bool tLoop::Shown() const
+{
+    const tBrelmNode *node = NodeParent();
+    const tNodalType *type = node ? node->NodalType() : nullptr;
+    switch (fLoopType1) {
+    case ltSystem: return true;
+    case ltA_Bus: return type && type->ShowA_Bus();
+    case ltNormal: return type && LoopAddress() >= 1 && LoopAddress() <= type->MaxLoops();
+    case ltA_Bus_Subdevices: return false;
+    }
+    return false;
+}
+
+void tLoop::ClearDevices()
+{
+    fLoopDevices->ClearDevices();
+    LoadFixedDevices();
+}
+
+void tLoop::LoadFixedDevices()
+{
+    if (fLoopType1 != ltSystem)
+        return;
+    const tBrelmNode *node = NodeParent();
+    const tNodalType *type = node ? node->NodalType() : nullptr;
+    if (!type)
+        return;
+    ImportFixedDeviceFields(type->FixedDeviceParameters()->Lines());
+    ImportFixedDeviceNames(type->FixedDeviceNames()->Lines());
+    LockDevices();
+}
+
+void tLoop::LockDevices()
+{
+    for (int d = 0; d < fLoopDevices->DeviceCount(); ++d)
+        if (tLoopDevice *device = fLoopDevices->LoopDevice(d))
+            device->SetLocked(true);
+}
+
+template <class R>
+void tLoop::ReadFixedLines(const QStringList &pLines, R pRead)
+{
+    // The catalogue's lines go to no error list; the first line opens the set.
+    int index = 1;
+    tRecordSetReader reader(pLines, index, nullptr, nullptr, this);
+    while (reader.NextDataLine()) {
+        if (reader.Field(1).compare(QLatin1String("END"), Qt::CaseInsensitive) == 0)
+            break;
+        bool ok = false;
+        const int address = reader.Field(2).toInt(&ok);
+        if (tLoopDevice *device = ok ? fLoopDevices->GetLoopDevice(address - 1) : nullptr)
+            pRead(device, reader);
+    }
+}
+
+void tLoop::ImportFixedDeviceFields(const QStringList &pLines)
+{
+    ReadFixedLines(pLines, [this](tLoopDevice *pDevice, const tRecordSetReader &pReader) {
+        pDevice->ImportDeviceFieldsFile(pReader, LoopAddress());
+    });
+}
+
+void tLoop::ImportFixedDeviceNames(const QStringList &pLines)
+{
+    ReadFixedLines(pLines,
+                   [](tLoopDevice *pDevice, const tRecordSetReader &pReader) { pDevice->ImportNamesFile(pReader); });
+}
+
+void tLoop::FillDeviceClassStrings(TStringList &pList, bool pIncludeAll) const
+{
+    if (const tProtocol *protocol = Protocol())
+        protocol->FillDeviceClassStrings(pList, pIncludeAll);
+    else
+        pList.Clear();
+}
+
+void tLoop::FillDeviceButtons(const tKovEnumMap *pClass, std::vector<tDeviceButton> &pButtons) const
+{
+    pButtons.clear();
+    if (const tProtocol *protocol = Protocol())
+        protocol->FillDeviceButtons(pClass, pButtons);
+}
+
+void tLoop::Clear()
+{
+    tKovCompoundProperty::Clear();
+    fLoopType1 = ltNormal;
+}
+
+// ---------------------------------------------------------------------------------
+// tLoopList
+
+tLoopList::tLoopList(const QString &pPropertyName, tKovCompoundProperty *pOwner)
+    : tKovObjectList(pPropertyName, pOwner, &KovClassOf<tLoop>())
+{
+    ChildArray()->SetClearRemovesChildren(true);
+}
+
+tLoopList::~tLoopList()
+{
+    QObject::disconnect(fTabConnection);
+}
+
+tLoop *tLoopList::GetLoop(int i) const
+{
+    return dynamic_cast<tLoop *>(GetItem(i));
+}
+
+tLoop *tLoopList::ActiveLoop() const
+{
+    return GetLoop(ActiveChild());
+}
+
+void tLoopList::SetActiveLoop(tLoop *pLoop)
+{
+    const int index = ChildArray()->IndexOf(pLoop);
+    if (index >= 0)
+        SetActiveChild(index);
+}
+
+tBrelmNode *tLoopList::OwnerAsNode() const
+{
+    return dynamic_cast<tBrelmNode *>(Owner());
+}
+
+int tLoopList::GetLoopIndexWithAddress(int pAddress) const
+{
+    for (int i = 0; i < LoopCount(); ++i)
+        if (const tLoop *loop = GetLoop(i); loop && (loop->LoopAddress() == pAddress || loop->SubLoopAddress() == pAddress))
+            return i;
+    return -1;
+}
+
+tLoop *tLoopList::LoopAtAddress(int pAddress) const
+{
+    for (int i = 0; i < LoopCount(); ++i)
+        if (tLoop *loop = GetLoop(i); loop && loop->LoopAddress() == pAddress)
+            return loop;
+    return nullptr;
+}
+
+tLoop *tLoopList::LoopAtSubLoopAddress(int pAddress) const
+{
+    for (int i = 0; i < LoopCount(); ++i)
+        if (tLoop *loop = GetLoop(i); loop && loop->SubLoopAddress() == pAddress)
+            return loop;
+    return nullptr;
+}
+
+int tLoopList::NormalLoopCount() const
+{
+    const int count = std::max(LoopCount() - 2, 0);
+    const tBrelmNode *node = OwnerAsNode();
+    const tNodalType *type = node ? node->NodalType() : nullptr;
+    return type ? std::min(count, type->MaxLoops()) : count;
+}
+
+void tLoopList::SetNormalLoopCount(int pCount)
+{
+    // The loops that an undo or redo takes away or brings back come with their own records.
+    if (!AmUndoing() && !AmRedoing()) {
+        const int wanted = pCount + 1 + (HasABusSubloop() ? 1 : 0);
+        if (pCount >= 0 && pCount <= MaxLoopsPerPanel() && wanted != Max()) {
+            SetMax(wanted);
+            SetupLoopDetails();
+        }
+    }
+    SetupTabs();
+}
+
+bool tLoopList::HasABusSubloop() const
+{
+    const tLoop *third = GetLoop(2);
+    return third && third->LoopAddress() == ABusSubLoopAddress();
+}
+
+void tLoopList::PurgeABusSubLoops()
+{
+    const tBrelmFile *site = GetOwnerOfType<tBrelmFile>();
+    const tUndoGroup group(site ? site->UndoRedo() : nullptr);
+    for (int i = LoopCount() - 1; i >= 0; --i)
+        if (const tLoop *loop = GetLoop(i);
+            loop && (loop->LoopType() == ltA_Bus_Subdevices || loop->LoopAddress() == ABusSubLoopAddress()))
+            Delete(i, undoDelete2);
+}
+
+bool tLoopList::DuplicateLoopName(const tLoop *pLoop) const
+{
+    for (int i = 0; pLoop && i < LoopCount(); ++i)
+        if (const tLoop *loop = GetLoop(i);
+            loop && loop != pLoop && loop->VisibleName().compare(pLoop->VisibleName(), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+bool tLoopList::DuplicateLoopAddress(const tLoop *pLoop) const
+{
+    for (int i = 0; pLoop && i < LoopCount(); ++i)
+        if (const tLoop *loop = GetLoop(i); loop && loop != pLoop && loop->LoopAddress() == pLoop->LoopAddress())
+            return true;
+    return false;
+}
+
+void tLoopList::ClearDevices()
+{
+    for (int i = 0; i < LoopCount(); ++i)
+        if (tLoop *loop = GetLoop(i))
+            loop->ClearDevices();
+}
+
+void tLoopList::ClearSystemDevices()
+{
+    if (tLoop *loop = SystemLoop())
+        loop->ClearDevices();
+}
+
+int tLoopList::SubDeviceCount() const
+{
+    int count = 0;
+    for (int i = 0; i < LoopCount(); ++i)
+        if (const tLoop *loop = GetLoop(i))
+            count += loop->SubDeviceCount();
+    return count;
+}
+
+// ---------------------------------------------------------------------------------
+// Loop names of the panel settings
+
+QList<QPair<int, QString>> tLoopList::LoopNames() const
+{
+    const tBrelmNode *node = OwnerAsNode();
+    const tNodalType *type = node ? node->NodalType() : nullptr;
+    const bool systemOnly = !type || type->MaxLoops() == 0;
+    QList<QPair<int, QString>> names;
+    for (int i = 0; i < LoopCount(); ++i) {
+        const tLoop *loop = GetLoop(i);
+        if (!loop || (systemOnly && loop->LoopType() != ltSystem))
+            continue;
+        names.append({loop->LoopAddress(), loop->VisibleName()});
+        if (loop->SubLoopAddress() != loop->LoopAddress())
+            names.append({loop->SubLoopAddress(), loop->VisibleName()});
+    }
+    return names;
+}
+
+tLoopNameResult tLoopList::ImportLoopName(int pAddress, const QString &pName)
+{
+    for (int i = 0; i < LoopCount(); ++i) {
+        tLoop *loop = GetLoop(i);
+        if (!loop)
+            continue;
+        if (loop->LoopAddress() == pAddress) {
+            if (pName.isEmpty())
+                return lnr_Blank;
+            loop->SetLoopName(pName);
+            return lnr_Named;
+        }
+        if (loop->SubLoopAddress() == pAddress)
+            return lnr_SubLoop;
+    }
+    return lnr_NoLoop;
+}
+
+// ---------------------------------------------------------------------------------
+// Records 2 and 20
+
+void tLoopList::ExportNamesFile(QStringList &pFile, tErrorList *pErrors) const
+{
+    for (int i = 0; i < LoopCount(); ++i)
+        if (const tLoop *loop = GetLoop(i); loop && loop->Shown())
+            loop->LoopDevices()->ExportNamesFile(pFile, pErrors);
+}
+
+void tLoopList::ExportDeviceFieldsFile(QStringList &pFile) const
+{
+    for (int i = 0; i < LoopCount(); ++i)
+        if (const tLoop *loop = GetLoop(i); loop && loop->Shown())
+            loop->LoopDevices()->ExportDeviceFieldsFile(pFile);
+}
+
+namespace {
+
+// The loop address (field 1) of a data line of at least three fields; false for a short line,
+// an opening line or an address that is no number.
+bool LineLoopAddress(const tRecordSetReader &pReader, int &pAddress)
+{
+    if (pReader.Fields().Count() < 3 || pReader.Field(1) == QLatin1String("BEGIN"))
+        return false;
+    return pReader.ReadNumber(1, pAddress);
+}
+
+void ReportUnexpectedLoop(const tRecordSetReader &pReader)
+{
+    pReader.AddError(1, pReader.Translate(QStringLiteral("Unexpected Loop")) + QLatin1Char(' ') +
+                            QuotedString(pReader.Field(1)));
+}
+
+} // namespace
+
+void tLoopList::ImportNamesLine(const tRecordSetReader &pReader, bool &pOk)
+{
+    // A line of another record stops the reading of the set's lines.
+    if (pReader.Fields().Count() >= 3 && !pReader.CheckRecordField(br_Names)) {
+        pOk = false;
+        return;
+    }
+    int address = 0;
+    if (!LineLoopAddress(pReader, address))
+        return;
+    // A loop's own address first: the System and normal loops have equal addresses, and
+    // only an address that is no loop's own is an A-Bus sub-device's.
+    tLoop *loop = LoopAtAddress(address);
+    tLoop *subLoop = loop ? nullptr : LoopAtSubLoopAddress(address);
+    if (!loop && !subLoop)
+        ReportUnexpectedLoop(pReader);
+    else if (pOk && loop)
+        loop->LoopDevices()->ImportNamesFile(pReader);
+    else if (pOk)
+        subLoop->LoopDevices()->ImportSubloopNamesFile(pReader);
+}
+
+void tLoopList::ImportDeviceFieldsLine(const tRecordSetReader &pReader)
+{
+    // A line of another record is reported and read all the same.
+    if (pReader.Fields().Count() >= 3)
+        pReader.CheckRecordField(br_DeviceFields);
+    int address = 0;
+    if (!LineLoopAddress(pReader, address))
+        return;
+    tLoop *loop = LoopAtAddress(address);
+    if (!loop)
+        loop = LoopAtSubLoopAddress(address);
+    if (!loop) {
+        // A loop the node does not have yet is a normal loop the panel has fitted.
+        if (address < 1 || address > MaxLoopsPerPanel()) {
+            ReportUnexpectedLoop(pReader);
+            return;
+        }
+        AppendLoopAt(address);
+        loop = GetLoop(LoopCount() - 1);
+    }
+    loop->LoopDevices()->ImportDeviceFieldsFile(pReader);
+}
+
+void tLoopList::AppendLoopAt(int pAddress)
+{
+    SetMax(Max() + 1);
+    tLoop *loop = GetLoop(LoopCount() - 1);
+    loop->SetLoopAddress(pAddress);
+    loop->SetSubLoopAddress(pAddress);
+    if (tBrelmNode *node = OwnerAsNode(); node && node->GeneralProperties())
+        node->GeneralProperties()->LoopsFitted()->LoopsFitted()->SetValueAsInt(LoopCount() - 2);
+}
+
+// ---------------------------------------------------------------------------------
+// Forwarded to the active loop
+
+int tLoopList::MaxDevicesOnCurrentLoop() const
+{
+    const tLoop *loop = ActiveLoop();
+    return loop ? loop->MaxDevicesOnCurrentLoop() : 0;
+}
+
+void tLoopList::AdjustRangeToExcludeEmptyDevices(bool pUndoing)
+{
+    ForActiveLoop(&tLoopDevices::AdjustRangeToExcludeEmptyDevices, pUndoing);
+}
+
+void tLoopList::AdjustRangeToIncludeEmptyDevices(bool pUndoing)
+{
+    ForActiveLoop(&tLoopDevices::AdjustRangeToIncludeEmptyDevices, pUndoing);
+}
+
+void tLoopList::ExpandRange(bool pUndoing)
+{
+    ForActiveLoop(&tLoopDevices::ExpandRange, pUndoing);
+}
+
+void tLoopList::ContractRange(bool pUndoing)
+{
+    ForActiveLoop(&tLoopDevices::ContractRange, pUndoing);
+}
+
+// ---------------------------------------------------------------------------------
+// The node page's controls
+
+void tLoopList::SetLoopTabs(QTabBar *pTabs)
+{
+    if (pTabs == fEditor2)
+        return;
+    QObject::disconnect(fTabConnection);
+    fEditor2 = pTabs;
+    if (pTabs)
+        fTabConnection = QObject::connect(pTabs, &QTabBar::currentChanged, pTabs, [this](int) { LoopTabChanged(); });
+    SetupTabs();
+}
+
+void tLoopList::SetupTabs()
+{
+    if (!fEditor2 || fSettingUpTabs)
+        return;
+    const QScopedValueRollback<bool> settingUp(fSettingUpTabs, true);
+    if (!ActiveLoop() && LoopCount() > 0)
+        SetActiveLoop(GetLoop(0));
+    const QSignalBlocker blocker(fEditor2);
+    while (fEditor2->count() > 0)
+        fEditor2->removeTab(0);
+    for (int i = 0; i < LoopCount(); ++i)
+        if (const tLoop *loop = GetLoop(i); loop && loop->Shown()) {
+            const int tab = fEditor2->addTab(loop->VisibleName());
+            fEditor2->setTabData(tab, i);
+            if (loop == ActiveLoop())
+                fEditor2->setCurrentIndex(tab);
+        }
+}
+
+void tLoopList::LoopTabChanged()
+{
+    if (!fEditor2 || fSettingUpTabs)
+        return;
+    const QVariant data = fEditor2->tabData(fEditor2->currentIndex());
+    if (data.isValid())
+        SetActiveLoop(GetLoop(data.toInt()));
+}
+
+void tLoopList::SetLoopDetailsEditor(TKovGeneralGrid *pGrid)
+{
+    if (pGrid == fLoopDetailsEditor)
+        return;
+    fLoopDetailsLink.GiveBack();
+    fLoopDetailsEditor = pGrid;
+    if (!pGrid)
+        return;
+    fLoopDetailsLink.Take(EventSlot(pGrid, &TKovGeneralGrid::OnCellChange, &TKovGeneralGrid::SetOnCellChange),
+                          [this](TObject *pSender, int pCol, int pRow, const QString &pValue) {
+                              LoopDetailsCellChange(pSender, pCol, pRow, pValue);
+                              fLoopDetailsLink.CallKept(pSender, pCol, pRow, pValue);
+                          });
+    SetupLoopDetails();
+}
+
+void tLoopList::SetupLoopDetails()
+{
+    TKovGeneralGrid *grid = fLoopDetailsEditor;
+    if (!grid)
+        return;
+    {
+        const QScopedValueRollback<bool> filling(fFillingDetails, true);
+        grid->SetRowCount(LoopCount() + 1);
+        for (int i = 0; i < LoopCount(); ++i) {
+            const tLoop *loop = GetLoop(i);
+            const int row = i + 1;
+            grid->SetCell(0, row, loop->VisibleName());
+            grid->SetCell(1, row, QString::number(loop->LoopAddress()));
+            grid->SetCellEnabled(1, row, loop->LoopType() == ltNormal);
+        }
+        if (TKovGridEditor *editor = grid->Editor(1)) {
+            editor->SetMinVal(1);
+            editor->SetMaxVal(MaxLoopsPerPanel());
+        }
+    }
+    CheckLoopErrors();
+}
+
+void tLoopList::CheckLoopErrors()
+{
+    TKovGeneralGrid *grid = fLoopDetailsEditor;
+    if (!grid)
+        return;
+    for (int i = 0; i < LoopCount(); ++i) {
+        const tLoop *loop = GetLoop(i);
+        const int row = i + 1;
+        const bool duplicateName = DuplicateLoopName(loop);
+        grid->SetError(0, row, duplicateName);
+        grid->SetErrorText(0, row, duplicateName ? Translate(QStringLiteral("Duplicate Name")) : QString());
+        const bool duplicateAddress = DuplicateLoopAddress(loop);
+        grid->SetError(1, row, duplicateAddress);
+        grid->SetErrorText(1, row, duplicateAddress ? Translate(QStringLiteral("Duplicate Address")) : QString());
+    }
+}
+
+void tLoopList::LoopDetailsCellChange(TObject *, int pCol, int pRow, const QString &pValue)
+{
+    tLoop *loop = GetLoop(pRow - 1);
+    if (fFillingDetails || !loop)
+        return;
+    if (pCol == 0) {
+        // Loop names travel quoted: a double quote cannot be part of one.
+        if (FitsQuotedField(pValue))
+            loop->SetLoopName(pValue);
+    } else if (pCol == 1 && loop->LoopType() == ltNormal && IsIntegerInRange(pValue, 1, MaxLoopsPerPanel())) {
+        loop->SetLoopAddress(pValue.toInt());
+        loop->SetSubLoopAddress(pValue.toInt());
+        const QScopedValueRollback<bool> filling(fFillingDetails, true);
+        fLoopDetailsEditor->SetCell(0, pRow, loop->VisibleName());
+    }
+    SetupTabs();
+    CheckLoopErrors();
+}
+
+// ---------------------------------------------------------------------------------
+// Overrides
+
+void tLoopList::Clear()
+{
+    tKovObjectList::Clear();
+    SetMax(1);
+    SetFixedAddresses();
+    SystemLoop()->SetLoopType(ltSystem);
+    ABusLoop()->SetLoopType(ltA_Bus);
+}
+
+void tLoopList::SetFixedAddresses()
+{
+    if (tLoop *system = SystemLoop()) {
+        system->SetLoopAddress(SystemLoopAddress());
+        system->SetSubLoopAddress(SystemLoopAddress());
+    }
+    if (tLoop *aBus = ABusLoop()) {
+        aBus->SetLoopAddress(ABusLoopAddress());
+        aBus->SetSubLoopAddress(ABusSubLoopAddress());
+    }
+}
+
+void tLoopList::SetMax(int M)
+{
+    tKovObjectList::SetMax(M);
+    for (int i = 2; i < LoopCount(); ++i)
+        if (tLoop *loop = GetLoop(i); loop && loop->LoopAddress() == 0) {
+            loop->SetLoopAddress(i - 1);
+            loop->SetSubLoopAddress(i - 1);
+        }
+}
+
+void tLoopList::RefreshEditor()
+{
+    tKovObjectList::RefreshEditor();
+    SetupTabs();
+}
+
+bool tLoopList::Load(const QStringList &pFile, int &pLine, bool pAllowUndo, bool pIsDirty, tErrorList *pErrors)
+{
+    const bool result = tKovObjectList::Load(pFile, pLine, pAllowUndo, pIsDirty, pErrors);
+    if (tKovFileProperty *file = OwnerFile())
+        file->RegisterAfterLoadEntry(this);
+    return result;
+}
+
+void tLoopList::AfterLoad()
+{
+    tKovObjectList::AfterLoad();
+    // The System and A-Bus addresses follow the definition document, whatever the document
+    // was written with.
+    SetFixedAddresses();
+    SetupLoopDetails();
+    SetupTabs();
+}

@@ -1,0 +1,219 @@
+#pragma once
+// The loops of a node: the System loop that carries the panel's own built-in devices, the
+// A-Bus loop, and the normal addressable loops fitted to the panel. A loop holds its
+// address, its name and its devices. The list numbers and names the loops, tests them for
+// clashes, shows them in the node page's loop tabs and loop details grid, and writes and reads
+// the loop part of the names (2) and device fields (20) records.
+//
+// Loop addresses follow the definition document's "Max Loops per Panel" (M): normal loops
+// 1 to M, the System loop M + 1, the A-Bus loop M + 2, whose sub-devices are addressed on
+// the sub-loop address M + 3.
+#include "Platform/EventLink.h"
+#include "Site/LoopDevices.h"
+#include "Site/NodeEditors.h"
+
+#include <QPair>
+#include <QPointer>
+#include <QTabBar>
+#include <vector>
+
+class TKovGeneralGrid;
+class TStringList;
+class tLoopList;
+struct tDeviceButton;
+class tKovEnumMap;
+
+enum tLoopType { ltSystem, ltA_Bus, ltA_Bus_Subdevices, ltNormal };
+
+// What a loop-name line of the panel settings met: the loop at its address (named, or
+// refused for a blank name), a loop whose sub-loop address it is, or no loop.
+enum tLoopNameResult { lnr_Named, lnr_Blank, lnr_SubLoop, lnr_NoLoop };
+
+// "Max Loops per Panel" of the definition document (8 without one) and the addresses that
+// follow from it.
+int MaxLoopsPerPanel();
+int SystemLoopAddress();
+int ABusLoopAddress();
+int ABusSubLoopAddress();
+
+class tLoop : public tKovCompoundProperty {
+public:
+    tLoop(const QString &pPropertyName, const QString &pIndex, tKovCompoundProperty *pOwner);
+
+    // --- children
+    tKovIntegerProperty *LoopAddressProperty() const { return fLoopAddress; }
+    tKovIntegerProperty *SubLoopAddressProperty() const { return fSubLoopAddress; }
+    tKovTextProperty *LoopNameProperty() const { return fLoopName; }
+    tLoopDevices *LoopDevices() const { return fLoopDevices; }
+
+    int LoopAddress() const;
+    void SetLoopAddress(int pAddress) { fLoopAddress->SetValueAsInt(pAddress); }
+    int SubLoopAddress() const;
+    void SetSubLoopAddress(int pAddress) { fSubLoopAddress->SetValueAsInt(pAddress); }
+    QString LoopName() const { return fLoopName->Value(); }
+    void SetLoopName(const QString &pName) { fLoopName->SetValue(pName); }
+
+    tLoopType LoopType() const { return fLoopType1; }
+    // Stores the type, then clears the devices (the System loop takes its fixed devices).
+    void SetLoopType(tLoopType pType);
+
+    tLoopList *LoopList() const;
+    tBrelmNode *NodeParent() const;
+
+    // The name, else "System", "A-Bus" or "Loop" and the address (translated); empty for
+    // an A-Bus sub-device loop.
+    QString VisibleName() const;
+    // "<l>" and "<L>" as the loop address, then the node's placeholders.
+    QString GetExpandedName(const QString &pText) const;
+
+    // The value that selects the loop's protocol: the definition document's System or A-Bus
+    // devices protocol, the panel's loop protocol for a normal loop; nullptr for an A-Bus
+    // sub-device loop (or while the node has no settings yet).
+    tKovMappedEnum *LoopProtocol() const;
+    tProtocol *Protocol() const;
+    int MaxDevicesOnCurrentLoop() const;
+    // Shown as a tab and written to records 2 and 20: the System loop always, the A-Bus loop
+    // where the node type shows it, a normal loop whose address the node type has.
+    bool Shown() const;
+
+    // Every device goes; the System loop then takes the node type's fixed devices, locked.
+    void ClearDevices();
+    void LoadFixedDevices();
+    void LockDevices();
+    // The lines of the node type's fixed devices (the first and the lines from the one whose
+    // second field is "END" are passed over), read as this loop's lines whatever loop address
+    // they carry.
+    void ImportFixedDeviceFields(const QStringList &pLines);
+    void ImportFixedDeviceNames(const QStringList &pLines);
+
+    int SubDeviceCount() const { return fLoopDevices->SubDeviceCount(); }
+
+    // --- the device palette of the loop's protocol
+    // The device classes: "All" (translated) and the visible ones, or every one.
+    void FillDeviceClassStrings(TStringList &pList, bool pIncludeAll) const;
+    // The visible device types of the class pClass (nullptr: every class), in map order.
+    void FillDeviceButtons(const tKovEnumMap *pClass, std::vector<tDeviceButton> &pButtons) const;
+
+    // A loop made later than the list's fixed two is a normal loop.
+    void Clear() override;
+
+private:
+    // One line of fixed devices handed to pRead; pLines: the memo's lines.
+    template <class R>
+    void ReadFixedLines(const QStringList &pLines, R pRead);
+
+    tKovIntegerProperty *fLoopAddress = nullptr;
+    tKovIntegerProperty *fSubLoopAddress = nullptr;
+    tKovTextProperty *fLoopName = nullptr;
+    tLoopDevices *fLoopDevices = nullptr;
+    tLoopType fLoopType1 = ltNormal;
+};
+
+class tLoopList : public tKovObjectList {
+public:
+    tLoopList(const QString &pPropertyName, tKovCompoundProperty *pOwner);
+    ~tLoopList() override;
+
+    tLoop *GetLoop(int i) const;
+    int LoopCount() const { return ItemCount(); }
+    tLoop *SystemLoop() const { return GetLoop(0); }
+    tLoop *ABusLoop() const { return GetLoop(1); }
+    tLoop *ActiveLoop() const;
+    void SetActiveLoop(tLoop *pLoop);
+    tBrelmNode *OwnerAsNode() const;
+
+    // The first loop whose loop address or sub-loop address is pAddress (each loop's loop
+    // address tested first); -1 / nullptr when none.
+    int IndexOfLoopWithID(int pID) const { return GetLoopIndexWithAddress(pID); }
+    int GetLoopIndexWithAddress(int pAddress) const;
+    tLoop *GetLoopWithAddress(int pAddress) const { return GetLoop(GetLoopIndexWithAddress(pAddress)); }
+    // The first loop whose loop address is pAddress; the first whose sub-loop address is.
+    tLoop *LoopAtAddress(int pAddress) const;
+    tLoop *LoopAtSubLoopAddress(int pAddress) const;
+
+    // The loops after the System and A-Bus loops, at most the node type's standard loops.
+    int NormalLoopCount() const;
+    // Makes the list hold n normal loops (0 to M): loops past them go (undoably), new ones
+    // are appended with the next addresses. An undo or redo replays the list's own records,
+    // so the count is then left alone.
+    void SetNormalLoopCount(int pCount);
+    // A loop at position 2 with the A-Bus sub-loop address (documents of an earlier layout).
+    bool HasABusSubloop() const;
+    // Removes such loops (and loops of that type), as one undo step.
+    void PurgeABusSubLoops();
+    bool DuplicateLoopName(const tLoop *pLoop) const;
+    bool DuplicateLoopAddress(const tLoop *pLoop) const;
+
+    void ClearDevices();
+    void ClearSystemDevices();
+    int SubDeviceCount() const;
+
+    // --- the loop names of the panel settings record (80, sub number 16)
+    // Each loop's address and visible name in list order, a loop whose sub-loop address
+    // differs once more under that address; only the System loop when the node type has no
+    // standard loops.
+    QList<QPair<int, QString>> LoopNames() const;
+    // An incoming loop name: the first loop at that address takes a name that is not blank;
+    // a loop whose sub-loop address it is takes the line and keeps its name.
+    tLoopNameResult ImportLoopName(int pAddress, const QString &pName);
+
+    // --- records 2 and 20 (the node writes and checks the opening and closing lines)
+    // Each shown loop's devices' lines, in list order.
+    void ExportNamesFile(QStringList &pFile, tErrorList *pErrors) const;
+    void ExportDeviceFieldsFile(QStringList &pFile) const;
+    // One data line each. A names line of a loop address reads device names, of a sub-loop
+    // address (only) A-Bus sub-device names. A device fields line of an address no loop has
+    // appends a normal loop there when the address is one of 1 to M. pOk: the names set's
+    // lines are read while it holds (a line of another record clears it).
+    void ImportNamesLine(const tRecordSetReader &pReader, bool &pOk);
+    void ImportDeviceFieldsLine(const tRecordSetReader &pReader);
+
+    // --- forwarded to the active loop's devices (nothing without one)
+    int MaxDevicesOnCurrentLoop() const;
+    void AdjustRangeToExcludeEmptyDevices(bool pUndoing);
+    void AdjustRangeToIncludeEmptyDevices(bool pUndoing);
+    void ExpandRange(bool pUndoing);
+    void ContractRange(bool pUndoing);
+
+    // --- the node page's controls (not owned); nullptr lets go
+    // The loop tabs: one tab per shown loop; choosing a tab makes its loop active.
+    QTabBar *LoopTabs() const { return fEditor2; }
+    void SetLoopTabs(QTabBar *pTabs);
+    // The loop details grid: name and address of every loop, clashes marked.
+    TKovGeneralGrid *LoopDetailsEditor() const { return fLoopDetailsEditor; }
+    void SetLoopDetailsEditor(TKovGeneralGrid *pGrid);
+    void SetupTabs();
+    void SetupLoopDetails();
+    void CheckLoopErrors();
+
+    // --- overrides
+    // The System and A-Bus loops only.
+    void Clear() override;
+    // New loops from position 2 on take the next free addresses.
+    void SetMax(int M) override;
+    void RefreshEditor() override;
+    // The System and A-Bus loops take their addresses from M again.
+    void AfterLoad() override;
+    bool Load(const QStringList &pFile, int &pLine, bool pAllowUndo, bool pIsDirty, tErrorList *pErrors) override;
+
+private:
+    void LoopTabChanged();
+    void LoopDetailsCellChange(TObject *pSender, int pCol, int pRow, const QString &pValue);
+    // The loop's address field reads pAddress when it has none.
+    void SetFixedAddresses();
+    void AppendLoopAt(int pAddress);
+    template <class M, class... A>
+    void ForActiveLoop(M pMember, A... pArgs)
+    {
+        if (tLoop *loop = ActiveLoop())
+            (loop->LoopDevices()->*pMember)(pArgs...);
+    }
+
+    QPointer<QTabBar> fEditor2;
+    QMetaObject::Connection fTabConnection;
+    QPointer<TKovGeneralGrid> fLoopDetailsEditor;
+    TEventLink<TOnCellChange> fLoopDetailsLink;
+    bool fSettingUpTabs = false;
+    // Set while the list fills the details grid: the grid's change reports are its own.
+    bool fFillingDetails = false;
+};

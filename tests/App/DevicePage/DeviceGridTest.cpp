@@ -1,0 +1,292 @@
+// The device page of a loop of the fixture site driven by mouse and keys: ranges selected
+// with and without Ctrl, a palette type placed on a range with the replacement question
+// answered, devices dragged to another address, a field of several devices edited as one
+// undo step; drawing the page makes nothing and leaves the document as it was.
+#include "App/DevicePage/FrameLoopDevices.h"
+#include "App/Frames/FormReplace.h"
+#include "Platform/ImageList.h"
+#include "Platform/ModalExec.h"
+#include "Site/Loops.h"
+#include "common/SiteFixture.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QSpinBox>
+#include <QTabBar>
+#include <QTest>
+
+namespace {
+
+class DeviceGrid : public SiteTest {
+protected:
+    void SetUp() override
+    {
+        SiteTest::SetUp();
+        // The device pictures, as the program makes them at start-up.
+        images = std::make_unique<TImageList>(32, 32);
+        Cfg()->SetImageListComponentPalette(images.get());
+        LoadFixture();
+        frame = std::make_unique<TFrameLoopDevices>();
+        frame->resize(900, 600);
+        frame->show();
+    }
+    void TearDown() override
+    {
+        frame.reset();
+        Cfg()->SetImageListComponentPalette(nullptr);
+        images.reset();
+        SiteTest::TearDown();
+    }
+
+    // The loop at pAddress of node pNode on the page in mode pMode.
+    tLoopDevices *Show(tDeviceEditMode pMode, int pAddress = 1, int pNode = 1)
+    {
+        site->SetDeviceEditMode(pMode);
+        tLoopDevices *devices = Nodes()->NodeWithID(pNode)->LoopList()->LoopAtAddress(pAddress)->LoopDevices();
+        frame->SetLoopDevices(devices);
+        QCoreApplication::processEvents();
+        return devices;
+    }
+
+    QWidget *Cells() const { return frame->DeviceGrid()->viewport(); }
+    QPoint At(int n) const { return frame->DeviceGrid()->CellRectOf(n).center(); }
+
+    // A press on cell pFrom, a move to pTo and the release there.
+    void Sweep(int pFrom, int pTo, Qt::KeyboardModifiers pKeys = Qt::NoModifier)
+    {
+        QTest::mousePress(Cells(), Qt::LeftButton, pKeys, At(pFrom));
+        QTest::mouseMove(Cells(), At(pTo));
+        QTest::mouseRelease(Cells(), Qt::LeftButton, pKeys, At(pTo));
+    }
+
+    std::unique_ptr<TImageList> images;
+    std::unique_ptr<TFrameLoopDevices> frame;
+};
+
+TEST_F(DeviceGrid, RangesAreSelectedAddedAndTakenOut)
+{
+    tLoopDevices *devices = Show(demDevices);
+    ASSERT_GE(devices->CellCount(), 12);
+    EXPECT_EQ(frame->DeviceGrid()->RowCount(),
+              (devices->CellCount() + frame->DeviceGrid()->ColCount() - 1) / frame->DeviceGrid()->ColCount());
+    Sweep(5, 2);
+    EXPECT_EQ(devices->Selection().Text(), QStringLiteral("2-5"));
+    Sweep(9, 10, Qt::ControlModifier);
+    EXPECT_EQ(devices->Selection().Text(), QStringLiteral("2-5,9-10"));
+    // Starting on a selected cell takes the range out.
+    Sweep(4, 9, Qt::ControlModifier);
+    EXPECT_EQ(devices->Selection().Text(), QStringLiteral("2-3,10"));
+    // Without Ctrl the range replaces the selection.
+    Sweep(12, 12);
+    EXPECT_EQ(devices->Selection().Text(), QStringLiteral("12"));
+}
+
+TEST_F(DeviceGrid, APaletteTypeIsPlacedOnARangeAskingForEachFittedDevice)
+{
+    // Address 7 holds a device, address 8 none.
+    tLoopDevices *devices = Show(demDevices);
+    const tDevice *before = devices->LoopDevice(6)->Device();
+    ASSERT_NE(before, nullptr);
+    ASSERT_GT(before->ImageIndex(), 0);
+    ASSERT_EQ(devices->LoopDevice(7)->IOType(), sdt_Not_Fitted);
+    std::vector<tDeviceButton> types;
+    devices->Loop()->FillDeviceButtons(nullptr, types);
+    // The question shows both pictures: a type with a picture of its own.
+    tDevice *type = nullptr;
+    for (const tDeviceButton &button : types)
+        if (!type && button.ImageIndex > 0 && button.ImageIndex != before->ImageIndex())
+            type = button.Device;
+    ASSERT_NE(type, nullptr);
+    frame->SelectPaletteDevice(type);
+
+    QStringList asked;
+    int answers = 0;
+    ModalExec::TScopedHook hook([&](QDialog *pDialog) {
+        if (auto *question = dynamic_cast<TFormReplace *>(pDialog)) {
+            asked.append(question->LabelAddress()->text());
+            // The first question is refused, the others accepted.
+            return ++answers == 1 ? int(QDialog::Rejected) : int(QDialog::Accepted);
+        }
+        return int(QMessageBox::Ok);
+    });
+    const QString question = "Loop " + QString::number(devices->Loop()->LoopAddress()) + " Device 7";
+    Sweep(7, 8);
+    EXPECT_EQ(asked, QStringList{question});
+    EXPECT_EQ(devices->LoopDevice(6)->Device(), before);
+    EXPECT_EQ(devices->LoopDevice(7)->Device(), type);
+    // Asked again, address 7 takes it.
+    asked.clear();
+    Sweep(7, 7);
+    EXPECT_EQ(asked, QStringList{question});
+    EXPECT_EQ(devices->LoopDevice(6)->Device(), type);
+}
+
+TEST_F(DeviceGrid, LockedDevicesAreSkippedWithoutAsking)
+{
+    tLoopDevices *devices = Show(demDevices, MaxLoopsPerPanel() + 1);
+    ASSERT_TRUE(devices->LoopDevice(0)->Locked());
+    const tDevice *before = devices->LoopDevice(0)->Device();
+    std::vector<tDeviceButton> types;
+    devices->Loop()->FillDeviceButtons(nullptr, types);
+    ASSERT_FALSE(types.empty());
+    frame->SelectPaletteDevice(types.back().Device);
+    int asked = 0;
+    ModalExec::TScopedHook hook([&](QDialog *) {
+        ++asked;
+        return int(QDialog::Accepted);
+    });
+    Sweep(1, 1);
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(devices->LoopDevice(0)->Device(), before);
+}
+
+// Alt as specified, Shift where the window manager keeps Alt-drag.
+class DeviceDrag : public DeviceGrid, public ::testing::WithParamInterface<Qt::KeyboardModifier> {};
+
+TEST_P(DeviceDrag, MovesTheDeviceAndLeavesTheAddressesLocations)
+{
+    tLoopDevices *devices = Show(demDevices);
+    tLoopDevice *first = devices->LoopDevice(0);
+    const QString name = first->Name();
+    const tDevice *type = first->Device();
+    const QString location6 = devices->GetLoopDevice(5)->Location();
+    const tDevice *type6 = devices->LoopDevice(5)->Device();
+
+    Sweep(1, 1, GetParam()); // dropped where it came from
+    EXPECT_EQ(devices->LoopDevice(0)->Device(), type);
+
+    Sweep(1, 6, GetParam());
+    EXPECT_EQ(devices->LoopDevice(5)->Device(), type);
+    EXPECT_EQ(devices->LoopDevice(5)->Name(), name);
+    EXPECT_EQ(devices->LoopDevice(5)->Location(), location6);
+    EXPECT_EQ(devices->LoopDevice(0)->Device(), type6);
+    EXPECT_EQ(devices->Selection().Text(), QStringLiteral("6"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, DeviceDrag, ::testing::Values(Qt::AltModifier, Qt::ShiftModifier));
+
+TEST_F(DeviceGrid, InSubDeviceModeAltSelects)
+{
+    tLoopDevices *devices = Show(demSubDeviceEntries, 1, 3);
+    ASSERT_GE(devices->CellCount(), 2);
+    Sweep(1, 2, Qt::AltModifier);
+    EXPECT_EQ(devices->Selection().Text(), QStringLiteral("1-2"));
+    EXPECT_EQ(frame->DeviceGrid()->DragStart(), -1);
+}
+
+TEST_F(DeviceGrid, AFieldOfSeveralDevicesIsEditedAsOneUndoStep)
+{
+    tLoopDevices *devices = Show(demDeviceEntries);
+    // The fitted devices of the same type.
+    int a = -1;
+    int b = -1;
+    for (int i = 0; i < devices->VisibleDeviceCount() && b < 0; ++i)
+        for (int j = 0; j < i && b < 0; ++j)
+            if (devices->GetVisibleLoopDevice(i)->Device() == devices->GetVisibleLoopDevice(j)->Device()) {
+                a = j;
+                b = i;
+            }
+    ASSERT_GE(b, 0) << "the fixture's loop has two devices of one type";
+    Sweep(a + 1, a + 1);
+    Sweep(b + 1, b + 1, Qt::ControlModifier);
+    ASSERT_EQ(devices->SelectedDevices().size(), 2);
+    ASSERT_EQ(frame->EditedSubDevices().size(), 2);
+
+    // The first field with an editor of its value: a list steps to its next entry.
+    int field = -1;
+    QWidget *editor = nullptr;
+    for (int i = 0; i < frame->EditedSubDevices().first()->FieldCount() && !editor; ++i)
+        if (QWidget *w = frame->FieldEditor(i);
+            qobject_cast<QLineEdit *>(w) || qobject_cast<QSpinBox *>(w) || qobject_cast<QComboBox *>(w)) {
+            field = i;
+            editor = w;
+        }
+    ASSERT_NE(editor, nullptr);
+    const QList<tLoopSubDevice *> edited = frame->EditedSubDevices();
+    const QString old0 = edited[0]->GetField(field)->Value();
+    const QString old1 = edited[1]->GetField(field)->Value();
+    QString value = QStringLiteral("1");
+    editor->setFocus();
+    if (auto *combo = qobject_cast<QComboBox *>(editor)) {
+        ASSERT_GE(combo->count(), 2);
+        QTest::keyClick(combo, combo->currentIndex() + 1 < combo->count() ? Qt::Key_Down : Qt::Key_Up);
+        value = combo->currentText();
+    } else {
+        QWidget *input = editor;
+        if (auto *spin = qobject_cast<QSpinBox *>(editor))
+            input = spin->findChild<QLineEdit *>();
+        QTest::keyClick(input, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(input, value);
+        QTest::keyClick(input, Qt::Key_Return);
+    }
+    QCoreApplication::processEvents();
+    ASSERT_NE(value, old0);
+    EXPECT_EQ(edited[0]->GetField(field)->Value(), value);
+    EXPECT_EQ(edited[1]->GetField(field)->Value(), value);
+
+    undo.Undo();
+    EXPECT_EQ(edited[0]->GetField(field)->Value(), old0);
+    EXPECT_EQ(edited[1]->GetField(field)->Value(), old1);
+    // The panel shows the values again.
+    QCoreApplication::processEvents();
+    QWidget *shown = frame->FieldEditor(field);
+    ASSERT_NE(shown, nullptr);
+    const QString text = qobject_cast<QComboBox *>(shown)  ? qobject_cast<QComboBox *>(shown)->currentText()
+                         : qobject_cast<QSpinBox *>(shown) ? qobject_cast<QSpinBox *>(shown)->text()
+                                                           : qobject_cast<QLineEdit *>(shown)->text();
+    EXPECT_EQ(text, old0);
+}
+
+TEST_F(DeviceGrid, TheNameEditorRefusesWhatTheNamesRecordCannotCarry)
+{
+    tLoopDevices *devices = Show(demDeviceEntries);
+    Sweep(1, 2);
+    QLineEdit *name = frame->SubDeviceNameEditor();
+    name->setFocus();
+    name->selectAll();
+    QTest::keyClicks(name, QStringLiteral("\"Hall, East"));
+    QTest::keyClick(name, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    for (const tLoopSubDevice *item : frame->EditedSubDevices())
+        EXPECT_EQ(item->Name(), QStringLiteral("Hall East"));
+    EXPECT_EQ(devices->Selection().Text(), QStringLiteral("1-2"));
+}
+
+TEST_F(DeviceGrid, AnErrorEntryShowsItsSubDevice)
+{
+    // Node 3's loop 1: device 4 has named sub-devices.
+    tLoopDevices *devices = Show(demDeviceEntries, 1, 3);
+    tLoopDevice *device = devices->LoopDevice(3);
+    ASSERT_NE(device, nullptr);
+    tLoopSubDevice *sub = device->GetSubDevice(1);
+    ASSERT_NE(sub, nullptr);
+    frame->SetErrorObject(device, sub);
+    EXPECT_EQ(devices->Selection().Text(), QString::number(devices->GetVisibleIndex(device) + 1));
+    EXPECT_EQ(frame->SubDeviceEditor()->currentIndex(), 1);
+    EXPECT_EQ(frame->EditedSubDevices(), QList<tLoopSubDevice *>{sub});
+    EXPECT_EQ(frame->SubDeviceNameEditor()->text(), sub->Name());
+}
+
+TEST_F(DeviceGrid, DrawingMakesNothingAndLeavesTheDocumentAsItWas)
+{
+    for (tDeviceEditMode mode : {demNotDefined, demDevices, demDeviceEntries, demSubDeviceEntries}) {
+        tLoopDevices *devices = Show(mode);
+        Nodes()->NodeWithID(1)->LoopList()->LoopAtAddress(1); // nothing but a look-up
+        site->SetIsDirty(false);
+        undo.Clear();
+        const int count = devices->DeviceCount();
+        devices->SetSelection(tRVXList(tRVXRange(1, 3)));
+        site->SetIsDirty(false);
+        undo.Clear();
+        frame->RefreshEditors();
+        frame->grab();
+        frame->DeviceGrid()->viewport()->grab();
+        EXPECT_EQ(devices->DeviceCount(), count) << int(mode);
+        EXPECT_FALSE(site->IsDirty()) << int(mode);
+        EXPECT_FALSE(undo.CanUndo()) << int(mode);
+    }
+}
+
+} // namespace

@@ -1,0 +1,118 @@
+// Bad lines in the names (2) and device fields (20) records of a node: each is reported at
+// its line and passed over, and the lines after it are still read.
+#include "common/SiteFixture.h"
+#include "Site/Loops.h"
+
+namespace {
+
+const QString cZeros = QStringLiteral(",0").repeated(30);
+// The first A-Bus unit of node 1 with A-Bus numbers 1 and 2 (link address 1, count 2).
+const QString cUnit = QStringLiteral("20,10,1,21,1,2") + cZeros.mid(4);
+
+struct BadLine {
+    const char *name;
+    QStringList lines; // the set's data lines, the bad one last
+    QStringList errors;
+};
+
+void PrintTo(const BadLine &pCase, std::ostream *pOut)
+{
+    *pOut << pCase.name;
+}
+
+class LoopRecordLines : public SiteTest, public ::testing::WithParamInterface<BadLine> {
+protected:
+    // Reads pLines as node 1's set of their record and returns what the import reported.
+    QStringList Import(const QStringList &pLines)
+    {
+        const QString record = pLines.first().section(QLatin1Char(','), 0, 0);
+        tErrorList errors;
+        EXPECT_TRUE(site->ImportRecordSets(QStringList{record + QStringLiteral(",BEGIN,1")} + pLines +
+                                               QStringList{record + QStringLiteral(",END,1")},
+                                           &errors, nullptr));
+        return ErrorTexts(&errors);
+    }
+
+    tLoopList *Loops() const { return Nodes()->NodeWithID(1)->LoopList(); }
+    tLoopDevice *Device(int pLoop, int pAddress) const
+    {
+        const tLoop *loop = Loops()->LoopAtAddress(pLoop);
+        return loop ? loop->LoopDevices()->LoopDevice(pAddress - 1) : nullptr;
+    }
+};
+
+TEST_P(LoopRecordLines, AreReportedAndTheNextLineIsRead)
+{
+    const BadLine &c = GetParam();
+    LoadFixture();
+    const bool names = c.lines.first().startsWith(QLatin1String("2,"));
+    EXPECT_EQ(Import(c.lines + QStringList{names ? QStringLiteral("2,1,3,0,After") : "20,1,3,4" + cZeros}), c.errors);
+    const tLoopDevice *after = Device(1, 3);
+    ASSERT_NE(after, nullptr);
+    if (names)
+        EXPECT_EQ(after->Name(), QStringLiteral("After"));
+    else
+        EXPECT_EQ(after->Device()->TypeIDonLoop(), 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LoopRecordLines,
+    ::testing::Values(
+        BadLine{"FieldsNotANumber", {"20,1,2,17,x" + cZeros.mid(2)}, {"Syntax Error"}},
+        BadLine{"FieldsLoopNotANumber", {"20,one,2,4" + cZeros}, {"Syntax Error"}},
+        BadLine{"FieldsAddressZero", {"20,1,0,4" + cZeros}, {"Illegal Device Address \"0\""}},
+        BadLine{"FieldsAddressNegative", {"20,1,-3,4" + cZeros}, {"Illegal Device Address \"-3\""}},
+        BadLine{"FieldsAddressPastTheLoop", {"20,1,100000,4" + cZeros}, {"Illegal Device Address \"100000\""}},
+        BadLine{"FieldsUnknownType", {"20,1,2,9999" + cZeros}, {"Unknown Device Type \"9999\""}},
+        BadLine{"FieldsLoopZero", {"20,0,2,4" + cZeros}, {"Unexpected Loop \"0\""}},
+        BadLine{"FieldsLoopPastTheSubLoop", {"20,12,2,4" + cZeros}, {"Unexpected Loop \"12\""}},
+        BadLine{"FieldsShortLine", {"20,1,2,4"}, {"Syntax Error"}},
+        BadLine{"FieldsSubDeviceOfNoUnit", {cUnit, "20,11,99,21" + cZeros}, {"Cannot find Device associated with this subdevice"}},
+        BadLine{"FieldsLinkCountPastTheLastSubDevice", {cUnit, "20,11,1,21,0,0,0,200" + cZeros.mid(8)},
+                {"Link Count beyond last sub-device \"201\""}},
+        BadLine{"NamesLoopUnknown", {"2,12,1,0,Nowhere"}, {"Unexpected Loop \"12\""}},
+        BadLine{"NamesAddressZero", {"2,1,0,0,Nobody"}, {"Illegal Device Address \"0\""}},
+        BadLine{"NamesAddressNotANumber", {"2,1,x,0,Nobody"}, {"Syntax Error"}},
+        BadLine{"NamesPositionPastTheLastSubDevice", {"2,1,3,9,Nobody"},
+                {"Attempting to name non-existant sub-device"}},
+        BadLine{"NamesSubDeviceOfNoUnit", {"2,11,99,0,Nobody"}, {"Cannot find Device associated with this subdevice"}}),
+    [](const ::testing::TestParamInfo<BadLine> &pInfo) { return std::string(pInfo.param.name); });
+
+class LoopRecords : public LoopRecordLines {};
+
+TEST_F(LoopRecords, ALoopAddedByTheDeviceFieldsGetsBothAddresses)
+{
+    LoadFixture();
+    ASSERT_EQ(Loops()->LoopAtAddress(5), nullptr);
+    EXPECT_EQ(Import({"20,5,2,4" + cZeros}), QStringList());
+    const tLoop *loop = Loops()->LoopAtAddress(5);
+    ASSERT_NE(loop, nullptr);
+    EXPECT_EQ(loop->SubLoopAddress(), 5);
+    EXPECT_EQ(Loops()->LoopAtSubLoopAddress(5), loop);
+    EXPECT_EQ(Device(5, 2)->Device()->TypeIDonLoop(), 4);
+}
+
+TEST_F(LoopRecords, SystemNamesAreReadByTheSystemLoopOnly)
+{
+    // The System loop's sub-loop address is its own address: its lines name its devices.
+    LoadFixture();
+    const tLoop *system = Loops()->LoopAtAddress(MaxLoopsPerPanel() + 1);
+    ASSERT_NE(system, nullptr);
+    EXPECT_EQ(system->SubLoopAddress(), system->LoopAddress());
+    EXPECT_EQ(Import({QStringLiteral("2,%1,1,0,Main Sounders").arg(MaxLoopsPerPanel() + 1)}), QStringList());
+    EXPECT_EQ(system->LoopDevices()->LoopDevice(0)->Name(), QStringLiteral("Main Sounders"));
+}
+
+TEST_F(LoopRecords, NamesThatBreakTheLineAreWarnedOfOnExport)
+{
+    LoadFixture();
+    Device(1, 1)->GetSubDevice(0)->SetName(QStringLiteral("Hall, East"));
+    QStringList set;
+    tErrorList errors;
+    EXPECT_TRUE(site->ExportRecordSet(2, Nodes()->NodeWithID(1), set, &errors));
+    EXPECT_EQ(ErrorTexts(&errors), QStringList{"Names may not contain a comma or begin with a quote \"Hall, East\""});
+    EXPECT_EQ(errors.GetError(0)->Severity(), es_Warning);
+    EXPECT_TRUE(set.contains(QStringLiteral("2,1,1,0,Hall, East"))) << "the format stays";
+}
+
+} // namespace
