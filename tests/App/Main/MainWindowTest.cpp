@@ -96,6 +96,64 @@ TEST_F(MainWindow, ADefinitionDocumentThatCannotBeReadIsReportedAndLeftAsItWas)
     }
 }
 
+// A definition document cut short is reported like any unreadable one and left as it was; one
+// of an older program that lacks some keys is used with their defaults and, when saved at
+// exit, keeps every line it had.
+TEST_F(MainWindow, ATruncatedOrOlderDefinitionDocumentIsReportedAndKeepsItsLines)
+{
+    struct Case {
+        const char *name;
+        std::function<QByteArray(const QByteArray &)> change;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"truncated", [](const QByteArray &b) { return b.left(b.size() * 2 / 5); }, false},
+        {"older",
+         [](const QByteArray &b) {
+             QByteArray older = b;
+             for (const char *key : {"  Max Mode Description Len = 24\r\n", "  Max Zones = 500\r\n"})
+                 older.replace(key, "");
+             return older;
+         },
+         true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(definitions);
+        ASSERT_TRUE(QFile::copy(QStringLiteral(BRELM_DEFINITION_DOCUMENT), definitions));
+        QFile::setPermissions(definitions, QFile::ReadOwner | QFile::WriteOwner);
+        const QByteArray before = c.change(Bytes(definitions));
+        ASSERT_NE(before, Bytes(definitions));
+        {
+            QFile file(definitions);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(before);
+        }
+        messages.clear();
+        Start();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(window->DefinitionsLoaded(), c.loads);
+        EXPECT_EQ(window->isVisible(), c.loads);
+        const QStringList expected =
+            c.loads ? QStringList() : QStringList{definitions + QStringLiteral(" could not be read. Program aborted.")};
+        EXPECT_EQ(messages, expected);
+        window->Definitions()->SetIsDirty(true);
+        window.reset();
+        if (!c.loads) {
+            EXPECT_EQ(Bytes(definitions), before);
+            continue;
+        }
+        const QList<QByteArray> kept = Bytes(definitions).split('\n');
+        qsizetype at = 0;
+        for (const QByteArray &line : before.split('\n')) {
+            while (at < kept.size() && kept[at] != line)
+                ++at;
+            ASSERT_LT(at, kept.size()) << "line lost: " << line.toStdString();
+            ++at;
+        }
+    }
+}
+
 TEST_F(MainWindow, AReadOnlyDefinitionDocumentIsUsedAndNeverWritten)
 {
     QFile::setPermissions(definitions, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
