@@ -961,8 +961,20 @@ void TFormMain::TabControlPanelsChange()
 
 void TFormMain::ShowDeviceSummaries()
 {
-    // Nodes carry no loops yet, so no node has fitted devices to list.
     fFrameGlobalDevices->Clear();
+    const int tab = fTabControlPanels->currentIndex();
+    if (tab < 0)
+        return;
+    tBrelmNodeList *nodes = fKovFile->NodeList();
+    if (tab >= nodes->NodeCount()) {
+        // The tabs are out of step with the nodes: build them again and look once more.
+        UpdatePanelTabs();
+        if (fTabControlPanels->currentIndex() < 0 || fTabControlPanels->currentIndex() >= nodes->NodeCount())
+            return;
+    }
+    const tBrelmNode *node = nodes->GetNode(fTabControlPanels->currentIndex());
+    fFrameGlobalDevices->ShowDeviceSummary(node);
+    fFrameGlobalDevices->ShowZoneDeviceSummary(node, fKovFile->ZoneList());
 }
 
 void TFormMain::RefreshEditorsGuarded()

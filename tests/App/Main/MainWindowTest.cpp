@@ -4,6 +4,8 @@
 #include "App/Frames/ErrorObjects.h"
 #include "App/Frames/FrameGlobalObjectEditor.h"
 #include "App/Main/FormMain.h"
+#include "App/Main/FrameGlobalDevices.h"
+#include "Lib/Controls/KovGeneralGrid.h"
 #include "Causes/GlobalObject.h"
 #include "App/Main/SmallWindows.h"
 #include "Comms/Comm32.h"
@@ -14,6 +16,7 @@
 #include "Platform/ModalExec.h"
 #include "Platform/RadioGroup.h"
 #include "Site/BrelmNodeList.h"
+#include "Site/Loops.h"
 #include "Site/RecordLines.h"
 #include "common/TestSupport.h"
 
@@ -233,6 +236,61 @@ TEST_F(MainWindow, LocateDevicesShowsTheLoopsOfTheNodeWithThatAddress)
     EXPECT_EQ(window->TabControlPanels()->currentIndex(), Nodes()->NodeCount() - 1);
     EXPECT_EQ(Site()->DeviceEditMode(), demDeviceEntries);
     EXPECT_NE(window->DeviceGridPlace(), nullptr);
+}
+
+int FittedOn(const tBrelmNode *pNode, int pLoop)
+{
+    return pNode->LoopList()->LoopAtAddress(pLoop)->LoopDevices()->VisibleDeviceCount();
+}
+
+// The summaries of the fixture's first node list its fitted devices and the zones of their
+// sub-devices, and writing them changes nothing in the document.
+TEST_F(MainWindow, TheDeviceSummariesListTheFittedDevicesOfTheNodeShown)
+{
+    Start(site);
+    tBrelmNode *first = Nodes()->GetNode(0);
+    const QStringList before = Site()->WriteToLines();
+    window->PageControlMain()->setCurrentIndex(TFormMain::mpNodeView);
+    window->TabControlPanels()->setCurrentIndex(0);
+    window->PageControlPanelView()->setCurrentIndex(TFormMain::npDeviceSummary);
+    TKovGeneralGrid *devices = window->FrameGlobalDevices()->DeviceSummary();
+    TKovGeneralGrid *zones = window->FrameGlobalDevices()->ZonalSummary();
+
+    int fitted = 0;
+    for (int l = 0; l < first->LoopList()->LoopCount(); ++l)
+        fitted += first->LoopList()->GetLoop(l)->LoopDevices()->VisibleDeviceCount();
+    ASSERT_GT(FittedOn(first, 1), 0);
+    EXPECT_FALSE(devices->isHidden());
+    EXPECT_EQ(devices->RowCount(), 2 + fitted);
+    // The System loop comes first; its first device is at address 1.
+    const tLoop *system = first->LoopList()->SystemLoop();
+    EXPECT_EQ(devices->Cell(TFrameGlobalDevices::dsLoopName, 2), system->VisibleName());
+    EXPECT_EQ(devices->Cell(TFrameGlobalDevices::dsLoopID, 2), QString::number(system->LoopAddress()));
+    EXPECT_EQ(devices->Cell(TFrameGlobalDevices::dsAddress, 2), QStringLiteral("1"));
+    EXPECT_EQ(devices->Cell(TFrameGlobalDevices::dsName, 2), system->LoopDevices()->LoopDevice(0)->Name());
+
+    // The A-Bus unit at address 1 has its first input in "Plant" (ID 12).
+    QStringList rows;
+    for (int row = 2; row < zones->RowCount(); ++row) {
+        QStringList cells;
+        for (int c = TFrameGlobalDevices::zsZoneID; c <= TFrameGlobalDevices::zsSubDevices; ++c)
+            cells.append(zones->Cell(c, row));
+        rows.append(cells.join(QLatin1Char('|')));
+    }
+    EXPECT_FALSE(zones->isHidden());
+    EXPECT_TRUE(rows.contains(QStringLiteral("12|%1|10|1|1").arg(first->LoopList()->ABusLoop()->VisibleName())))
+        << TestSupport::Joined(rows).toStdString();
+
+    // The summaries follow the node's devices; showing them changes nothing.
+    EXPECT_EQ(Site()->WriteToLines(), before);
+    const int onLoop1 = FittedOn(first, 1);
+    first->LoopList()->LoopAtAddress(1)->LoopDevices()->ClearDevices();
+    window->ShowDeviceSummaries();
+    EXPECT_EQ(devices->RowCount(), 2 + fitted - onLoop1);
+    while (window->ActionUndo()->isEnabled())
+        window->ActionUndo()->trigger();
+    window->ShowDeviceSummaries();
+    EXPECT_EQ(devices->RowCount(), 2 + fitted);
 }
 
 // --- record files
