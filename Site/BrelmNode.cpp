@@ -137,6 +137,7 @@ tBrelmNode::tBrelmNode(const QString &pPropertyName, const QString &pIndex, tKov
     fNodalMap = NewChild<tNodalMapping>(QStringLiteral("Nodal Map"), this);
     // Before the settings whose loop count it keeps.
     fLoopList = NewChild<tLoopList>(QStringLiteral("Loop List"), this);
+    SetDevicePlacement(fLoopList);
     fGeneralProperties = NewChild<tBrelmPanelGeneralProperties>(QStringLiteral("General Properties"), this);
     fDataFilters = NewChild<tDataFilters>(QStringLiteral("Data Filters List"), this);
     fPanelNotes = NewChild<tBrelmPanelNotesFile>(QStringLiteral("Panel Notes"), this);

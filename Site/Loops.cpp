@@ -230,6 +230,84 @@ tLoopList::tLoopList(const QString &pPropertyName, tKovCompoundProperty *pOwner)
     ChildArray()->SetClearRemovesChildren(true);
 }
 
+// ---------------------------------------------------------------------------------
+// tLoopList: device placement
+
+namespace {
+
+// The object of pKind that pSubDevice is placed in; nullptr for another kind.
+const tKovBaseProperty *PlacedIn(const tLoopSubDevice *pSubDevice, tLoopFieldPointerTypeEnum pKind)
+{
+    switch (pKind) {
+    case lf_Zone:
+        return pSubDevice->Zone();
+    case lf_Input:
+        return pSubDevice->InputGroup();
+    case lf_Output:
+        return pSubDevice->OutputGroup();
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
+QList<tPlacedSubDevice> tLoopList::SubDevicesPlacedIn(const tKovBaseProperty *pObject,
+                                                      tLoopFieldPointerTypeEnum pKind) const
+{
+    QList<tPlacedSubDevice> placed;
+    if (!pObject)
+        return placed;
+    for (int l = 0; l < LoopCount(); ++l) {
+        const tLoop *loop = GetLoop(l);
+        const tLoopDevices *devices = loop ? loop->LoopDevices() : nullptr;
+        for (int d = 0; devices && d < devices->DeviceCount(); ++d) {
+            const tLoopDevice *device = devices->LoopDevice(d);
+            if (!device || !device->Fitted())
+                continue;
+            for (int s = 0; s < device->SubDevices()->Count(); ++s) {
+                tLoopSubDevice *sub = device->GetSubDevice(s);
+                if (sub && PlacedIn(sub, pKind) == pObject)
+                    placed.append({sub, loop->LoopAddress(), device->LoopAddress(), sub->Position(),
+                                   sub->DeviceImage(), sub->ExpandedName()});
+            }
+        }
+    }
+    return placed;
+}
+
+bool tLoopList::PlaceSubDevice(TObject *pSubDevice, tKovBaseProperty *pObject, tLoopFieldPointerTypeEnum pKind)
+{
+    auto *sub = dynamic_cast<tLoopSubDevice *>(pSubDevice);
+    if (!sub)
+        return false;
+    switch (pKind) {
+    case lf_Zone:
+        if (!sub->SupportsZones())
+            return false;
+        sub->SetZone(pObject);
+        return true;
+    case lf_Input:
+        if (sub->IOType() != sdt_Input || !sub->HasFieldOfStyle(es_IO_Group))
+            return false;
+        sub->SetInputGroup(pObject);
+        return true;
+    case lf_Output:
+        if (sub->IOType() != sdt_Output || !sub->HasFieldOfStyle(es_IO_Group))
+            return false;
+        sub->SetOutputGroup(pObject);
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString tLoopList::SubDeviceName(const TObject *pSubDevice) const
+{
+    const auto *sub = dynamic_cast<const tLoopSubDevice *>(pSubDevice);
+    return sub ? sub->ExpandedName() : QString();
+}
+
 tLoopList::~tLoopList()
 {
     QObject::disconnect(fTabConnection);

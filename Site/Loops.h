@@ -9,6 +9,7 @@
 // 1 to M, the System loop M + 1, the A-Bus loop M + 2, whose sub-devices are addressed on
 // the sub-loop address M + 3.
 #include "Platform/EventLink.h"
+#include "Site/DevicePlacement.h"
 #include "Site/LoopDevices.h"
 #include "Site/NodeEditors.h"
 
@@ -109,7 +110,9 @@ private:
     tLoopType fLoopType1 = ltNormal;
 };
 
-class tLoopList : public tKovObjectList {
+// The list also answers the zone and group editors for the node's devices: it is the node's
+// device placement.
+class tLoopList : public tKovObjectList, public tBrelmDevicePlacement {
 public:
     tLoopList(const QString &pPropertyName, tKovCompoundProperty *pOwner);
     ~tLoopList() override;
@@ -185,6 +188,13 @@ public:
     void SetupTabs();
     void SetupLoopDetails();
     void CheckLoopErrors();
+
+    // --- device placement: the sub-devices (the device itself included) of the fitted
+    // devices of every loop
+    QList<tPlacedSubDevice> SubDevicesPlacedIn(const tKovBaseProperty *pObject,
+                                               tLoopFieldPointerTypeEnum pKind) const override;
+    bool PlaceSubDevice(TObject *pSubDevice, tKovBaseProperty *pObject, tLoopFieldPointerTypeEnum pKind) override;
+    QString SubDeviceName(const TObject *pSubDevice) const override;
 
     // --- overrides
     // The System and A-Bus loops only.

@@ -1,4 +1,5 @@
 #include "App/Main/FormMain.h"
+#include "App/DevicePage/FrameLoopDevices.h"
 
 #include "App/Frames/ErrorObjects.h"
 #include "App/Frames/FrameErrorList.h"
@@ -24,6 +25,7 @@
 #include "Platform/ModalExec.h"
 #include "Platform/RadioGroup.h"
 #include "Site/BrelmNodeList.h"
+#include "Site/Loops.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -515,9 +517,16 @@ QWidget *TFormMain::BuildNodeViewPage()
     auto *loops = new QWidget;
     loops->setObjectName(QStringLiteral("TabSheetLoops"));
     auto *loopsLayout = new QVBoxLayout(loops);
+    fTabControlLoops = new QTabBar(loops);
+    fTabControlLoops->setObjectName(QStringLiteral("TabControlLoops"));
+    loopsLayout->addWidget(fTabControlLoops);
     fDeviceGridPlace = new QWidget(loops);
     fDeviceGridPlace->setObjectName(QStringLiteral("DeviceGridPlace"));
-    new QVBoxLayout(fDeviceGridPlace);
+    auto *placeLayout = new QVBoxLayout(fDeviceGridPlace);
+    placeLayout->setContentsMargins(0, 0, 0, 0);
+    fFrameLoopDevices = new TFrameLoopDevices(fDeviceGridPlace);
+    fFrameLoopDevices->setObjectName(QStringLiteral("FrameLoopDevices"));
+    placeLayout->addWidget(fFrameLoopDevices);
     loopsLayout->addWidget(fDeviceGridPlace, 1);
     fFrameDeviceErrors = new TFrameErrorList(loops);
     loopsLayout->addWidget(fFrameDeviceErrors);
@@ -709,6 +718,7 @@ void TFormMain::SetEditors()
     nodes->SetSegmentEditorLabel(fLabelSegment);
     nodes->SetPanelImageEditor(fImagePanel);
     nodes->SetEditor(ne_PanelNotesEditor, fMemoPanelNotes);
+    nodes->SetEditor(ne_LoopListEditor, fTabControlLoops);
     for (const tSettingsControl &control : cSettingsControls)
         nodes->SetEditor(control.Editor, fSettingsEditors[control.Editor]);
     nodes->SetLogFileFrame(fFrameLogFiles);
@@ -908,6 +918,25 @@ void TFormMain::SetVisibleNode(tBrelmNode *pNode)
 {
     fVisibleNode = TWeakRef<tBrelmNode>(pNode);
     fKovFile->NodeList()->SetActiveNode(pNode);
+    fActiveLoopLink.GiveBack();
+    if (tLoopList *loops = pNode ? pNode->LoopList() : nullptr)
+        fActiveLoopLink.Take(EventSlot(static_cast<tKovCompoundProperty *>(loops),
+                                       &tKovCompoundProperty::OnActiveChildChange,
+                                       &tKovCompoundProperty::SetOnActiveChildChange),
+                             [this](tKovCompoundProperty *pSender, int pNewChild) {
+                                 fActiveLoopLink.CallKept(pSender, pNewChild);
+                                 ShowActiveLoop();
+                             });
+    ShowActiveLoop();
+}
+
+void TFormMain::ShowActiveLoop()
+{
+    const tBrelmNode *node = VisibleNode();
+    const tLoop *loop = node ? node->ActiveLoop() : nullptr;
+    tLoopDevices *devices = loop ? loop->LoopDevices() : nullptr;
+    if (fFrameLoopDevices->LoopDevices() != devices)
+        fFrameLoopDevices->SetLoopDevices(devices);
 }
 
 void TFormMain::UpdatePanelTabs()
@@ -961,8 +990,20 @@ void TFormMain::TabControlPanelsChange()
 
 void TFormMain::ShowDeviceSummaries()
 {
-    // Nodes carry no loops yet, so no node has fitted devices to list.
     fFrameGlobalDevices->Clear();
+    const int tab = fTabControlPanels->currentIndex();
+    if (tab < 0)
+        return;
+    tBrelmNodeList *nodes = fKovFile->NodeList();
+    if (tab >= nodes->NodeCount()) {
+        // The tabs are out of step with the nodes: build them again and look once more.
+        UpdatePanelTabs();
+        if (fTabControlPanels->currentIndex() < 0 || fTabControlPanels->currentIndex() >= nodes->NodeCount())
+            return;
+    }
+    const tBrelmNode *node = nodes->GetNode(fTabControlPanels->currentIndex());
+    fFrameGlobalDevices->ShowDeviceSummary(node);
+    fFrameGlobalDevices->ShowZoneDeviceSummary(node, fKovFile->ZoneList());
 }
 
 void TFormMain::RefreshEditorsGuarded()
@@ -1022,13 +1063,17 @@ void TFormMain::LocateDevices(int pPanel, int pLoop)
     fKovFile->SetDeviceEditMode(demDeviceEntries);
     tBrelmNodeList *nodes = fKovFile->NodeList();
     const int index = nodes->IndexOfNodeWithID(pPanel);
-    SetVisibleNode(index >= 0 ? nodes->GetNode(index) : nullptr);
+    tBrelmNode *node = index >= 0 ? nodes->GetNode(index) : nullptr;
+    SetVisibleNode(node);
     if (index >= 0 && index < fTabControlPanels->count()) {
         QSignalBlocker block(fTabControlPanels);
         fTabControlPanels->setCurrentIndex(index);
     }
-    // pLoop picks the active loop once nodes hold loops.
-    Q_UNUSED(pLoop);
+    if (tLoop *loop = node ? node->LoopList()->GetLoopWithAddress(pLoop) : nullptr) {
+        node->LoopList()->SetActiveLoop(loop);
+        node->LoopList()->SetupTabs();
+    }
+    ShowActiveLoop();
 }
 
 void TFormMain::ShowLogo()

@@ -8,6 +8,7 @@
 #include "Lib/Controls/SaveDialog.h"
 #include "Lib/Property/ErrorList.h"
 #include "Lib/Property/UndoRedo.h"
+#include "Platform/EventLink.h"
 #include "Site/BrelmFile.h"
 
 #include <QMainWindow>
@@ -30,6 +31,7 @@ class TFormNewIconGroupName;
 class TFormShortNameAndIconEditor;
 class TFrameErrorList;
 class TFrameGlobalDevices;
+class TFrameLoopDevices;
 class TFrameGlobalObjectEditor;
 class TFrameLogFiles;
 class TFormNodeChangeProblems;
@@ -51,8 +53,8 @@ struct tMainWindowStart {
     QString SiteFile;
 };
 
-// The device page of the Node View: the loops' device grid is set into it when the node
-// has loops. Until then it holds nothing but its place.
+// The device page of the Node View: the device grid frame of the active node's active loop
+// is set into it.
 class TDevicePage {
 public:
     virtual ~TDevicePage() = default;
@@ -114,6 +116,8 @@ public:
     QTabBar *TabControlPanels() const { return fTabControlPanels; }
     tBrelmNode *VisibleNode() const { return fVisibleNode.Get(); }
     void SetVisibleNode(tBrelmNode *pNode);
+    // The device page shows the visible node's active loop (nothing without one).
+    void ShowActiveLoop();
     void UpdatePanelTabs();
     void UpdatePanelTabCaptions();
     void TabControlPanelsChange();
@@ -123,6 +127,10 @@ public:
     void LocateDevices(int pPanel, int pLoop);
     void ShowLogo();
     QWidget *DeviceGridPlace() const override { return fDeviceGridPlace; }
+    // The loop tabs above the device page, and the device page of the visible node's active
+    // loop, which follows the node and loop shown.
+    QTabBar *TabControlLoops() const { return fTabControlLoops; }
+    TFrameLoopDevices *FrameLoopDevices() const { return fFrameLoopDevices; }
     TFrameGlobalDevices *FrameGlobalDevices() const { return fFrameGlobalDevices; }
     // The device and zonal summaries of the node of the selected tab. They list the node's
     // fitted devices; without a node, or without devices, the grids are hidden.
@@ -233,6 +241,10 @@ private:
     // The Network View's sheets of the site-wide lists, by place.
     QList<QPair<tSiteMemberSlot, TFrameGlobalObjectEditor *>> fListFrames;
     QWidget *fDeviceGridPlace = nullptr;
+    QTabBar *fTabControlLoops = nullptr;
+    TFrameLoopDevices *fFrameLoopDevices = nullptr;
+    // The visible node's choice of loop, which the device page follows.
+    TEventLink<tKovOnActiveChildChange> fActiveLoopLink;
     TFrameErrorList *fFrameDeviceErrors = nullptr;
     TFrameErrorList *fFrameCETreeErrors = nullptr;
     TFrameErrorList *fFrameErrors = nullptr;

@@ -2,6 +2,9 @@
 
 #include "Lib/Controls/KovGeneralGrid.h"
 #include "Lib/Controls/KovGridEditor.h"
+#include "Causes/Zones.h"
+#include "Site/BrelmNode.h"
+#include "Site/Loops.h"
 
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -49,6 +52,68 @@ QList<TKovGridEditor *> SetUpGrid(TKovGeneralGrid *pGrid, const tColumn (&pColum
         editors.append(editor);
     }
     return editors;
+}
+
+// The name of a sub-device's first object of a kind, "..." after it when it uses several.
+QString ObjectCell(const tKovBaseProperty *pFirst, bool pSeveral)
+{
+    const auto *object = dynamic_cast<const tBrelmGlobalObject *>(pFirst);
+    if (!object)
+        return {};
+    return pSeveral ? object->Name() + QStringLiteral("...") : object->Name();
+}
+
+// The zone of a sub-device's first zone field: its reference, else the zone whose ID the
+// field holds (looked up, not stored).
+const tKovBaseProperty *ZoneOf(const tLoopSubDevice *pSubDevice)
+{
+    const tLoopSubDeviceField *field = pSubDevice->FirstFieldOfStyle(es_Zone);
+    if (!field)
+        return nullptr;
+    if (const tKovBaseProperty *zone = field->Zone())
+        return zone;
+    return field->ZonePointer()->ObjectWithID(field->NumberValue());
+}
+
+// Numbers in ascending order as runs: 1, 2, 3 and 5 give "1-3,5".
+QString Runs(const QList<int> &pNumbers)
+{
+    QStringList runs;
+    for (int i = 0; i < pNumbers.size();) {
+        int last = i;
+        while (last + 1 < pNumbers.size() && pNumbers[last + 1] == pNumbers[last] + 1)
+            ++last;
+        runs.append(last == i ? QString::number(pNumbers[i])
+                              : QStringLiteral("%1-%2").arg(pNumbers[i]).arg(pNumbers[last]));
+        i = last + 1;
+    }
+    return runs.join(QLatin1Char(','));
+}
+
+// Calls pVisit with every loop of pNode and each of its fitted devices, in order.
+template <class V>
+void ForFittedDevices(const tBrelmNode *pNode, V pVisit)
+{
+    const tLoopList *loops = pNode ? pNode->LoopList() : nullptr;
+    for (int l = 0; loops && l < loops->LoopCount(); ++l) {
+        const tLoop *loop = loops->GetLoop(l);
+        const tLoopDevices *devices = loop ? loop->LoopDevices() : nullptr;
+        for (int d = 0; devices && d < devices->DeviceCount(); ++d)
+            if (tLoopDevice *device = devices->LoopDevice(d); device && device->Fitted())
+                pVisit(loop, device);
+    }
+}
+
+// Shows pGrid with rows up to pNextRow - 1, or hides it when no data row was written.
+void ShowRows(TKovGeneralGrid *pGrid, int pNextRow)
+{
+    constexpr int cFirstDataRow = 2;
+    if (pNextRow == cFirstDataRow) {
+        pGrid->hide();
+        return;
+    }
+    pGrid->SetRowCount(pNextRow);
+    pGrid->show();
 }
 
 } // namespace
@@ -99,4 +164,67 @@ void TFrameGlobalDevices::Clear()
         grid->SetRowCount(3);
         grid->hide();
     }
+}
+
+void TFrameGlobalDevices::ShowDeviceSummary(const tBrelmNode *pNode)
+{
+    fDeviceSummary->ClearCells();
+    int row = 2;
+    ForFittedDevices(pNode, [&](const tLoop *pLoop, tLoopDevice *pDevice) {
+        fDeviceSummary->SetRowCount(row + 1);
+        const QString cells[] = {
+            pLoop->VisibleName(),
+            QString::number(pLoop->LoopAddress()),
+            QString::number(pDevice->LoopAddress()),
+            pDevice->DeviceMap()->Value(),
+            QString::number(pDevice->DeviceImage()),
+            pDevice->Name(),
+            ObjectCell(pDevice->FirstZone(), pDevice->HasMultipleZones()),
+            ObjectCell(pDevice->FirstInputGroup(), pDevice->HasMultipleInputGroups()),
+            ObjectCell(pDevice->FirstOutputGroup(), pDevice->HasMultipleOutputGroups()),
+            ObjectCell(pDevice->FirstDisablementGroup(), pDevice->HasMultipleDisablementGroups()),
+            ObjectCell(pDevice->FirstFaultGroup(), pDevice->HasMultipleFaultGroups()),
+        };
+        for (int c = 0; c < dsColumns; ++c)
+            fDeviceSummary->SetCell(c, row, cells[c]);
+        fDeviceSummary->SetCellObject(dsName, row, pDevice);
+        ++row;
+    });
+    ShowRows(fDeviceSummary, row);
+}
+
+void TFrameGlobalDevices::ShowZoneDeviceSummary(const tBrelmNode *pNode, const tBrelmZoneList *pZones)
+{
+    fZonalSummary->ClearCells();
+    int row = 2;
+    for (int z = 0; pNode && pZones && z < pZones->Count(); ++z) {
+        const tBrelmZone *zone = pZones->GetZone(z);
+        if (!zone)
+            continue;
+        ForFittedDevices(pNode, [&](const tLoop *pLoop, tLoopDevice *pDevice) {
+            QList<int> numbers;
+            for (int s = 1; s < pDevice->SubDevices()->Count(); ++s)
+                if (const tLoopSubDevice *sub = pDevice->GetSubDevice(s); sub && ZoneOf(sub) == zone)
+                    numbers.append(s);
+            if (numbers.isEmpty())
+                return;
+            fZonalSummary->SetRowCount(row + 1);
+            const QString cells[] = {
+                zone->ExpandedName(),
+                zone->ID()->Value(),
+                pLoop->VisibleName(),
+                QString::number(pLoop->LoopAddress()),
+                QString::number(pDevice->LoopAddress()),
+                Runs(numbers),
+                pDevice->DeviceMap()->Value(),
+                QString::number(pDevice->DeviceImage()),
+                pDevice->Name(),
+            };
+            for (int c = 0; c < zsColumns; ++c)
+                fZonalSummary->SetCell(c, row, cells[c]);
+            fZonalSummary->SetCellObject(zsName, row, pDevice);
+            ++row;
+        });
+    }
+    ShowRows(fZonalSummary, row);
 }

@@ -5,6 +5,8 @@
 #include <QFrame>
 
 class QTabWidget;
+class tBrelmNode;
+class tBrelmZoneList;
 class TImageList;
 class TKovGeneralGrid;
 class TKovGridEditor;
@@ -30,6 +32,13 @@ public:
     void SetMaxDevNameLen(int pLength);
     // Empties both grids and hides them: no devices to show.
     void Clear();
+    // One row per fitted device of pNode's loops, with the first object of each kind its
+    // sub-devices use ("..." after it when they use several); hidden without rows.
+    void ShowDeviceSummary(const tBrelmNode *pNode);
+    // For every zone of pZones, one row per fitted device of pNode with sub-devices (from 1
+    // on) in that zone, their numbers as runs ("1-3,5"); hidden without rows. Both summaries
+    // only read the model.
+    void ShowZoneDeviceSummary(const tBrelmNode *pNode, const tBrelmZoneList *pZones);
 
 private:
     TKovGridEditor *fDeviceImage = nullptr;

@@ -4,6 +4,7 @@
 #include "Definitions/PgmCfg.h"
 #include "Platform/ModalExec.h"
 #include "Site/BrelmNodeList.h"
+#include "Site/Loops.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -16,8 +17,18 @@
 
 tFittedDevices FittedDevices(const tBrelmNode *pNode)
 {
-    Q_UNUSED(pNode);
-    return {};
+    tFittedDevices fitted;
+    const tLoopList *loops = pNode ? pNode->LoopList() : nullptr;
+    for (int i = 0; loops && i < loops->LoopCount(); ++i) {
+        const tLoop *loop = loops->GetLoop(i);
+        if (!loop || loop->LoopDevices()->VisibleDeviceCount() == 0)
+            continue;
+        if (loop->LoopType() == ltA_Bus)
+            fitted.ABusDevices = true;
+        else if (loop->LoopType() == ltNormal)
+            fitted.PopulatedNormalLoops.append(loop->LoopAddress());
+    }
+    return fitted;
 }
 
 TFormNodeChangeProblems::TFormNodeChangeProblems(QWidget *pParent) : QDialog(pParent)

@@ -4,7 +4,6 @@
 #include "Lib/Property/EnumTable.h"
 
 #include <QDialog>
-#include <QFlags>
 
 class QCheckBox;
 class QLabel;
@@ -21,11 +20,29 @@ enum tNodeTypeIncompatibility {
 };
 KOV_ENUM_IDENTIFIERS(tNodeTypeIncompatibility, nti_Has_Populated_Normal_Loops, nti_Has_A_Bus_Devices,
                      nti_Max_Devices_of_this_type_aready_fitted)
-using tNodeTypeIncompatibilities = QFlags<tNodeTypeIncompatibility>;
+// A set of them. The values count from 0, so they are positions of bits, not flags.
+class tNodeTypeIncompatibilities {
+public:
+    constexpr tNodeTypeIncompatibilities() = default;
+    constexpr tNodeTypeIncompatibilities(tNodeTypeIncompatibility p) : fBits(Bit(p)) {}
+    constexpr bool testFlag(tNodeTypeIncompatibility p) const { return (fBits & Bit(p)) != 0; }
+    constexpr explicit operator bool() const { return fBits != 0; }
+    constexpr bool operator!() const { return fBits == 0; }
+    constexpr tNodeTypeIncompatibilities &operator|=(tNodeTypeIncompatibilities p)
+    {
+        fBits |= p.fBits;
+        return *this;
+    }
+    constexpr tNodeTypeIncompatibilities operator|(tNodeTypeIncompatibilities p) const { return p |= *this; }
+    constexpr bool operator==(const tNodeTypeIncompatibilities &) const = default;
+
+private:
+    static constexpr unsigned Bit(tNodeTypeIncompatibility p) { return 1u << unsigned(p); }
+    unsigned fBits = 0;
+};
 
 // The devices a node has fitted, as far as a change of node type cares: the addresses of
-// its normal loops that hold devices, and whether its A-Bus loop does. The node's loops
-// answer this once it has them; until then a node has no devices fitted.
+// its normal loops that hold fitted devices, and whether its A-Bus loop does.
 struct tFittedDevices {
     QList<int> PopulatedNormalLoops;
     bool ABusDevices = false;

@@ -85,6 +85,20 @@ protected:
         QCoreApplication::processEvents();
     }
 
+    // Saves the site as a new file, starts the window again on it and returns the lines
+    // that were written.
+    QStringList SaveAndReopen()
+    {
+        const QString saved = folder.filePath(QStringLiteral("Saved.brelm"));
+        answers.files = {saved};
+        EXPECT_TRUE(window->KovFile()->SaveAs(saved, false));
+        const QStringList written = window->KovFile()->WriteToLines();
+        window.reset();
+        Start(saved);
+        EXPECT_EQ(window->KovFile()->FileName(), saved);
+        return written;
+    }
+
     tBrelmFile *Site() const { return window->KovFile(); }
     tBrelmNodeList *Nodes() const { return Site()->NodeList(); }
 

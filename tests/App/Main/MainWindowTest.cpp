@@ -1,9 +1,12 @@
 // The real main window on the offscreen platform: start-up with and without a usable
 // definition document, the expert options and their settings, a site opened, edited
 // through the controls, undone, saved and read again, and record files imported.
+#include "App/DevicePage/FrameLoopDevices.h"
 #include "App/Frames/ErrorObjects.h"
 #include "App/Frames/FrameGlobalObjectEditor.h"
 #include "App/Main/FormMain.h"
+#include "App/Main/FrameGlobalDevices.h"
+#include "Lib/Controls/KovGeneralGrid.h"
 #include "Causes/GlobalObject.h"
 #include "App/Main/SmallWindows.h"
 #include "Comms/Comm32.h"
@@ -14,10 +17,12 @@
 #include "Platform/ModalExec.h"
 #include "Platform/RadioGroup.h"
 #include "Site/BrelmNodeList.h"
+#include "Site/Loops.h"
 #include "Site/RecordLines.h"
 #include "common/TestSupport.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -249,14 +254,7 @@ TEST_F(MainWindow, ASiteOpenedEditedUndoneAndSavedReadsBackEqual)
     EXPECT_EQ(maintenance->text(), QStringLiteral("Call 0100"));
 
     window->TabControlPanels()->setCurrentIndex(0); // the window opens a site on its first node
-    const QString saved = folder.filePath(QStringLiteral("Saved.brelm"));
-    answers.files = {saved};
-    ASSERT_TRUE(Site()->SaveAs(saved, false));
-    const QStringList written = Site()->WriteToLines();
-    window.reset();
-
-    Start(saved);
-    ASSERT_EQ(Site()->FileName(), saved);
+    const QStringList written = SaveAndReopen();
     EXPECT_EQ(Nodes()->GetNode(1)->Name()->Value(), QStringLiteral("Plant Room"));
     EXPECT_TRUE(TestSupport::Joined(Site()->WriteToLines()).contains(QStringLiteral("Call 0100")));
     EXPECT_EQ(Site()->WriteToLines(), written);
@@ -290,7 +288,127 @@ TEST_F(MainWindow, LocateDevicesShowsTheLoopsOfTheNodeWithThatAddress)
     EXPECT_EQ(Nodes()->ActiveNode(), last);
     EXPECT_EQ(window->TabControlPanels()->currentIndex(), Nodes()->NodeCount() - 1);
     EXPECT_EQ(Site()->DeviceEditMode(), demDeviceEntries);
-    EXPECT_NE(window->DeviceGridPlace(), nullptr);
+    EXPECT_EQ(window->FrameLoopDevices()->parentWidget(), window->DeviceGridPlace());
+    ASSERT_NE(last->ActiveLoop(), nullptr);
+    EXPECT_EQ(window->FrameLoopDevices()->LoopDevices(), last->ActiveLoop()->LoopDevices());
+}
+
+// The device page follows the node and loop shown; a field edited through its property
+// panel is undone and redone with the window's commands and saved.
+TEST_F(MainWindow, TheDevicePageEditsTheActiveLoopOfTheVisibleNode)
+{
+    Start(site);
+    window->resize(1200, 900);
+    TFrameLoopDevices *page = window->FrameLoopDevices();
+    tBrelmNode *first = Nodes()->GetNode(0);
+    window->LocateDevices(first->ID(), 1);
+    QCoreApplication::processEvents();
+    tLoopDevices *devices = first->LoopList()->LoopAtAddress(1)->LoopDevices();
+    ASSERT_EQ(page->LoopDevices(), devices);
+
+    // Another loop through the loop tabs, another node through the node tabs, and back.
+    QTabBar *loops = window->TabControlLoops();
+    ASSERT_GE(loops->count(), 3);
+    for (int tab = 0; tab < loops->count(); ++tab) {
+        loops->setCurrentIndex(tab);
+        EXPECT_EQ(page->LoopDevices(), first->ActiveLoop()->LoopDevices()) << tab;
+        EXPECT_EQ(loops->tabText(tab), first->ActiveLoop()->VisibleName());
+    }
+    window->TabControlPanels()->setCurrentIndex(1);
+    const tLoop *other = Nodes()->GetNode(1)->ActiveLoop();
+    EXPECT_EQ(page->LoopDevices(), other ? other->LoopDevices() : nullptr);
+    window->TabControlPanels()->setCurrentIndex(0);
+    window->LocateDevices(first->ID(), 1);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(page->LoopDevices(), devices);
+
+    // The first device chosen on the grid; a list field of its own steps to its next entry.
+    QWidget *cells = page->DeviceGrid()->viewport();
+    QTest::mouseClick(cells, Qt::LeftButton, {}, page->DeviceGrid()->CellRectOf(1).center());
+    ASSERT_EQ(devices->Selection().Text(), QStringLiteral("1"));
+    ASSERT_EQ(page->EditedSubDevices().size(), 1);
+    tLoopSubDevice *edited = page->EditedSubDevices().first();
+    int field = -1;
+    QComboBox *combo = nullptr;
+    for (int i = 0; i < edited->FieldCount() && !combo; ++i)
+        if ((combo = qobject_cast<QComboBox *>(page->FieldEditor(i))) && combo->count() >= 2)
+            field = i;
+        else
+            combo = nullptr;
+    ASSERT_NE(combo, nullptr) << "the fixture's first device has a list field";
+    const QString old = edited->GetField(field)->Value();
+    combo->setFocus();
+    QTest::keyClick(combo, combo->currentIndex() + 1 < combo->count() ? Qt::Key_Down : Qt::Key_Up);
+    const QString changed = edited->GetField(field)->Value();
+    ASSERT_NE(changed, old);
+    ASSERT_TRUE(window->ActionUndo()->isEnabled());
+
+    window->ActionUndo()->trigger();
+    EXPECT_EQ(edited->GetField(field)->Value(), old);
+    window->ActionRedo()->trigger();
+    EXPECT_EQ(edited->GetField(field)->Value(), changed);
+
+    const QStringList written = SaveAndReopen();
+    EXPECT_EQ(Nodes()->GetNode(0)->LoopList()->LoopAtAddress(1)->LoopDevices()->LoopDevice(0)->GetSubDevice(0)
+                  ->GetField(field)->Value(),
+              changed);
+    EXPECT_EQ(Site()->WriteToLines(), written);
+    EXPECT_TRUE(messages.isEmpty()) << TestSupport::Joined(messages).toStdString();
+}
+
+int FittedOn(const tBrelmNode *pNode, int pLoop)
+{
+    return pNode->LoopList()->LoopAtAddress(pLoop)->LoopDevices()->VisibleDeviceCount();
+}
+
+// The summaries of the fixture's first node list its fitted devices and the zones of their
+// sub-devices, and writing them changes nothing in the document.
+TEST_F(MainWindow, TheDeviceSummariesListTheFittedDevicesOfTheNodeShown)
+{
+    Start(site);
+    tBrelmNode *first = Nodes()->GetNode(0);
+    const QStringList before = Site()->WriteToLines();
+    window->PageControlMain()->setCurrentIndex(TFormMain::mpNodeView);
+    window->TabControlPanels()->setCurrentIndex(0);
+    window->PageControlPanelView()->setCurrentIndex(TFormMain::npDeviceSummary);
+    TKovGeneralGrid *devices = window->FrameGlobalDevices()->DeviceSummary();
+    TKovGeneralGrid *zones = window->FrameGlobalDevices()->ZonalSummary();
+
+    int fitted = 0;
+    for (int l = 0; l < first->LoopList()->LoopCount(); ++l)
+        fitted += first->LoopList()->GetLoop(l)->LoopDevices()->VisibleDeviceCount();
+    ASSERT_GT(FittedOn(first, 1), 0);
+    EXPECT_FALSE(devices->isHidden());
+    EXPECT_EQ(devices->RowCount(), 2 + fitted);
+    // The System loop comes first; its first device is at address 1.
+    const tLoop *system = first->LoopList()->SystemLoop();
+    EXPECT_EQ(devices->Cell(TFrameGlobalDevices::dsLoopName, 2), system->VisibleName());
+    EXPECT_EQ(devices->Cell(TFrameGlobalDevices::dsLoopID, 2), QString::number(system->LoopAddress()));
+    EXPECT_EQ(devices->Cell(TFrameGlobalDevices::dsAddress, 2), QStringLiteral("1"));
+    EXPECT_EQ(devices->Cell(TFrameGlobalDevices::dsName, 2), system->LoopDevices()->LoopDevice(0)->Name());
+
+    // The A-Bus unit at address 1 has its first input in "Plant" (ID 12).
+    QStringList rows;
+    for (int row = 2; row < zones->RowCount(); ++row) {
+        QStringList cells;
+        for (int c = TFrameGlobalDevices::zsZoneID; c <= TFrameGlobalDevices::zsSubDevices; ++c)
+            cells.append(zones->Cell(c, row));
+        rows.append(cells.join(QLatin1Char('|')));
+    }
+    EXPECT_FALSE(zones->isHidden());
+    EXPECT_TRUE(rows.contains(QStringLiteral("12|%1|10|1|1").arg(first->LoopList()->ABusLoop()->VisibleName())))
+        << TestSupport::Joined(rows).toStdString();
+
+    // The summaries follow the node's devices; showing them changes nothing.
+    EXPECT_EQ(Site()->WriteToLines(), before);
+    const int onLoop1 = FittedOn(first, 1);
+    first->LoopList()->LoopAtAddress(1)->LoopDevices()->ClearDevices();
+    window->ShowDeviceSummaries();
+    EXPECT_EQ(devices->RowCount(), 2 + fitted - onLoop1);
+    while (window->ActionUndo()->isEnabled())
+        window->ActionUndo()->trigger();
+    window->ShowDeviceSummaries();
+    EXPECT_EQ(devices->RowCount(), 2 + fitted);
 }
 
 // --- record files

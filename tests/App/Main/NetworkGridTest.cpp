@@ -194,4 +194,46 @@ TEST_F(NodeChangeProblems, TheMostNodesOfTheNewTypeCannotBeProceededOver)
     EXPECT_EQ(node->NodalType(), before);
 }
 
+// The fixture's first node has devices on its A-Bus loop and on normal loops 1 and 2: a type
+// with fewer loops and no A-Bus cannot take them, a type with room for them can.
+TEST_F(NodeChangeProblems, PopulatedLoopsAndABusDevicesTheNewTypeLacksAreProblems)
+{
+    tBrelmNode *node = Nodes()->GetNode(0);
+    const tFittedDevices fitted = FittedDevices(node);
+    EXPECT_EQ(fitted.PopulatedNormalLoops, (QList<int>{1, 2}));
+    EXPECT_TRUE(fitted.ABusDevices);
+
+    tNodalType *repeater = Type(QStringLiteral("BR-1 Network Repeater"));
+    tNodalType *eightLoops = Type(QStringLiteral("BP-8 Eight Loop Panel"));
+    ASSERT_NE(repeater, nullptr);
+    ASSERT_NE(eightLoops, nullptr);
+    ASSERT_LT(repeater->MaxLoops(), 2);
+    ASSERT_FALSE(repeater->ShowA_Bus());
+    ASSERT_EQ(eightLoops->MaxLoops(), 8);
+    ASSERT_TRUE(eightLoops->ShowA_Bus());
+    EXPECT_EQ(Form()->CanChangeNodeType(node, repeater),
+              tNodeTypeIncompatibilities(nti_Has_Populated_Normal_Loops) | nti_Has_A_Bus_Devices);
+    EXPECT_FALSE(Form()->CanChangeNodeType(node, eightLoops)); // it shows an A-Bus
+
+    QString shown;
+    ModalExec::TScopedHook hook([&](QDialog *) {
+        shown = Form()->MemoProblemsDetected()->toPlainText();
+        EXPECT_FALSE(Form()->LabelFollowingProblemsDetected()->isHidden());
+        EXPECT_TRUE(Form()->BitBtnProceedAnyway()->isEnabled());
+        Form()->CheckBoxIgnoreSimilarProblems()->setChecked(true);
+        return int(QDialog::Accepted);
+    });
+    EXPECT_TRUE(Form()->Execute(node, repeater));
+    EXPECT_EQ(shown, QStringLiteral("Has Populated Normal Loops\nHas A Bus Devices"));
+    // Ignored from now on, until cleared.
+    EXPECT_FALSE(Form()->CanChangeNodeType(node, repeater));
+    Form()->ClearIgnoredIncompatibilities();
+    EXPECT_TRUE(Form()->CanChangeNodeType(node, repeater));
+
+    // Once its devices are gone the node may change.
+    node->ClearDevices();
+    EXPECT_EQ(FittedDevices(node).PopulatedNormalLoops, QList<int>());
+    EXPECT_FALSE(Form()->CanChangeNodeType(node, repeater).testFlag(nti_Has_Populated_Normal_Loops));
+}
+
 } // namespace

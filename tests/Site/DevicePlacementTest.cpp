@@ -1,0 +1,70 @@
+// A node's loops as the zone and group editors see them: the fitted sub-devices placed in an
+// object, moving one into another, and the names the editors show.
+#include "common/SiteFixture.h"
+#include "Causes/Zones.h"
+#include "Lib/Property/UndoRedo.h"
+#include "Site/Loops.h"
+
+namespace {
+
+class DevicePlacement : public SiteTest {
+protected:
+    void SetUp() override
+    {
+        SiteTest::SetUp();
+        LoadFixture();
+        undo.Clear();
+    }
+    tBrelmNode *Node1() const { return Nodes()->NodeWithID(1); }
+    tBrelmZone *Zone(int i) const { return site->ZoneList()->GetZone(i); }
+    // The fixture's A-Bus unit at address 1 of loop 10, whose first input is in "Plant".
+    tLoopDevice *Unit() const { return Node1()->LoopList()->LoopAtAddress(10)->LoopDevices()->LoopDevice(0); }
+};
+
+TEST_F(DevicePlacement, TheNodeListsItsSubDevicesPlacedInAZone)
+{
+    ASSERT_EQ(Node1()->DevicePlacement(), Node1()->LoopList());
+    const QList<tPlacedSubDevice> placed = Node1()->SubDevicesPlacedIn(Zone(2), lf_Zone);
+    ASSERT_EQ(placed.size(), 1);
+    EXPECT_EQ(placed[0].SubDevice, Unit()->GetSubDevice(1));
+    EXPECT_EQ(placed[0].Loop, 10);
+    EXPECT_EQ(placed[0].Address, 1);
+    EXPECT_EQ(placed[0].Index, 1);
+    EXPECT_EQ(placed[0].Name, Unit()->GetSubDevice(1)->ExpandedName());
+    EXPECT_EQ(Zone(2)->DevicesUsing(Node1()), QStringList{placed[0].Name});
+    EXPECT_TRUE(Node1()->SubDevicesPlacedIn(Zone(1), lf_Zone).isEmpty());
+    EXPECT_TRUE(Nodes()->NodeWithID(3)->SubDevicesPlacedIn(Zone(2), lf_Zone).isEmpty());
+
+    // An unfitted device's sub-devices are no longer placed anywhere.
+    Unit()->SetDevice(nullptr);
+    EXPECT_TRUE(Node1()->SubDevicesPlacedIn(Zone(2), lf_Zone).isEmpty());
+}
+
+TEST_F(DevicePlacement, MovingASubDeviceIsOneUndoStep)
+{
+    tLoopSubDevice *input = Unit()->GetSubDevice(1);
+    tBrelmDevicePlacement *placement = Node1()->DevicePlacement();
+    {
+        const tUndoGroup step(&undo);
+        EXPECT_TRUE(placement->PlaceSubDevice(input, Zone(1), lf_Zone));
+    }
+    EXPECT_EQ(input->Zone(), Zone(1));
+    EXPECT_EQ(Node1()->SubDevicesPlacedIn(Zone(1), lf_Zone).size(), 1);
+    EXPECT_TRUE(Zone(2)->DevicesUsing(Node1()).isEmpty());
+    undo.Undo();
+    EXPECT_EQ(input->Zone(), Zone(2));
+    EXPECT_EQ(Zone(2)->DevicesUsing(Node1()).size(), 1);
+}
+
+TEST_F(DevicePlacement, AGroupOfTheWrongDirectionIsRefused)
+{
+    tLoopSubDevice *input = Unit()->GetSubDevice(1);
+    ASSERT_EQ(input->IOType(), sdt_Input);
+    tBrelmDevicePlacement *placement = Node1()->DevicePlacement();
+    EXPECT_FALSE(placement->PlaceSubDevice(input, Zone(1), lf_Output));
+    EXPECT_FALSE(placement->PlaceSubDevice(Zone(1), Zone(1), lf_Zone));
+    EXPECT_EQ(input->Zone(), Zone(2));
+    EXPECT_EQ(placement->SubDeviceName(input), input->ExpandedName());
+}
+
+} // namespace
