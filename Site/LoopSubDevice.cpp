@@ -492,6 +492,10 @@ QString tLoopSubDevice::CustomImagePath() const
     const tBrelmFile *site = BrelmFile();
     const QString folder =
         site && !site->FileName().isEmpty() ? QFileInfo(site->FileName()).absolutePath() : QString();
+    // A relative name belongs to the document's folder; a document not yet saved has none,
+    // and the program's working folder is no stand-in for it.
+    if (folder.isEmpty() && QFileInfo(PathHelper::Normalised(stored)).isRelative())
+        return QString();
     return PathHelper::Resolve(stored, folder);
 }
 

@@ -1,6 +1,7 @@
 #include "App/DevicePage/FrameLoopDevices.h"
 
 #include "App/Frames/FormReplace.h"
+#include "Causes/GlobalObject.h"
 #include "Definitions/PgmCfg.h"
 #include "Lib/Property/UndoRedo.h"
 #include "Platform/ExceptionBoundary.h"
@@ -313,7 +314,8 @@ TFrameLoopDevices::TFrameLoopDevices(QWidget *pParent)
       fPalette(new QButtonGroup(this)), fPanelDeviceProperties(new QWidget(this)),
       fSubDeviceEditor(new QTabBar(fPanelDeviceProperties)), fNameEditor(new QLineEdit(fPanelDeviceProperties)),
       fTypeEditor(new QLineEdit(fPanelDeviceProperties)), fIOTypeEditor(new QComboBox(fPanelDeviceProperties)),
-      fBriefTextEditor(new QLineEdit(fPanelDeviceProperties)), fFieldLayout(new QFormLayout)
+      fBriefTextEditor(new QLineEdit(fPanelDeviceProperties)), fIconEditor(new QLabel(fPanelDeviceProperties)),
+      fFieldLayout(new QFormLayout)
 {
     fPalette->setExclusive(false);
     auto *paletteLayout = new QVBoxLayout(fPalettePanel);
@@ -333,6 +335,7 @@ TFrameLoopDevices::TFrameLoopDevices(QWidget *pParent)
     properties->addRow(TranslateText(QStringLiteral("Short Text")), fBriefTextEditor);
     auto *panelLayout = new QVBoxLayout(fPanelDeviceProperties);
     panelLayout->addWidget(fSubDeviceEditor);
+    panelLayout->addWidget(fIconEditor);
     panelLayout->addLayout(properties);
     panelLayout->addLayout(fFieldLayout);
     panelLayout->addStretch();
@@ -354,10 +357,7 @@ TFrameLoopDevices::TFrameLoopDevices(QWidget *pParent)
     });
     fGrid->SetOnChange([this](TObject *) { RefreshEditors(); });
     QObject::connect(fSubDeviceEditor, &QTabBar::currentChanged, this, [this](int) {
-        ExceptionBoundary::Guarded([&] {
-            BuildNameEditor();
-            BuildSubDeviceFieldEditor();
-        });
+        ExceptionBoundary::Guarded([&] { BuildItemEditors(); });
     });
     QObject::connect(fNameEditor, &QLineEdit::editingFinished, this,
                      [this] { ExceptionBoundary::Guarded([&] { NameEdited(); }); });
@@ -441,6 +441,12 @@ void TFrameLoopDevices::RefreshEditors()
 {
     fGrid->ResizeDeviceGrid();
     BuildSubDeviceEditor();
+    BuildItemEditors();
+}
+
+void TFrameLoopDevices::BuildItemEditors()
+{
+    BuildSubDeviceIconEditor();
     BuildNameEditor();
     BuildSubDeviceFieldEditor();
 }
@@ -470,8 +476,7 @@ void TFrameLoopDevices::SetErrorObject(tLoopDevice *pDevice, tLoopSubDevice *pSu
         const int tab = pSubDevice ? pSubDevice->Position() : 0;
         fSubDeviceEditor->setCurrentIndex(tab < fSubDeviceEditor->count() ? tab : 0);
     }
-    BuildNameEditor();
-    BuildSubDeviceFieldEditor();
+    BuildItemEditors();
 }
 
 void TFrameLoopDevices::BuildSubDeviceEditor()
@@ -505,6 +510,29 @@ void TFrameLoopDevices::BuildSubDeviceEditor()
                                                 : name);
     }
     fSubDeviceEditor->setCurrentIndex(current >= 0 && current < fSubDeviceEditor->count() ? current : 0);
+}
+
+void TFrameLoopDevices::BuildSubDeviceIconEditor()
+{
+    const QList<tLoopSubDevice *> items = EditedSubDevices();
+    // Looked up once: a custom image is read from its file on first use.
+    const int first = items.isEmpty() ? -1 : items.first()->CustomImageIndex();
+    const bool same = !items.isEmpty() && std::all_of(items.begin(), items.end(), [&](const tLoopSubDevice *pItem) {
+        return pItem->CustomImageIndex() == first;
+    });
+    const tSkelt4PgmCfg *cfg = PgmCfg();
+    fIconSpecial = !same;
+    fIconIndex = same ? first : 1;
+    const TImageList *images = !cfg ? nullptr : fIconSpecial ? cfg->ImageListSpecial() : cfg->ImageListComponentPalette();
+    fIconEditor->setPixmap(images && fIconIndex >= 0 && fIconIndex < images->Count() ? images->Image(fIconIndex)
+                                                                                      : QPixmap());
+}
+
+int TFrameLoopDevices::SubDeviceIconIndex(bool *pSpecial) const
+{
+    if (pSpecial)
+        *pSpecial = fIconSpecial;
+    return fIconIndex;
 }
 
 void TFrameLoopDevices::BuildNameEditor()
@@ -641,16 +669,19 @@ QWidget *TFrameLoopDevices::MakeFieldEditor(int pIndex, const tLoopSubDeviceFiel
     case es_IO_Group:
     case es_Isolation_Group:
     case es_Fault_Group: {
-        // The referenced object's name; choosing one is the selection dialog's (not here yet).
+        // The referenced object's name; a click opens the site's selection of such objects.
         const tLoopSubDevice *sub = pField->OwnerAsSubdevice();
         if (definition->DeviceFieldEditorStyle() == es_IO_Group && sub && sub->IOType() != sdt_Input &&
             sub->IOType() != sdt_Output)
             return nullptr;
         const tLoopFieldReference *reference = pField->CurrentPointer();
-        const tKovBaseProperty *object = reference ? reference->ObjectWithID(pField->NumberValue()) : nullptr;
+        const tKovBaseProperty *object = !reference                      ? nullptr
+                                         : reference->DestinationObject() ? reference->DestinationObject()
+                                                                          : reference->ObjectWithID(pField->NumberValue());
         auto *button = new QToolButton(fPanelDeviceProperties);
         button->setText(object ? object->Value() : TranslatePlaceholder(QStringLiteral("None")));
-        button->setEnabled(false);
+        QObject::connect(button, &QToolButton::clicked, this,
+                         [this, pIndex] { ExceptionBoundary::Guarded([&] { ReferenceEdited(pIndex); }); });
         editor = button;
         break;
     }
@@ -682,6 +713,65 @@ void TFrameLoopDevices::FieldEdited(int pField, const QString &pValue)
             if (tLoopSubDeviceField *field = pItem->GetField(pField))
                 field->SetValue(pValue);
         });
+    });
+}
+
+void TFrameLoopDevices::ReferenceEdited(int pField)
+{
+    const QList<tLoopSubDevice *> items = EditedSubDevices();
+    tLoopDevices *devices = LoopDevices();
+    tBrelmFile *site = devices ? devices->BrelmFile() : nullptr;
+    const tLoopSubDeviceField *first = items.isEmpty() ? nullptr : items.first()->GetField(pField);
+    if (!site || !first)
+        return;
+    // The list the field refers into: an IO group by the item's IO type, isolation and fault
+    // groups are input groups.
+    tLoopFieldPointerTypeEnum kind = lf_Input;
+    const char *caption = "Select Input Group";
+    switch (first->EditorStyle()) {
+    case es_Zone:
+        kind = lf_Zone;
+        caption = "Select Zone";
+        break;
+    case es_IO_Group:
+        if (items.first()->IOType() == sdt_Output) {
+            kind = lf_Output;
+            caption = "Select Output Group";
+        } else if (items.first()->IOType() != sdt_Input)
+            return;
+        break;
+    case es_Isolation_Group:
+    case es_Fault_Group: break;
+    default: return;
+    }
+    const tLoopFieldReference *reference = first->CurrentPointer();
+    tKovBaseProperty *current = reference ? reference->DestinationObject() : nullptr;
+    tLoopFieldPointerTypeEnum page = kind;
+    tKovBaseProperty *chosen = site->SelectFromList(QString::fromLatin1(caption), false, current, {kind}, page,
+                                                    devices->OwnerNode());
+    if (chosen == current)
+        return;
+    const auto *object = dynamic_cast<const tBrelmGlobalObject *>(chosen);
+    const QString value = QString::number(object ? object->IDValue() : 0);
+    EditAll([&](tLoopSubDevice *pItem) {
+        tLoopSubDeviceField *field = pItem->GetField(pField);
+        if (!field || field->EditorStyle() != first->EditorStyle())
+            return;
+        switch (kind) {
+        case lf_Zone: field->SetZone(chosen); break;
+        case lf_Output:
+            if (pItem->IOType() != sdt_Output)
+                return;
+            field->SetOutputGroup1(chosen);
+            break;
+        default:
+            if (field->EditorStyle() == es_IO_Group && pItem->IOType() != sdt_Input)
+                return;
+            field->SetInputGroup1(chosen);
+            break;
+        }
+        // The value is the object's number, as the record carries it.
+        field->SetValue(value);
     });
 }
 

@@ -22,6 +22,7 @@
 class QButtonGroup;
 class QComboBox;
 class QFormLayout;
+class QLabel;
 class QLineEdit;
 class QTabBar;
 class QToolButton;
@@ -107,6 +108,12 @@ public:
     QLineEdit *SubDeviceTypeEditor() const { return fTypeEditor; }
     QComboBox *SubDeviceIOTypeEditor() const { return fIOTypeEditor; }
     QLineEdit *SubDeviceBriefTextEditor() const { return fBriefTextEditor; }
+    // The picture of the edited items: their common image (a custom image where they have
+    // one), else the special list's "various" picture.
+    QLabel *SubDeviceIconEditor() const { return fIconEditor; }
+    // The image index the picture shows: in the device image list, or (pSpecial) in the
+    // special image list.
+    int SubDeviceIconIndex(bool *pSpecial = nullptr) const;
     // The field rows: the editor of the sub-device's field pField, nullptr when it has none.
     QWidget *FieldEditor(int pField) const;
     int FieldEditorCount() const { return int(fFieldEditors.size()); }
@@ -119,11 +126,16 @@ private:
     std::vector<tDeviceButton> PaletteTypes() const;
     void BuildPalette();
     void BuildSubDeviceEditor();
+    void BuildSubDeviceIconEditor();
     void BuildNameEditor();
     void BuildSubDeviceFieldEditor();
+    // The picture, name and field editors of the items the panel edits now.
+    void BuildItemEditors();
     void ClearFieldEditors();
     QWidget *MakeFieldEditor(int pIndex, const tLoopSubDeviceField *pField, bool pDiffers);
     void FieldEdited(int pField, const QString &pValue);
+    // Asks for the site-wide object of reference field pField and gives it to every item.
+    void ReferenceEdited(int pField);
     void NameEdited();
     void IOTypeChosen();
     // pWork on every edited item as one undo step, then the editors again.
@@ -138,6 +150,9 @@ private:
     QLineEdit *fTypeEditor;
     QComboBox *fIOTypeEditor;
     QLineEdit *fBriefTextEditor;
+    QLabel *fIconEditor;
+    int fIconIndex = -1;
+    bool fIconSpecial = false;
     QFormLayout *fFieldLayout;
     std::vector<std::pair<int, QWidget *>> fFieldEditors; // field index, editor
     tRecordFieldGuard fNameGuard;

@@ -1,33 +1,36 @@
 // The device page of a loop of the fixture site driven by mouse and keys: ranges selected
 // with and without Ctrl, a palette type placed on a range with the replacement question
 // answered, devices dragged to another address, a field of several devices edited as one
-// undo step; drawing the page makes nothing and leaves the document as it was.
+// undo step; a zone row answered through the site's selection dialog; the panel's picture;
+// drawing the page makes nothing and leaves the document as it was.
 #include "App/DevicePage/FrameLoopDevices.h"
+#include "App/Frames/DialogAnswers.h"
 #include "App/Frames/FormReplace.h"
+#include "App/Frames/FormSelectGlobalObject.h"
+#include "Causes/Zones.h"
 #include "Platform/ImageList.h"
 #include "Platform/ModalExec.h"
 #include "Site/Loops.h"
-#include "common/SiteFixture.h"
+#include "common/PicturesFixture.h"
 
 #include <QComboBox>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTest>
+#include <QToolButton>
 
 namespace {
 
-class DeviceGrid : public SiteTest {
+class DeviceGrid : public SitePicturesTest {
 protected:
     void SetUp() override
     {
-        SiteTest::SetUp();
-        // The device pictures, as the program makes them at start-up.
-        images = std::make_unique<TImageList>(32, 32);
-        Cfg()->SetImageListComponentPalette(images.get());
-        LoadFixture();
+        SitePicturesTest::SetUp();
         frame = std::make_unique<TFrameLoopDevices>();
         frame->resize(900, 600);
         frame->show();
@@ -35,9 +38,7 @@ protected:
     void TearDown() override
     {
         frame.reset();
-        Cfg()->SetImageListComponentPalette(nullptr);
-        images.reset();
-        SiteTest::TearDown();
+        SitePicturesTest::TearDown();
     }
 
     // The loop at pAddress of node pNode on the page in mode pMode.
@@ -61,7 +62,6 @@ protected:
         QTest::mouseRelease(Cells(), Qt::LeftButton, pKeys, At(pTo));
     }
 
-    std::unique_ptr<TImageList> images;
     std::unique_ptr<TFrameLoopDevices> frame;
 };
 
@@ -287,6 +287,137 @@ TEST_F(DeviceGrid, DrawingMakesNothingAndLeavesTheDocumentAsItWas)
         EXPECT_FALSE(site->IsDirty()) << int(mode);
         EXPECT_FALSE(undo.CanUndo()) << int(mode);
     }
+}
+
+// Node 1's A-Bus unit at address 1 of loop 10 (its first input is in "Plant") and a second
+// unit of the same type beside it, both selected, on the tab of their first input.
+class TwoUnits : public DeviceGrid {
+protected:
+    void SetUp() override
+    {
+        DeviceGrid::SetUp();
+        devices = Nodes()->NodeWithID(1)->LoopList()->LoopAtAddress(10)->LoopDevices();
+        devices->GetLoopDevice(1)->SetDevice(devices->LoopDevice(0)->Device());
+        Show(demDeviceEntries, 10);
+        Sweep(1, 2);
+        frame->SubDeviceEditor()->setCurrentIndex(1);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(frame->EditedSubDevices().size(), 2);
+        for (int i = 0; i < frame->EditedSubDevices().first()->FieldCount() && field < 0; ++i)
+            if (frame->EditedSubDevices().first()->GetField(i)->EditorStyle() == es_Zone)
+                field = i;
+        ASSERT_GE(field, 0);
+        undo.Clear();
+    }
+    tLoopSubDeviceField *Field(int pItem) const { return frame->EditedSubDevices()[pItem]->GetField(field); }
+    QToolButton *Row() const { return qobject_cast<QToolButton *>(frame->FieldEditor(field)); }
+
+    tLoopDevices *devices = nullptr;
+    int field = -1;
+};
+
+struct ZoneAnswer {
+    const char *name;
+    const char *press;
+    bool pickAnother; // choose an entry other than the current zone before pressing
+};
+
+void PrintTo(const ZoneAnswer &pCase, std::ostream *pOut)
+{
+    *pOut << pCase.name;
+}
+
+class DeviceZoneAnswer : public TwoUnits, public ::testing::WithParamInterface<ZoneAnswer> {};
+
+TEST_P(DeviceZoneAnswer, SetsTheChosenZoneOnEveryItemAsOneUndoStep)
+{
+    const ZoneAnswer &c = GetParam();
+    tKovBaseProperty *plant = site->ZoneList()->GetZone(2);
+    ASSERT_EQ(Field(0)->Zone(), plant);
+    const QString oldValue0 = Field(0)->Value();
+    const QString oldValue1 = Field(1)->Value();
+    tKovBaseProperty *const oldZone1 = Field(1)->Zone();
+    ASSERT_NE(Row(), nullptr);
+    EXPECT_EQ(Row()->text(), plant->Value());
+    EXPECT_TRUE(Row()->font().italic()) << "the two units' zones differ";
+
+    tKovBaseProperty *chosen = nullptr;
+    int shownRow = -2;
+    QString title;
+    const ModalExec::TScopedHook hook(DialogAnswers::Press(c.press, [&](QDialog *pDialog) {
+        auto *dialog = qobject_cast<TFormSelectGlobalObject *>(pDialog);
+        ASSERT_NE(dialog, nullptr);
+        title = dialog->windowTitle();
+        shownRow = dialog->ListBoxIG()->currentRow();
+        if (shownRow >= 0 && dialog->EntryObject(shownRow) != plant)
+            shownRow = -1;
+        for (int i = 0; c.pickAnother && i < dialog->ListBoxIG()->count() && !chosen; ++i)
+            if (dialog->EntryObject(i) != plant) {
+                dialog->ListBoxIG()->setCurrentRow(i);
+                chosen = dynamic_cast<tKovBaseProperty *>(dialog->EntryObject(i));
+            }
+    }));
+    QTest::mouseClick(Row(), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(title, TranslateText(QStringLiteral("Select Zone")));
+    EXPECT_GE(shownRow, 0) << "the dialog starts on the first item's zone";
+
+    if (QLatin1String(c.press) == QLatin1String("BitBtnCancel")) {
+        EXPECT_EQ(Field(0)->Zone(), plant);
+        EXPECT_EQ(Field(1)->Zone(), oldZone1);
+        EXPECT_FALSE(undo.CanUndo());
+        return;
+    }
+    ASSERT_EQ(chosen != nullptr, c.pickAnother);
+    const auto *object = dynamic_cast<const tBrelmGlobalObject *>(chosen);
+    const QString value = QString::number(object ? object->IDValue() : 0);
+    for (int item : {0, 1}) {
+        EXPECT_EQ(Field(item)->Zone(), chosen) << item;
+        EXPECT_EQ(Field(item)->Value(), value) << item;
+    }
+    ASSERT_NE(Row(), nullptr);
+    EXPECT_EQ(Row()->text(), chosen ? chosen->Value() : TranslatePlaceholder(QStringLiteral("None")));
+    EXPECT_FALSE(Row()->font().italic());
+
+    undo.Undo();
+    EXPECT_EQ(Field(0)->Zone(), plant);
+    EXPECT_EQ(Field(1)->Zone(), oldZone1);
+    EXPECT_EQ(Field(0)->Value(), oldValue0);
+    EXPECT_EQ(Field(1)->Value(), oldValue1);
+    EXPECT_FALSE(undo.CanUndo());
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, DeviceZoneAnswer,
+                         ::testing::Values(ZoneAnswer{"AnotherZone", "BitBtnOK", true},
+                                           ZoneAnswer{"None", "BitBtnNone", false},
+                                           ZoneAnswer{"Cancel", "BitBtnCancel", false}),
+                         [](const auto &pInfo) { return std::string(pInfo.param.name); });
+
+TEST_F(TwoUnits, ThePictureIsTheItemsCommonOneElseTheVariousPicture)
+{
+    bool special = false;
+    // The two units have the type's image.
+    EXPECT_EQ(frame->SubDeviceIconIndex(&special), Field(0)->OwnerAsSubdevice()->DeviceImage());
+    EXPECT_FALSE(special);
+    // A picture of its own on one of them.
+    const QString file = folder.filePath(QStringLiteral("Own.png"));
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(file));
+    tLoopSubDevice *first = frame->EditedSubDevices().first();
+    first->CustomImage()->SetValue(file);
+    frame->RefreshEditors();
+    EXPECT_EQ(frame->SubDeviceIconIndex(&special), 1);
+    EXPECT_TRUE(special);
+    // Only the one with its own picture.
+    Sweep(1, 1);
+    frame->SubDeviceEditor()->setCurrentIndex(1);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(frame->EditedSubDevices(), QList<tLoopSubDevice *>{first});
+    EXPECT_EQ(frame->SubDeviceIconIndex(&special), first->CustomImageIndex());
+    EXPECT_FALSE(special);
+    EXPECT_NE(first->CustomImageIndex(), first->DeviceImage());
+    EXPECT_FALSE(frame->SubDeviceIconEditor()->pixmap().isNull());
 }
 
 } // namespace
