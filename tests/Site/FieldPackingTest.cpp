@@ -136,3 +136,36 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<PackingCase> &pInfo) { return std::string(pInfo.param.name); });
 
 } // namespace
+
+namespace {
+
+// A sub-device the user may switch between input and output: its group number belongs to a
+// group of the other kind, so a switch either way leaves the field at its default.
+TEST(SubDeviceIOType, SwitchingBetweenInputAndOutputResetsTheGroupField)
+{
+    auto definitions = SiteFixture::LoadShippedDefinitions();
+    const PackingCase c{"Either", es_IO_Group, df_BITFIELD, 32, 14, "5", {}, "5", sdt_User_Selectable};
+    auto field = NewRoot<TDeviceField>(QStringLiteral("Item"), QStringLiteral("0"), nullptr);
+    field->FieldType()->SetValueAsEnum(c.type);
+    field->SetLocation(c.location);
+    field->LengthProperty()->SetValueAsInt(c.length);
+    field->EditorStyle()->SetValueAsEnum(c.style);
+    field->DefaultValueProperty()->SetValue(QStringLiteral("0"));
+    auto sub = NewRoot<tLoopSubDevice>(QStringLiteral("Item"), QStringLiteral("1"), nullptr);
+    sub->SetPermittedIOType(sdt_User_Selectable);
+    sub->IOTypeProperty()->SetValueAsEnum(sdt_Input);
+    sub->Fields()->SetMax(0);
+    sub->GetField(0)->SetFieldDescriptor(field.get());
+    for (const tSubDeviceType to : {sdt_Output, sdt_Input}) {
+        sub->GetField(0)->SetValue(QStringLiteral("5"));
+        sub->SetIOType(to);
+        EXPECT_EQ(sub->IOType(), to);
+        EXPECT_EQ(sub->GetField(0)->Value(), QStringLiteral("0")) << int(to);
+    }
+    // Setting the type it already has keeps the group.
+    sub->GetField(0)->SetValue(QStringLiteral("5"));
+    sub->SetIOType(sdt_Input);
+    EXPECT_EQ(sub->GetField(0)->Value(), QStringLiteral("5"));
+}
+
+} // namespace
