@@ -627,6 +627,8 @@ void TFormMain::FormShow()
     fPageControlMain->setTabVisible(mpConfiguration, fRegistry.ReadBoolean(cShowConfigTab, false));
     fCheckBoxSecurityInfo->setChecked(fRegistry.ReadBoolean(cSecurityInfoInReports, false));
     ShowExpertModes();
+    // The small windows are the main window's children, so they are translated with it.
+    fDefinitions->KovTranslation()->TranslateWinComponent(this);
     fDefinitions->SetImageListComponentPalette(fImageListComponentPalette);
     fNodeGrid->SetSite(fKovFile.get());
     {

@@ -57,6 +57,21 @@ TEST_F(MainWindow, StartsWithTheDefinitionsAndANewSite)
     EXPECT_EQ(window->Comm321()->objectName(), QStringLiteral("Comm321"));
 }
 
+// The window's captions are shown in the definitions' language from the first showing;
+// check boxes keep their English texts.
+TEST_F(MainWindow, CaptionsAreTranslatedWhenTheWindowIsFirstShown)
+{
+    Start(QString(), [this] {
+        TKovTranslation *table = window->Definitions()->KovTranslation();
+        table->Add(QStringLiteral("Site Details"), QStringLiteral("Details du site"));
+        table->Add(QStringLiteral("Brelm Programming Tools"), QStringLiteral("Outils Brelm"));
+        table->Add(QStringLiteral("View logs as tables"), QStringLiteral("Journaux en tables"));
+    });
+    EXPECT_EQ(window->PageControlMain()->tabText(TFormMain::mpSiteDetails), QStringLiteral("Details du site"));
+    EXPECT_TRUE(window->windowTitle().startsWith(QStringLiteral("Outils Brelm"))) << window->windowTitle().toStdString();
+    EXPECT_EQ(window->ExpertCheckBox(em_View_Log_as_Table)->text(), QStringLiteral("View logs as tables"));
+}
+
 // The program reports a definition document it cannot use and ends, and never writes one
 // in its place: a missing file stays missing, a bad one stays as it was.
 TEST_F(MainWindow, ADefinitionDocumentThatCannotBeReadIsReportedAndLeftAsItWas)
