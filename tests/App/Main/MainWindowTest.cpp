@@ -195,6 +195,8 @@ TEST_F(MainWindow, WithoutSettingsTheOptionsAreSimpleAndTheImportIsHidden)
     EXPECT_EQ(window->RadioGroupEditMode()->ItemIndex(), 0);
     EXPECT_FALSE(window->ActionImport()->isVisible());
     EXPECT_FALSE(window->ActionExport()->isVisible());
+    EXPECT_FALSE(window->ActionGetFileFromPanel()->isVisible());
+    EXPECT_FALSE(window->ActionSendFileToPanel()->isVisible());
     EXPECT_FALSE(window->CheckBoxSecurityInfo()->isChecked());
     EXPECT_FALSE(window->PageControlMain()->isTabVisible(TFormMain::mpConfiguration));
 }
@@ -206,6 +208,8 @@ TEST_F(MainWindow, EditModesSetTheOptionWordAndOnlyStoredOptionsSurvive)
     modes->Button(1)->click();
     EXPECT_EQ(ExpertModes(), TFormMain::emAdvanced);
     EXPECT_TRUE(window->ActionImport()->isVisible());
+    EXPECT_TRUE(window->ActionGetFileFromPanel()->isVisible());
+    EXPECT_TRUE(window->ActionSendFileToPanel()->isVisible());
     EXPECT_FALSE(window->ExpertCheckBox(em_Use_Threading)->isEnabled());
     modes->Button(2)->click();
     EXPECT_EQ(ExpertModes(), TFormMain::emAdvanced);
@@ -215,12 +219,14 @@ TEST_F(MainWindow, EditModesSetTheOptionWordAndOnlyStoredOptionsSurvive)
     EXPECT_TRUE(ExpertModeSet(em_Use_Threading));
     window->ExpertCheckBox(em_Show_Import_Export)->click();
     EXPECT_FALSE(window->ActionImport()->isVisible());
+    window->ExpertCheckBox(em_Allow_File_Transfer)->click();
+    EXPECT_FALSE(window->ActionSendFileToPanel()->isVisible());
     window->CheckBoxSecurityInfo()->click();
     window.reset();
 
     SetExpertModes(0);
     Start();
-    EXPECT_EQ(int(ExpertModes()), int(TFormMain::emAdvanced) & ~int(em_Show_Import_Export)); // threading was for the run
+    EXPECT_EQ(int(ExpertModes()), int(TFormMain::emAdvanced) & ~int(em_Show_Import_Export | em_Allow_File_Transfer)); // threading was for the run
     EXPECT_EQ(window->RadioGroupEditMode()->ItemIndex(), 2);
     EXPECT_TRUE(window->CheckBoxSecurityInfo()->isChecked());
 }
