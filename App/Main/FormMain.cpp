@@ -874,8 +874,7 @@ void TFormMain::ImportLines(const QStringList &pLines, tErrorList *pErrors)
     tErrorObject *object = errorObject.get();
     fImportErrorObject = std::move(errorObject);
 
-    const int count = int(pLines.size());
-    fFormLoadFile->OnLoadLine(0, count);
+    // The site reports each line it reaches to the load-progress window.
     KovWithFinish(
         [&] {
             fKovFile->ImportRecordSets(pLines, errors, object);

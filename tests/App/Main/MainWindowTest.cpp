@@ -27,6 +27,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QRadioButton>
 #include <QSettings>
 #include <QTabBar>
@@ -509,6 +510,24 @@ TEST_F(MainWindowImport, TheFixturesRecordFileImportedIntoAnEmptySiteGivesTheFix
     EXPECT_EQ(window->TabControlPanels()->count(), Nodes()->NodeCount());
     EXPECT_FALSE(window->ActionUndo()->isEnabled()); // an import cannot be undone
     EXPECT_EQ(ExportAll(Site()), exported);
+}
+
+// The load-progress window follows the lines the import reaches (a set is passed in one
+// step) and is told when the import is complete.
+TEST_F(MainWindowImport, TheProgressFollowsTheLinesReached)
+{
+    StartForImport();
+    QList<QPair<int, int>> reported;
+    const tOnKovLoadLine kept = Site()->OnLoadLine();
+    Site()->SetOnLoadLine([&](int pLine, int pCount) {
+        reported.append({pLine, pCount});
+        kept(pLine, pCount);
+    });
+    Import({"Lines before the first set", "90,BEGIN,2", "90,\"note\"", "90,END,2", "", "90,BEGIN,4", "90,END,4"});
+    Site()->SetOnLoadLine(kept);
+    const QList<QPair<int, int>> expected{{0, 7}, {1, 7}, {4, 7}, {5, 7}};
+    EXPECT_EQ(reported, expected);
+    EXPECT_EQ(window->FormLoadFile()->ProgressBarLoad()->value(), 100);
 }
 
 // Bad opening lines are entries of the transfer error list; their sets are passed over and
