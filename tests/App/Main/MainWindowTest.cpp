@@ -433,6 +433,31 @@ TEST_F(MainWindow, TheDeviceSummariesListTheFittedDevicesOfTheNodeShown)
     EXPECT_EQ(devices->RowCount(), 2 + fitted);
 }
 
+// The device summary renames a device through its name cell; Enter steps down the rows and
+// stops at the last.
+TEST_F(MainWindow, TheDeviceSummaryRenamesADeviceAndEnterStepsDown)
+{
+    Start(site);
+    window->PageControlMain()->setCurrentIndex(TFormMain::mpNodeView);
+    window->TabControlPanels()->setCurrentIndex(0);
+    window->PageControlPanelView()->setCurrentIndex(TFormMain::npDeviceSummary);
+    TKovGeneralGrid *devices = window->FrameGlobalDevices()->DeviceSummary();
+    ASSERT_GT(devices->RowCount(), 4);
+    auto *device = dynamic_cast<tLoopDevice *>(devices->CellObject(TFrameGlobalDevices::dsName, 3));
+    ASSERT_NE(device, nullptr);
+    devices->SetCurrent(TFrameGlobalDevices::dsName, 3);
+    devices->DoCellEditChange(TFrameGlobalDevices::dsName, 3, QStringLiteral("Renamed"));
+    EXPECT_EQ(device->Name(), QStringLiteral("Renamed"));
+    EXPECT_TRUE(window->ActionUndo()->isEnabled());
+
+    const int last = devices->RowCount() - 1;
+    devices->SetCurrent(TFrameGlobalDevices::dsName, last - 1);
+    QTest::keyClick(devices, Qt::Key_Return);
+    EXPECT_EQ(devices->Row(), last);
+    QTest::keyClick(devices, Qt::Key_Return);
+    EXPECT_EQ(devices->Row(), last);
+}
+
 // --- record files
 
 class MainWindowImport : public MainWindow {
