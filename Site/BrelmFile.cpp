@@ -423,6 +423,7 @@ bool tBrelmFile::ImportRecordSets(const QStringList &pLines, tErrorList *pErrors
         anyRead = true;
     };
     for (int i = 0; i < pLines.size(); ++i) {
+        DoLoadLine(i, int(pLines.size()));
         const tOpeningLine opening = ReadOpeningLine(pLines[i]);
         if (!opening.IsOpening)
             continue;

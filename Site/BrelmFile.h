@@ -175,7 +175,8 @@ public:
     // is not there is made for a node's set, within the type limits. A node's names set
     // waits for the device-field set that comes after it in the same lines, which would
     // otherwise clear the devices that carry the names. Lines outside sets are passed
-    // over. Returns whether a set was read; references are resolved then.
+    // over. Each line the read reaches is reported to the load-line handler (line, count).
+    // Returns whether a set was read; references are resolved then.
     bool ImportRecordSets(const QStringList &pLines, tErrorList *pErrors, TObject *pErrorObject);
 
     // --- errors

@@ -13,7 +13,10 @@
 #include "App/Main/NodeChangeProblems.h"
 #include "App/Main/SmallWindows.h"
 #include "Causes/GlobalObject.h"
+#include "Comms/BrelmDiskFile.h"
 #include "Comms/Comm32.h"
+#include "Comms/Transfer/FormASCIITransfer.h"
+#include "Comms/Transfer/FormTransferDialogs.h"
 #include "Definitions/PgmCfg.h"
 #include "Lib/Controls/KovImage.h"
 #include "Lib/Controls/KovSpinEdit.h"
@@ -587,6 +590,11 @@ void TFormMain::BuildMenusAndTools()
                                          [this] { ExceptionBoundary::Guarded([this] { Import1Click(); }); });
     fActionExport = toolsMenu->addAction(QStringLiteral("Export..."), this,
                                          [this] { ExceptionBoundary::Guarded([this] { Export1Click(); }); });
+    fActionGetFile = toolsMenu->addAction(QStringLiteral("Get File From Panel"), this,
+                                          [this] { ExceptionBoundary::Guarded([this] { GetFileFromPanel(); }); });
+    fActionSendFile = toolsMenu->addAction(QStringLiteral("Send File to Panel"), this,
+                                           [this] { ExceptionBoundary::Guarded([this] { SendFileToPanel(); }); });
+    toolsMenu->addSeparator();
     ShowExpertMenuItems();
 }
 
@@ -627,6 +635,8 @@ void TFormMain::FormShow()
     fPageControlMain->setTabVisible(mpConfiguration, fRegistry.ReadBoolean(cShowConfigTab, false));
     fCheckBoxSecurityInfo->setChecked(fRegistry.ReadBoolean(cSecurityInfoInReports, false));
     ShowExpertModes();
+    // The small windows are the main window's children, so they are translated with it.
+    fDefinitions->KovTranslation()->TranslateWinComponent(this);
     fDefinitions->SetImageListComponentPalette(fImageListComponentPalette);
     fNodeGrid->SetSite(fKovFile.get());
     {
@@ -846,6 +856,9 @@ void TFormMain::ShowExpertMenuItems()
     const bool importExport = ExpertModeSet(em_Show_Import_Export);
     fActionImport->setVisible(importExport);
     fActionExport->setVisible(importExport);
+    const bool fileTransfer = ExpertModeSet(em_Allow_File_Transfer);
+    fActionGetFile->setVisible(fileTransfer);
+    fActionSendFile->setVisible(fileTransfer);
 }
 
 // ---------------------------------------------------------------------------------
@@ -861,8 +874,7 @@ void TFormMain::ImportLines(const QStringList &pLines, tErrorList *pErrors)
     tErrorObject *object = errorObject.get();
     fImportErrorObject = std::move(errorObject);
 
-    const int count = int(pLines.size());
-    fFormLoadFile->OnLoadLine(0, count);
+    // The site reports each line it reaches to the load-progress window.
     KovWithFinish(
         [&] {
             fKovFile->ImportRecordSets(pLines, errors, object);
@@ -889,6 +901,33 @@ void TFormMain::Import1Click()
                         fOpenRecordsDialog.FileName());
     GetErrors()->Clear();
     ImportLines(lines, GetErrors());
+}
+
+// ---------------------------------------------------------------------------------
+// Single files
+
+void TFormMain::SendFileToPanel()
+{
+    TFormFileTransfer &dialog = FormFileTransfer();
+    if (!dialog.Execute(PgmCfgTranslate(QStringLiteral("Send File To Panel"))))
+        return;
+    OnClearErrorLists();
+    FormASCIITransfer().SendFile(dialog.PCFileName(), dialog.PanelFileName(), GetErrors());
+}
+
+void TFormMain::GetFileFromPanel()
+{
+    TFormFileTransfer &dialog = FormFileTransfer();
+    if (!dialog.Execute(PgmCfgTranslate(QStringLiteral("Get File From Panel"))))
+        return;
+    OnClearErrorLists();
+    TFormASCIITransfer &transfer = FormASCIITransfer();
+    transfer.GetFile(dialog.PCFileName(), dialog.PanelFileName(), GetErrors());
+    // Only a completed fetch replaces the PC file; a failed check leaves it as it was.
+    if (transfer.ModalResult() != QDialog::Accepted || transfer.RcvStrings().isEmpty())
+        return;
+    const auto file = NewRoot<tBrelmDiskFile>(QStringLiteral("File"), nullptr);
+    file->SaveDataFileAs(dialog.PCFileName(), transfer.RcvStrings(), false);
 }
 
 void TFormMain::ExportLines(QStringList &pLines)

@@ -108,6 +108,15 @@ public:
     // "Export...": the shown event log saved as a record file the user names.
     void Export1Click();
     TKovFileDialog &OpenRecordsDialog() { return fOpenRecordsDialog; }
+
+    // --- single files ("Allow File Transfers to Panel")
+    // "Send File to Panel": the chosen PC file goes to the panel under the chosen name.
+    void SendFileToPanel();
+    // "Get File From Panel": the panel's file of the chosen name is fetched and written to
+    // the chosen PC file.
+    void GetFileFromPanel();
+    QAction *ActionGetFileFromPanel() const { return fActionGetFile; }
+    QAction *ActionSendFileToPanel() const { return fActionSendFile; }
     TKovFileDialog &SaveRecordsDialog() { return fSaveRecordsDialog; }
 
     // --- pages
@@ -279,4 +288,6 @@ private:
     QAction *fActionRedo = nullptr;
     QAction *fActionImport = nullptr;
     QAction *fActionExport = nullptr;
+    QAction *fActionGetFile = nullptr;
+    QAction *fActionSendFile = nullptr;
 };

@@ -116,6 +116,16 @@ void ShowRows(TKovGeneralGrid *pGrid, int pNextRow)
     pGrid->show();
 }
 
+// Enter takes the selection one row down, as far as the last row, and goes no further.
+void EnterMovesDown(TKovGeneralGrid *pGrid, QChar &pKey)
+{
+    if (pKey != QLatin1Char('\r'))
+        return;
+    pKey = QChar();
+    if (pGrid->Row() + 1 < pGrid->RowCount())
+        pGrid->SetRow(pGrid->Row() + 1);
+}
+
 } // namespace
 
 TFrameGlobalDevices::TFrameGlobalDevices(QWidget *pParent) : QFrame(pParent)
@@ -137,6 +147,15 @@ TFrameGlobalDevices::TFrameGlobalDevices(QWidget *pParent) : QFrame(pParent)
     fDeviceName = device[dsName];
     fZoneImage = zone[zsImage];
     fZoneDeviceName = zone[zsName];
+    // The name column renames the device of its row as it is typed.
+    fDeviceSummary->SetOnCellEditChange([this](TObject *, int pCol, int pRow, const QString &pValue) {
+        if (pCol != dsName)
+            return;
+        if (auto *device = dynamic_cast<tLoopDevice *>(fDeviceSummary->CellObject(dsName, pRow)))
+            device->SetName(pValue);
+    });
+    for (TKovGeneralGrid *grid : {fDeviceSummary, fZonalSummary})
+        grid->SetOnKeyPress([grid](TObject *, QChar &pKey) { EnterMovesDown(grid, pKey); });
     Clear();
 }
 

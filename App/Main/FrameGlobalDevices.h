@@ -30,6 +30,8 @@ public:
     // The longest device name both name columns take (0: no limit).
     int MaxDevNameLen() const;
     void SetMaxDevNameLen(int pLength);
+    // The device summary's name cells rename their devices; Enter in either grid moves the
+    // selection one row down.
     // Empties both grids and hides them: no devices to show.
     void Clear();
     // One row per fitted device of pNode's loops, with the first object of each kind its

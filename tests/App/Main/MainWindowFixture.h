@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace MainWindowFixture {
@@ -68,9 +69,12 @@ protected:
 
     // Starts the window as the program does; every message box it opens is recorded and
     // answered with its default.
-    void Start(const QString &pSiteFile = QString())
+    // pBeforeShow runs on the made window before it is first shown.
+    void Start(const QString &pSiteFile = QString(), const std::function<void()> &pBeforeShow = {})
     {
         window = std::make_unique<TFormMain>(tMainWindowStart{definitions, pSiteFile});
+        if (pBeforeShow)
+            pBeforeShow();
         window->SaveDialog()->SetChooser(&answers);
         window->OpenRecordsDialog().SetChooser(&answers);
         window->SaveRecordsDialog().SetChooser(&answers);

@@ -27,6 +27,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QRadioButton>
 #include <QSettings>
 #include <QTabBar>
@@ -55,6 +56,21 @@ TEST_F(MainWindow, StartsWithTheDefinitionsAndANewSite)
     EXPECT_EQ(window->TabControlPanels()->count(), Nodes()->NodeCount());
     EXPECT_TRUE(messages.isEmpty()) << TestSupport::Joined(messages).toStdString();
     EXPECT_EQ(window->Comm321()->objectName(), QStringLiteral("Comm321"));
+}
+
+// The window's captions are shown in the definitions' language from the first showing;
+// check boxes keep their English texts.
+TEST_F(MainWindow, CaptionsAreTranslatedWhenTheWindowIsFirstShown)
+{
+    Start(QString(), [this] {
+        TKovTranslation *table = window->Definitions()->KovTranslation();
+        table->Add(QStringLiteral("Site Details"), QStringLiteral("Details du site"));
+        table->Add(QStringLiteral("Brelm Programming Tools"), QStringLiteral("Outils Brelm"));
+        table->Add(QStringLiteral("View logs as tables"), QStringLiteral("Journaux en tables"));
+    });
+    EXPECT_EQ(window->PageControlMain()->tabText(TFormMain::mpSiteDetails), QStringLiteral("Details du site"));
+    EXPECT_TRUE(window->windowTitle().startsWith(QStringLiteral("Outils Brelm"))) << window->windowTitle().toStdString();
+    EXPECT_EQ(window->ExpertCheckBox(em_View_Log_as_Table)->text(), QStringLiteral("View logs as tables"));
 }
 
 // The program reports a definition document it cannot use and ends, and never writes one
@@ -180,6 +196,8 @@ TEST_F(MainWindow, WithoutSettingsTheOptionsAreSimpleAndTheImportIsHidden)
     EXPECT_EQ(window->RadioGroupEditMode()->ItemIndex(), 0);
     EXPECT_FALSE(window->ActionImport()->isVisible());
     EXPECT_FALSE(window->ActionExport()->isVisible());
+    EXPECT_FALSE(window->ActionGetFileFromPanel()->isVisible());
+    EXPECT_FALSE(window->ActionSendFileToPanel()->isVisible());
     EXPECT_FALSE(window->CheckBoxSecurityInfo()->isChecked());
     EXPECT_FALSE(window->PageControlMain()->isTabVisible(TFormMain::mpConfiguration));
 }
@@ -191,6 +209,8 @@ TEST_F(MainWindow, EditModesSetTheOptionWordAndOnlyStoredOptionsSurvive)
     modes->Button(1)->click();
     EXPECT_EQ(ExpertModes(), TFormMain::emAdvanced);
     EXPECT_TRUE(window->ActionImport()->isVisible());
+    EXPECT_TRUE(window->ActionGetFileFromPanel()->isVisible());
+    EXPECT_TRUE(window->ActionSendFileToPanel()->isVisible());
     EXPECT_FALSE(window->ExpertCheckBox(em_Use_Threading)->isEnabled());
     modes->Button(2)->click();
     EXPECT_EQ(ExpertModes(), TFormMain::emAdvanced);
@@ -200,12 +220,14 @@ TEST_F(MainWindow, EditModesSetTheOptionWordAndOnlyStoredOptionsSurvive)
     EXPECT_TRUE(ExpertModeSet(em_Use_Threading));
     window->ExpertCheckBox(em_Show_Import_Export)->click();
     EXPECT_FALSE(window->ActionImport()->isVisible());
+    window->ExpertCheckBox(em_Allow_File_Transfer)->click();
+    EXPECT_FALSE(window->ActionSendFileToPanel()->isVisible());
     window->CheckBoxSecurityInfo()->click();
     window.reset();
 
     SetExpertModes(0);
     Start();
-    EXPECT_EQ(int(ExpertModes()), int(TFormMain::emAdvanced) & ~int(em_Show_Import_Export)); // threading was for the run
+    EXPECT_EQ(int(ExpertModes()), int(TFormMain::emAdvanced) & ~int(em_Show_Import_Export | em_Allow_File_Transfer)); // threading was for the run
     EXPECT_EQ(window->RadioGroupEditMode()->ItemIndex(), 2);
     EXPECT_TRUE(window->CheckBoxSecurityInfo()->isChecked());
 }
@@ -411,6 +433,31 @@ TEST_F(MainWindow, TheDeviceSummariesListTheFittedDevicesOfTheNodeShown)
     EXPECT_EQ(devices->RowCount(), 2 + fitted);
 }
 
+// The device summary renames a device through its name cell; Enter steps down the rows and
+// stops at the last.
+TEST_F(MainWindow, TheDeviceSummaryRenamesADeviceAndEnterStepsDown)
+{
+    Start(site);
+    window->PageControlMain()->setCurrentIndex(TFormMain::mpNodeView);
+    window->TabControlPanels()->setCurrentIndex(0);
+    window->PageControlPanelView()->setCurrentIndex(TFormMain::npDeviceSummary);
+    TKovGeneralGrid *devices = window->FrameGlobalDevices()->DeviceSummary();
+    ASSERT_GT(devices->RowCount(), 4);
+    auto *device = dynamic_cast<tLoopDevice *>(devices->CellObject(TFrameGlobalDevices::dsName, 3));
+    ASSERT_NE(device, nullptr);
+    devices->SetCurrent(TFrameGlobalDevices::dsName, 3);
+    devices->DoCellEditChange(TFrameGlobalDevices::dsName, 3, QStringLiteral("Renamed"));
+    EXPECT_EQ(device->Name(), QStringLiteral("Renamed"));
+    EXPECT_TRUE(window->ActionUndo()->isEnabled());
+
+    const int last = devices->RowCount() - 1;
+    devices->SetCurrent(TFrameGlobalDevices::dsName, last - 1);
+    QTest::keyClick(devices, Qt::Key_Return);
+    EXPECT_EQ(devices->Row(), last);
+    QTest::keyClick(devices, Qt::Key_Return);
+    EXPECT_EQ(devices->Row(), last);
+}
+
 // --- record files
 
 class MainWindowImport : public MainWindow {
@@ -488,6 +535,24 @@ TEST_F(MainWindowImport, TheFixturesRecordFileImportedIntoAnEmptySiteGivesTheFix
     EXPECT_EQ(window->TabControlPanels()->count(), Nodes()->NodeCount());
     EXPECT_FALSE(window->ActionUndo()->isEnabled()); // an import cannot be undone
     EXPECT_EQ(ExportAll(Site()), exported);
+}
+
+// The load-progress window follows the lines the import reaches (a set is passed in one
+// step) and is told when the import is complete.
+TEST_F(MainWindowImport, TheProgressFollowsTheLinesReached)
+{
+    StartForImport();
+    QList<QPair<int, int>> reported;
+    const tOnKovLoadLine kept = Site()->OnLoadLine();
+    Site()->SetOnLoadLine([&](int pLine, int pCount) {
+        reported.append({pLine, pCount});
+        kept(pLine, pCount);
+    });
+    Import({"Lines before the first set", "90,BEGIN,2", "90,\"note\"", "90,END,2", "", "90,BEGIN,4", "90,END,4"});
+    Site()->SetOnLoadLine(kept);
+    const QList<QPair<int, int>> expected{{0, 7}, {1, 7}, {4, 7}, {5, 7}};
+    EXPECT_EQ(reported, expected);
+    EXPECT_EQ(window->FormLoadFile()->ProgressBarLoad()->value(), 100);
 }
 
 // Bad opening lines are entries of the transfer error list; their sets are passed over and

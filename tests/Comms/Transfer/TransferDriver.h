@@ -42,6 +42,8 @@ public:
     std::function<void()> OnShown;
     // Called while the window runs.
     std::function<void()> WhileRunning;
+    // Answers the dialogs of the caller (none is expected when empty).
+    std::function<int(QDialog *)> OtherDialog;
 
     // What happened.
     QList<bool> LogInRetryShown; // per log-in: "Wrong PIN. Please Retry" was shown
@@ -68,6 +70,8 @@ private:
         }
         if (pDialog == &fForm)
             return RunWindow();
+        if (OtherDialog)
+            return OtherDialog(pDialog);
         ADD_FAILURE() << "an unexpected dialog: " << pDialog->objectName().toStdString();
         return QDialog::Rejected;
     }
