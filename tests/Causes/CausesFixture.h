@@ -7,6 +7,7 @@
 #include "Causes/GlobalObject.h"
 #include "Causes/ModeList.h"
 #include "Site/BrelmFile.h"
+#include "Site/RecordLines.h"
 #include "common/SiteFixture.h"
 #include "common/TestSupport.h"
 
@@ -61,6 +62,15 @@ inline const tBrelmGlobalListKind cSuperKind{.MinLegalAddress = 1,
                                              .ExportSharePrefix = 19,
                                              .ClassIDOffset = 640,
                                              .SelectFromListCaption = "Select Output Supergroup"};
+
+// Reads one configuration line into pObject, as a record set's reader hands it over.
+inline void ImportConfigLine(tBrelmGlobalObject *pObject, const QString &pLine, tErrorList *pErrors)
+{
+    tInfiniteStringList fields;
+    SplitRecordLine(pLine, fields);
+    int index = 0;
+    pObject->ImportFile({}, index, nullptr, fields, pErrors, nullptr);
+}
 
 } // namespace CausesFixture
 

@@ -46,10 +46,7 @@ protected:
     }
     static void Import(tBrelmGlobalObject *pGroup, const QString &pLine, tErrorList *pErrors)
     {
-        tInfiniteStringList fields;
-        SplitRecordLine(pLine, fields);
-        int index = 0;
-        pGroup->ImportFile({}, index, nullptr, fields, pErrors, nullptr);
+        CausesFixture::ImportConfigLine(pGroup, pLine, pErrors);
     }
 
     tBrelmGlobalArray *modes = nullptr;

@@ -78,11 +78,8 @@ TEST_P(PatternLines, WriteTheStepsUpToTheRepeatPointAndReadBack)
     tPulsePattern *other = pattern;
     other->Pattern()->SetValue(QStringLiteral("1-8"));
     other->CycleIndex()->SetValueAsInt(6);
-    tInfiniteStringList fields;
-    SplitRecordLine(QString::fromLatin1(c.line), fields);
     tErrorList errors;
-    int index = 0;
-    other->ImportFile({}, index, nullptr, fields, &errors, nullptr);
+    CausesFixture::ImportConfigLine(other, QString::fromLatin1(c.line), &errors);
     EXPECT_EQ(errors.Count(), 0);
     EXPECT_EQ(Line(other), c.line);
     EXPECT_EQ(other->CycleIndexValue(), c.cycle == 9 ? 0 : c.cycle);

@@ -44,10 +44,7 @@ protected:
     }
     static void Import(tBrelmGlobalObject *pObject, const QString &pLine, tErrorList *pErrors)
     {
-        tInfiniteStringList fields;
-        SplitRecordLine(pLine, fields);
-        int index = 0;
-        pObject->ImportFile({}, index, nullptr, fields, pErrors, nullptr);
+        CausesFixture::ImportConfigLine(pObject, pLine, pErrors);
     }
 
     tOutputGroups *outputs = nullptr;
