@@ -447,16 +447,7 @@ void TFormMain::ShowLoopDevice(tLoopDevice *pDevice, tLoopSubDevice *pSubDevice)
     node->LoopList()->SetupTabs();
     fKovFile->SetDeviceEditMode(demDeviceEntries);
     ShowActiveLoop();
-    tLoopDevices *devices = pDevice->Devices();
-    const int cell = devices->GetVisibleIndex(pDevice) + 1;
-    if (cell > 0)
-        devices->SetSelection(tRVXList(cell));
-    // A sub-device shows on its tab of the property panel.
-    if (pSubDevice && fFrameLoopDevices->SubDeviceEditor()) {
-        QTabBar *tabs = fFrameLoopDevices->SubDeviceEditor();
-        if (pSubDevice->Position() < tabs->count())
-            tabs->setCurrentIndex(pSubDevice->Position());
-    }
+    fFrameLoopDevices->SetErrorObject(pDevice, pSubDevice);
 }
 
 void TFormMain::ShowGlobalObject(tBrelmGlobalObject *pObject)
