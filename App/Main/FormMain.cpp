@@ -692,7 +692,10 @@ void TFormMain::FormShow()
     site->SetOnLoad([this](TObject *, bool &, const QString &) { AfterFileLoad(); });
     // New clears the tree after this handler: the pages follow once it is done.
     site->SetOnNew([this](TObject *) {
-        QMetaObject::invokeMethod(this, [this] { AfterFileLoad(); }, Qt::QueuedConnection);
+        const bool loading = fKovFile->LoadingFromFile();
+        QMetaObject::invokeMethod(
+            this, [this, loading] { ExceptionBoundary::Guarded([&] { AfterFileNew(loading); }); },
+            Qt::QueuedConnection);
     });
 
     if (!fStart.SiteFile.isEmpty())
@@ -795,8 +798,27 @@ void TFormMain::RedoClick()
 
 void TFormMain::AfterFileLoad()
 {
+    if (!AcceptLoadErrors()) {
+        // The read is still finishing: the new document follows once it is done (the
+        // progress window may run this while the read ends, so the pages follow it here).
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                ExceptionBoundary::Guarded([this] {
+                    if (fKovFile->New())
+                        AfterFileNew(false);
+                });
+            },
+            Qt::QueuedConnection);
+        return;
+    }
+    fKovFile->PurgeABusSubLoops();
     UpdatePanelTabs();
+    fKovFile->ResizeDeviceGrid();
+    fKovFile->RebuildEditors();
+    ShowDeviceSummaries();
     ShowLogo();
+    fFormLoadFile->OnLoadLine(100, 100);
 }
 
 tErrorList *TFormMain::GetErrors()

@@ -292,6 +292,11 @@ private:
     void UndoClick();
     void RedoClick();
     void AfterFileLoad();
+    // The document was made new (pLoading: as the first step of a read): the pages go back
+    // to their first sheets; a plain New also shows the new site's nodes and logo.
+    void AfterFileNew(bool pLoading);
+    // The problems of the read in the load-errors dialog; false when the user stops there.
+    bool AcceptLoadErrors();
     void OnClearErrorLists();
     void PageControlMainChange();
     void PageControlPanelViewChange();

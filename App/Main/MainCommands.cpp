@@ -5,6 +5,7 @@
 
 #include "App/DevicePage/FrameLoopDevices.h"
 #include "App/Frames/BrelmErrorObjects.h"
+#include "App/Frames/FormLoadErrors.h"
 #include "App/Frames/FrameErrorList.h"
 #include "App/Frames/FrameGlobalObjectEditor.h"
 #include "App/Frames/FrameLogFiles.h"
@@ -28,6 +29,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTabBar>
@@ -202,6 +204,40 @@ void TFormMain::SaveAsClick()
         Export1Click();
     else
         fKovFile->SaveAs(QString(), false);
+}
+
+// ---------------------------------------------------------------------------------
+// Documents
+
+bool TFormMain::AcceptLoadErrors()
+{
+    tErrorList *errors = fKovFile->ErrorList();
+    if (errors->Count() == 0)
+        return true;
+    QStringList lines;
+    for (int i = 0; i < errors->Count(); ++i)
+        lines.append(errors->GetError(i)->DetailedErrorText());
+    TFormLoadErrors &dialog = FormLoadErrors();
+    dialog.MemoLoadErrors()->setPlainText(lines.join(u'\n'));
+    return dialog.Execute(PgmCfgTranslate(QStringLiteral("Load Errors")),
+                          PgmCfgTranslate(QStringLiteral("The following error(s) were found when loading file:")));
+}
+
+void TFormMain::AfterFileNew(bool pLoading)
+{
+    fPageControlMain->setCurrentIndex(mpSiteDetails);
+    fPageControlPanelView->setCurrentIndex(npGlobalProperties);
+    fPageControlNetworkView->setCurrentIndex(0);
+    for (const auto &sheet : fListFrames)
+        if (QTabWidget *sheets = sheet.second->PageControlProperties())
+            sheets->setCurrentIndex(0);
+    if (!pLoading) {
+        UpdatePanelTabs();
+        fKovFile->ResizeDeviceGrid();
+        ShowDeviceSummaries();
+        ShowLogo();
+    }
+    fKovFile->UndoRedoNavigationHelper()->CheckStatus();
 }
 
 // ---------------------------------------------------------------------------------
