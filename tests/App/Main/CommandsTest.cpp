@@ -196,7 +196,10 @@ TEST_F(Commands, TheCopyButtonsCopyTheShownNodesSettingToEveryNode)
     ASSERT_NE(maintenance, nullptr);
     maintenance->selectAll();
     QTest::keyClicks(maintenance, QStringLiteral("Call 0100"));
-    ASSERT_NE(window->CopyToAllButton(ne_MaintenanceStringEditor), nullptr);
+    for (tNodeEditor editor : {ne_VerificationDetEditor, ne_PanelRecalTimeEditor, ne_LCDDimmingEditor,
+                               ne_MaintenanceStringEditor, ne_MaintenanceDateEditor, ne_AL2CodeEditor,
+                               ne_PrintOptionsEditor})
+        ASSERT_NE(window->CopyToAllButton(editor), nullptr) << editor;
     EXPECT_EQ(window->CopyToAllButton(ne_MaintenanceStringEditor)->text(), QStringLiteral("Copy to all panels"));
     window->CopyToAllButton(ne_MaintenanceStringEditor)->click();
     window->TabControlPanels()->setCurrentIndex(0);

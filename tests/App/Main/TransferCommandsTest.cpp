@@ -5,6 +5,8 @@
 #include "Platform/RadioGroup.h"
 #include "Site/LogReports.h"
 #include "Site/LoopDevice.h"
+#include "Site/LoopDevices.h"
+#include "Site/Loops.h"
 
 #include <QDir>
 #include <QListWidget>
@@ -142,6 +144,44 @@ TEST_F(TransferCommands, ARetrieveCutShortReadsOnlyTheSetsThatCameWholeAndNamesT
     EXPECT_EQ(window->PageControlMain()->currentIndex(), TFormMain::mpCauseAndEffects);
     EXPECT_EQ(window->FrameErrorListCETree()->ErrorList(), window->GetErrors());
     EXPECT_TRUE(window->FrameErrorListCETree()->isVisibleTo(window.get()));
+}
+
+TEST_F(TransferCommands, AnAdvancedRetrieveReadsTheTickedSetsIntoTheSite)
+{
+    // A fitted device of a loop after the system and A-Bus loops, found again by its place
+    // after the read.
+    int loop = -1, device = -1;
+    for (int l = 2; l < Node3()->LoopList()->LoopCount() && device < 0; ++l) {
+        tLoopDevices *devices = Node3()->LoopList()->GetLoop(l)->LoopDevices();
+        for (int d = 0; d < devices->DeviceCount() && device < 0; ++d)
+            if (devices->LoopDevice(d)->Fitted()) {
+                loop = l;
+                device = d;
+            }
+    }
+    ASSERT_GE(device, 0);
+    const auto named = [&] { return Node3()->LoopList()->GetLoop(loop)->LoopDevices()->LoopDevice(device); };
+    const QString before = named()->Name();
+    named()->SetName(QStringLiteral("From Panel"));
+    tHeldSets held;
+    held.Hold(panel, Node3());
+    named()->SetName(before);
+
+    tTransferDriver driver(FormASCIITransfer());
+    driver.OtherDialog = [&](QDialog *pDialog) {
+        auto *selector = qobject_cast<TFormAdvancedTransferSelector *>(pDialog);
+        if (!selector)
+            return int(QDialog::Rejected);
+        for (const auto &[list, name] : {std::pair{selector->CheckListBoxAMNodes(), QStringLiteral("East Wing")},
+                                         std::pair{selector->CheckListBoxAMFileSets(), QStringLiteral("Devices and Names")}})
+            list->findItems(name, Qt::MatchExactly).value(0)->setCheckState(Qt::Checked);
+        selector->ButtonRetrieveData()->click();
+        return selector->result();
+    };
+    window->ActionAdvancedTransfer()->trigger();
+    EXPECT_EQ(driver.Messages, QStringList());
+    EXPECT_EQ(ErrorTexts(), QStringList());
+    EXPECT_EQ(named()->Name(), QStringLiteral("From Panel"));
 }
 
 TEST_F(TransferCommands, AnAdvancedSendWithErrorsShowsThemInBothFramesWithTheFirstMarked)
