@@ -283,6 +283,8 @@ private:
     // The sheet of the object's list with the object made active.
     void ShowGlobalObject(tBrelmGlobalObject *pObject);
     void FormShow();
+    // Tells the user which settings the definition document lacked (an older version's).
+    void ReportMissingDefinitions();
     void ReadOptions();
     void WriteOptions();
     // Binds the controls to the site once (after the site exists).
