@@ -8,7 +8,6 @@
 #include "App/Frames/FormLoadErrors.h"
 #include "App/Frames/FrameErrorList.h"
 #include "App/Frames/FrameGlobalObjectEditor.h"
-#include "App/Frames/FrameLogFiles.h"
 #include "App/Main/SmallWindows.h"
 #include "Causes/GlobalObject.h"
 #include "Comms/Transfer/FormASCIITransfer.h"
@@ -20,7 +19,6 @@
 #include "Site/BrelmNodeList.h"
 #include "Site/LogReports.h"
 #include "Site/LoopDevice.h"
-#include "Site/LoopDevices.h"
 #include "Site/LoopSubDevice.h"
 #include "Site/Loops.h"
 
@@ -31,6 +29,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalBlocker>
 #include <QTabBar>
 #include <QTabWidget>
