@@ -471,6 +471,7 @@ QWidget *TFormMain::BuildNodeViewPage()
     fTabControlPanels->setObjectName(QStringLiteral("TabControlPanels"));
     fTabControlPanels->setExpanding(false);
     layout->addWidget(fTabControlPanels);
+    BuildNodeButtons(layout);
     fPageControlPanelView = new QTabWidget(page);
     fPageControlPanelView->setObjectName(QStringLiteral("PageControlPanelView"));
     layout->addWidget(fPageControlPanelView, 1);
@@ -503,10 +504,11 @@ QWidget *TFormMain::BuildNodeViewPage()
     fImagePanel = new TKovImage(global);
     fImagePanel->setObjectName(QStringLiteral("ImagePanel"));
     globalLayout->addWidget(fImagePanel, 0, Qt::AlignTop);
+    globalLayout->addWidget(BuildCopyButtons(global), 0, Qt::AlignTop);
     auto *globalScroll = new QScrollArea;
     globalScroll->setWidgetResizable(true);
     globalScroll->setWidget(global);
-    fPageControlPanelView->addTab(globalScroll, QStringLiteral("Global Properties"));
+    fPageControlPanelView->addTab(WithGeneralErrors(globalScroll), QStringLiteral("Global Properties"));
 
     auto *notes = new QWidget;
     auto *notesLayout = new QVBoxLayout(notes);
@@ -584,17 +586,39 @@ void TFormMain::BuildMenusAndTools()
     fActionRedo = tools->addAction(QStringLiteral("Redo"), this, [this] { ExceptionBoundary::Guarded([this] { RedoClick(); }); });
     fActionUndo->setEnabled(false);
     fActionRedo->setEnabled(false);
+    fActionUndo->setObjectName(QStringLiteral("SpeedButtonUndo"));
+    fActionRedo->setObjectName(QStringLiteral("SpeedButtonRedo"));
+    BuildDocumentTools(tools);
 
-    QMenu *toolsMenu = menuBar()->addMenu(QStringLiteral("Tools"));
+    QMenu *toolsMenu = menuBar()->addMenu(QStringLiteral("&Tools"));
+    fActionAdvancedTransfer = toolsMenu->addAction(
+        QStringLiteral("&Advanced Transfer"), this,
+        [this] { ExceptionBoundary::Guarded([this] { AdvancedTransfer1Click(); }); }, QKeySequence(Qt::Key_F8));
+    toolsMenu->addSeparator();
+    fActionExport = toolsMenu->addAction(QStringLiteral("&Export..."), this,
+                                         [this] { ExceptionBoundary::Guarded([this] { Export1Click(); }); });
     fActionImport = toolsMenu->addAction(QStringLiteral("Import..."), this,
                                          [this] { ExceptionBoundary::Guarded([this] { Import1Click(); }); });
-    fActionExport = toolsMenu->addAction(QStringLiteral("Export..."), this,
-                                         [this] { ExceptionBoundary::Guarded([this] { Export1Click(); }); });
     fActionGetFile = toolsMenu->addAction(QStringLiteral("Get File From Panel"), this,
                                           [this] { ExceptionBoundary::Guarded([this] { GetFileFromPanel(); }); });
     fActionSendFile = toolsMenu->addAction(QStringLiteral("Send File to Panel"), this,
                                            [this] { ExceptionBoundary::Guarded([this] { SendFileToPanel(); }); });
     toolsMenu->addSeparator();
+    fActionChangeDefaultLogo = toolsMenu->addAction(
+        QStringLiteral("Change Default Logo"), this,
+        [this] { ExceptionBoundary::Guarded([this] { ChangeDefaultLogo1Click(); }); });
+    toolsMenu->addSeparator();
+    // Not listed in the menu; only their short cuts reach them (the window holds them, as
+    // a hidden menu item's short cut does not work).
+    fActionShowConfigPage = new QAction(QStringLiteral("Show Config Page"), this);
+    fActionShowConfigPage->setShortcut(QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_F5));
+    connect(fActionShowConfigPage, &QAction::triggered, this,
+            [this] { ExceptionBoundary::Guarded([this] { ShowConfigPage1Click(); }); });
+    fActionBuildSDCard = new QAction(QStringLiteral("Build SD Card files"), this);
+    fActionBuildSDCard->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S));
+    connect(fActionBuildSDCard, &QAction::triggered, this,
+            [this] { ExceptionBoundary::Guarded([this] { BuildSDCardfiles1Click(); }); });
+    addActions({fActionShowConfigPage, fActionBuildSDCard});
     ShowExpertMenuItems();
 }
 
@@ -662,6 +686,7 @@ void TFormMain::FormShow()
     site->SetOnRedoClick([this](TObject *) { RedoClick(); });
     site->SetOnLoadLine([this](int pLine, int pCount) { fFormLoadFile->OnLoadLine(pLine, pCount); });
     site->SetCETreeErrorFrame(fFrameCETreeErrors);
+    site->SetOnErrorDblClick([this](TFrameErrorList *pSender, tError *pError) { ErrorListDblClick(pSender, pError); });
     site->SetShowOGTab([this](TObject *) { fPageControlMain->setCurrentIndex(mpNetworkView); });
     site->SetIsDirty(false);
     site->SetOnLoad([this](TObject *, bool &, const QString &) { AfterFileLoad(); });
@@ -789,6 +814,9 @@ void TFormMain::OnClearErrorLists()
     // The last import's entries are gone: so is the object they named.
     fImportErrorObject.reset();
     fFrameErrors->SetErrorList(nullptr);
+    fFrameCETreeErrors->SetErrorList(nullptr);
+    fFrameDeviceErrors->SetErrorList(nullptr);
+    fFrameGeneralErrors->SetErrorList(nullptr);
 }
 
 // ---------------------------------------------------------------------------------
@@ -1064,11 +1092,13 @@ void TFormMain::PageControlMainChange()
             ShowDeviceSummaries();
         fKovFile->ResetSelectedDevice();
     }
+    UpdateNodeButtons();
     RefreshEditorsGuarded();
 }
 
 void TFormMain::PageControlPanelViewChange()
 {
+    UpdateNodeButtons();
     switch (fPageControlPanelView->currentIndex()) {
     case npLoops:
         fKovFile->ResetSelectedDevice();
