@@ -38,7 +38,13 @@ void TDeviceReport::NewGridPage(const QString &pFor)
     columns->PrintFooter();
     columns->PrintHeader(Translate(fHeader));
     columns->PrintSubHeader(pFor);
-    Printer()->Canvas()->SetFont(fGrid->font());
+    // The grid's font at the grid's scale, so that the text keeps to its cells.
+    QFont font = fGrid->font();
+    if (font.pointSizeF() > 0)
+        font.setPointSizeF(font.pointSizeF() * fScale * fGrid->logicalDpiY() / Printer()->PixelsPerInchY());
+    else
+        font.setPixelSize(font.pixelSize() * fScale);
+    Printer()->Canvas()->SetFont(font);
     for (int row = 0; row < fGrid->FixedRows(); ++row)
         PrintRow(row);
 }
