@@ -32,6 +32,9 @@ inline QString PageText(const QString &pPath, int pPage)
     return RunTool(QStringLiteral("pdftotext"),
                    {QStringLiteral("-f"), QString::number(pPage), QStringLiteral("-l"), QString::number(pPage),
                     QStringLiteral("-layout"), pPath, QStringLiteral("-")})
+        .replace(QChar(0xFB00), QStringLiteral("ff")) // the ligatures a font may print
+        .replace(QChar(0xFB01), QStringLiteral("fi"))
+        .replace(QChar(0xFB02), QStringLiteral("fl"))
         .trimmed();
 }
 

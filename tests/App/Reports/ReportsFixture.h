@@ -4,6 +4,7 @@
 #include "App/Reports/Report.h"
 #include "Lib/Printer/PrintColumns.h"
 #include "Lib/Printer/PrinterFixtures.h"
+#include "Platform/KovError.h"
 #include "common/PdfText.h"
 #include "common/SiteFixture.h"
 
@@ -46,6 +47,18 @@ protected:
             EXPECT_TRUE(pPages[i].contains(QStringLiteral("Page %1 of %2").arg(i + 1).arg(pPages.size())))
                 << "page " << i + 1 << ":\n"
                 << pPages[i].toStdString();
+    }
+
+    // The counting pass raises pMessage and leaves the printer idle.
+    void ExpectCountingStops(TBrelmReport &pReport, const QString &pMessage)
+    {
+        try {
+            pReport.Calculate();
+            ADD_FAILURE() << "no error";
+        } catch (const EKovError &error) {
+            EXPECT_EQ(error.Message(), pMessage);
+        }
+        EXPECT_FALSE(printer->Printing());
     }
 
     static QString Date(int pYear, int pMonth, int pDay)

@@ -1,7 +1,6 @@
 #include "App/Reports/DeviceReport.h"
 #include "App/Reports/SiteReport.h"
 #include "Lib/Controls/KovGeneralGrid.h"
-#include "Platform/KovError.h"
 #include "Site/BrelmNode.h"
 #include "Site/BrelmNodeList.h"
 #include "ReportsFixture.h"
@@ -181,13 +180,7 @@ TEST_F(Reports, DeviceReportOfAGridTooWideForThePageStopsWithTheGridsMessage)
     FillGrid(grid, 3, 1500);
     TDeviceReport report(printer.get(), &columns, site.get(), &grid, QStringLiteral("Device Details"),
                          QStringLiteral("[1]Main Panel"));
-    try {
-        report.Calculate();
-        FAIL() << "no error";
-    } catch (const EKovError &error) {
-        EXPECT_EQ(error.Message(), QStringLiteral("Page too narrow to print table"));
-    }
-    EXPECT_FALSE(printer->Printing());
+    ExpectCountingStops(report, QStringLiteral("Page too narrow to print table"));
 }
 
 } // namespace
