@@ -3,6 +3,7 @@
 #include "App/Frames/FrameLogFiles.h"
 #include "App/Main/FormMain.h"
 #include "App/Main/FrameGlobalDevices.h"
+#include "App/Reports/CETreeReport.h"
 #include "App/Reports/DeviceReport.h"
 #include "App/Reports/LogFileReport.h"
 #include "App/Reports/SiteReport.h"
@@ -86,8 +87,9 @@ std::unique_ptr<TBrelmReport> TFormMain::ReportForPageShown()
         }
         break;
     case mpCauseAndEffects:
-        // The cause-and-effect tree is not printed yet.
-        throw NothingToPrint();
+        if (!fCETreeView)
+            throw NothingToPrint();
+        return std::make_unique<TCETreeReport>(printer, columns, site, fCETreeView);
     default:
         break;
     }
@@ -102,7 +104,11 @@ void TFormMain::PrintClick()
     std::unique_ptr<TBrelmReport> report = ReportForPageShown();
     report->Pages();
     // The dialog offers the pages from 1 to the total; cancelling ends the command.
-    PreviewPrinterMain()->PrintDialog(this);
+    if (!PreviewPrinterMain()->PrintDialog(this))
+        return;
+    // The tree is shown as printed.
+    if (dynamic_cast<TCETreeReport *>(report.get()))
+        PreviewPrinterMain()->Preview(this);
 }
 
 void TFormMain::PrintPreviewClick()

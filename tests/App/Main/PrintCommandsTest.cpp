@@ -13,6 +13,7 @@
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QTabWidget>
+#include <QTreeWidget>
 
 namespace {
 
@@ -164,6 +165,25 @@ TEST_F(PrintCommands, PreviewShowsTheLaidOutPagesOfTheReport)
     }
     EXPECT_EQ(shownPages, 2 + Nodes()->NodeCount() + 1);
     EXPECT_FALSE(QFile::exists(pdf));
+}
+
+TEST_F(PrintCommands, TheCauseAndEffectsPagePrintsItsTreeAndShowsIt)
+{
+    StartPrinting();
+    ShowPage(TFormMain::mpCauseAndEffects);
+    EXPECT_TRUE(Print(true).isEmpty()) << "no tree view";
+    EXPECT_EQ(messages, QStringList{QStringLiteral("Nothing to print")});
+    messages.clear();
+
+    QTreeWidget tree;
+    auto *cause = new QTreeWidgetItem(&tree, {QStringLiteral("Smoke in lobby")});
+    new QTreeWidgetItem(cause, {QStringLiteral("Sound alarms")});
+    window->SetCETreeView(&tree);
+    EXPECT_EQ(Print(true), (QStringList{QStringLiteral("QPrintDialog"), QStringLiteral("TPreviewForm")}));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+    const QStringList pages = PrintedPages();
+    ASSERT_EQ(pages.size(), 3);
+    EXPECT_TRUE(pages[2].contains(QStringLiteral("Smoke in lobby Sound alarms"))) << pages[2].toStdString();
 }
 
 TEST_F(PrintCommands, TheDocumentsFileMenuPrintsThroughTheWindow)
