@@ -9,6 +9,7 @@
 #include "common/PdfText.h"
 
 #include <QCheckBox>
+#include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QRegularExpression>
@@ -184,6 +185,21 @@ TEST_F(PrintCommands, TheCauseAndEffectsPagePrintsItsTreeAndShowsIt)
     const QStringList pages = PrintedPages();
     ASSERT_EQ(pages.size(), 3);
     EXPECT_TRUE(pages[2].contains(QStringLiteral("Smoke in lobby Sound alarms"))) << pages[2].toStdString();
+}
+
+TEST_F(PrintCommands, PrintSetupOpensThePageSetupOfTheReportsPrinter)
+{
+    StartPrinting();
+    QPrinter *shown = nullptr;
+    {
+        ModalExec::TScopedHook hook([&](QDialog *pDialog) {
+            if (auto *setup = qobject_cast<QPageSetupDialog *>(pDialog))
+                shown = setup->printer();
+            return int(QDialog::Rejected);
+        });
+        window->ActionPrintSetup()->trigger();
+    }
+    EXPECT_EQ(shown, window->PreviewPrinterMain()->Printer());
 }
 
 TEST_F(PrintCommands, TheDocumentsFileMenuPrintsThroughTheWindow)
