@@ -12,8 +12,6 @@
 #include "Site/BrelmFile.h"
 
 #include <QMainWindow>
-#include <QPointer>
-#include <QTreeView>
 #include <array>
 #include <memory>
 
@@ -153,10 +151,6 @@ public:
     // The report of the page shown: a node's devices on the device summary sheet, the shown
     // event log on the log sheet, the cause-and-effect tree on its page, else the site.
     std::unique_ptr<TBrelmReport> ReportForPageShown();
-    // The view of the cause-and-effect tree on its page, which the tree report prints
-    // (nullptr: none, nothing to print there).
-    QTreeView *CETreeView() const { return fCETreeView; }
-    void SetCETreeView(QTreeView *pView) { fCETreeView = pView; }
 
     // --- transfers (always with the transfer error list)
     // The node at position pNode; nothing happens without one.
@@ -395,7 +389,6 @@ private:
     void UsePrinter();
     std::unique_ptr<TPreviewPrinter> fPreviewPrinterMain;
     std::unique_ptr<TPrintColumns> fPrintCols;
-    QPointer<QTreeView> fCETreeView;
     // Commands (MainCommands.cpp)
     QAction *fActionNew = nullptr;
     QAction *fActionOpen = nullptr;

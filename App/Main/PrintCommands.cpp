@@ -1,5 +1,6 @@
 // The print commands of the tool bar and the document's File menu: the report follows the
 // page shown, is laid out twice (counting, then drawing) and then previewed or printed.
+#include "App/Frames/FrameGlobalObjectEditor.h"
 #include "App/Frames/FrameLogFiles.h"
 #include "App/Main/FormMain.h"
 #include "App/Main/FrameGlobalDevices.h"
@@ -7,8 +8,10 @@
 #include "App/Reports/DeviceReport.h"
 #include "App/Reports/LogFileReport.h"
 #include "App/Reports/SiteReport.h"
+#include "Causes/CauseAndEffects.h"
 #include "Definitions/PgmCfg.h"
 #include "Lib/Controls/KovGeneralGrid.h"
+#include "Lib/Controls/KovVariableEditor.h"
 #include "Lib/Printer/PrevPrinter.h"
 #include "Lib/Printer/PrintColumns.h"
 #include "Platform/ExceptionBoundary.h"
@@ -18,8 +21,10 @@
 
 #include <QCheckBox>
 #include <QPageSetupDialog>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTreeWidget>
 
 namespace {
 
@@ -87,9 +92,10 @@ std::unique_ptr<TBrelmReport> TFormMain::ReportForPageShown()
         }
         break;
     case mpCauseAndEffects:
-        if (!fCETreeView)
-            throw NothingToPrint();
-        return std::make_unique<TCETreeReport>(printer, columns, site, fCETreeView);
+        // The tree as the page's view shows it.
+        if (const tCauseAndEffects *causes = site->CauseAndEffects(); causes && causes->TreeView1())
+            return std::make_unique<TCETreeReport>(printer, columns, site, causes->TreeView1());
+        throw NothingToPrint();
     default:
         break;
     }

@@ -2,6 +2,7 @@
 
 #include "Lib/Printer/PrevPrinter.h"
 #include "Lib/Printer/PrintColumns.h"
+#include "Platform/ImageList.h"
 #include "Platform/KovError.h"
 
 #include <QApplication>
@@ -22,12 +23,12 @@ int Scaled(int pValue, double pScale)
 } // namespace
 
 TCETreeReport::TCETreeReport(TPreviewPrinter *pPrinter, TPrintColumns *pColumns, tBrelmFile *pSite,
-                             const QTreeView *pView)
-    : TBrelmReport(pPrinter, pColumns, pSite), fView(pView)
+                             const QTreeView *pView, const TImageList *pImages, tImageIndexOf pImageIndexOf)
+    : TBrelmReport(pPrinter, pColumns, pSite), fView(pView), fImages(pImages), fImageIndexOf(std::move(pImageIndexOf))
 {
     if (fView && fView->model())
         CollectRows(fView->rootIndex(), 0);
-    QSize image = fView ? fView->iconSize() : QSize();
+    QSize image = fImages ? QSize(fImages->Width(), fImages->Height()) : fView ? fView->iconSize() : QSize();
     if (!image.isValid()) {
         const int side = QApplication::style()->pixelMetric(QStyle::PM_SmallIconSize);
         image = QSize(side, side);
@@ -107,6 +108,18 @@ void TCETreeReport::LayOut()
     }
 }
 
+QPixmap TCETreeReport::NodeImage(const QModelIndex &pNode) const
+{
+    if (fImages) {
+        const int index = fImageIndexOf ? fImageIndexOf(pNode) : -1;
+        return index >= 0 && index < fImages->Count() ? fImages->Image(index) : QPixmap();
+    }
+    const QVariant decoration = pNode.data(Qt::DecorationRole);
+    const QIcon icon = decoration.typeId() == QMetaType::QPixmap ? QIcon(decoration.value<QPixmap>())
+                                                                 : decoration.value<QIcon>();
+    return icon.isNull() ? QPixmap() : icon.pixmap(QSize(fImageWidth, fImageHeight));
+}
+
 void TCETreeReport::NewTreePage()
 {
     Columns()->PrintFooter();
@@ -141,13 +154,10 @@ void TCETreeReport::PrintNode(int pIndex)
             painter->drawLine(x, y + imageHeight / 2, x + indent - imageHeight / 2, y + imageHeight / 2);
         }
         const int imageLeft = left + row.Level * indent;
-        const QVariant decoration = row.Index.data(Qt::DecorationRole);
-        const QIcon icon = decoration.typeId() == QMetaType::QPixmap ? QIcon(decoration.value<QPixmap>())
-                                                                     : decoration.value<QIcon>();
-        if (!icon.isNull()) {
+        const QPixmap image = NodeImage(row.Index);
+        if (!image.isNull()) {
             painter->setRenderHint(QPainter::SmoothPixmapTransform);
-            painter->drawPixmap(QRect(imageLeft, y, imageWidth, imageHeight),
-                                icon.pixmap(QSize(fImageWidth, fImageHeight)));
+            painter->drawPixmap(QRect(imageLeft, y, imageWidth, imageHeight), image);
         }
         if (fView->model()->hasChildren(row.Index))
             painter->drawLine(imageLeft + (imageWidth - pen) / 2, y + imageHeight, imageLeft + (imageWidth - pen) / 2,

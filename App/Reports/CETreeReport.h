@@ -5,13 +5,21 @@
 #include "App/Reports/Report.h"
 
 #include <QModelIndex>
+#include <QPixmap>
+#include <functional>
 #include <vector>
 
 class QTreeView;
+class TImageList;
 
 class TCETreeReport : public TBrelmReport {
 public:
-    TCETreeReport(TPreviewPrinter *pPrinter, TPrintColumns *pColumns, tBrelmFile *pSite, const QTreeView *pView);
+    // The image of a node: its index in the image list.
+    using tImageIndexOf = std::function<int(const QModelIndex &pNode)>;
+
+    // Without an image list a node's image is its view's decoration.
+    TCETreeReport(TPreviewPrinter *pPrinter, TPrintColumns *pColumns, tBrelmFile *pSite, const QTreeView *pView,
+                  const TImageList *pImages = nullptr, tImageIndexOf pImageIndexOf = {});
 
     // The widest row on screen: text, indent by level and the image before the text.
     int PrintFindCETreeLogicalWidth() const;
@@ -36,8 +44,12 @@ private:
     void Measure();
     void NewTreePage();
     void PrintNode(int pIndex);
+    // The node's image; a null one when its index lies outside the image list.
+    QPixmap NodeImage(const QModelIndex &pNode) const;
 
     const QTreeView *fView;
+    const TImageList *fImages;
+    tImageIndexOf fImageIndexOf;
     std::vector<tRow> fRows;
     double fScale = 1;
     QFont fFont;

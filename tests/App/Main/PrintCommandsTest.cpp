@@ -1,6 +1,9 @@
 // The print and print-preview commands: the report follows the page shown, the print dialog
 // decides whether anything is printed, and the preview shows the laid-out pages.
 #include "App/Main/FrameGlobalDevices.h"
+#include "App/Frames/FrameGlobalObjectEditor.h"
+#include "Causes/CauseAndEffects.h"
+#include "Lib/Controls/KovVariableEditor.h"
 #include "Lib/Printer/PrevForm.h"
 #include "Lib/Printer/PrevPrinter.h"
 #include "Lib/Property/TextFile.h"
@@ -10,6 +13,7 @@
 
 #include <QCheckBox>
 #include <QPageSetupDialog>
+#include <QPushButton>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QRegularExpression>
@@ -177,14 +181,18 @@ TEST_F(PrintCommands, TheCauseAndEffectsPagePrintsItsTreeAndShowsIt)
     messages.clear();
 
     QTreeWidget tree;
-    auto *cause = new QTreeWidgetItem(&tree, {QStringLiteral("Smoke in lobby")});
-    new QTreeWidgetItem(cause, {QStringLiteral("Sound alarms")});
-    window->SetCETreeView(&tree);
+    tCauseAndEffects *causes = Site()->CauseAndEffects();
+    causes->SetTreeView1(&tree);
+    tCETreeProperty *cause = causes->CETree()->AddNextValidChild(ck_Block, false);
+    cause->AddNextValidChild(ck_Input, false);
+    ASSERT_EQ(tree.topLevelItemCount(), 1);
+    const QString texts = tree.topLevelItem(0)->text(0) + QLatin1Char(' ') + tree.topLevelItem(0)->child(0)->text(0);
     EXPECT_EQ(Print(true), (QStringList{QStringLiteral("QPrintDialog"), QStringLiteral("TPreviewForm")}));
     EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
     const QStringList pages = PrintedPages();
     ASSERT_EQ(pages.size(), 3);
-    EXPECT_TRUE(pages[2].contains(QStringLiteral("Smoke in lobby Sound alarms"))) << pages[2].toStdString();
+    EXPECT_TRUE(pages[2].contains(texts.simplified())) << texts.toStdString() << "\n" << pages[2].toStdString();
+    causes->SetTreeView1(nullptr);
 }
 
 TEST_F(PrintCommands, PrintSetupOpensThePageSetupOfTheReportsPrinter)

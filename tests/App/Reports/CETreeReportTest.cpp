@@ -1,4 +1,6 @@
 #include "App/Reports/CETreeReport.h"
+#include "Causes/CauseAndEffects.h"
+#include "Platform/ImageList.h"
 #include "ReportsFixture.h"
 
 #include <QPixmap>
@@ -65,6 +67,45 @@ TEST_F(CETreeReport, PrintsEveryNodeInViewOrderIncludingCollapsedBranchesAndImag
     EXPECT_GT(beta, alpha);
     EXPECT_NEAR(gamma - beta, beta - alpha, 1.0);
     EXPECT_NEAR(PdfText::WordPosition(pdf, QStringLiteral("CauseEpsilon")).x(), alpha, 1.0);
+}
+
+TEST_F(CETreeReport, PrintsTheSitesTreeAndNamesNodesWhoseImageTheListLacks)
+{
+    QTreeWidget tree;
+    tCauseAndEffects *causes = site->CauseAndEffects();
+    causes->SetTreeView1(&tree);
+    // A cause with an input, a state, an action and an output, and a second, empty cause.
+    tCETreeProperty *node = causes->CETree()->AddNextValidChild(ck_Block, false);
+    for (tCETreeKind kind : {ck_Input, ck_State, ck_Action, ck_Output})
+        node = node->AddNextValidChild(kind, false);
+    causes->CETree()->AddNextValidChild(ck_Block, false);
+    QStringList texts;
+    for (QTreeWidgetItemIterator it(&tree); *it; ++it)
+        texts.append((*it)->text(0));
+    ASSERT_GE(texts.size(), 4);
+    // Three images: the tree's nodes with higher indexes have none.
+    TImageList images(16, 16);
+    for (int i = 0; i < 3; ++i)
+        images.Add(icon.pixmap(16, 16));
+    int outOfRange = 0;
+    TCETreeReport report(printer.get(), &columns, site.get(), &tree, &images, [&](const QModelIndex &pNode) {
+        const tCETreeProperty *node = causes->CETree()->NodeOfItem(tree.itemFromIndex(pNode));
+        const int index = node ? node->ImageIndex() : -1;
+        outOfRange += index >= images.Count();
+        return index;
+    });
+    const QStringList pages = Print(report);
+    ASSERT_GE(pages.size(), 3);
+    EXPECT_GT(outOfRange, 0);
+    QString printed;
+    for (int i = 2; i < pages.size(); ++i)
+        printed += Simplified(pages[i]) + QLatin1Char(' ');
+    qsizetype at = 0;
+    for (const QString &text : texts) {
+        at = printed.indexOf(text.simplified(), at);
+        EXPECT_GE(at, 0) << text.toStdString() << " not printed in order:\n" << printed.toStdString();
+    }
+    causes->SetTreeView1(nullptr);
 }
 
 TEST_F(CETreeReport, ANarrowTreeIsPrintedAtTheFontsSizeAndAWideOneShrinksToFitThePage)
