@@ -646,6 +646,24 @@ void TFormMain::AbortStart(const QString &pMessage)
     QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
 }
 
+void TFormMain::ReportMissingDefinitions()
+{
+    // A document of an older version is used with the defaults in place of what it lacks;
+    // the engineer is told which, so that a value the site depends on can be checked.
+    const QStringList &missing = fDefinitions->MissingKeys();
+    if (missing.isEmpty())
+        return;
+    constexpr qsizetype cShown = 20;
+    QStringList shown = missing.mid(0, cShown);
+    if (missing.size() > cShown)
+        shown.append(QStringLiteral("... and %1 more").arg(missing.size() - cShown));
+    QMessageBox box(QMessageBox::Information, windowTitle(),
+                    fDefinitionFile + QStringLiteral(" lacks these settings; their defaults are used:\n") +
+                        shown.join(QLatin1Char('\n')),
+                    QMessageBox::Ok, this);
+    ModalExec::Exec(&box);
+}
+
 void TFormMain::FormShow()
 {
     // Without its definitions the program cannot describe a panel: say so and end. Nothing
@@ -656,6 +674,7 @@ void TFormMain::FormShow()
                        : fDefinitionFile + QStringLiteral(" not found. Program aborted."));
         return;
     }
+    ReportMissingDefinitions();
 
     fPageControlMain->setTabVisible(mpDebug, false);
     fPageControlMain->setTabVisible(mpErrors, false);
@@ -696,7 +715,10 @@ void TFormMain::FormShow()
     site->SetOnLoad([this](TObject *, bool &, const QString &) { AfterFileLoad(); });
     // New clears the tree after this handler: the pages follow once it is done.
     site->SetOnNew([this](TObject *) {
-        QMetaObject::invokeMethod(this, [this] { AfterFileLoad(); }, Qt::QueuedConnection);
+        const bool loading = fKovFile->LoadingFromFile();
+        QMetaObject::invokeMethod(
+            this, [this, loading] { ExceptionBoundary::Guarded([&] { AfterFileNew(loading); }); },
+            Qt::QueuedConnection);
     });
 
     if (!fStart.SiteFile.isEmpty())
@@ -799,8 +821,27 @@ void TFormMain::RedoClick()
 
 void TFormMain::AfterFileLoad()
 {
+    if (!AcceptLoadErrors()) {
+        // The read is still finishing: the new document follows once it is done (the
+        // progress window may run this while the read ends, so the pages follow it here).
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                ExceptionBoundary::Guarded([this] {
+                    if (fKovFile->New())
+                        AfterFileNew(false);
+                });
+            },
+            Qt::QueuedConnection);
+        return;
+    }
+    fKovFile->PurgeABusSubLoops();
     UpdatePanelTabs();
+    fKovFile->ResizeDeviceGrid();
+    fKovFile->RebuildEditors();
+    ShowDeviceSummaries();
     ShowLogo();
+    fFormLoadFile->OnLoadLine(100, 100);
 }
 
 tErrorList *TFormMain::GetErrors()

@@ -293,6 +293,8 @@ private:
     // The sheet of the object's list with the object made active.
     void ShowGlobalObject(tBrelmGlobalObject *pObject);
     void FormShow();
+    // Tells the user which settings the definition document lacked (an older version's).
+    void ReportMissingDefinitions();
     void ReadOptions();
     void WriteOptions();
     // Binds the controls to the site once (after the site exists).
@@ -302,6 +304,11 @@ private:
     void UndoClick();
     void RedoClick();
     void AfterFileLoad();
+    // The document was made new (pLoading: as the first step of a read): the pages go back
+    // to their first sheets; a plain New also shows the new site's nodes and logo.
+    void AfterFileNew(bool pLoading);
+    // The problems of the read in the load-errors dialog; false when the user stops there.
+    bool AcceptLoadErrors();
     void OnClearErrorLists();
     void PageControlMainChange();
     void PageControlPanelViewChange();

@@ -5,9 +5,9 @@
 
 #include "App/DevicePage/FrameLoopDevices.h"
 #include "App/Frames/BrelmErrorObjects.h"
+#include "App/Frames/FormLoadErrors.h"
 #include "App/Frames/FrameErrorList.h"
 #include "App/Frames/FrameGlobalObjectEditor.h"
-#include "App/Frames/FrameLogFiles.h"
 #include "App/Main/SmallWindows.h"
 #include "Causes/GlobalObject.h"
 #include "Comms/Transfer/FormASCIITransfer.h"
@@ -19,7 +19,6 @@
 #include "Site/BrelmNodeList.h"
 #include "Site/LogReports.h"
 #include "Site/LoopDevice.h"
-#include "Site/LoopDevices.h"
 #include "Site/LoopSubDevice.h"
 #include "Site/Loops.h"
 
@@ -28,7 +27,9 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalBlocker>
 #include <QTabBar>
 #include <QTabWidget>
@@ -202,6 +203,40 @@ void TFormMain::SaveAsClick()
         Export1Click();
     else
         fKovFile->SaveAs(QString(), false);
+}
+
+// ---------------------------------------------------------------------------------
+// Documents
+
+bool TFormMain::AcceptLoadErrors()
+{
+    tErrorList *errors = fKovFile->ErrorList();
+    if (errors->Count() == 0)
+        return true;
+    QStringList lines;
+    for (int i = 0; i < errors->Count(); ++i)
+        lines.append(errors->GetError(i)->DetailedErrorText());
+    TFormLoadErrors &dialog = FormLoadErrors();
+    dialog.MemoLoadErrors()->setPlainText(lines.join(u'\n'));
+    return dialog.Execute(PgmCfgTranslate(QStringLiteral("Load Errors")),
+                          PgmCfgTranslate(QStringLiteral("The following error(s) were found when loading file:")));
+}
+
+void TFormMain::AfterFileNew(bool pLoading)
+{
+    fPageControlMain->setCurrentIndex(mpSiteDetails);
+    fPageControlPanelView->setCurrentIndex(npGlobalProperties);
+    fPageControlNetworkView->setCurrentIndex(0);
+    for (const auto &sheet : fListFrames)
+        if (QTabWidget *sheets = sheet.second->PageControlProperties())
+            sheets->setCurrentIndex(0);
+    if (!pLoading) {
+        UpdatePanelTabs();
+        fKovFile->ResizeDeviceGrid();
+        ShowDeviceSummaries();
+        ShowLogo();
+    }
+    fKovFile->UndoRedoNavigationHelper()->CheckStatus();
 }
 
 // ---------------------------------------------------------------------------------
@@ -447,16 +482,7 @@ void TFormMain::ShowLoopDevice(tLoopDevice *pDevice, tLoopSubDevice *pSubDevice)
     node->LoopList()->SetupTabs();
     fKovFile->SetDeviceEditMode(demDeviceEntries);
     ShowActiveLoop();
-    tLoopDevices *devices = pDevice->Devices();
-    const int cell = devices->GetVisibleIndex(pDevice) + 1;
-    if (cell > 0)
-        devices->SetSelection(tRVXList(cell));
-    // A sub-device shows on its tab of the property panel.
-    if (pSubDevice && fFrameLoopDevices->SubDeviceEditor()) {
-        QTabBar *tabs = fFrameLoopDevices->SubDeviceEditor();
-        if (pSubDevice->Position() < tabs->count())
-            tabs->setCurrentIndex(pSubDevice->Position());
-    }
+    fFrameLoopDevices->SetErrorObject(pDevice, pSubDevice);
 }
 
 void TFormMain::ShowGlobalObject(tBrelmGlobalObject *pObject)

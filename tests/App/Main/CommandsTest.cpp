@@ -2,6 +2,8 @@
 // checked, the short cuts of the items the menu does not list, the event-log sheet's own use
 // of the document buttons, and the undo step that a navigation or a node sweep opens being
 // closed also when it fails.
+#include "App/Frames/FormLoadErrors.h"
+#include "App/Frames/FrameGlobalObjectEditor.h"
 #include "App/Main/NetworkGrid.h"
 #include "App/Main/SmallWindows.h"
 #include "Definitions/NodalInfo.h"
@@ -19,6 +21,7 @@
 #include <QProgressBar>
 #include <QRadioButton>
 #include "Platform/RadioGroup.h"
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -193,7 +196,10 @@ TEST_F(Commands, TheCopyButtonsCopyTheShownNodesSettingToEveryNode)
     ASSERT_NE(maintenance, nullptr);
     maintenance->selectAll();
     QTest::keyClicks(maintenance, QStringLiteral("Call 0100"));
-    ASSERT_NE(window->CopyToAllButton(ne_MaintenanceStringEditor), nullptr);
+    for (tNodeEditor editor : {ne_VerificationDetEditor, ne_PanelRecalTimeEditor, ne_LCDDimmingEditor,
+                               ne_MaintenanceStringEditor, ne_MaintenanceDateEditor, ne_AL2CodeEditor,
+                               ne_PrintOptionsEditor})
+        ASSERT_NE(window->CopyToAllButton(editor), nullptr) << editor;
     EXPECT_EQ(window->CopyToAllButton(ne_MaintenanceStringEditor)->text(), QStringLiteral("Copy to all panels"));
     window->CopyToAllButton(ne_MaintenanceStringEditor)->click();
     window->TabControlPanels()->setCurrentIndex(0);
@@ -283,6 +289,57 @@ TEST_F(Commands, ANodeSweepStoppedAtTheTypesLimitKeepsWhatItAddedAsOneClosedUndo
     EXPECT_FALSE(window->UndoRedo()->GroupUndoActive());
     window->ActionUndo()->trigger();
     EXPECT_EQ(Nodes()->NodeCount(), count);
+}
+
+// A site read with problems lists them; Abort leaves a new site, Continue the one read.
+TEST_F(Commands, ASiteReadWithProblemsListsThemAndAbortGivesANewSite)
+{
+    Start(site);
+    QStringList lines;
+    ASSERT_TRUE(TextFile::ReadLines(site, lines));
+    lines.insert(3, QStringLiteral("    Unheard Of = 7"));
+    const QString broken = folder.filePath(QStringLiteral("Broken.brelm"));
+    ASSERT_TRUE(TextFile::WriteLines(broken, lines));
+
+    for (const bool carryOn : {false, true}) {
+        SCOPED_TRACE(carryOn ? "Continue" : "Abort");
+        QStringList shown;
+        {
+            ModalExec::TScopedHook hook([&](QDialog *pDialog) {
+                auto *dialog = qobject_cast<TFormLoadErrors *>(pDialog);
+                if (!dialog)
+                    return int(QDialog::Rejected);
+                shown = {dialog->windowTitle(), dialog->LabelMsg()->text(), dialog->MemoLoadErrors()->toPlainText()};
+                (carryOn ? dialog->BitBtnContinue() : dialog->BitBtnAbort())->click();
+                return dialog->result();
+            });
+            answers.files = {broken};
+            window->ActionOpen()->trigger();
+            // The new site after an Abort is made once the read has finished.
+            for (int pass = 0; pass < 3; ++pass)
+                QCoreApplication::processEvents();
+        }
+        EXPECT_TRUE(messages.isEmpty()) << TestSupport::Joined(messages).toStdString();
+        ASSERT_EQ(shown.size(), 3);
+        EXPECT_EQ(shown.mid(0, 2), (QStringList{"Load Errors", "The following error(s) were found when loading file:"}));
+        EXPECT_TRUE(shown[2].contains(QStringLiteral("Unheard Of"))) << shown[2].toStdString();
+        EXPECT_EQ(Nodes()->NodeCount() > 1, carryOn);
+        EXPECT_EQ(window->TabControlPanels()->count(), Nodes()->NodeCount());
+    }
+}
+
+TEST_F(Commands, ANewSiteTakesEveryPageBackToItsFirstSheet)
+{
+    Start(site);
+    window->PageControlMain()->setCurrentIndex(TFormMain::mpNetworkView);
+    window->PageControlNetworkView()->setCurrentWidget(window->ListEditorFrame(sm_ZoneList));
+    window->PageControlPanelView()->setCurrentIndex(TFormMain::npLoops);
+    window->ActionNew()->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->PageControlMain()->currentIndex(), TFormMain::mpSiteDetails);
+    EXPECT_EQ(window->PageControlNetworkView()->currentIndex(), 0);
+    EXPECT_EQ(window->PageControlPanelView()->currentIndex(), TFormMain::npGlobalProperties);
+    EXPECT_EQ(window->TabControlPanels()->count(), 1);
 }
 
 } // namespace

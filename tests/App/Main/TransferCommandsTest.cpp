@@ -5,8 +5,12 @@
 #include "Platform/RadioGroup.h"
 #include "Site/LogReports.h"
 #include "Site/LoopDevice.h"
+#include "Site/LoopDevices.h"
+#include "Site/Loops.h"
 
 #include <QDir>
+#include <QLineEdit>
+#include <QTest>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabBar>
@@ -144,6 +148,44 @@ TEST_F(TransferCommands, ARetrieveCutShortReadsOnlyTheSetsThatCameWholeAndNamesT
     EXPECT_TRUE(window->FrameErrorListCETree()->isVisibleTo(window.get()));
 }
 
+TEST_F(TransferCommands, AnAdvancedRetrieveReadsTheTickedSetsIntoTheSite)
+{
+    // A fitted device of a loop after the system and A-Bus loops, found again by its place
+    // after the read.
+    int loop = -1, device = -1;
+    for (int l = 2; l < Node3()->LoopList()->LoopCount() && device < 0; ++l) {
+        tLoopDevices *devices = Node3()->LoopList()->GetLoop(l)->LoopDevices();
+        for (int d = 0; d < devices->DeviceCount() && device < 0; ++d)
+            if (devices->LoopDevice(d)->Fitted()) {
+                loop = l;
+                device = d;
+            }
+    }
+    ASSERT_GE(device, 0);
+    const auto named = [&] { return Node3()->LoopList()->GetLoop(loop)->LoopDevices()->LoopDevice(device); };
+    const QString before = named()->Name();
+    named()->SetName(QStringLiteral("From Panel"));
+    tHeldSets held;
+    held.Hold(panel, Node3());
+    named()->SetName(before);
+
+    tTransferDriver driver(FormASCIITransfer());
+    driver.OtherDialog = [&](QDialog *pDialog) {
+        auto *selector = qobject_cast<TFormAdvancedTransferSelector *>(pDialog);
+        if (!selector)
+            return int(QDialog::Rejected);
+        for (const auto &[list, name] : {std::pair{selector->CheckListBoxAMNodes(), QStringLiteral("East Wing")},
+                                         std::pair{selector->CheckListBoxAMFileSets(), QStringLiteral("Devices and Names")}})
+            list->findItems(name, Qt::MatchExactly).value(0)->setCheckState(Qt::Checked);
+        selector->ButtonRetrieveData()->click();
+        return selector->result();
+    };
+    window->ActionAdvancedTransfer()->trigger();
+    EXPECT_EQ(driver.Messages, QStringList());
+    EXPECT_EQ(ErrorTexts(), QStringList());
+    EXPECT_EQ(named()->Name(), QStringLiteral("From Panel"));
+}
+
 TEST_F(TransferCommands, AnAdvancedSendWithErrorsShowsThemInBothFramesWithTheFirstMarked)
 {
     Site()->LogoOversized()->SetValueAsBool(true);
@@ -215,6 +257,45 @@ TEST_F(TransferCommands, SDCardFilesAreBuiltForTheShownNodeOnlyOnTheNodeView)
     for (const QString &file : files)
         EXPECT_TRUE(file.startsWith(QStringLiteral("d(3)"))) << file.toStdString();
     EXPECT_EQ(Site()->FileName(), site);
+}
+
+// A newcomer's first session: the fixture opened from the tool bar, a node renamed, its
+// configuration sent to the panel, the rename undone and the site saved (the print preview
+// joins once the reports are wired to the tool bar).
+class NewcomersWalk : public MainWindowWithPanel {};
+
+TEST_F(NewcomersWalk, OpenRenameSendUndoAndSave)
+{
+    Start();
+    answers.files = {site};
+    window->ActionOpen()->trigger();
+    ASSERT_EQ(Site()->FileName(), site);
+    window->PageControlMain()->setCurrentIndex(TFormMain::mpNodeView);
+    window->PageControlPanelView()->setCurrentIndex(TFormMain::npGlobalProperties);
+    const int tab = Nodes()->IndexOfNodeWithID(3);
+    window->TabControlPanels()->setCurrentIndex(tab);
+    const QString name = Nodes()->NodeWithID(3)->Name()->Value();
+    window->EditPanelName()->selectAll();
+    QTest::keyClicks(window->EditPanelName(), QStringLiteral("Boiler House"));
+    ASSERT_EQ(Nodes()->NodeWithID(3)->Name()->Value(), QStringLiteral("Boiler House"));
+
+    {
+        tTransferDriver driver(FormASCIITransfer());
+        window->SpeedButtonSendAllToPanel()->click();
+        EXPECT_EQ(driver.Messages, QStringList());
+    }
+    EXPECT_EQ(panel.ReceivedRecords().last(), QStringLiteral("9998,BEGIN,3"));
+    EXPECT_TRUE(TestSupport::Joined(panel.ReceivedRecords()).contains(QStringLiteral("Boiler House")));
+
+    while (window->ActionUndo()->isEnabled())
+        window->ActionUndo()->trigger();
+    EXPECT_EQ(Nodes()->NodeWithID(3)->Name()->Value(), name);
+    EXPECT_EQ(window->EditPanelName()->text(), name);
+    window->ActionSave()->trigger();
+    EXPECT_FALSE(Site()->IsDirty());
+    EXPECT_FALSE(MainWindowFixture::Bytes(site).contains("Boiler House"));
+    EXPECT_TRUE(MainWindowFixture::Bytes(site).contains("Name = " + name.toLatin1()));
+    EXPECT_TRUE(messages.isEmpty()) << TestSupport::Joined(messages).toStdString();
 }
 
 } // namespace
