@@ -31,6 +31,7 @@ public:
             fBits |= Bit(kind);
     }
     constexpr bool Contains(tLoopFieldPointerTypeEnum pKind) const { return (fBits & Bit(pKind)) != 0; }
+    constexpr void Add(tLoopFieldPointerTypeEnum pKind) { fBits |= Bit(pKind); }
 
 private:
     static constexpr quint32 Bit(tLoopFieldPointerTypeEnum pKind) { return quint32(1) << int(pKind); }

@@ -1,10 +1,12 @@
 #include "Site/BrelmFile.h"
 
 #include "Causes/AccessLevels.h"
+#include "Causes/CauseAndEffects.h"
 #include "Causes/GlobalObject.h"
 #include "Causes/GroupActions.h"
 #include "Causes/ModeList.h"
 #include "Causes/PulsePatterns.h"
+#include "Causes/Supergroups.h"
 #include "Causes/Zones.h"
 #include "Comms/BrelmDiskFile.h"
 #include "Definitions/PgmCfg.h"
@@ -49,6 +51,17 @@ const tNodeRecordWriter cNodeRecordWriters[] = {
     {br_BinaryFile,
      [](tBrelmFile &site, tBrelmNode &n, QStringList &s, tErrorList *) {
          site.Logo()->ExportFile(n.ID(), s, tLogoFile::PanelFileName(), true);
+     }},
+    {br_CETree,
+     [](tBrelmFile &site, tBrelmNode &n, QStringList &s, tErrorList *) {
+         site.CauseAndEffects()->ExportTreeFile(&n, s, true);
+     }},
+    {br_Causes,
+     [](tBrelmFile &site, tBrelmNode &n, QStringList &s, tErrorList *e) {
+         const QString panel = QString::number(n.ID());
+         s.append(BeginLine(br_Causes, panel));
+         site.CauseAndEffects()->CETree()->ExportCausesFile(&n, s, e);
+         s.append(EndLine(br_Causes, panel));
      }},
 };
 
@@ -95,10 +108,18 @@ tBrelmFile::tBrelmFile(const QString &pPropertyName, tUndoRedo *pUndoRedo)
     // "Mode List", "Supergroup List", "Input Supergroup List", "Pulse Patterns",
     // "Access Levels", "Group Action List", "Sequences", then the (unsaved) "Logo". Each
     // takes its place for the forwarding operations as it is made.
+    fCauseAndEffects = NewChild<tCauseAndEffects>(QStringLiteral("Cause and Effects"), this);
+    SetMember(sm_CauseAndEffects, fCauseAndEffects);
+    SetMember(sm_InputGroups, fCauseAndEffects->InputGroups());
+    SetMember(sm_OutputGroups, fCauseAndEffects->OutputGroups());
     fZoneList = NewChild<tBrelmZoneList>(QStringLiteral("Zone List"), this);
     SetMember(sm_ZoneList, fZoneList);
     fModeList = NewChild<tBrelmModeList>(QStringLiteral("Mode List"), this);
     SetMember(sm_ModeList, fModeList);
+    fSuperGroupList = NewChild<tBrelmSuperGroupList>(QStringLiteral("Supergroup List"), this);
+    SetMember(sm_SuperGroupList, fSuperGroupList);
+    fInputSuperGroupList = NewChild<tInputSuperGroupList>(QStringLiteral("Input Supergroup List"), this);
+    SetMember(sm_InputSuperGroupList, fInputSuperGroupList);
     fPulsePatterns = NewChild<tPulsePatternList>(QStringLiteral("Pulse Patterns"), this);
     SetMember(sm_PulsePatterns, fPulsePatterns);
     fAccessLevelList = NewChild<tAccessLevelList>(QStringLiteral("Access Levels"), this);
@@ -298,9 +319,7 @@ bool tBrelmFile::ImportSiteRecordSet(int pRecord, const QStringList &pFile, int 
         ImportBinaryFile(pFile, pIndex, pErrors, pErrorObject);
         return true;
     }
-    // The tree reads its sets when it is part of the site; until then a set of its is
-    // passed over.
-    SkipRecordSet(pFile, pIndex);
+    fCauseAndEffects->ImportTreeFile(pFile, pIndex, pErrors, pErrorObject);
     return true;
 }
 
@@ -438,6 +457,11 @@ bool tBrelmFile::ImportRecordSets(const QStringList &pLines, tErrorList *pErrors
             ImportSiteRecordSet(opening.Record, pLines, index, pErrors, pErrorObject);
             anyRead = true;
             i = index;
+            continue;
+        }
+        // The compiled causes are made again from the tree: a set of them is passed over.
+        if (opening.Record == br_Causes) {
+            SkipRecordSet(pLines, i);
             continue;
         }
         const bool nodeRecord = info && info->Reader != rk_None;

@@ -20,6 +20,9 @@
 #include <vector>
 
 class tAccessLevelList;
+class tBrelmSuperGroupList;
+class tCauseAndEffects;
+class tInputSuperGroupList;
 class tBrelmGlobalObject;
 class tBrelmModeList;
 class tBrelmZone;
@@ -68,6 +71,9 @@ public:
     tKovBooleanProperty *LogoOversized() const { return fLogoOversized; }
     tBrelmZoneList *ZoneList() const { return fZoneList; }
     tPulsePatternList *PulsePatterns() const { return fPulsePatterns; }
+    tCauseAndEffects *CauseAndEffects() const { return fCauseAndEffects; }
+    tBrelmSuperGroupList *SuperGroupList() const { return fSuperGroupList; }
+    tInputSuperGroupList *InputSuperGroupList() const { return fInputSuperGroupList; }
 
     // The site-wide list in a place; nullptr while the site has none there.
     tBrelmSiteMember *Member(tSiteMemberSlot pSlot) const { return fMembers[pSlot]; }
@@ -285,6 +291,9 @@ private:
     tKovBooleanProperty *fLogoOversized = nullptr;
     tBrelmZoneList *fZoneList = nullptr;
     tPulsePatternList *fPulsePatterns = nullptr;
+    tCauseAndEffects *fCauseAndEffects = nullptr;
+    tBrelmSuperGroupList *fSuperGroupList = nullptr;
+    tInputSuperGroupList *fInputSuperGroupList = nullptr;
 
     std::array<tBrelmSiteMember *, sm_Count> fMembers{};
     tUndoRedo *fUndoRedo;

@@ -133,6 +133,15 @@ void tBrelmPanelMaintenanceDate::ListToData(const tInfiniteStringList &pList, in
     fMaintenanceDate->SetValueAsDate(date);
 }
 
+bool tBrelmPanelMaintenanceDate::HasDate(QDate &pDate) const
+{
+    QDateTime date;
+    if (!fMaintenanceDate->ReadDateTime(date) || date.date() == cDefaultMaintenanceDate)
+        return false;
+    pDate = date.date();
+    return true;
+}
+
 void tBrelmPanelMaintenanceDate::Clear()
 {
     tBrelmPanelFileLine::Clear();

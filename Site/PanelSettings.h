@@ -91,6 +91,8 @@ class tBrelmPanelMaintenanceDate : public tBrelmPanelFileLine {
 public:
     tBrelmPanelMaintenanceDate(const QString &pPropertyName, tKovCompoundProperty *pOwner);
     tKovDateTimeProperty *MaintenanceDate() const { return fMaintenanceDate; }
+    // Whether a date is set (the cleared date, 1 January 2099, means none); pDate receives it.
+    bool HasDate(QDate &pDate) const;
     QString ExportPrefix() const override { return QStringLiteral("1"); }
     QString DataAsList() const override;
     // A two-digit year (0 to 99) is taken in this century.

@@ -12,6 +12,9 @@
 #include "App/Main/NetworkGrid.h"
 #include "App/Main/NodeChangeProblems.h"
 #include "App/Main/SmallWindows.h"
+#include "App/Reports/Report.h"
+#include "Lib/Printer/PrevPrinter.h"
+#include "Lib/Printer/PrintColumns.h"
 #include "Causes/GlobalObject.h"
 #include "Comms/BrelmDiskFile.h"
 #include "Comms/Comm32.h"
@@ -696,6 +699,7 @@ void TFormMain::FormShow()
     site->SetSaveDialog(fSaveDialog.get());
     site->SetAboutForm(fAboutBox);
     site->SetMainMenu(menuBar());
+    UsePrinter();
     // The Tools menu follows the document's File and Edit menus.
     if (QMenu *help = site->HelpMenu())
         for (QAction *action : menuBar()->actions())

@@ -46,6 +46,9 @@ class TKovSpinEdit;
 class TRadioGroup;
 class tSkelt4PgmCfg;
 class tErrorObject;
+class TBrelmReport;
+class TPreviewPrinter;
+class TPrintColumns;
 class tBrelmGlobalObject;
 class tLoopDevice;
 class tLoopSubDevice;
@@ -141,6 +144,13 @@ public:
     QAction *ActionPrint() const { return fActionPrint; }
     QAction *ActionPrintPreview() const { return fActionPrintPreview; }
     QAction *ActionPrintSetup() const { return fActionPrintSetup; }
+    // The preview printer and column layout of the reports (PrintCommands.cpp), made on
+    // first use.
+    TPreviewPrinter *PreviewPrinterMain();
+    TPrintColumns *PrintCols();
+    // The report of the page shown: a node's devices on the device summary sheet, the shown
+    // event log on the log sheet, the cause-and-effect tree on its page, else the site.
+    std::unique_ptr<TBrelmReport> ReportForPageShown();
 
     // --- transfers (always with the transfer error list)
     // The node at position pNode; nothing happens without one.
@@ -382,6 +392,10 @@ private:
     QList<QPair<quint16, QCheckBox *>> fExpertCheckBoxes;
     QCheckBox *fCheckBoxSecurityInfo = nullptr;
 
+    // The document's print commands are the window's.
+    void UsePrinter();
+    std::unique_ptr<TPreviewPrinter> fPreviewPrinterMain;
+    std::unique_ptr<TPrintColumns> fPrintCols;
     // Commands (MainCommands.cpp)
     QAction *fActionNew = nullptr;
     QAction *fActionOpen = nullptr;

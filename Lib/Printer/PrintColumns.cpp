@@ -2,9 +2,6 @@
 
 #include "Lib/Printer/PrevPrinter.h"
 
-namespace {
-
-// The font at pNum / pDen of its size (rounded toward zero), bold.
 QFont HeadingFont(const QFont &pFont, int pNum, int pDen)
 {
     QFont font = pFont;
@@ -15,8 +12,6 @@ QFont HeadingFont(const QFont &pFont, int pNum, int pDen)
     font.setBold(true);
     return font;
 }
-
-} // namespace
 
 // Selects a font on the printer canvas for one operation and puts the previous one back.
 // The canvas is looked up on every use: a page break in between replaces it.

@@ -17,6 +17,9 @@ class TPreviewPrinter;
 
 using TTabs = QList<int>;
 
+// The font at pNum / pDen of its size (rounded toward zero), bold: the headings' fonts.
+QFont HeadingFont(const QFont &pFont, int pNum, int pDen);
+
 class TPrintColumn {
 public:
     TPrintColumn(int pLeft, int pRight) : fRight(pRight), fLeft(pLeft) {}

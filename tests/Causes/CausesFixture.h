@@ -2,7 +2,8 @@
 // Site-wide lists of kinds made for the tests, joined to the fixture site (four nodes at
 // addresses 1, 3, 7 and 12) the way the site joins its own lists: made as its children and
 // placed with SetMember. The zone kind made here takes the place of the site's own zone list
-// (which keeps the fixture's zones, tests/Causes/ZonesTest.cpp) under a caption of its own.
+// (which keeps the fixture's zones, tests/Causes/ZonesTest.cpp) under a caption of its own, as do
+// the input groups and supergroups made here.
 #include "Causes/AccessLevels.h"
 #include "Causes/GlobalObject.h"
 #include "Causes/ModeList.h"
@@ -81,10 +82,10 @@ protected:
     void SetUp() override
     {
         SiteTest::SetUp();
-        inputs = Join("Logical Input Groups", sm_InputGroups, CausesFixture::cInputKind);
+        inputs = Join("Test Input Groups", sm_InputGroups, CausesFixture::cInputKind);
         zones = Join("Test Zone List", sm_ZoneList, CausesFixture::cZoneKind);
         modes = site->ModeList();
-        supers = Join("Supergroup List", sm_SuperGroupList, CausesFixture::cSuperKind);
+        supers = Join("Test Supergroup List", sm_SuperGroupList, CausesFixture::cSuperKind);
         levels = site->AccessLevelList();
         LoadFixture();
         undo.Clear();

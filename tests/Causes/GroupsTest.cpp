@@ -14,9 +14,9 @@ protected:
     void SetUp() override
     {
         SiteTest::SetUp();
-        inputs = NewChild<tInputGroups>(QStringLiteral("Logical Input Groups"), site.get());
+        inputs = NewChild<tInputGroups>(QStringLiteral("Test Input Groups"), site.get());
         site->SetMember(sm_InputGroups, inputs);
-        outputs = NewChild<tOutputGroups>(QStringLiteral("Logical Output Groups"), site.get());
+        outputs = NewChild<tOutputGroups>(QStringLiteral("Test Output Groups"), site.get());
         site->SetMember(sm_OutputGroups, outputs);
         LoadFixture();
         modes = site->ModeList();

@@ -12,10 +12,10 @@ protected:
     void SetUp() override
     {
         SiteTest::SetUp();
-        outputs = Join<tOutputGroups>("Logical Output Groups", sm_OutputGroups);
-        inputs = Join<tInputGroups>("Logical Input Groups", sm_InputGroups);
-        supers = Join<tBrelmSuperGroupList>("Supergroup List", sm_SuperGroupList);
-        inputSupers = Join<tInputSuperGroupList>("Input Supergroup List", sm_InputSuperGroupList);
+        outputs = Join<tOutputGroups>("Test Output Groups", sm_OutputGroups);
+        inputs = Join<tInputGroups>("Test Input Groups", sm_InputGroups);
+        supers = Join<tBrelmSuperGroupList>("Test Supergroup List", sm_SuperGroupList);
+        inputSupers = Join<tInputSuperGroupList>("Test Input Supergroup List", sm_InputSuperGroupList);
         LoadFixture();
         for (int id = 1; id <= 8; ++id)
             outputs->AddObject(QString("Output %1").arg(id), true);

@@ -2,6 +2,9 @@
 // refused deletion gives, lists of group references and the kind labels.
 #include "CausesFixture.h"
 
+#include "Causes/CauseAndEffects.h"
+#include "Causes/Groups.h"
+
 #include "Causes/LoopFieldPointerType.h"
 
 #include <functional>
@@ -57,8 +60,9 @@ TEST_F(TypedReferences, EachKindPointsIntoItsListOfTheSite)
          [](tKovCompoundProperty *o) { return NewChild<tSuperGroupPointer>(QStringLiteral("Super"), o); }, supers},
         {"access level",
          [](tKovCompoundProperty *o) { return NewChild<tAccessLevelPointer>(QStringLiteral("Level"), o); }, levels},
-        {"output group (not in this site)",
-         [](tKovCompoundProperty *o) { return NewChild<tOutputGroupPointer>(QStringLiteral("Output"), o); }, nullptr},
+        {"output group",
+         [](tKovCompoundProperty *o) { return NewChild<tOutputGroupPointer>(QStringLiteral("Output"), o); },
+         site->CauseAndEffects()->OutputGroups()},
         {"sequence (not in this site)",
          [](tKovCompoundProperty *o) { return NewChild<tSequencePointer>(QStringLiteral("Sequence"), o); }, nullptr},
         {"group in the creator's list",

@@ -259,7 +259,7 @@ TEST_F(Zones, TheDevicePageShowsTheActiveZonesDevicesAndMovesThem)
 TEST_F(Zones, MovingDevicesToAGroupWarnsOfEachThatCannotGo)
 {
     PlaceDevices();
-    auto *inputs = NewChild<CausesFixture::tTestList>(QStringLiteral("Logical Input Groups"), site.get(),
+    auto *inputs = NewChild<CausesFixture::tTestList>(QStringLiteral("Test Input Groups"), site.get(),
                                                       CausesFixture::cInputKind);
     site->SetMember(sm_InputGroups, inputs);
     inputs->AddObject(QStringLiteral("Smoke detectors"), true);

@@ -302,6 +302,66 @@ INSTANTIATE_TEST_SUITE_P(
                   {},
                   false,
                   br_GroupActionShares},
+        // The groups, supergroups (the second holds the first) and their shares.
+        RoundTrip{br_InputGroupShares,
+                  {"17,BEGIN,1", "17,1,\"Smoke detectors\",0,1,3,7", "17,2,\"Manual call points\",0,1,3,7",
+                   "17,END,1", "17,BEGIN,3", "17,1,\"Smoke detectors\",0,1,3,7",
+                   "17,2,\"Manual call points\",0,1,3,7", "17,END,3", "17,BEGIN,7",
+                   "17,1,\"Smoke detectors\",0,1,3,7", "17,2,\"Manual call points\",0,1,3,7",
+                   "17,3,\"Plant interlock\",0,7", "17,END,7", "17,BEGIN,12", "17,4,\"Reception inputs\",0,12",
+                   "17,END,12"},
+                  {}},
+        RoundTrip{br_OutputGroupShares,
+                  {"18,BEGIN,1", "18,1,\"Sounders\",0,1,3,7", "18,2,\"Door releases\",0,1,3,7", "18,END,1",
+                   "18,BEGIN,3", "18,1,\"Sounders\",0,1,3,7", "18,2,\"Door releases\",0,1,3,7", "18,END,3",
+                   "18,BEGIN,7", "18,1,\"Sounders\",0,1,3,7", "18,2,\"Door releases\",0,1,3,7",
+                   "18,5,\"Plant shutdown\",0,7", "18,END,7", "18,BEGIN,12", "18,END,12"},
+                  {}},
+        RoundTrip{br_SuperGroupShares,
+                  {"19,BEGIN,1", "19,641,\"All alarms\",0,1,3,7", "19,END,1", "19,BEGIN,3",
+                   "19,641,\"All alarms\",0,1,3,7", "19,END,3", "19,BEGIN,7", "19,641,\"All alarms\",0,1,3,7",
+                   "19,642,\"Site wide\",0,7", "19,END,7", "19,BEGIN,12", "19,END,12"},
+                  {}},
+        RoundTrip{br_InputSuperGroupShares,
+                  {"151,BEGIN,1", "151,641,\"Fire inputs\",0,1,3,7", "151,END,1", "151,BEGIN,3",
+                   "151,641,\"Fire inputs\",0,1,3,7", "151,END,3", "151,BEGIN,7",
+                   "151,641,\"Fire inputs\",0,1,3,7", "151,642,\"All inputs\",0,7", "151,END,7", "151,BEGIN,12",
+                   "151,END,12"},
+                  {}},
+        RoundTrip{br_OutputGroups,
+                  {"15,BEGIN,1", "15,1,1,1,0", "15,2,0,1,0", "15,END,1", "15,BEGIN,3", "15,1,1,1,0",
+                   "15,2,0,1,0", "15,END,3", "15,BEGIN,7", "15,1,1,1,0", "15,2,0,1,0", "15,5,1,1,0", "15,END,7",
+                   "15,BEGIN,12", "15,END,12"},
+                  {},
+                  false,
+                  br_OutputGroupShares},
+        // A supergroup names its groups (made by their shares) and supergroups by number.
+        RoundTrip{br_SuperGroups,
+                  {"16,BEGIN,1", "16,641,1,2", "16,END,1", "16,BEGIN,3", "16,641,1,2", "16,END,3", "16,BEGIN,7",
+                   "16,641,1,2", "16,642,5,641", "16,END,7", "16,BEGIN,12", "16,END,12"},
+                  {},
+                  false,
+                  br_SuperGroupShares,
+                  {br_OutputGroupShares}},
+        RoundTrip{br_InputSuperGroups,
+                  {"154,BEGIN,1", "154,641,1,2", "154,END,1", "154,BEGIN,3", "154,641,1,2", "154,END,3",
+                   "154,BEGIN,7", "154,641,1,2", "154,642,3,641", "154,END,7", "154,BEGIN,12", "154,END,12"},
+                  {},
+                  false,
+                  br_InputSuperGroupShares,
+                  {br_InputGroupShares}},
+        RoundTrip{br_InputGroups,
+                  {"14,BEGIN,1", "14,1,1,0,0,1,0,0,1,0,0,1,0,0,0,0,0,1,0,1,1,0,0,0,0,0,0,0,0,0,0",
+                   "14,2,1,0,0,1,0,0,1,0,0,1,0,0,0,0,0,1,0,1,1,0,0,0,0,0,0,0,0,1,0", "14,END,1", "14,BEGIN,3",
+                   "14,1,1,0,0,1,0,0,1,0,0,1,0,0,0,0,0,1,0,1,1,0,0,0,0,0,0,0,0,0,0",
+                   "14,2,1,0,0,1,0,0,1,0,0,1,0,0,0,0,0,1,0,1,1,0,0,0,0,0,0,0,0,1,0", "14,END,3", "14,BEGIN,7",
+                   "14,1,1,0,0,1,0,0,1,0,0,1,0,0,0,0,0,1,0,1,1,0,0,0,0,0,0,0,0,0,0",
+                   "14,2,1,0,0,1,0,0,1,0,0,1,0,0,0,0,0,1,0,1,1,0,0,0,0,0,0,0,0,1,0",
+                   "14,3,1,0,2,1,0,2,1,0,2,1,0,2,0,0,0,1,0,1,1,0,0,0,0,0,0,0,0,2,0", "14,END,7", "14,BEGIN,12",
+                   "14,4,1,0,0,1,0,0,1,0,0,1,0,0,0,0,0,1,0,1,1,0,0,0,0,0,0,0,0,0,0", "14,END,12"},
+                  {},
+                  true,
+                  br_InputGroupShares},
         RoundTrip{br_BinaryFile, FixtureLogoSet(1) + FixtureLogoSet(3) + FixtureLogoSet(7) + FixtureLogoSet(12), {}},
         // Five names per device on the System and normal loops, placeholders expanded (the
         // bracketed part dropped from the device's own name); one per A-Bus unit.
@@ -537,6 +597,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ShareRecords, AListReadsItsConfigurationSetsAndAbsentListsArePassedOver)
 {
     site->SetMember(sm_Sequences, &zones);
+    // The site's own lists of these sets stand aside.
+    tBrelmSiteMember *const inputSupers = site->Member(sm_InputSuperGroupList);
+    tBrelmSiteMember *const outputs = site->Member(sm_OutputGroups);
+    site->SetMember(sm_InputSuperGroupList, nullptr);
+    site->SetMember(sm_OutputGroups, nullptr);
     const QStringList lines{"40,BEGIN,1", "40,1,2,3", "40,END,1", "154,BEGIN,1", "154,1", "154,END,1",
                             "18,BEGIN,1", "18,1",     "18,END,1"};
     tErrorList errors;
@@ -544,6 +609,8 @@ TEST_F(ShareRecords, AListReadsItsConfigurationSetsAndAbsentListsArePassedOver)
     EXPECT_EQ(zones.calls, QStringList{"config 1"});
     EXPECT_EQ(errors.Count(), 0);
     site->SetMember(sm_Sequences, nullptr);
+    site->SetMember(sm_InputSuperGroupList, inputSupers);
+    site->SetMember(sm_OutputGroups, outputs);
 }
 
 } // namespace

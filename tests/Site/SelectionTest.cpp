@@ -160,6 +160,7 @@ TEST_F(Selection, NoneGivesNoObject)
 TEST_F(Selection, KindsWithoutAListAreNotOffered)
 {
     QStringList tabs, entries;
+    site->SetMember(sm_SuperGroupList, nullptr);
     const ModalExec::TScopedHook hook(Answer("BitBtnOK", -1, 0, [&] {
         tabs = Tabs();
         entries = Entries();

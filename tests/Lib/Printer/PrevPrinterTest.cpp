@@ -3,6 +3,7 @@
 #include "Lib/Printer/PrintAssert.h"
 #include "PageRecorder.h"
 #include "PrinterFixtures.h"
+#include "common/PdfText.h"
 #include "common/TestSupport.h"
 
 #include <QPrintDialog>
@@ -407,49 +408,6 @@ TEST(PreviewPrinter, RichTextMarginsFollowTheUnits)
 
 // ---- printing ----------------------------------------------------------------------------------
 
-QString RunTool(const QString &pProgram, const QStringList &pArguments)
-{
-    QProcess process;
-    process.start(pProgram, pArguments);
-    if (!process.waitForFinished(60000) || process.exitCode() != 0)
-        ADD_FAILURE() << pProgram.toStdString() << " failed: " << process.readAllStandardError().toStdString();
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-int PdfPageCount(const QString &pPath)
-{
-    for (const QString &line : RunTool(QStringLiteral("pdfinfo"), {pPath}).split('\n'))
-        if (line.startsWith(QLatin1String("Pages:")))
-            return line.mid(6).trimmed().toInt();
-    return -1;
-}
-
-QString PdfPageText(const QString &pPath, int pPage)
-{
-    return RunTool(QStringLiteral("pdftotext"),
-               {QStringLiteral("-f"), QString::number(pPage), QStringLiteral("-l"), QString::number(pPage),
-                QStringLiteral("-layout"), pPath, QStringLiteral("-")})
-        .trimmed();
-}
-
-// Left and top of a word in points, from pdftotext's bounding boxes.
-QPointF PdfWordPosition(const QString &pPath, const QString &pWord)
-{
-    const QString html = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pPath, QStringLiteral("-")});
-    for (const QString &line : html.split('\n')) {
-        if (!line.contains(QLatin1Char('>') + pWord + QLatin1Char('<')))
-            continue;
-        auto attribute = [&](const char *pName) {
-            const QString key = QString::fromLatin1(pName) + QStringLiteral("=\"");
-            const qsizetype at = line.indexOf(key) + key.size();
-            return line.mid(at, line.indexOf(QLatin1Char('"'), at) - at).toDouble();
-        };
-        return QPointF(attribute("xMin"), attribute("yMin"));
-    }
-    ADD_FAILURE() << "word not in PDF: " << pWord.toStdString();
-    return {};
-}
-
 TEST(PreviewPrinterPdf, PrintsEveryRecordedPage)
 {
     QTemporaryDir dir;
@@ -473,14 +431,14 @@ TEST(PreviewPrinterPdf, PrintsEveryRecordedPage)
     ASSERT_TRUE(printer->Print());
 
     EXPECT_EQ(status, QStringList({"Printing page 0", "Printing page 1", "Printing page 2", "Print Job Complete"}));
-    ASSERT_EQ(PdfPageCount(path), 3);
+    ASSERT_EQ(PdfText::PageCount(path), 3);
     for (int page = 1; page <= 3; ++page) {
-        const QString text = PdfPageText(path, page);
+        const QString text = PdfText::PageText(path, page);
         EXPECT_TRUE(text.contains(QStringLiteral("Brelm site"))) << text.toStdString();
         EXPECT_TRUE(text.contains(QStringLiteral("Body of sheet %1").arg(page))) << text.toStdString();
         EXPECT_TRUE(text.contains(QStringLiteral("Page %1").arg(page))) << text.toStdString();
     }
-    EXPECT_TRUE(RunTool(QStringLiteral("pdfinfo"), {path}).contains(QStringLiteral("Site report")));
+    EXPECT_TRUE(PdfText::RunTool(QStringLiteral("pdfinfo"), {path}).contains(QStringLiteral("Site report")));
 }
 
 struct PlacementCase {
@@ -503,7 +461,7 @@ TEST_P(PdfPlacement, RecordedPageLandsOnThePhysicalPage)
     printer->Printer()->setPageSize(QPageSize(QPageSize::Letter));
     ASSERT_TRUE(printer->Print());
     // One inch from the page's corner, whatever the printable area's offset.
-    const QPointF at = PdfWordPosition(path, QStringLiteral("Marker"));
+    const QPointF at = PdfText::WordPosition(path, QStringLiteral("Marker"));
     EXPECT_NEAR(at.x(), 72, 3);
     EXPECT_NEAR(at.y(), 72, 4);
 }
@@ -536,10 +494,10 @@ TEST(PreviewPrinterPdf, PrintDialogPrintsTheChosenRangeAsOftenAsAsked)
     ASSERT_TRUE(printer->PrintDialog());
     EXPECT_EQ(minPage, 1);
     EXPECT_EQ(maxPage, 4);
-    ASSERT_EQ(PdfPageCount(path), 4);
+    ASSERT_EQ(PdfText::PageCount(path), 4);
     const char *expected[] = {"Second", "Third", "Second", "Third"};
     for (int page = 1; page <= 4; ++page)
-        EXPECT_EQ(PdfPageText(path, page), QString::fromLatin1(expected[page - 1]));
+        EXPECT_EQ(PdfText::PageText(path, page), QString::fromLatin1(expected[page - 1]));
     EXPECT_EQ(printer->Printer()->copyCount(), 2) << "the chosen copy count stays the printer's";
 }
 

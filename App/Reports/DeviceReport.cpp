@@ -1,0 +1,78 @@
+#include "App/Reports/DeviceReport.h"
+
+#include "Lib/Controls/KovGeneralGrid.h"
+#include "Lib/Printer/PrevPrinter.h"
+#include "Lib/Printer/PrintColumns.h"
+
+TDeviceReport::TDeviceReport(TPreviewPrinter *pPrinter, TPrintColumns *pColumns, tBrelmFile *pSite,
+                             TKovGeneralGrid *pGrid, const QString &pHeader, const QString &pNodeCaption)
+    : TBrelmReport(pPrinter, pColumns, pSite), fGrid(pGrid), fHeader(pHeader), fNodeCaption(pNodeCaption)
+{
+}
+
+void TDeviceReport::LayOut()
+{
+    const QString forNode = Translate(QStringLiteral("For")) + QLatin1Char(' ') + fNodeCaption;
+    PrintTitleAndSummary(forNode);
+
+    TPreviewPrinter *printer = Printer();
+    TPrintColumns *columns = Columns();
+    const QRect page(printer->OffsetX(), printer->OffsetY(), printer->PrintableWidth(),
+                     columns->FooterTop() - printer->OffsetY());
+    // A grid too wide for the page stops the report with the grid's own message.
+    fGrid->GetPrintParms(printer->Canvas()->Painter(), page, fScale, fLeft);
+    fLeft += page.left();
+    bool first = true;
+    for (int row = fGrid->FixedRows(); row < fGrid->RowCount(); ++row) {
+        const int height = fGrid->PrintLineHeight(row, printer->Canvas()->Painter(), fScale);
+        if (first || columns->PrintPos() + height > columns->FooterTop())
+            NewGridPage(forNode);
+        first = false;
+        PrintRow(row);
+    }
+}
+
+void TDeviceReport::NewGridPage(const QString &pFor)
+{
+    TPrintColumns *columns = Columns();
+    columns->PrintFooter();
+    columns->PrintHeader(Translate(fHeader));
+    columns->PrintSubHeader(pFor);
+    // The grid's font at the grid's scale, so that the text keeps to its cells.
+    QFont font = fGrid->font();
+    if (font.pointSizeF() > 0)
+        font.setPointSizeF(font.pointSizeF() * fScale * fGrid->logicalDpiY() / Printer()->PixelsPerInchY());
+    else
+        font.setPixelSize(font.pixelSize() * fScale);
+    Printer()->Canvas()->SetFont(font);
+    for (int row = 0; row < fGrid->FixedRows(); ++row)
+        PrintRow(row);
+}
+
+void TDeviceReport::PrintRow(int pRow)
+{
+    TPrintColumns *columns = Columns();
+    QPainter *painter = Printer()->Canvas()->Painter();
+    const int height = fGrid->PrintLineHeight(pRow, painter, fScale);
+    if (Drawing()) {
+        const int penWidth = fGrid->GridLineWidth() * fScale;
+        const bool fixedRow = pRow < fGrid->FixedRows();
+        int x = fLeft;
+        painter->save();
+        for (int col = 0; col < fGrid->ColCount(); ++col) {
+            const int width = fGrid->PrintColWidth(col, painter, fScale);
+            painter->setPen(QPen(Qt::black, penWidth));
+            painter->setBrush(fixedRow ? QColor(0xC0, 0xC0, 0xC0) : QColor(Qt::white));
+            const QRect cell(x, columns->PrintPos(), width - penWidth, height - penWidth);
+            painter->drawRect(cell);
+            painter->setPen(Qt::black);
+            fGrid->EditorList()->PrintCell(painter, col, pRow,
+                                           cell.adjusted(penWidth, penWidth, -penWidth, -penWidth),
+                                           fGrid->Cell(col, pRow));
+            // Neighbouring cells share their rule.
+            x += width - penWidth;
+        }
+        painter->restore();
+    }
+    columns->SetPrintPos(columns->PrintPos() + height);
+}

@@ -1,0 +1,27 @@
+#pragma once
+// A node's device report: the title page (for the node) and summary, then the rows of the
+// device summary grid shown on the node page, the grid's title rows repeated on every page.
+#include "App/Reports/Report.h"
+
+class TKovGeneralGrid;
+
+class TDeviceReport : public TBrelmReport {
+public:
+    // pGrid: the summary grid to print under pHeader; pNodeCaption names the node (its tab's
+    // caption).
+    TDeviceReport(TPreviewPrinter *pPrinter, TPrintColumns *pColumns, tBrelmFile *pSite, TKovGeneralGrid *pGrid,
+                  const QString &pHeader, const QString &pNodeCaption);
+
+protected:
+    void LayOut() override;
+
+private:
+    void NewGridPage(const QString &pFor);
+    void PrintRow(int pRow);
+
+    TKovGeneralGrid *fGrid;
+    QString fHeader;
+    QString fNodeCaption;
+    int fScale = 1;
+    int fLeft = 0;
+};

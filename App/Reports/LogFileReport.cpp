@@ -1,0 +1,56 @@
+#include "App/Reports/LogFileReport.h"
+
+#include "Lib/Printer/PrevPrinter.h"
+#include "Lib/Printer/PrintColumns.h"
+#include "Platform/DrawGrid.h"
+#include "Site/LogReports.h"
+
+#include <QApplication>
+#include <QImage>
+
+#include <algorithm>
+
+TLogFileReport::TLogFileReport(TPreviewPrinter *pPrinter, TPrintColumns *pColumns, tBrelmFile *pSite,
+                               tLogReport *pReport, const TDrawGrid *pGrid)
+    : TBrelmReport(pPrinter, pColumns, pSite), fReport(pReport),
+      fGridFont(pGrid ? pGrid->font() : QApplication::font()), fGridLineWidth(pGrid ? pGrid->GridLineWidth() : 1)
+{
+}
+
+int TLogFileReport::PrinterRuleWidth()
+{
+    QImage screen(1, 1, QImage::Format_ARGB32);
+    QPainter painter(&screen);
+    painter.setFont(fGridFont);
+    const int screenWidth = fReport->PrintFindLogFileLogicalWidth(&painter, fGridLineWidth);
+    TVuskMetaFileCanvas *canvas = Printer()->Canvas();
+    canvas->SetFont(fGridFont);
+    const int printerWidth = fReport->PrintFindLogFileLogicalWidth(canvas->Painter(), fGridLineWidth);
+    if (fGridLineWidth <= 0 || screenWidth <= 0)
+        return fGridLineWidth;
+    return std::max(1, fGridLineWidth * printerWidth / screenWidth);
+}
+
+void TLogFileReport::LayOut()
+{
+    const int ruleWidth = PrinterRuleWidth();
+    TPrintColumns *columns = Columns();
+    TPreviewPrinter *printer = Printer();
+    // The columns as wide as they print in the grid's font at the printer's rule width.
+    printer->Canvas()->SetFont(fGridFont);
+    fReport->PrintFindLogFileLogicalWidth(printer->Canvas()->Painter(), ruleWidth);
+    printer->Canvas()->SetFont(columns->Font());
+    PrintTitleAndSummary();
+    int line = 0;
+    bool done = false;
+    while (!done) {
+        columns->PrintFooter();
+        columns->PrintHeader(fReport->Name());
+        TVuskMetaFileCanvas *canvas = printer->Canvas();
+        canvas->SetFont(fGridFont);
+        const QRect area(QPoint(printer->OffsetX(), columns->PrintPos()),
+                         QPoint(printer->OffsetX() + printer->PrintableWidth(), columns->FooterTop()));
+        done = fReport->PrintPrepareLogFilePages(canvas->Painter(), area, ruleWidth, line,
+                                                 columns->CalculatingPageCount());
+    }
+}

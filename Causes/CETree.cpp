@@ -1,0 +1,846 @@
+#include "Causes/CETree.h"
+
+#include "App/Frames/BrelmErrorObjects.h"
+#include "Causes/GlobalObject.h"
+#include "Definitions/PgmCfg.h"
+#include "Lib/Controls/KovVariableEditor.h"
+#include "Lib/Property/ErrorList.h"
+#include "Lib/Property/UndoRedo.h"
+#include "Platform/ExceptionBoundary.h"
+#include "Platform/KovError.h"
+#include "Site/BrelmFile.h"
+
+#include <QPushButton>
+#include <QTreeWidget>
+
+namespace {
+
+const tCETreeNodeClass cClasses[] = {
+    {ck_Top, "Tree View", "", 0},
+    {ck_Block, "C & E Block", "Cause and Effects Block", 0},
+    {ck_Input, "Input Group", "Input Object", vfInputPresent},
+    {ck_State, "Input Group State", "State", vfInputStatePresent},
+    {ck_Output, "Output Object", "Output Object", vfOutputPresent},
+    {ck_ModeSet, "Mode Set", "Mode", 0},
+    {ck_Action, "Action", "Action Sequence", vfActionPresent},
+};
+
+// The view node's data roles: the model node and its image.
+constexpr int cNodeRole = Qt::UserRole;
+constexpr int cImageRole = Qt::UserRole + 1;
+
+tCETreeProperty *MakeNode(tCETreeKind pKind, const QString &pIndex, tKovCompoundProperty *pOwner)
+{
+    const QString caption = QLatin1String(CETreeClass(pKind).ClassName);
+    switch (pKind) {
+    case ck_Block: return NewChild<tCETreeRoot>(caption, pIndex, pOwner);
+    case ck_Input: return NewChild<tCETreeInputGroup>(caption, pIndex, pOwner);
+    case ck_State: return NewChild<tCEInputGroupState>(caption, pIndex, pOwner);
+    case ck_ModeSet: return NewChild<tCETreeModeSet>(caption, pIndex, pOwner);
+    case ck_Action: return NewChild<tCETreeAction>(caption, pIndex, pOwner);
+    case ck_Output: return NewChild<tCETreeOutputObject>(caption, pIndex, pOwner);
+    default: return nullptr;
+    }
+}
+
+// Runs a button's work inside one undo step of the site.
+template <class F>
+void AsOneStep(tUndoRedo *pUndo, F &&pWork)
+{
+    const tUndoGroup step(pUndo);
+    pWork();
+}
+
+} // namespace
+
+const tCETreeNodeClass &CETreeClass(tCETreeKind pKind)
+{
+    static const tCETreeNodeClass none{ck_None, "", "", 0};
+    for (const tCETreeNodeClass &cls : cClasses)
+        if (cls.Kind == pKind)
+            return cls;
+    return none;
+}
+
+tCETreeKind CETreeKindOfBlock(const QString &pName)
+{
+    for (const tCETreeNodeClass &cls : cClasses)
+        if (pName.compare(QStringLiteral("CETree ") + QLatin1String(cls.ClassName), Qt::CaseInsensitive) == 0)
+            return cls.Kind;
+    return ck_None;
+}
+
+tCETreeKind CETreeKindOfClassName(const QString &pName)
+{
+    for (const tCETreeNodeClass &cls : cClasses)
+        if (pName.compare(QLatin1String(cls.ClassName), Qt::CaseInsensitive) == 0)
+            return cls.Kind;
+    return ck_None;
+}
+
+// ---------------------------------------------------------------------------------
+// tCETreeButtonProperty
+
+tCETreeButtonProperty::tCETreeButtonProperty(tCETreeProperty *pOwner, tCETreeButtonAction pAction,
+                                             tCETreeKind pAssociatedClass)
+    : fOwner(pOwner), fAction(pAction), fAssociatedClass(pAssociatedClass)
+{
+    const QString text = pOwner->Translate(QLatin1String(CETreeClass(pAssociatedClass).ButtonText));
+    switch (pAction) {
+    case ba_AddChild: fCaption = pOwner->Translate(QStringLiteral("Add")) + QLatin1Char(' ') + text; break;
+    case ba_InsertBefore:
+        fCaption = pOwner->Translate(QStringLiteral("Insert")) + QLatin1Char(' ') + text + QLatin1Char(' ') +
+                   pOwner->Translate(QStringLiteral("Before"));
+        break;
+    case ba_InsertAfter:
+        fCaption = pOwner->Translate(QStringLiteral("Insert")) + QLatin1Char(' ') + text + QLatin1Char(' ') +
+                   pOwner->Translate(QStringLiteral("After"));
+        break;
+    default: break; // the page's own captions stay
+    }
+}
+
+tCETreeButtonProperty::~tCETreeButtonProperty()
+{
+    SetButton(nullptr);
+}
+
+void tCETreeButtonProperty::SetEnabled(bool pEnabled)
+{
+    fEnabled = pEnabled;
+    if (fButton)
+        fButton->setEnabled(pEnabled);
+}
+
+void tCETreeButtonProperty::SetButton(QPushButton *pButton)
+{
+    if (fButton)
+        QObject::disconnect(fConnection);
+    fButton = pButton;
+    if (!pButton)
+        return;
+    pButton->setVisible(Visible());
+    pButton->setEnabled(fEnabled);
+    if (!fCaption.isEmpty())
+        pButton->setText(fCaption);
+    fConnection = QObject::connect(pButton, &QPushButton::clicked, pButton, [this] {
+        ExceptionBoundary::Guarded([this] { Click(); });
+    });
+}
+
+void tCETreeButtonProperty::Click()
+{
+    tCETreeProperty *node = fOwner;
+    tCETreeProperty *parent = node->Parent();
+    // The node may go during the work (delete, cut): nothing of this binding is used after.
+    AsOneStep(node->UndoManager(), [&] {
+        switch (fAction) {
+        case ba_AddChild: node->AddNextValidChild(fAssociatedClass, true); break;
+        case ba_InsertBefore:
+            if (parent)
+                node->InsertSiblingBefore(fAssociatedClass);
+            break;
+        case ba_InsertAfter:
+            if (parent)
+                node->InsertSiblingAfter(fAssociatedClass, true);
+            break;
+        case ba_Cut: node->CutToClipboard(); break;
+        case ba_Copy: node->CopyToClipboard(); break;
+        case ba_Paste: {
+            bool listEnd = false;
+            node->PasteFromOurClipboard(0, false, false, nullptr, listEnd, true);
+            break;
+        }
+        case ba_PasteSpecial: node->PasteSpecialFromOurClipboard(); break;
+        case ba_Delete: node->DeleteNode(); break;
+        case ba_None: break;
+        }
+    });
+}
+
+// ---------------------------------------------------------------------------------
+// tCETreeProperty
+
+tCETreeProperty::tCETreeProperty(const QString &pPropertyName, tKovCompoundProperty *pOwner)
+    : tKovCompoundProperty(pPropertyName, pOwner)
+{
+    fTreeText = NewChild<tKovTextProperty>(QStringLiteral("Tree Text"), this);
+}
+
+tCETreeProperty::tCETreeProperty(const QString &pPropertyName, const QString &pIndex, tKovCompoundProperty *pOwner)
+    : tKovCompoundProperty(pPropertyName, pIndex, pOwner)
+{
+    fTreeText = NewChild<tKovTextProperty>(QStringLiteral("Tree Text"), this);
+}
+
+tCETreeProperty::~tCETreeProperty()
+{
+    delete fTreeNode1;
+}
+
+void tCETreeProperty::OnDestroy()
+{
+    // The view node goes with the node (a deleted node is parked for undo).
+    ZeroTreeNodes();
+    tKovCompoundProperty::OnDestroy();
+}
+
+tCETreeProperty *tCETreeProperty::Parent() const
+{
+    return dynamic_cast<tCETreeProperty *>(OwnerProperty());
+}
+
+tBrelmFile *tCETreeProperty::BrelmFile() const
+{
+    if (tBrelmFile *site = GetOwnerOfType<tBrelmFile>())
+        return site;
+    const tCETreeEmptyView *top = Top();
+    return top ? top->fSite : nullptr;
+}
+
+tKovPropertyList *tCETreeProperty::SiteList(tSiteMemberSlot pSlot) const
+{
+    const tBrelmFile *site = BrelmFile();
+    const auto *list = site ? dynamic_cast<const tKovCompoundProperty *>(site->Member(pSlot)) : nullptr;
+    return list ? list->Children() : nullptr;
+}
+
+tCETreeEmptyView *tCETreeProperty::Top() const
+{
+    const tCETreeProperty *node = this;
+    while (tCETreeProperty *parent = node->Parent())
+        node = parent;
+    return dynamic_cast<tCETreeEmptyView *>(const_cast<tCETreeProperty *>(node));
+}
+
+tUndoRedo *tCETreeProperty::UndoManager() const
+{
+    return SiteUndoStep(this);
+}
+
+int tCETreeProperty::TreeChildCount() const
+{
+    int count = 0;
+    for (const auto &child : *Children())
+        if (dynamic_cast<tCETreeProperty *>(child.get()))
+            ++count;
+    return count;
+}
+
+tCETreeProperty *tCETreeProperty::TreeChild(int i) const
+{
+    for (const auto &child : *Children())
+        if (auto *node = dynamic_cast<tCETreeProperty *>(child.get()); node && i-- == 0)
+            return node;
+    return nullptr;
+}
+
+QList<tCETreeProperty *> tCETreeProperty::TreeChildren() const
+{
+    QList<tCETreeProperty *> result;
+    for (const auto &child : *Children())
+        if (auto *node = dynamic_cast<tCETreeProperty *>(child.get()))
+            result.append(node);
+    return result;
+}
+
+bool tCETreeProperty::ModeSetAbove() const
+{
+    for (const tCETreeProperty *node = this; node; node = node->Parent())
+        if (node->Kind() == ck_ModeSet)
+            return true;
+    return false;
+}
+
+int tCETreeProperty::NextFreeIndex(tCETreeKind pKind) const
+{
+    QList<int> taken;
+    for (const tCETreeProperty *child : TreeChildren())
+        if (child->Kind() == pKind)
+            taken.append(child->Index().toInt());
+    for (int i = 1; i <= 9999; ++i)
+        if (!taken.contains(i))
+            return i;
+    return 10000;
+}
+
+QString tCETreeProperty::NewChildText(tCETreeKind, int) const
+{
+    return QString();
+}
+
+tCETreeProperty *tCETreeProperty::CreateNextValidChild(tCETreeKind pKind)
+{
+    const auto kinds = AddChildKinds();
+    if (pKind == ck_None || std::find(kinds.begin(), kinds.end(), pKind) == kinds.end())
+        throw EKovError(Translate(QStringLiteral("Unable to create this item here")));
+    const int index = NextFreeIndex(pKind);
+    tCETreeProperty *child = MakeNode(pKind, QString::number(index), this);
+    if (!child)
+        throw EKovError(Translate(QStringLiteral("Unable to create this item here")));
+    child->fTreeText->SetValue(NewChildText(pKind, index));
+    return child;
+}
+
+void tCETreeProperty::ShowChild(tCETreeProperty *pChild, QTreeWidgetItem *pBefore, bool pAutoSelect)
+{
+    QTreeWidget *view = TreeView();
+    if (!view)
+        return;
+    auto *item = new QTreeWidgetItem;
+    QTreeWidgetItem *parentItem = fTreeNode1;
+    if (parentItem) {
+        const int at = pBefore ? parentItem->indexOfChild(pBefore) : -1;
+        if (at >= 0)
+            parentItem->insertChild(at, item);
+        else
+            parentItem->addChild(item);
+    } else {
+        const int at = pBefore ? view->indexOfTopLevelItem(pBefore) : -1;
+        if (at >= 0)
+            view->insertTopLevelItem(at, item);
+        else
+            view->addTopLevelItem(item);
+    }
+    pChild->SetTreeNode1(item);
+    pChild->SetImages();
+    pChild->BuildTree();
+    if (parentItem)
+        parentItem->setExpanded(true);
+    if (pAutoSelect)
+        pChild->Select();
+}
+
+tCETreeProperty *tCETreeProperty::AddNextValidChild(tCETreeKind pKind, bool pAutoSelect)
+{
+    if (!CanCreateChildOfType(pKind))
+        throw EKovError(Translate(QStringLiteral("Cannot Create this child here")));
+    tCETreeProperty *child = CreateNextValidChild(pKind);
+    if (!child)
+        return nullptr;
+    ShowChild(child, nullptr, pAutoSelect);
+    if (tCETreeEmptyView *top = Top(); top && top->BoundNode() == this)
+        CheckButtonsStatus();
+    return child;
+}
+
+tCETreeProperty *tCETreeProperty::InsertNextValidChildBefore(tCETreeProperty *pCurrent, tCETreeKind pKind)
+{
+    const int at = Children()->IndexOf(pCurrent);
+    if (at < 0)
+        throw EKovError(Translate(QStringLiteral("Internal Error locating current Cause and Effects Object")));
+    if (!CanCreateChildOfType(pKind))
+        throw EKovError(Translate(QStringLiteral("Cannot Create this child here")));
+    auto *child = static_cast<tCETreeProperty *>(
+        Children()->MakeAt(at, [&] { return static_cast<tKovBaseProperty *>(CreateNextValidChild(pKind)); }));
+    ShowChild(child, pCurrent->TreeNode1(), true);
+    return child;
+}
+
+tCETreeProperty *tCETreeProperty::InsertNextValidChildAfter(tCETreeProperty *pCurrent, tCETreeKind pKind,
+                                                            bool pAutoSelect)
+{
+    const int at = Children()->IndexOf(pCurrent);
+    if (at < 0)
+        throw EKovError(Translate(QStringLiteral("Internal Error locating current Cause and Effects Object")));
+    if (!CanCreateChildOfType(pKind))
+        throw EKovError(Translate(QStringLiteral("Cannot Create this child here")));
+    const QList<tCETreeProperty *> siblings = TreeChildren();
+    const int pos = int(siblings.indexOf(pCurrent));
+    tCETreeProperty *next = pos + 1 < siblings.size() ? siblings[pos + 1] : nullptr;
+    auto *child = static_cast<tCETreeProperty *>(
+        Children()->MakeAt(at + 1, [&] { return static_cast<tKovBaseProperty *>(CreateNextValidChild(pKind)); }));
+    ShowChild(child, next ? next->TreeNode1() : nullptr, pAutoSelect);
+    return child;
+}
+
+tCETreeProperty *tCETreeProperty::InsertSiblingBefore(tCETreeKind pKind)
+{
+    tCETreeProperty *parent = Parent();
+    return parent ? parent->InsertNextValidChildBefore(this, pKind) : nullptr;
+}
+
+tCETreeProperty *tCETreeProperty::InsertSiblingAfter(tCETreeKind pKind, bool pAutoSelect)
+{
+    tCETreeProperty *parent = Parent();
+    return parent ? parent->InsertNextValidChildAfter(this, pKind, pAutoSelect) : nullptr;
+}
+
+void tCETreeProperty::DeleteNode()
+{
+    auto *owner = dynamic_cast<tKovCompoundProperty *>(OwnerProperty());
+    if (!owner)
+        return;
+    tCETreeEmptyView *top = Top();
+    const tUndoGroup step(UndoManager());
+    owner->Remove(this, undoDelete2);
+    if (top && !top->BoundNode())
+        top->BindNode(nullptr);
+}
+
+// ---------------------------------------------------------------------------------
+// Texts
+
+QString tCETreeProperty::TreeText() const
+{
+    return fTreeText->Value();
+}
+
+void tCETreeProperty::SetTreeText(const QString &pText)
+{
+    if (fTreeText->Value() != pText)
+        fTreeText->SetValue(pText);
+    if (fTreeNode1)
+        fTreeNode1->setText(0, TreeText());
+}
+
+void tCETreeProperty::RefreshTreeText()
+{
+    if (fTreeNode1)
+        fTreeNode1->setText(0, TreeText());
+    for (tCETreeProperty *child : TreeChildren())
+        child->RefreshTreeText();
+}
+
+QString tCETreeProperty::AppliesToPanels() const
+{
+    if (const tCETreeProperty *parent = Parent())
+        return parent->AppliesToPanels();
+    const tSkelt4PgmCfg *cfg = PgmCfg();
+    return QStringLiteral("1-") + QString::number(cfg ? cfg->MaxPanelsInSystem() : 64);
+}
+
+bool tCETreeProperty::BranchUsesGlobalObject(const tBrelmGlobalObject *pObject) const
+{
+    if (UsesGlobalObject(pObject))
+        return true;
+    for (const tCETreeProperty *child : TreeChildren())
+        if (child->BranchUsesGlobalObject(pObject))
+            return true;
+    return false;
+}
+
+void tCETreeProperty::UpdateIGStyle(const tBrelmGlobalObject *pGroup, int pOldStyle)
+{
+    for (tCETreeProperty *child : TreeChildren())
+        child->UpdateIGStyle(pGroup, pOldStyle);
+}
+
+void tCETreeProperty::UpdateIGStyle(int pOldStyle, int pNewStyle)
+{
+    for (tCETreeProperty *child : TreeChildren())
+        child->UpdateIGStyle(pOldStyle, pNewStyle);
+}
+
+// ---------------------------------------------------------------------------------
+// Checks
+
+tBrelmCandEError *tCETreeProperty::ErrorPayload()
+{
+    if (!fErrorPayload)
+        fErrorPayload = std::make_unique<tBrelmCandEError>(this);
+    return fErrorPayload.get();
+}
+
+void tCETreeProperty::AddTreeError(tErrorList *pErrors, const QString &pText)
+{
+    if (pErrors)
+        pErrors->Add(es_Error, 0, 0, Translate(pText), ErrorPayload());
+}
+
+bool tCETreeProperty::CheckValid(tErrorList *pErrors, tCETreeValidFlags pInherited)
+{
+    const tCETreeValidFlags flags = pInherited | ValidFlags();
+    const QList<tCETreeProperty *> children = TreeChildren();
+    bool result = true;
+    for (tCETreeProperty *child : children)
+        if (!child->CheckValid(pErrors, flags))
+            result = false;
+    if (!children.isEmpty())
+        return result;
+    static const std::pair<tCETreeValidFlag, const char *> cMissing[] = {
+        {vfInputPresent, "No Input found"},
+        {vfInputStatePresent, "No Input State found"},
+        {vfActionPresent, "No Action Sequence found"},
+        {vfOutputPresent, "No Output found"},
+    };
+    for (const auto &[flag, text] : cMissing)
+        if (!(flags & flag)) {
+            AddTreeError(pErrors, QLatin1String(text));
+            result = false;
+        }
+    return result;
+}
+
+// ---------------------------------------------------------------------------------
+// The view
+
+QTreeWidget *tCETreeProperty::TreeView() const
+{
+    const tCETreeEmptyView *top = Top();
+    return top ? top->TreeView1() : nullptr;
+}
+
+void tCETreeProperty::SetTreeNode1(QTreeWidgetItem *pItem)
+{
+    if (fTreeNode1 == pItem)
+        return;
+    delete fTreeNode1;
+    fTreeNode1 = pItem;
+    if (pItem) {
+        pItem->setData(0, cNodeRole, QVariant::fromValue(quintptr(this)));
+        pItem->setText(0, TreeText());
+    }
+}
+
+void tCETreeProperty::SetImages()
+{
+    if (fTreeNode1)
+        fTreeNode1->setData(0, cImageRole, ImageIndex());
+}
+
+void tCETreeProperty::BuildTree()
+{
+    for (tCETreeProperty *child : TreeChildren())
+        ShowChild(child, nullptr, false);
+}
+
+void tCETreeProperty::ClearTreeNodeReferences()
+{
+    fTreeNode1 = nullptr;
+    for (tCETreeProperty *child : TreeChildren())
+        child->ClearTreeNodeReferences();
+}
+
+void tCETreeProperty::ZeroTreeNodes()
+{
+    for (tCETreeProperty *child : TreeChildren())
+        child->ZeroTreeNodes();
+    if (fTreeNode1) {
+        QTreeWidgetItem *item = fTreeNode1;
+        fTreeNode1 = nullptr;
+        delete item;
+    }
+}
+
+void tCETreeProperty::Select()
+{
+    if (QTreeWidget *view = TreeView(); view && fTreeNode1)
+        view->setCurrentItem(fTreeNode1);
+    else if (tCETreeEmptyView *top = Top())
+        top->BindNode(this);
+}
+
+// ---------------------------------------------------------------------------------
+// Buttons and editors
+
+void tCETreeProperty::MakeButtons()
+{
+    if (fButtons[0])
+        return;
+    const auto kinds = AddChildKinds();
+    for (int i = 0; i < 3; ++i)
+        fButtons[i] = std::make_unique<tCETreeButtonProperty>(this, kinds[i] == ck_None ? ba_None : ba_AddChild,
+                                                              kinds[i]);
+    // Blocks, input objects, states, modes, actions and outputs insert their own kind.
+    const bool siblings = Kind() != ck_Top;
+    const tCETreeButtonAction before = siblings ? ba_InsertBefore : ba_None;
+    const tCETreeButtonAction after = siblings ? ba_InsertAfter : ba_None;
+    fButtons[bs_Sibling1Before] = std::make_unique<tCETreeButtonProperty>(this, before, Kind());
+    fButtons[bs_Sibling1After] = std::make_unique<tCETreeButtonProperty>(this, after, Kind());
+    fButtons[bs_Sibling2Before] = std::make_unique<tCETreeButtonProperty>(this, ba_None, Kind());
+    fButtons[bs_Sibling2After] = std::make_unique<tCETreeButtonProperty>(this, ba_None, Kind());
+    static const tCETreeButtonAction cEditing[] = {ba_Cut, ba_Copy, ba_Paste, ba_PasteSpecial, ba_Delete};
+    for (int i = 0; i < 5; ++i)
+        fButtons[bs_Cut + i] = std::make_unique<tCETreeButtonProperty>(this, siblings ? cEditing[i] : ba_None, Kind());
+}
+
+void tCETreeProperty::CheckButtonsStatus()
+{
+    MakeButtons();
+    const tCETreeProperty *parent = Parent();
+    for (int i = 0; i < bs_Count; ++i) {
+        tCETreeButtonProperty *button = fButtons[i].get();
+        switch (button->Action()) {
+        case ba_AddChild: button->SetEnabled(CanCreateChildOfType(button->AssociatedClass())); break;
+        case ba_InsertBefore:
+        case ba_InsertAfter:
+            button->SetEnabled(parent && parent->CanCreateChildOfType(button->AssociatedClass()));
+            break;
+        case ba_Paste: button->SetEnabled(CanPasteFromClipboard()); break;
+        case ba_PasteSpecial: button->SetEnabled(CanPasteSpecialFromClipboard()); break;
+        default: button->SetEnabled(true); break;
+        }
+    }
+}
+
+TKovVariableEditor *tCETreeProperty::EditorRow(int &pRow, int pStyle, const QString &pLabel)
+{
+    TKovVariableEditor *row = pRow < fEditorList->Count() ? fEditorList->GetEditor(pRow)
+                                                          : fEditorList->Add(tKovVariableEditorStyle(pStyle));
+    row->SetEditorStyle(tKovVariableEditorStyle(pStyle));
+    row->SetLabelText(pLabel);
+    row->SetOnChange({});
+    ++pRow;
+    return row;
+}
+
+void tCETreeProperty::SetEditorList(TKovVariableEditorList *pList)
+{
+    if (fEditorList && fEditorList != pList)
+        fEditorList->Clear();
+    fEditorList = pList;
+    RebuildEditorRows();
+}
+
+void tCETreeProperty::RebuildEditorRows()
+{
+    if (!fEditorList)
+        return;
+    int row = 0;
+    if (Kind() != ck_Top) {
+        TKovVariableEditor *name = EditorRow(row, vesMaskEdit, Translate(QStringLiteral("Name:")));
+        name->SetText(TreeText());
+        const TWeakRef<tCETreeProperty> self(this);
+        name->SetOnChange([self, name](TObject *) {
+            if (tCETreeProperty *node = self.Get(); node && node->TreeText() != name->Text())
+                node->SetTreeText(name->Text());
+        });
+    }
+    SetupEditors(row);
+    fEditorList->ClearFromIndex(row);
+}
+
+void tCETreeProperty::SetupEditors(int &) {}
+
+// ---------------------------------------------------------------------------------
+// Class library
+
+tKovBaseProperty *tCETreeProperty::CreateChild(const QString &pPropertyText, const QString &pIndexText,
+                                               const QString &pValue, const QString &pComment, tErrorList *pErrors,
+                                               int pErrorLine, int pErrorPos)
+{
+    const tCETreeKind kind = CETreeKindOfBlock(pPropertyText);
+    if (kind == ck_None || kind == ck_Top)
+        return tKovCompoundProperty::CreateChild(pPropertyText, pIndexText, pValue, pComment, pErrors, pErrorLine,
+                                                 pErrorPos);
+    return MakeNode(kind, pIndexText, this);
+}
+
+void tCETreeProperty::Clear()
+{
+    for (tCETreeProperty *child : TreeChildren()) {
+        child->ZeroTreeNodes();
+        Children()->Delete(Children()->IndexOf(child), undoDelete2);
+    }
+    tKovCompoundProperty::Clear();
+}
+
+void tCETreeProperty::Delete(int pIndex, tKovFileUndoAction pUndoAction)
+{
+    if (auto *child = dynamic_cast<tCETreeProperty *>(Children()->GetItem(pIndex)))
+        child->ZeroTreeNodes();
+    tKovCompoundProperty::Delete(pIndex, pUndoAction);
+}
+
+void tCETreeProperty::UnDelete(int pIndex, tKovFileUndoAction pUndoAction)
+{
+    tKovCompoundProperty::UnDelete(pIndex, pUndoAction);
+    auto *child = dynamic_cast<tCETreeProperty *>(Children()->GetItem(pIndex));
+    if (!child || !TreeView() || (Kind() != ck_Top && !fTreeNode1))
+        return;
+    const QList<tCETreeProperty *> siblings = TreeChildren();
+    const int pos = int(siblings.indexOf(child));
+    tCETreeProperty *next = pos + 1 < siblings.size() ? siblings[pos + 1] : nullptr;
+    ShowChild(child, next ? next->TreeNode1() : nullptr, false);
+}
+
+void tCETreeProperty::OnCompleteUndo()
+{
+    RefreshTreeText();
+    RebuildEditorRows();
+    tKovCompoundProperty::OnCompleteUndo();
+}
+
+void tCETreeProperty::OnCompleteRedo()
+{
+    RefreshTreeText();
+    SetImages();
+    RebuildEditorRows();
+    tKovCompoundProperty::OnCompleteRedo();
+}
+
+// ---------------------------------------------------------------------------------
+// tCETreeEmptyView
+
+tCETreeEmptyView::tCETreeEmptyView(const QString &pPropertyName, tKovCompoundProperty *pOwner)
+    : tCETreeProperty(pPropertyName, pOwner)
+{
+}
+
+tCETreeEmptyView::tCETreeEmptyView(const QString &pPropertyName, const QString &pIndex, tKovCompoundProperty *pOwner)
+    : tCETreeProperty(pPropertyName, pIndex, pOwner)
+{
+}
+
+tCETreeEmptyView::~tCETreeEmptyView()
+{
+    SetTreeView1(nullptr);
+    for (auto &button : fButtons)
+        if (button)
+            button->SetButton(nullptr);
+}
+
+tCETreeProperty *tCETreeEmptyView::CreateNextValidChild(tCETreeKind pKind)
+{
+    if (pKind != ck_Block)
+        throw EKovError(Translate(QStringLiteral("Unable to create this item here")));
+    return tCETreeProperty::CreateNextValidChild(pKind);
+}
+
+QString tCETreeEmptyView::NewChildText(tCETreeKind, int pIndex) const
+{
+    return Translate(QStringLiteral("Cause and Effects")) + QLatin1Char(' ') + QString::number(pIndex);
+}
+
+tCETreeProperty *tCETreeEmptyView::NodeOfItem(QTreeWidgetItem *pItem) const
+{
+    if (!pItem)
+        return nullptr;
+    // Only the items of the bound view carry nodes; each is freed with its node.
+    auto *node = reinterpret_cast<tCETreeProperty *>(pItem->data(0, cNodeRole).value<quintptr>());
+    return node && node->TreeNode1() == pItem ? node : nullptr;
+}
+
+void tCETreeEmptyView::SetTreeView1(QTreeWidget *pView)
+{
+    if (fTreeView1 == pView)
+        return;
+    if (fTreeView1) {
+        QObject::disconnect(fViewConnection);
+        ZeroTreeNodes();
+        fTreeView1->clear();
+    }
+    fTreeView1 = pView;
+    if (!pView)
+        return;
+    pView->setRootIsDecorated(true);
+    pView->setHeaderHidden(true);
+    fViewConnection = QObject::connect(pView, &QTreeWidget::currentItemChanged, pView,
+                                       [this](QTreeWidgetItem *pCurrent, QTreeWidgetItem *) {
+                                           ExceptionBoundary::Guarded([&] { CurrentItemChanged(pCurrent); });
+                                       });
+    ClearTree();
+    BuildTree();
+    BindNode(nullptr);
+}
+
+void tCETreeEmptyView::CurrentItemChanged(QTreeWidgetItem *pItem)
+{
+    BindNode(NodeOfItem(pItem));
+}
+
+void tCETreeEmptyView::SetSpeedButton(tCETreeButtonSlot pSlot, QPushButton *pButton)
+{
+    if (fSpeedButtons[pSlot] == pButton)
+        return;
+    fSpeedButtons[pSlot] = pButton;
+    BindNode(BoundNode());
+}
+
+void tCETreeEmptyView::SetPageEditorList(TKovVariableEditorList *pList)
+{
+    if (fPageEditorList == pList)
+        return;
+    fPageEditorList = pList;
+    BindNode(BoundNode());
+}
+
+void tCETreeEmptyView::BindNode(tCETreeProperty *pNode)
+{
+    tCETreeProperty *node = pNode ? pNode : this;
+    tCETreeProperty *previous = fBoundNode.Get();
+    if (previous && previous != node) {
+        for (auto &button : previous->fButtons)
+            if (button)
+                button->SetButton(nullptr);
+        previous->fEditorList = nullptr;
+    }
+    fBoundNode = TWeakRef<tCETreeProperty>(node);
+    node->CheckButtonsStatus();
+    for (int i = 0; i < bs_Count; ++i)
+        if (fSpeedButtons[i])
+            node->fButtons[i]->SetButton(fSpeedButtons[i]);
+    if (fPageEditorList)
+        node->SetEditorList(fPageEditorList);
+}
+
+void tCETreeEmptyView::ClearTree()
+{
+    ZeroTreeNodes();
+    if (fTreeView1)
+        fTreeView1->clear();
+}
+
+void tCETreeEmptyView::RebuildEditors()
+{
+    if (!fTreeView1)
+        return;
+    ClearTree();
+    BuildTree();
+    BindNode(nullptr);
+}
+
+bool tCETreeEmptyView::Load(const QStringList &pFile, int &pLine, bool pAllowUndo, bool pIsDirty,
+                            tErrorList *pErrors)
+{
+    ClearTree();
+    const bool result = tCETreeProperty::Load(pFile, pLine, pAllowUndo, pIsDirty, pErrors);
+    if (tKovFileProperty *file = GetOwnerOfType<tKovFileProperty>())
+        file->RegisterAfterLoadEntry(this);
+    return result;
+}
+
+void tCETreeEmptyView::AfterLoad()
+{
+    tCETreeProperty::AfterLoad();
+    if (fTreeView1) {
+        ClearTree();
+        BuildTree();
+        BindNode(nullptr);
+    }
+}
+
+bool tCETreeEmptyView::PasteFromClipboard(const QStringList &pClipboard, int &pLine, tErrorList *pErrors)
+{
+    ClearTree();
+    const bool result = tCETreeProperty::PasteFromClipboard(pClipboard, pLine, pErrors);
+    BuildTree();
+    return result;
+}
+
+void tCETreeEmptyView::BuildWhereUsedTree(QTreeWidget *pView, const tBrelmGlobalObject *pObject)
+{
+    if (!pView)
+        return;
+    pView->clear();
+    // Adds pNode (and, when it uses the object itself, its whole subtree) under pParent.
+    std::function<void(tCETreeProperty *, QTreeWidgetItem *, bool)> add =
+        [&](tCETreeProperty *pNode, QTreeWidgetItem *pParent, bool pWhole) {
+            if (!pWhole && !pNode->BranchUsesGlobalObject(pObject))
+                return;
+            auto *item = new QTreeWidgetItem;
+            item->setText(0, pNode->TreeText());
+            item->setData(0, cImageRole, pNode->ImageIndex());
+            if (pParent)
+                pParent->addChild(item);
+            else
+                pView->addTopLevelItem(item);
+            const bool whole = pWhole || pNode->UsesGlobalObject(pObject);
+            for (tCETreeProperty *child : pNode->TreeChildren())
+                add(child, item, whole);
+            item->setExpanded(true);
+        };
+    for (tCETreeProperty *block : TreeChildren())
+        add(block, nullptr, false);
+}

@@ -1,0 +1,562 @@
+#pragma once
+// The cause-and-effect tree: which input objects in which states, in which panel modes,
+// start which action sequences on which output objects. Every node is a compound of the
+// site document; the kinds of node, which kind may stand under which, the completeness
+// check, the link to the page's tree view, the twelve speed buttons of the page, the tree's
+// own clipboard, the tree record (150) and the compiled causes (30) are here.
+#include "Causes/GlobalObjectPointer.h"
+#include "Causes/LoopFieldPointerType.h"
+#include "Lib/Property/CompoundProperty.h"
+#include "Lib/Property/EnumMap.h"
+#include "Lib/Property/TypedProperties.h"
+#include "Platform/EventLink.h"
+
+#include <QPointer>
+#include <QStringList>
+#include <array>
+#include <memory>
+
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+class TKovVariableEditor;
+class TKovVariableEditorList;
+class tBrelmCandEError;
+class tBrelmFile;
+class tBrelmGlobalObject;
+class tBrelmNode;
+class tCELines;
+class tCETreeProperty;
+class tErrorList;
+class tInfiniteStringList;
+class tUndoRedo;
+
+// The kinds of node, in the order in which a document block name is matched.
+enum tCETreeKind { ck_Top, ck_Block, ck_Input, ck_State, ck_Output, ck_ModeSet, ck_Action, ck_None };
+
+// What a branch holds (bits).
+enum tCETreeValidFlag { vfInputPresent = 1, vfInputStatePresent = 2, vfActionPresent = 4, vfOutputPresent = 8 };
+using tCETreeValidFlags = int;
+
+// The class-level facts of a node kind.
+struct tCETreeNodeClass {
+    tCETreeKind Kind;
+    const char *ClassName;  // the block name after "CETree " and the record-150 class field
+    const char *ButtonText; // shown on the buttons that make one ("Add " + text)
+    tCETreeValidFlags Flags;
+};
+const tCETreeNodeClass &CETreeClass(tCETreeKind pKind);
+// The kind whose block name ("CETree " + class name) is pName, regardless of case;
+// ck_None when none.
+tCETreeKind CETreeKindOfBlock(const QString &pName);
+// The kind whose class name is pName, regardless of case; ck_None when none.
+tCETreeKind CETreeKindOfClassName(const QString &pName);
+
+// The clipboard of a tree: a copied branch in the indented document format and what the
+// special paste needs to know of it.
+class tCETreeClipboard {
+public:
+    QStringList Lines;
+    tLoopFieldPointerTypeEnum DefaultPage = lf_None;
+    QList<tLoopFieldPointerTypeEnum> Pages;
+    bool HasInputs = false;
+    bool HasOutputs = false;
+
+    void Clear()
+    {
+        Lines.clear();
+        DefaultPage = lf_None;
+        Pages.clear();
+        HasInputs = HasOutputs = false;
+    }
+    void AddPage(tLoopFieldPointerTypeEnum pKind)
+    {
+        if (!Pages.contains(pKind))
+            Pages.append(pKind);
+        if (DefaultPage == lf_None)
+            DefaultPage = pKind;
+    }
+};
+
+// The slots of the page's twelve speed buttons, in order.
+enum tCETreeButtonSlot {
+    bs_AddChild1,
+    bs_AddChild2,
+    bs_AddChild3,
+    bs_Sibling1Before,
+    bs_Sibling1After,
+    bs_Sibling2Before,
+    bs_Sibling2After,
+    bs_Cut,
+    bs_Copy,
+    bs_Paste,
+    bs_PasteSpecial,
+    bs_Delete,
+    bs_Count
+};
+
+// What a node's button binding does when its speed button is clicked.
+enum tCETreeButtonAction {
+    ba_None,
+    ba_AddChild,
+    ba_InsertBefore,
+    ba_InsertAfter,
+    ba_Cut,
+    ba_Copy,
+    ba_Paste,
+    ba_PasteSpecial,
+    ba_Delete
+};
+
+// Binds one speed button to one node: its caption, whether it shows, whether it is
+// enabled and what a click does. Changing a value updates a bound button at once.
+class tCETreeButtonProperty {
+public:
+    tCETreeButtonProperty(tCETreeProperty *pOwner, tCETreeButtonAction pAction, tCETreeKind pAssociatedClass);
+    ~tCETreeButtonProperty();
+
+    tCETreeButtonAction Action() const { return fAction; }
+    tCETreeKind AssociatedClass() const { return fAssociatedClass; }
+    QString Caption() const { return fCaption; }
+    bool Visible() const { return fAction != ba_None; }
+    bool Enabled() const { return fEnabled; }
+    void SetEnabled(bool pEnabled);
+    QPushButton *Button() const { return fButton; }
+    // Shows or hides, enables and captions the button and points its click here
+    // (nullptr: lets go of the bound one).
+    void SetButton(QPushButton *pButton);
+    void Click();
+
+private:
+    tCETreeProperty *fOwner;
+    tCETreeButtonAction fAction;
+    tCETreeKind fAssociatedClass;
+    QString fCaption;
+    bool fEnabled = true;
+    QPointer<QPushButton> fButton;
+    QMetaObject::Connection fConnection;
+};
+
+// Tells each node of the site where its tree view, page and errors are.
+class tCETreeProperty : public tKovCompoundProperty {
+public:
+    tCETreeProperty(const QString &pPropertyName, tKovCompoundProperty *pOwner);
+    tCETreeProperty(const QString &pPropertyName, const QString &pIndex, tKovCompoundProperty *pOwner);
+    ~tCETreeProperty() override;
+
+    virtual tCETreeKind Kind() const = 0;
+    QString ClassName() const { return QLatin1String(CETreeClass(Kind()).ClassName); }
+    tCETreeValidFlags ValidFlags() const { return CETreeClass(Kind()).Flags; }
+    // The index in the cause-and-effect image list (-1: none); the selected image is 13 on.
+    virtual int ImageIndex() const { return -1; }
+
+    // --- structure
+    // The owner when it is a tree node.
+    tCETreeProperty *Parent() const;
+    tBrelmFile *BrelmFile() const;
+    class tCETreeEmptyView *Top() const;
+    // The children of the site-wide list in place pSlot (nullptr while there is none).
+    tKovPropertyList *SiteList(tSiteMemberSlot pSlot) const;
+    int TreeChildCount() const;
+    tCETreeProperty *TreeChild(int i) const;
+    QList<tCETreeProperty *> TreeChildren() const;
+    // The grammar: whether this node may hold a child of that kind.
+    virtual bool CanCreateChildOfType(tCETreeKind pKind) const = 0;
+    // Whether a mode set stands among the owners (this node included).
+    bool ModeSetAbove() const;
+    // Appends a child of that kind ("Cannot Create this child here" when refused), shows it
+    // in the view (selected with pAutoSelect) and returns it.
+    tCETreeProperty *AddNextValidChild(tCETreeKind pKind, bool pAutoSelect);
+    // Makes the child before or after pCurrent, a tree child of this node.
+    tCETreeProperty *InsertNextValidChildBefore(tCETreeProperty *pCurrent, tCETreeKind pKind);
+    tCETreeProperty *InsertNextValidChildAfter(tCETreeProperty *pCurrent, tCETreeKind pKind, bool pAutoSelect);
+    tCETreeProperty *InsertSiblingBefore(tCETreeKind pKind);
+    tCETreeProperty *InsertSiblingAfter(tCETreeKind pKind, bool pAutoSelect);
+    // The lowest index from 1 that no child of the kind has (10000 when all are taken).
+    int NextFreeIndex(tCETreeKind pKind) const;
+    // The node's removal from its owner as one undo step (the delete button).
+    void DeleteNode();
+
+    // --- texts and references
+    // The text shown: the referenced object's name (or "<Unknown>") for kinds that refer,
+    // else the stored "Tree Text".
+    virtual QString TreeText() const;
+    void SetTreeText(const QString &pText);
+    tKovTextProperty *StoredTreeText() const { return fTreeText; }
+    virtual void RefreshTreeText();
+    // The range text of the panels the branch is drawn for.
+    virtual QString AppliesToPanels() const;
+    virtual bool UsesGlobalObject(const tBrelmGlobalObject *pObject) const { return false; }
+    bool BranchUsesGlobalObject(const tBrelmGlobalObject *pObject) const;
+    // An input group's trigger mode changed.
+    virtual void UpdateIGStyle(const tBrelmGlobalObject *pGroup, int pOldStyle);
+    virtual void UpdateIGStyle(int pOldStyle, int pNewStyle);
+
+    // --- checks
+    // Every leaf must have an input, a state, an action and an output above it; each
+    // missing one is an es_Error entry on the leaf. False when any is missing.
+    bool CheckValid(tErrorList *pErrors, tCETreeValidFlags pInherited);
+    // The payload of this node's error entries.
+    tBrelmCandEError *ErrorPayload();
+    void AddTreeError(tErrorList *pErrors, const QString &pText);
+
+    // --- the view
+    QTreeWidgetItem *TreeNode1() const { return fTreeNode1; }
+    void SetTreeNode1(QTreeWidgetItem *pItem);
+    // Adds the view nodes of the tree children under this node's view node.
+    void BuildTree();
+    // Forgets (and frees) the view nodes of the subtree.
+    void ZeroTreeNodes();
+    void ClearTreeNodeReferences();
+    void SetImages();
+    QTreeWidget *TreeView() const;
+    void Select();
+
+    // --- buttons and editors
+    tCETreeButtonProperty *ButtonBinding(tCETreeButtonSlot pSlot) const { return fButtons[pSlot].get(); }
+    void CheckButtonsStatus();
+    TKovVariableEditorList *EditorList() const { return fEditorList; }
+    // Clears the previous list and fills the new one from row 0.
+    void SetEditorList(TKovVariableEditorList *pList);
+    void RebuildEditorRows();
+
+    // --- clipboard (CETreeClipboard.cpp)
+    tCETreeClipboard *ClipBoard() const;
+    using tKovCompoundProperty::CopyToClipboard;
+    void CopyToClipboard();
+    void CutToClipboard();
+    bool CanPasteFromClipboard() const;
+    bool CanPasteSpecialFromClipboard() const;
+    bool HasPasteSpecialObjects() const;
+    // The pasted node (as a child, else as a sibling after this node or after the last
+    // pasted one), nullptr with an empty clipboard; "Cannot Paste here" when neither fits.
+    tCETreeProperty *PasteFromOurClipboard(int pOffset, bool pIncInputs, bool pIncOutputs,
+                                           const tBrelmGlobalObject *pStop, bool &pListEnd, bool pAutoSelect);
+    void PasteSpecialFromOurClipboard();
+    virtual void SetPasteSpecialParms(tCETreeClipboard &pClipboard);
+    virtual void AutoIncInputs(int pOffset, const tBrelmGlobalObject *pStop, bool &pListEnd);
+    virtual void AutoIncOutputs(int pOffset, const tBrelmGlobalObject *pStop, bool &pListEnd);
+
+    // --- record 150 (CETreeRecords.cpp)
+    void ExportTreeFile(int &pLineNumber, int pDepth, QStringList &pLines) const;
+    QString ExportTreeLine(int pLineNumber, int pDepth) const;
+    // Reads the lines below this node (depth pDepth; -1 for the top) from pIndex on.
+    // pFailed is set once a line failed: the rest of the set is passed over.
+    void ImportTreeFile(int pDepth, const QStringList &pLines, int &pIndex, tErrorList *pErrors,
+                        TObject *pErrorObject, bool pAutoSelect, bool &pFailed);
+    void ImportTreeLine(int pDepth, const QStringList &pLines, int &pIndex, const tInfiniteStringList &pFields,
+                        tErrorList *pErrors, TObject *pErrorObject, bool pAutoSelect, bool &pFailed);
+
+    // --- record 30 (CompiledCauses.cpp)
+    virtual void ExportLines(const tBrelmNode *pPanel, tCELines &pLines, tErrorList *pErrors);
+    void ExportChildrenLines(const tBrelmNode *pPanel, tCELines &pLines, tErrorList *pErrors);
+
+    // --- class library
+    QString ClassType() const override { return QStringLiteral("CETree"); }
+    bool ChildMustExist() const override { return false; }
+    tKovBaseProperty *CreateChild(const QString &pPropertyText, const QString &pIndexText, const QString &pValue,
+                                  const QString &pComment, tErrorList *pErrors, int pErrorLine,
+                                  int pErrorPos) override;
+    using tKovCompoundProperty::CreateChild;
+    void Clear() override;
+    void Delete(int pIndex, tKovFileUndoAction pUndoAction) override;
+    void UnDelete(int pIndex, tKovFileUndoAction pUndoAction) override;
+    void OnCompleteUndo() override;
+    void OnCompleteRedo() override;
+    void OnDestroy() override;
+
+    // The record-150 fields of the kind (5 on) and their reading.
+    virtual QString ExportTreeData() const { return QString(); }
+    virtual void ImportTreeData(const tInfiniteStringList &pFields, int pIndex, tErrorList *pErrors,
+                                TObject *pErrorObject)
+    {
+    }
+
+protected:
+    // Makes (appends) a child of a kind this node makes; "Unable to create this item here"
+    // for one it does not.
+    virtual tCETreeProperty *CreateNextValidChild(tCETreeKind pKind);
+    // The first text of a child made by a button.
+    virtual QString NewChildText(tCETreeKind pKind, int pIndex) const;
+    // The node's rows after the "Name:" row.
+    virtual void SetupEditors(int &pRow);
+    // The three add-child kinds this node's buttons make (ck_None: a hidden button).
+    virtual std::array<tCETreeKind, 3> AddChildKinds() const = 0;
+    void MakeButtons();
+    TKovVariableEditor *EditorRow(int &pRow, int pStyle, const QString &pLabel);
+    // Shows a new child in the view (after pBefore's view node when given).
+    void ShowChild(tCETreeProperty *pChild, QTreeWidgetItem *pBefore, bool pAutoSelect);
+    tUndoRedo *UndoManager() const;
+
+    tKovTextProperty *fTreeText = nullptr;
+    QTreeWidgetItem *fTreeNode1 = nullptr;
+    QPointer<TKovVariableEditorList> fEditorList;
+    std::array<std::unique_ptr<tCETreeButtonProperty>, bs_Count> fButtons;
+    TWeakRef<tCETreeProperty> fLastPastedChild;
+    std::unique_ptr<tBrelmCandEError> fErrorPayload;
+    friend class tCETreeButtonProperty;
+    friend class tCETreeEmptyView;
+};
+
+// The top of the tree ("Cause and Effects Tree"): owns the view binding and the clipboard.
+class tCETreeEmptyView : public tCETreeProperty {
+public:
+    tCETreeEmptyView(const QString &pPropertyName, tKovCompoundProperty *pOwner);
+    tCETreeEmptyView(const QString &pPropertyName, const QString &pIndex, tKovCompoundProperty *pOwner);
+    ~tCETreeEmptyView() override;
+
+    tCETreeKind Kind() const override { return ck_Top; }
+    bool CanCreateChildOfType(tCETreeKind pKind) const override { return pKind == ck_Block; }
+    tCETreeClipboard &Clipboard() { return fClipboard; }
+
+    QTreeWidget *TreeView1() const { return fTreeView1; }
+    // The view shows the tree, and its selection binds the page's buttons and editors.
+    void SetTreeView1(QTreeWidget *pView);
+    QPushButton *SpeedButton(tCETreeButtonSlot pSlot) const { return fSpeedButtons[pSlot]; }
+    void SetSpeedButton(tCETreeButtonSlot pSlot, QPushButton *pButton);
+    TKovVariableEditorList *PageEditorList() const { return fPageEditorList; }
+    void SetPageEditorList(TKovVariableEditorList *pList);
+    // The node whose buttons and editors the page shows.
+    tCETreeProperty *BoundNode() const { return fBoundNode.Get(); }
+    void BindNode(tCETreeProperty *pNode);
+    // The node of a view node; nullptr for none.
+    tCETreeProperty *NodeOfItem(QTreeWidgetItem *pItem) const;
+    void RebuildEditors();
+    void ClearTree();
+
+    // Record 150 body of the whole tree and its reading (the reader's BEGIN and END lines
+    // are the caller's): the lines are read into a fresh tree that replaces this one's
+    // nodes only when the read found no error.
+    void ExportTreeLines(QStringList &pLines) const;
+    bool ImportTreeLines(const QStringList &pLines, int &pIndex, tErrorList *pErrors, TObject *pErrorObject);
+    // The panel whose set is read: objects of its own are preferred when IDs repeat.
+    void SetImportPanel(const tBrelmNode *pPanel) { fImportPanel = pPanel; }
+    // Record 30 body for one panel.
+    void ExportCausesFile(const tBrelmNode *pPanel, QStringList &pLines, tErrorList *pErrors);
+    // The nodes that use pObject, with the view's images, into pView.
+    void BuildWhereUsedTree(QTreeWidget *pView, const tBrelmGlobalObject *pObject);
+
+    bool Load(const QStringList &pFile, int &pLine, bool pAllowUndo, bool pIsDirty, tErrorList *pErrors) override;
+    void AfterLoad() override;
+    bool PasteFromClipboard(const QStringList &pClipboard, int &pLine, tErrorList *pErrors) override;
+
+protected:
+    std::array<tCETreeKind, 3> AddChildKinds() const override { return {ck_Block, ck_None, ck_None}; }
+    tCETreeProperty *CreateNextValidChild(tCETreeKind pKind) override;
+    QString NewChildText(tCETreeKind pKind, int pIndex) const override;
+
+private:
+    void CurrentItemChanged(QTreeWidgetItem *pItem);
+
+    std::array<QPointer<QPushButton>, bs_Count> fSpeedButtons;
+    QPointer<QTreeWidget> fTreeView1;
+    QMetaObject::Connection fViewConnection;
+    QPointer<TKovVariableEditorList> fPageEditorList;
+    TWeakRef<tCETreeProperty> fBoundNode;
+    tCETreeClipboard fClipboard;
+    // A trial tree made outside the document reads the site's lists through this.
+    tBrelmFile *fSite = nullptr;
+    const tBrelmNode *fImportPanel = nullptr;
+    friend class tCETreeProperty;
+};
+
+// One cause-and-effect block: the panels it is drawn for.
+class tCETreeRoot : public tCETreeProperty {
+public:
+    tCETreeRoot(const QString &pPropertyName, const QString &pIndex, tKovCompoundProperty *pOwner);
+
+    tCETreeKind Kind() const override { return ck_Block; }
+    int ImageIndex() const override { return 0; }
+    bool CanCreateChildOfType(tCETreeKind pKind) const override { return pKind == ck_Input || pKind == ck_ModeSet; }
+    tKovTextProperty *PanelList() const { return fPanelList; }
+    QString AppliesToPanels() const override;
+    void Clear() override;
+
+protected:
+    std::array<tCETreeKind, 3> AddChildKinds() const override { return {ck_Input, ck_ModeSet, ck_None}; }
+    QString NewChildText(tCETreeKind pKind, int pIndex) const override;
+    void SetupEditors(int &pRow) override;
+
+private:
+    tKovTextProperty *fPanelList = nullptr;
+};
+
+// The input object: an input group or an input supergroup.
+class tCETreeInputGroup : public tCETreeProperty {
+public:
+    tCETreeInputGroup(const QString &pPropertyName, const QString &pIndex, tKovCompoundProperty *pOwner);
+
+    tCETreeKind Kind() const override { return ck_Input; }
+    int ImageIndex() const override;
+    bool CanCreateChildOfType(tCETreeKind pKind) const override;
+    tInputGroupPointer *InputGroupPointer() const { return fInputGroupPointer; }
+    tInputSupergroupPointer *InputSuperGroupPointer() const { return fInputSuperGroupPointer; }
+    tLoopFieldPointerTypeEnum PointerType() const { return fPointerType->PointerType(); }
+    // The object the kind selects; nullptr for none.
+    tBrelmGlobalObject *CurrentObject() const;
+    // An input group or supergroup (or nullptr for none) as one undo step; anything else
+    // raises "Unexpected input object".
+    void SetCurrentObject(tBrelmGlobalObject *pObject);
+    // The trigger mode of the chosen input group (Classic without one).
+    int IGStyle() const;
+
+    QString TreeText() const override;
+    void RefreshTreeText() override;
+    bool UsesGlobalObject(const tBrelmGlobalObject *pObject) const override;
+    void UpdateIGStyle(const tBrelmGlobalObject *pGroup, int pOldStyle) override;
+    void SetPasteSpecialParms(tCETreeClipboard &pClipboard) override;
+    void AutoIncInputs(int pOffset, const tBrelmGlobalObject *pStop, bool &pListEnd) override;
+    void ExportLines(const tBrelmNode *pPanel, tCELines &pLines, tErrorList *pErrors) override;
+    QString ExportTreeData() const override;
+    void ImportTreeData(const tInfiniteStringList &pFields, int pIndex, tErrorList *pErrors,
+                        TObject *pErrorObject) override;
+    void Clear() override;
+
+protected:
+    std::array<tCETreeKind, 3> AddChildKinds() const override { return {ck_State, ck_ModeSet, ck_None}; }
+    QString NewChildText(tCETreeKind pKind, int pIndex) const override;
+    void SetupEditors(int &pRow) override;
+
+public:
+    // The "Select Input" dialog; a new choice is one undo step.
+    void ChooseObject();
+
+private:
+    tInputGroupPointer *fInputGroupPointer = nullptr;
+    tInputSupergroupPointer *fInputSuperGroupPointer = nullptr;
+    tLoopFieldPointerType *fPointerType = nullptr;
+};
+
+// The state of the input object above.
+class tCEInputGroupState : public tCETreeProperty {
+public:
+    tCEInputGroupState(const QString &pPropertyName, const QString &pIndex, tKovCompoundProperty *pOwner);
+
+    tCETreeKind Kind() const override { return ck_State; }
+    int ImageIndex() const override { return 2; }
+    bool CanCreateChildOfType(tCETreeKind pKind) const override;
+    // The trigger mode of the parent input object's group.
+    int IGStyle() const;
+    // The value that the trigger mode selects.
+    tKovMappedEnum *StateProperty() const;
+    tKovMappedEnum *StateOfStyle(int pStyle) const;
+    int State() const;
+    void SetState(int pState);
+
+    QString TreeText() const override;
+    void UpdateIGStyle(int pOldStyle, int pNewStyle) override;
+    void ExportLines(const tBrelmNode *pPanel, tCELines &pLines, tErrorList *pErrors) override;
+    QString ExportTreeData() const override;
+    void ImportTreeData(const tInfiniteStringList &pFields, int pIndex, tErrorList *pErrors,
+                        TObject *pErrorObject) override;
+    void Clear() override;
+
+protected:
+    std::array<tCETreeKind, 3> AddChildKinds() const override { return {ck_Action, ck_ModeSet, ck_Output}; }
+    QString NewChildText(tCETreeKind pKind, int pIndex) const override;
+    void SetupEditors(int &pRow) override;
+
+private:
+    std::array<tKovMappedEnum *, 3> fStates{};
+};
+
+// The panel mode that qualifies the branch below.
+class tCETreeModeSet : public tCETreeProperty {
+public:
+    tCETreeModeSet(const QString &pPropertyName, const QString &pIndex, tKovCompoundProperty *pOwner);
+
+    tCETreeKind Kind() const override { return ck_ModeSet; }
+    int ImageIndex() const override { return 3; }
+    bool CanCreateChildOfType(tCETreeKind pKind) const override;
+    tModePointer *ModePointer() const { return fModePointer; }
+
+    QString TreeText() const override;
+    void RefreshTreeText() override;
+    bool UsesGlobalObject(const tBrelmGlobalObject *pObject) const override;
+    void ExportLines(const tBrelmNode *pPanel, tCELines &pLines, tErrorList *pErrors) override;
+    QString ExportTreeData() const override;
+    void ImportTreeData(const tInfiniteStringList &pFields, int pIndex, tErrorList *pErrors,
+                        TObject *pErrorObject) override;
+
+protected:
+    std::array<tCETreeKind, 3> AddChildKinds() const override;
+    QString NewChildText(tCETreeKind pKind, int pIndex) const override;
+    void SetupEditors(int &pRow) override;
+
+private:
+    tModePointer *fModePointer = nullptr;
+};
+
+// The action sequence.
+class tCETreeAction : public tCETreeProperty {
+public:
+    tCETreeAction(const QString &pPropertyName, const QString &pIndex, tKovCompoundProperty *pOwner);
+
+    tCETreeKind Kind() const override { return ck_Action; }
+    int ImageIndex() const override { return 5; }
+    bool CanCreateChildOfType(tCETreeKind pKind) const override;
+    tSequencePointer *Seq() const { return fSeq; }
+
+    QString TreeText() const override;
+    void RefreshTreeText() override;
+    bool UsesGlobalObject(const tBrelmGlobalObject *pObject) const override;
+    void ExportLines(const tBrelmNode *pPanel, tCELines &pLines, tErrorList *pErrors) override;
+    QString ExportTreeData() const override;
+    void ImportTreeData(const tInfiniteStringList &pFields, int pIndex, tErrorList *pErrors,
+                        TObject *pErrorObject) override;
+
+protected:
+    std::array<tCETreeKind, 3> AddChildKinds() const override { return {ck_Output, ck_None, ck_None}; }
+    tCETreeProperty *CreateNextValidChild(tCETreeKind pKind) override;
+    QString NewChildText(tCETreeKind pKind, int pIndex) const override;
+    void SetupEditors(int &pRow) override;
+
+private:
+    tSequencePointer *fSeq = nullptr;
+};
+
+// The output object: zone, input group, input supergroup, output group, output
+// supergroup, mode or access level.
+class tCETreeOutputObject : public tCETreeProperty {
+public:
+    tCETreeOutputObject(const QString &pPropertyName, const QString &pIndex, tKovCompoundProperty *pOwner);
+
+    tCETreeKind Kind() const override { return ck_Output; }
+    int ImageIndex() const override;
+    bool CanCreateChildOfType(tCETreeKind pKind) const override;
+    tLoopFieldPointerTypeEnum PointerType() const { return fPointerType->PointerType(); }
+    tGlobalObjectPointer *PointerOfKind(tLoopFieldPointerTypeEnum pKind) const;
+    tGlobalObjectPointer *ActivePointer() const { return PointerOfKind(PointerType()); }
+    tBrelmGlobalObject *CurrentObject() const;
+    // The object with the kind of its list (nullptr: kind none), as one undo step.
+    void SetCurrentObject(tLoopFieldPointerTypeEnum pKind, tBrelmGlobalObject *pObject);
+    // The number record 30 gives the object: ID + class offset + tree offset.
+    int OutputNumber() const;
+
+    QString TreeText() const override;
+    void RefreshTreeText() override;
+    bool UsesGlobalObject(const tBrelmGlobalObject *pObject) const override;
+    void SetPasteSpecialParms(tCETreeClipboard &pClipboard) override;
+    void AutoIncOutputs(int pOffset, const tBrelmGlobalObject *pStop, bool &pListEnd) override;
+    void ExportLines(const tBrelmNode *pPanel, tCELines &pLines, tErrorList *pErrors) override;
+    QString ExportTreeData() const override;
+    void ImportTreeData(const tInfiniteStringList &pFields, int pIndex, tErrorList *pErrors,
+                        TObject *pErrorObject) override;
+
+protected:
+    std::array<tCETreeKind, 3> AddChildKinds() const override { return {ck_Action, ck_None, ck_None}; }
+    QString NewChildText(tCETreeKind pKind, int pIndex) const override;
+    void SetupEditors(int &pRow) override;
+
+public:
+    // The selection dialog on the kinds the node offers; a new choice is one undo step.
+    void ChooseObject();
+
+private:
+    tLoopFieldPointerType *fPointerType = nullptr;
+    std::array<tGlobalObjectPointer *, lf_AccessLevel + 1> fPointers{};
+};
+
+// Moves a reference pOffset places along its list (list order); see AutoIncInputs.
+void MoveAlongList(tGlobalObjectPointer *pPointer, int pOffset, const tBrelmGlobalObject *pStop, bool &pListEnd,
+                   bool &pEmptied);

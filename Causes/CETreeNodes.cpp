@@ -1,0 +1,729 @@
+// The kinds of cause-and-effect tree node: their settings, references, first texts,
+// editor rows and checks.
+#include "Causes/CETree.h"
+
+#include "Causes/GlobalObject.h"
+#include "Causes/Groups.h"
+#include "Causes/ModeList.h"
+#include "Causes/Supergroups.h"
+#include "Definitions/PgmCfg.h"
+#include "Lib/Controls/KovVariableEditor.h"
+#include "Lib/Property/UndoRedo.h"
+#include "Platform/KovError.h"
+#include "Site/BrelmFile.h"
+
+#include <QComboBox>
+
+namespace {
+
+QString Unknown()
+{
+    return TranslatePlaceholder(QStringLiteral("Unknown"));
+}
+
+QString SelectCaption(const tBrelmGlobalObject *pObject)
+{
+    return pObject ? pObject->ListName() : TranslatePlaceholder(QStringLiteral("Select"));
+}
+
+// A button row showing pObject's list name; a click runs pChoose.
+void ObjectRow(TKovVariableEditor *pRow, tCETreeProperty *pNode, const tBrelmGlobalObject *pObject,
+               const std::function<void(tCETreeProperty *)> &pChoose)
+{
+    pRow->SetText(SelectCaption(pObject));
+    const TWeakRef<tCETreeProperty> self(pNode);
+    pRow->SetOnChange([self, pChoose](TObject *) {
+        if (tCETreeProperty *node = self.Get())
+            pChoose(node);
+    });
+}
+
+// The button row of a node that refers to an input or output object, and the object's own
+// rows after it; a rename of the object shows at once as the node's text and button.
+template <class N>
+void ChosenObjectRows(N *pNode, TKovVariableEditor *pRow, TKovVariableEditorList *pList, int &pIndex)
+{
+    tBrelmGlobalObject *object = pNode->CurrentObject();
+    ObjectRow(pRow, pNode, object, [](tCETreeProperty *pChosen) { static_cast<N *>(pChosen)->ChooseObject(); });
+    if (!object)
+        return;
+    object->AddOrUpdateExtraFields2(pList, pIndex);
+    const TWeakRef<N> self(pNode);
+    object->SetOnNameEditorChange([self](TObject *) {
+        N *node = self.Get();
+        if (!node)
+            return;
+        node->RefreshTreeText();
+        if (TKovVariableEditorList *list = node->EditorList(); list && list->Count() > 1)
+            list->GetEditor(1)->SetText(SelectCaption(node->CurrentObject()));
+    });
+}
+
+// The input-state value lists of the definition document, by trigger mode.
+tKovEnumMapList *StateList(int pStyle)
+{
+    tSkelt4PgmCfg *cfg = PgmCfg();
+    if (!cfg)
+        return nullptr;
+    switch (pStyle) {
+    case igs_Switch: return cfg->TriggerStates();
+    case igs_AND: return cfg->ANDGroupStates();
+    default: return cfg->InputGroupStates();
+    }
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------
+// Block
+
+tCETreeRoot::tCETreeRoot(const QString &pPropertyName, const QString &pIndex, tKovCompoundProperty *pOwner)
+    : tCETreeProperty(pPropertyName, pIndex, pOwner)
+{
+    fPanelList = NewChild<tKovTextProperty>(QStringLiteral("Panel List"), this);
+}
+
+void tCETreeRoot::Clear()
+{
+    tCETreeProperty::Clear();
+    const tSkelt4PgmCfg *cfg = PgmCfg();
+    fPanelList->SetValue(QStringLiteral("1-") + QString::number(cfg ? cfg->MaxPanelsInSystem() : 64));
+}
+
+QString tCETreeRoot::AppliesToPanels() const
+{
+    if (!fPanelList->Value().trimmed().isEmpty())
+        return fPanelList->Value();
+    return tCETreeProperty::AppliesToPanels();
+}
+
+QString tCETreeRoot::NewChildText(tCETreeKind pKind, int pIndex) const
+{
+    return pKind == ck_ModeSet ? Translate(QStringLiteral("Mode(")) + QString::number(pIndex) + QLatin1Char(')')
+                               : Unknown();
+}
+
+void tCETreeRoot::SetupEditors(int &pRow)
+{
+    TKovVariableEditor *row = EditorRow(pRow, vesMaskEdit, Translate(QStringLiteral("Relates to Panels")));
+    row->SetText(fPanelList->Value());
+    const TWeakRef<tCETreeRoot> self(this);
+    row->SetOnChange([self, row](TObject *) {
+        if (tCETreeRoot *node = self.Get(); node && node->fPanelList->Value() != row->Text())
+            node->fPanelList->SetValue(row->Text());
+    });
+}
+
+// ---------------------------------------------------------------------------------
+// Input object
+
+tCETreeInputGroup::tCETreeInputGroup(const QString &pPropertyName, const QString &pIndex,
+                                     tKovCompoundProperty *pOwner)
+    : tCETreeProperty(pPropertyName, pIndex, pOwner)
+{
+    fInputGroupPointer = NewChild<tInputGroupPointer>(QStringLiteral("Input Group Pointer"), this, SiteList(sm_InputGroups));
+    fInputSuperGroupPointer = NewChild<tInputSupergroupPointer>(QStringLiteral("Input Supergroup Pointer"), this, SiteList(sm_InputSuperGroupList));
+    fPointerType = NewChild<tLoopFieldPointerType>(QStringLiteral("Pointer Type"), this);
+    // Only the reference that the kind selects holds its target.
+    const TWeakRef<tCETreeInputGroup> self(this);
+    fInputGroupPointer->SetOnCheckPointerValid([self](tKovPointer *, bool &pValid) {
+        pValid = self.Get() && self.Get()->PointerType() == lf_Input;
+    });
+    fInputSuperGroupPointer->SetOnCheckPointerValid([self](tKovPointer *, bool &pValid) {
+        pValid = self.Get() && self.Get()->PointerType() == lf_InputSupergroup;
+    });
+}
+
+void tCETreeInputGroup::Clear()
+{
+    tCETreeProperty::Clear();
+    fPointerType->SetPointerType(lf_Input);
+}
+
+bool tCETreeInputGroup::CanCreateChildOfType(tCETreeKind pKind) const
+{
+    return pKind == ck_State || (pKind == ck_ModeSet && !ModeSetAbove());
+}
+
+tBrelmGlobalObject *tCETreeInputGroup::CurrentObject() const
+{
+    switch (PointerType()) {
+    case lf_Input: return fInputGroupPointer->GlobalObject();
+    case lf_InputSupergroup: return fInputSuperGroupPointer->GlobalObject();
+    default: return nullptr;
+    }
+}
+
+void tCETreeInputGroup::SetCurrentObject(tBrelmGlobalObject *pObject)
+{
+    const tUndoGroup step(SiteUndoStep(this));
+    if (!pObject) {
+        fPointerType->SetPointerType(lf_None);
+    } else if (dynamic_cast<tInputGroup *>(pObject)) {
+        fInputGroupPointer->SetGlobalObject(pObject);
+        fPointerType->SetPointerType(lf_Input);
+    } else if (dynamic_cast<tInputSuperGroup *>(pObject)) {
+        fInputSuperGroupPointer->SetGlobalObject(pObject);
+        fPointerType->SetPointerType(lf_InputSupergroup);
+    } else {
+        throw EKovError(Translate(QStringLiteral("Unexpected input object")));
+    }
+    RefreshTreeText();
+    SetImages();
+}
+
+int tCETreeInputGroup::IGStyle() const
+{
+    const auto *group = dynamic_cast<const tBaseInputGroup *>(CurrentObject());
+    return group ? group->IGStyle() : igs_Classic;
+}
+
+int tCETreeInputGroup::ImageIndex() const
+{
+    if (PointerType() == lf_InputSupergroup)
+        return 10;
+    switch (IGStyle()) {
+    case igs_Switch: return 12;
+    case igs_AND: return 11;
+    default: return 1;
+    }
+}
+
+QString tCETreeInputGroup::TreeText() const
+{
+    const tLoopFieldPointerTypeEnum kind = PointerType();
+    if (kind != lf_Input && kind != lf_InputSupergroup)
+        return tCETreeProperty::TreeText();
+    const tBrelmGlobalObject *object = CurrentObject();
+    return object ? object->Name() : Unknown();
+}
+
+void tCETreeInputGroup::RefreshTreeText()
+{
+    if (const tBrelmGlobalObject *object = CurrentObject(); object && fTreeText->Value() != object->ListName())
+        fTreeText->SetValue(object->ListName());
+    tCETreeProperty::RefreshTreeText();
+}
+
+bool tCETreeInputGroup::UsesGlobalObject(const tBrelmGlobalObject *pObject) const
+{
+    const tBrelmGlobalObject *current = CurrentObject();
+    if (!current || !pObject)
+        return false;
+    if (current == pObject)
+        return true;
+    if (const auto *super = dynamic_cast<const tInputSuperGroup *>(pObject); super && PointerType() == lf_Input)
+        return super->ContainsObject(current);
+    if (const auto *mine = dynamic_cast<const tInputSuperGroup *>(current))
+        return mine->ContainsObject(pObject) || mine->ContainsSupergroup(pObject);
+    return false;
+}
+
+void tCETreeInputGroup::UpdateIGStyle(const tBrelmGlobalObject *pGroup, int pOldStyle)
+{
+    if (PointerType() == lf_Input && CurrentObject() == pGroup) {
+        tCETreeProperty::UpdateIGStyle(pOldStyle, IGStyle());
+        SetImages();
+        return;
+    }
+    tCETreeProperty::UpdateIGStyle(pGroup, pOldStyle);
+}
+
+QString tCETreeInputGroup::NewChildText(tCETreeKind pKind, int pIndex) const
+{
+    if (pKind == ck_ModeSet)
+        return Translate(QStringLiteral("Mode(")) + QString::number(pIndex) + QLatin1Char(')');
+    // A state's text is its value's name, which the state knows once made.
+    return QString();
+}
+
+void tCETreeInputGroup::SetupEditors(int &pRow)
+{
+    const QString label = Translate(QLatin1String(PointerType() == lf_InputSupergroup ? "Input Super Group"
+                                                                                       : "Input Group"));
+    ChosenObjectRows(this, EditorRow(pRow, vesButton, label), fEditorList, pRow);
+}
+
+void tCETreeInputGroup::ChooseObject()
+{
+    tBrelmFile *site = BrelmFile();
+    if (!site)
+        return;
+    tLoopFieldPointerTypeEnum page = PointerType() == lf_InputSupergroup ? lf_InputSupergroup : lf_Input;
+    tBrelmGlobalObject *current = CurrentObject();
+    auto *choice = dynamic_cast<tBrelmGlobalObject *>(site->SelectFromList(
+        Translate(QStringLiteral("Select Input")), true, current, {lf_Input, lf_InputSupergroup}, page,
+        AppliesToPanels()));
+    if (choice == current)
+        return;
+    const tUndoGroup step(SiteUndoStep(this));
+    SetCurrentObject(choice);
+    if (!choice)
+        SetTreeText(Unknown());
+    RebuildEditorRows();
+}
+
+void tCETreeInputGroup::SetPasteSpecialParms(tCETreeClipboard &pClipboard)
+{
+    if (PointerType() != lf_None) {
+        pClipboard.AddPage(PointerType());
+        pClipboard.HasInputs = true;
+    }
+    tCETreeProperty::SetPasteSpecialParms(pClipboard);
+}
+
+void tCETreeInputGroup::AutoIncInputs(int pOffset, const tBrelmGlobalObject *pStop, bool &pListEnd)
+{
+    tCETreeProperty::AutoIncInputs(pOffset, pStop, pListEnd);
+    tGlobalObjectPointer *pointer = nullptr;
+    if (PointerType() == lf_Input)
+        pointer = fInputGroupPointer;
+    else if (PointerType() == lf_InputSupergroup)
+        pointer = fInputSuperGroupPointer;
+    if (!pointer)
+        return;
+    bool emptied = false;
+    MoveAlongList(pointer, pOffset, pStop, pListEnd, emptied);
+    if (emptied)
+        fPointerType->SetPointerType(lf_None);
+}
+
+QString tCETreeInputGroup::ExportTreeData() const
+{
+    const tBrelmGlobalObject *object = CurrentObject();
+    return QLatin1Char(',') + QString::number(int(PointerType())) +
+           (object ? QLatin1Char(',') + QString::number(object->IDValue()) : QString());
+}
+
+// ---------------------------------------------------------------------------------
+// Input state
+
+tCEInputGroupState::tCEInputGroupState(const QString &pPropertyName, const QString &pIndex,
+                                       tKovCompoundProperty *pOwner)
+    : tCETreeProperty(pPropertyName, pIndex, pOwner)
+{
+    static const char *const cCaptions[] = {"State", "Switch State", "AND State"};
+    for (int style = 0; style < 3; ++style)
+        fStates[size_t(style)] = NewChild<tKovMappedEnum>(QLatin1String(cCaptions[style]), this, StateList(style));
+}
+
+void tCEInputGroupState::Clear()
+{
+    tCETreeProperty::Clear();
+    for (tKovMappedEnum *state : fStates)
+        if (state)
+            state->SetValueAsInt(2);
+}
+
+bool tCEInputGroupState::CanCreateChildOfType(tCETreeKind pKind) const
+{
+    return pKind == ck_Action || pKind == ck_Output || (pKind == ck_ModeSet && !ModeSetAbove());
+}
+
+int tCEInputGroupState::IGStyle() const
+{
+    const auto *input = dynamic_cast<const tCETreeInputGroup *>(Parent());
+    return input ? input->IGStyle() : igs_Classic;
+}
+
+tKovMappedEnum *tCEInputGroupState::StateOfStyle(int pStyle) const
+{
+    return fStates[size_t(std::clamp(pStyle, 0, 2))];
+}
+
+tKovMappedEnum *tCEInputGroupState::StateProperty() const
+{
+    return StateOfStyle(IGStyle());
+}
+
+int tCEInputGroupState::State() const
+{
+    return StateProperty()->ValueAsInt();
+}
+
+void tCEInputGroupState::SetState(int pState)
+{
+    StateProperty()->SetValueAsInt(pState);
+    RefreshTreeText();
+}
+
+QString tCEInputGroupState::TreeText() const
+{
+    const tKovMappedEnum *state = StateProperty();
+    return state->ValueToText(state->ValueAsInt());
+}
+
+void tCEInputGroupState::UpdateIGStyle(int pOldStyle, int pNewStyle)
+{
+    if (pOldStyle != pNewStyle)
+        StateOfStyle(pNewStyle)->SetValueAsInt(StateOfStyle(pOldStyle)->ValueAsInt());
+    RefreshTreeText();
+}
+
+QString tCEInputGroupState::NewChildText(tCETreeKind pKind, int pIndex) const
+{
+    switch (pKind) {
+    case ck_Action:
+        return Translate(QStringLiteral("Action Sequence")) + QLatin1Char(' ') + QString::number(pIndex);
+    case ck_ModeSet: return Translate(QStringLiteral("Modes(")) + QString::number(pIndex) + QLatin1Char(')');
+    case ck_Output: return Translate(QStringLiteral("Output Object(")) + QString::number(pIndex) + QLatin1Char(')');
+    default: return QString();
+    }
+}
+
+void tCEInputGroupState::SetupEditors(int &pRow)
+{
+    TKovVariableEditor *row = EditorRow(pRow, vesComboBox, Translate(QStringLiteral("State")) + QLatin1Char(':'));
+    const tKovMappedEnum *state = StateProperty();
+    const tKovEnumMapList *map = state->Map();
+    QStringList items;
+    for (int i = 0; map && i < map->Count(); ++i)
+        items.append(state->ValueToText(state->MapItemToValue(i)));
+    if (QComboBox *combo = row->EditorAsComboBox()) {
+        const QSignalBlocker quiet(combo);
+        combo->clear();
+        combo->addItems(items);
+    }
+    row->SetText(TreeText());
+    const TWeakRef<tCEInputGroupState> self(this);
+    row->SetOnChange([self, row](TObject *) {
+        tCEInputGroupState *node = self.Get();
+        if (!node || row->Text() == node->TreeText())
+            return;
+        const tKovMappedEnum *state = node->StateProperty();
+        for (int i = 0; state->Map() && i < state->Map()->Count(); ++i)
+            if (state->ValueToText(state->MapItemToValue(i)) == row->Text()) {
+                node->SetState(state->MapItemToValue(i));
+                break;
+            }
+    });
+}
+
+QString tCEInputGroupState::ExportTreeData() const
+{
+    return QLatin1Char(',') + QString::number(State());
+}
+
+// ---------------------------------------------------------------------------------
+// Mode set
+
+tCETreeModeSet::tCETreeModeSet(const QString &pPropertyName, const QString &pIndex, tKovCompoundProperty *pOwner)
+    : tCETreeProperty(pPropertyName, pIndex, pOwner)
+{
+    fModePointer = NewChild<tModePointer>(QStringLiteral("Mode"), this, SiteList(sm_ModeList));
+}
+
+bool tCETreeModeSet::CanCreateChildOfType(tCETreeKind pKind) const
+{
+    return pKind != ck_None && AddChildKinds()[0] == pKind;
+}
+
+std::array<tCETreeKind, 3> tCETreeModeSet::AddChildKinds() const
+{
+    const tCETreeProperty *parent = Parent();
+    const tCETreeKind kind = !parent                        ? ck_None
+                             : parent->Kind() == ck_Block   ? ck_Input
+                             : parent->Kind() == ck_Input   ? ck_State
+                             : parent->Kind() == ck_State   ? ck_Action
+                                                            : ck_None;
+    return {kind, ck_None, ck_None};
+}
+
+QString tCETreeModeSet::NewChildText(tCETreeKind pKind, int pIndex) const
+{
+    if (pKind == ck_Action)
+        return Translate(QStringLiteral("Action Sequence")) + QStringLiteral("(") + QString::number(pIndex) +
+               QLatin1Char(')');
+    return pKind == ck_Input ? Unknown() : QString();
+}
+
+QString tCETreeModeSet::TreeText() const
+{
+    const tBrelmGlobalObject *mode = fModePointer->GlobalObject();
+    return mode ? mode->Name() : Unknown();
+}
+
+void tCETreeModeSet::RefreshTreeText()
+{
+    if (const tBrelmGlobalObject *mode = fModePointer->GlobalObject(); mode && fTreeText->Value() != mode->ListName())
+        fTreeText->SetValue(mode->ListName());
+    tCETreeProperty::RefreshTreeText();
+}
+
+bool tCETreeModeSet::UsesGlobalObject(const tBrelmGlobalObject *pObject) const
+{
+    return pObject && fModePointer->GlobalObject() == pObject;
+}
+
+void tCETreeModeSet::SetupEditors(int &pRow)
+{
+    ObjectRow(EditorRow(pRow, vesButton, Translate(QStringLiteral("Mode"))), this, fModePointer->GlobalObject(),
+              [](tCETreeProperty *pNode) {
+                  auto *node = static_cast<tCETreeModeSet *>(pNode);
+                  tBrelmFile *site = node->BrelmFile();
+                  if (!site)
+                      return;
+                  tBrelmGlobalObject *current = node->fModePointer->GlobalObject();
+                  tBrelmGlobalObject *choice =
+                      site->ModeList()->SelectFromList(true, current, node->AppliesToPanels(), nullptr);
+                  if (choice == current)
+                      return;
+                  const tUndoGroup step(SiteUndoStep(node));
+                  node->fModePointer->SetGlobalObject(choice);
+                  node->RefreshTreeText();
+                  node->RebuildEditorRows();
+              });
+}
+
+QString tCETreeModeSet::ExportTreeData() const
+{
+    const tBrelmGlobalObject *mode = fModePointer->GlobalObject();
+    return QLatin1Char(',') + (mode ? QString::number(mode->IDValue()) : QString());
+}
+
+// ---------------------------------------------------------------------------------
+// Action
+
+tCETreeAction::tCETreeAction(const QString &pPropertyName, const QString &pIndex, tKovCompoundProperty *pOwner)
+    : tCETreeProperty(pPropertyName, pIndex, pOwner)
+{
+    fSeq = NewChild<tSequencePointer>(QStringLiteral("Sequence"), this, SiteList(sm_Sequences));
+}
+
+bool tCETreeAction::CanCreateChildOfType(tCETreeKind pKind) const
+{
+    const tCETreeProperty *parent = Parent();
+    return pKind == ck_Output && !(parent && parent->Kind() == ck_Output);
+}
+
+tCETreeProperty *tCETreeAction::CreateNextValidChild(tCETreeKind pKind)
+{
+    // Anything else, or an output under an action under an output, is not made.
+    if (!CanCreateChildOfType(pKind))
+        return nullptr;
+    return tCETreeProperty::CreateNextValidChild(pKind);
+}
+
+QString tCETreeAction::NewChildText(tCETreeKind, int pIndex) const
+{
+    return Translate(QStringLiteral("Output")) + QLatin1Char(' ') + QString::number(pIndex);
+}
+
+QString tCETreeAction::TreeText() const
+{
+    const tBrelmGlobalObject *sequence = fSeq->GlobalObject();
+    return sequence ? sequence->Name() : Unknown();
+}
+
+void tCETreeAction::RefreshTreeText()
+{
+    if (const tBrelmGlobalObject *sequence = fSeq->GlobalObject();
+        sequence && fTreeText->Value() != sequence->ListName())
+        fTreeText->SetValue(sequence->ListName());
+    tCETreeProperty::RefreshTreeText();
+}
+
+bool tCETreeAction::UsesGlobalObject(const tBrelmGlobalObject *pObject) const
+{
+    return pObject && fSeq->GlobalObject() == pObject;
+}
+
+void tCETreeAction::SetupEditors(int &pRow)
+{
+    ObjectRow(EditorRow(pRow, vesButton, Translate(QStringLiteral("Sequence"))), this, fSeq->GlobalObject(),
+              [](tCETreeProperty *pNode) {
+                  auto *node = static_cast<tCETreeAction *>(pNode);
+                  tBrelmFile *site = node->BrelmFile();
+                  auto *list = site ? dynamic_cast<tBrelmGlobalArray *>(site->Member(sm_Sequences)) : nullptr;
+                  if (!list)
+                      return;
+                  tBrelmGlobalObject *current = node->fSeq->GlobalObject();
+                  const auto *output = dynamic_cast<const tCETreeOutputObject *>(node->Parent());
+                  tBrelmGlobalObject *choice = list->SelectFromList(
+                      true, current, node->tCETreeProperty::AppliesToPanels(),
+                      output ? output->CurrentObject() : nullptr);
+                  if (choice == current)
+                      return;
+                  const tUndoGroup step(SiteUndoStep(node));
+                  node->fSeq->SetGlobalObject(choice);
+                  node->RefreshTreeText();
+                  node->RebuildEditorRows();
+              });
+}
+
+QString tCETreeAction::ExportTreeData() const
+{
+    const tBrelmGlobalObject *sequence = fSeq->GlobalObject();
+    return QLatin1Char(',') + (sequence ? QString::number(sequence->IDValue()) : QString());
+}
+
+// ---------------------------------------------------------------------------------
+// Output object
+
+tCETreeOutputObject::tCETreeOutputObject(const QString &pPropertyName, const QString &pIndex,
+                                         tKovCompoundProperty *pOwner)
+    : tCETreeProperty(pPropertyName, pIndex, pOwner)
+{
+    fPointerType = NewChild<tLoopFieldPointerType>(QStringLiteral("Output Type"), this);
+    fPointers[lf_Output] = NewChild<tOutputGroupPointer>(QStringLiteral("Output Group"), this, SiteList(sm_OutputGroups));
+    fPointers[lf_OutputSuperGroup] = NewChild<tSuperGroupPointer>(QStringLiteral("Supergroup"), this, SiteList(sm_SuperGroupList));
+    fPointers[lf_InputSupergroup] = NewChild<tInputSupergroupPointer>(QStringLiteral("Input Supergroup"), this, SiteList(sm_InputSuperGroupList));
+    fPointers[lf_Zone] = NewChild<tZonePointer>(QStringLiteral("Zone"), this, SiteList(sm_ZoneList));
+    fPointers[lf_Mode] = NewChild<tModePointer>(QStringLiteral("Mode"), this, SiteList(sm_ModeList));
+    fPointers[lf_Input] = NewChild<tInputGroupPointer>(QStringLiteral("Input Group"), this, SiteList(sm_InputGroups));
+    fPointers[lf_AccessLevel] = NewChild<tAccessLevelPointer>(QStringLiteral("Access Level"), this, SiteList(sm_AccessLevels));
+    const TWeakRef<tCETreeOutputObject> self(this);
+    for (int kind = lf_Zone; kind <= lf_AccessLevel; ++kind)
+        fPointers[size_t(kind)]->SetOnCheckPointerValid([self, kind](tKovPointer *, bool &pValid) {
+            pValid = self.Get() && int(self.Get()->PointerType()) == kind;
+        });
+}
+
+tGlobalObjectPointer *tCETreeOutputObject::PointerOfKind(tLoopFieldPointerTypeEnum pKind) const
+{
+    return pKind > lf_None && pKind <= lf_AccessLevel ? fPointers[size_t(pKind)] : nullptr;
+}
+
+tBrelmGlobalObject *tCETreeOutputObject::CurrentObject() const
+{
+    const tGlobalObjectPointer *pointer = ActivePointer();
+    return pointer ? pointer->GlobalObject() : nullptr;
+}
+
+void tCETreeOutputObject::SetCurrentObject(tLoopFieldPointerTypeEnum pKind, tBrelmGlobalObject *pObject)
+{
+    const tUndoGroup step(SiteUndoStep(this));
+    if (!pObject || !PointerOfKind(pKind)) {
+        fPointerType->SetPointerType(lf_None);
+    } else {
+        PointerOfKind(pKind)->SetGlobalObject(pObject);
+        fPointerType->SetPointerType(pKind);
+    }
+    RefreshTreeText();
+    SetImages();
+}
+
+int tCETreeOutputObject::OutputNumber() const
+{
+    const tBrelmGlobalObject *object = CurrentObject();
+    return object ? object->IDValue() + object->ClassIDOffset() + object->TreeIDOffset() : -1;
+}
+
+int tCETreeOutputObject::ImageIndex() const
+{
+    switch (PointerType()) {
+    case lf_Zone: return 8;
+    case lf_Input: {
+        const auto *group = dynamic_cast<const tBaseInputGroup *>(CurrentObject());
+        const int style = group ? group->IGStyle() : igs_Classic;
+        return style == igs_Switch ? 12 : style == igs_AND ? 11 : 1;
+    }
+    case lf_InputSupergroup: return 10;
+    case lf_OutputSuperGroup: return 7;
+    case lf_Mode: return 3;
+    case lf_AccessLevel: return 9;
+    default: return 6;
+    }
+}
+
+bool tCETreeOutputObject::CanCreateChildOfType(tCETreeKind pKind) const
+{
+    const tCETreeProperty *parent = Parent();
+    return pKind == ck_Action && !(parent && parent->Kind() == ck_Action);
+}
+
+QString tCETreeOutputObject::NewChildText(tCETreeKind, int pIndex) const
+{
+    return Translate(QStringLiteral("Action(")) + QString::number(pIndex) + QLatin1Char(')');
+}
+
+QString tCETreeOutputObject::TreeText() const
+{
+    const tBrelmGlobalObject *object = CurrentObject();
+    return object ? object->Name() : Unknown();
+}
+
+void tCETreeOutputObject::RefreshTreeText()
+{
+    if (const tBrelmGlobalObject *object = CurrentObject(); object && fTreeText->Value() != object->ListName())
+        fTreeText->SetValue(object->ListName());
+    tCETreeProperty::RefreshTreeText();
+}
+
+bool tCETreeOutputObject::UsesGlobalObject(const tBrelmGlobalObject *pObject) const
+{
+    const tBrelmGlobalObject *current = CurrentObject();
+    if (!current || !pObject)
+        return false;
+    if (current == pObject)
+        return true;
+    switch (PointerType()) {
+    case lf_Input:
+        if (const auto *super = dynamic_cast<const tInputSuperGroup *>(pObject))
+            return super->ContainsObject(current);
+        return false;
+    case lf_Output:
+        if (const auto *super = dynamic_cast<const tBrelmSuperGroup *>(pObject))
+            return super->ContainsObject(current);
+        return false;
+    case lf_InputSupergroup:
+    case lf_OutputSuperGroup:
+        if (const auto *mine = dynamic_cast<const tSupergroupMembers *>(current))
+            return mine->ContainsObject(pObject) || mine->ContainsSupergroup(pObject);
+        return false;
+    default: return false;
+    }
+}
+
+void tCETreeOutputObject::SetupEditors(int &pRow)
+{
+    ChosenObjectRows(this, EditorRow(pRow, vesButton, fPointerType->LabelText()), fEditorList, pRow);
+}
+
+void tCETreeOutputObject::ChooseObject()
+{
+    tBrelmFile *site = BrelmFile();
+    if (!site)
+        return;
+    tLoopFieldPointerTypeEnum page = PointerType() == lf_None ? lf_Output : PointerType();
+    tBrelmGlobalObject *current = CurrentObject();
+    auto *choice = dynamic_cast<tBrelmGlobalObject *>(
+        site->SelectFromList(Translate(QStringLiteral("Select")), true, current,
+                             {lf_Zone, lf_Input, lf_InputSupergroup, lf_Output, lf_OutputSuperGroup, lf_Mode,
+                              lf_AccessLevel},
+                             page, AppliesToPanels()));
+    if (choice == current)
+        return;
+    const tUndoGroup step(SiteUndoStep(this));
+    SetCurrentObject(choice ? page : lf_None, choice);
+    RebuildEditorRows();
+}
+
+void tCETreeOutputObject::SetPasteSpecialParms(tCETreeClipboard &pClipboard)
+{
+    tCETreeProperty::SetPasteSpecialParms(pClipboard);
+    if (PointerType() != lf_None) {
+        pClipboard.AddPage(PointerType());
+        pClipboard.HasOutputs = true;
+    }
+}
+
+void tCETreeOutputObject::AutoIncOutputs(int pOffset, const tBrelmGlobalObject *pStop, bool &pListEnd)
+{
+    tCETreeProperty::AutoIncOutputs(pOffset, pStop, pListEnd);
+    const tLoopFieldPointerTypeEnum kind = PointerType();
+    // Modes and access levels stay.
+    if (kind == lf_Mode || kind == lf_AccessLevel || !ActivePointer())
+        return;
+    bool emptied = false;
+    MoveAlongList(ActivePointer(), pOffset, pStop, pListEnd, emptied);
+    if (emptied)
+        fPointerType->SetPointerType(lf_None);
+}
+
+QString tCETreeOutputObject::ExportTreeData() const
+{
+    const tBrelmGlobalObject *object = CurrentObject();
+    return QLatin1Char(',') + QString::number(int(PointerType())) +
+           (object ? QLatin1Char(',') + QString::number(object->IDValue()) : QString());
+}

@@ -1,0 +1,311 @@
+// The tree record (150): one line per node in pre-order with its depth, text, class name and
+// the fields of its kind, and its reading back.
+#include "Causes/CETree.h"
+
+#include "App/Frames/BrelmErrorObjects.h"
+
+#include "Causes/GlobalObject.h"
+#include "Lib/Property/ErrorList.h"
+#include "Lib/Property/RecordLine.h"
+#include "Site/BrelmFile.h"
+#include "Site/RecordLines.h"
+
+namespace {
+
+// The reading of one set: where it is, where its problems go, and whether it failed.
+struct tTreeRead {
+    const QStringList &Lines;
+    int &Index;
+    tErrorList *Errors;
+    TObject *ErrorObject;
+    const tBrelmNode *Panel;
+    bool Failed = false;
+    bool EofReported = false;
+
+    void Add(int pLine, int pPosition, const QString &pText, TObject *pObject) const
+    {
+        if (Errors)
+            Errors->Add(es_Error, pLine, pPosition, pText, pObject ? pObject : ErrorObject);
+    }
+    void Eof(TObject *pNode)
+    {
+        if (!EofReported)
+            Add(Index, 0, TranslateText(QStringLiteral("Unexpected EOF")), pNode);
+        EofReported = true;
+        Failed = true;
+    }
+};
+
+// The read that runs now (set by the top node for the span of one import).
+thread_local tTreeRead *tlRead = nullptr;
+
+QString MissingOrIllegal(const QString &pField)
+{
+    return TranslateText(QStringLiteral("Missing or illegal value")) + QLatin1Char(' ') + QuotedString(pField);
+}
+
+bool ReadInt(const QString &pText, int &pValue)
+{
+    bool ok = false;
+    pValue = pText.trimmed().toInt(&ok);
+    return ok;
+}
+
+// The object of the reference's list with that ID, preferring the one on the importing
+// panel (IDs may repeat on panels that share nothing).
+tBrelmGlobalObject *ObjectOfList(const tGlobalObjectPointer *pPointer, int pID)
+{
+    const tKovPropertyList *list = pPointer ? pPointer->DestinationList() : nullptr;
+    const auto *array = list ? dynamic_cast<const tBrelmGlobalArray *>(list->Owner()) : nullptr;
+    if (!array)
+        return nullptr;
+    return tlRead && tlRead->Panel ? array->ObjectWithIDOn(pID, tlRead->Panel) : array->ObjectWithID(pID);
+}
+
+// The kind and ID fields (5 and 6) of an input or output node: false when the rest of the
+// line is not to be read.
+bool ReadKindAndID(const tInfiniteStringList &pFields, int pIndex, int pMaxKind, int &pKind, bool &pHasID, int &pID,
+                   tErrorList *pErrors, TObject *pErrorObject)
+{
+    auto add = [&](int pPosition, const QString &pText) {
+        if (pErrors)
+            pErrors->Add(es_Error, pIndex, pPosition, pText, pErrorObject);
+    };
+    if (!ReadInt(pFields.Strings(5), pKind)) {
+        add(5, MissingOrIllegal(pFields.Strings(5)));
+        return false;
+    }
+    pHasID = !pFields.Strings(6).isEmpty();
+    if (pHasID && !ReadInt(pFields.Strings(6), pID)) {
+        add(6, MissingOrIllegal(pFields.Strings(6)));
+        return false;
+    }
+    if (pHasID && pKind != 0 && (pKind < 0 || pKind > pMaxKind)) {
+        add(5, MissingOrIllegal(pFields.Strings(5)) + QLatin1Char(' ') + TranslateText(QStringLiteral("in line")) +
+                   QLatin1Char(' ') + QString::number(pIndex + 1));
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------
+// Writing
+
+QString tCETreeProperty::ExportTreeLine(int pLineNumber, int pDepth) const
+{
+    return QStringLiteral("150,") + QString::number(pLineNumber) + QLatin1Char(',') + QString::number(pDepth) +
+           QLatin1Char(',') + QuotedString(TreeText()) + QLatin1Char(',') + QuotedString(ClassName()) +
+           ExportTreeData();
+}
+
+void tCETreeProperty::ExportTreeFile(int &pLineNumber, int pDepth, QStringList &pLines) const
+{
+    for (const tCETreeProperty *child : TreeChildren()) {
+        pLines.append(child->ExportTreeLine(pLineNumber, pDepth));
+        ++pLineNumber;
+        child->ExportTreeFile(pLineNumber, pDepth + 1, pLines);
+    }
+}
+
+void tCETreeEmptyView::ExportTreeLines(QStringList &pLines) const
+{
+    int line = 0;
+    ExportTreeFile(line, 0, pLines);
+}
+
+// ---------------------------------------------------------------------------------
+// Reading
+
+void tCETreeProperty::ImportTreeFile(int pDepth, const QStringList &pLines, int &pIndex, tErrorList *pErrors,
+                                     TObject *pErrorObject, bool pAutoSelect, bool &pFailed)
+{
+    if (!tlRead)
+        return;
+    tTreeRead &read = *tlRead;
+    bool first = true;
+    while (true) {
+        if (pIndex >= pLines.size()) {
+            read.Eof(ErrorPayload());
+            pFailed = true;
+            return;
+        }
+        tInfiniteStringList fields;
+        SplitRecordLine(pLines[pIndex], fields);
+        bool bad = false;
+        int depth = 0;
+        if (fields.Count() < 2) {
+            if (!pFailed)
+                read.Add(0, 0, TranslateText(QStringLiteral("Syntax Error")), nullptr);
+            bad = true;
+        } else if (fields.Strings(0) != QLatin1String("150")) {
+            if (!pFailed)
+                read.Add(pIndex, 0,
+                         TranslateText(QStringLiteral("Incorrect record type")) + QLatin1Char(' ') +
+                             QuotedString(fields.Strings(0)),
+                         ErrorPayload());
+            bad = true;
+        } else if (fields.Strings(1).compare(QLatin1String("END"), Qt::CaseInsensitive) == 0) {
+            return; // the caller reads the END line
+        } else if (fields.Strings(1).compare(QLatin1String("BEGIN"), Qt::CaseInsensitive) == 0) {
+            bad = true;
+        } else if (!ReadInt(fields.Strings(2), depth)) {
+            if (!pFailed)
+                read.Add(pIndex, 2, MissingOrIllegal(fields.Strings(2)), nullptr);
+            bad = true;
+        }
+        if (bad || pFailed) {
+            // Once a line failed, every line up to END is passed over.
+            pFailed = true;
+            ++pIndex;
+            continue;
+        }
+        if (pDepth >= 0 && depth <= pDepth)
+            return;
+        if (pDepth >= 0 && depth > pDepth + 1) {
+            read.Add(pIndex, 2, MissingOrIllegal(fields.Strings(2)), nullptr);
+            return;
+        }
+        ImportTreeLine(depth, pLines, pIndex, fields, pErrors, pErrorObject, pAutoSelect && first, pFailed);
+        first = false;
+    }
+}
+
+void tCETreeProperty::ImportTreeLine(int pDepth, const QStringList &pLines, int &pIndex,
+                                     const tInfiniteStringList &pFields, tErrorList *pErrors, TObject *pErrorObject,
+                                     bool pAutoSelect, bool &pFailed)
+{
+    const tCETreeKind kind = CETreeKindOfClassName(pFields.Strings(4));
+    if (kind == ck_None || kind == ck_Top || !CanCreateChildOfType(kind)) {
+        tlRead->Add(pIndex, 2,
+                    TranslateText(QStringLiteral("Unable to create")) + QLatin1Char(' ') +
+                        QuotedString(pFields.Strings(4)) + QLatin1Char(' ') + TranslateText(QStringLiteral("here")),
+                    nullptr);
+        ++pIndex;
+        return;
+    }
+    tCETreeProperty *child = AddNextValidChild(kind, pAutoSelect);
+    child->fTreeText->SetValue(pFields.Strings(3));
+    child->ImportTreeData(pFields, pIndex, pErrors, pErrorObject);
+    child->RefreshTreeText();
+    child->SetImages();
+    ++pIndex;
+    child->ImportTreeFile(pDepth, pLines, pIndex, pErrors, pErrorObject, false, pFailed);
+}
+
+bool tCETreeEmptyView::ImportTreeLines(const QStringList &pLines, int &pIndex, tErrorList *pErrors,
+                                       TObject *pErrorObject)
+{
+    // The lines are read into a tree of the same site first; only when that read finds no
+    // problem are they read into this tree, so a bad set leaves the tree as it was.
+    tErrorList problems;
+    int index = pIndex;
+    bool trialFailed = false;
+    {
+        auto trial = NewRoot<tCETreeEmptyView>(PropertyName(), nullptr);
+        trial->fSite = BrelmFile();
+        tTreeRead read{pLines, index, &problems, pErrorObject, fImportPanel};
+        tTreeRead *outer = std::exchange(tlRead, &read);
+        trial->ImportTreeFile(-1, pLines, index, &problems, pErrorObject, false, trialFailed);
+        tlRead = outer;
+    }
+    if (trialFailed || problems.Count() > 0) {
+        for (int i = 0; i < problems.Count(); ++i)
+            if (pErrors) {
+                const tError *e = problems.GetError(i);
+                pErrors->Add(e->Severity(), e->ErrorLine(), e->ErrorPos(), e->ErrorText(), pErrorObject);
+            }
+        pIndex = index;
+        return false;
+    }
+    Clear();
+    ClearTree();
+    tTreeRead read{pLines, pIndex, pErrors, pErrorObject, fImportPanel};
+    tTreeRead *outer = std::exchange(tlRead, &read);
+    bool failed = false;
+    ImportTreeFile(-1, pLines, pIndex, pErrors, pErrorObject, true, failed);
+    tlRead = outer;
+    return !failed;
+}
+
+// ---------------------------------------------------------------------------------
+// The fields of each kind
+
+void tCETreeInputGroup::ImportTreeData(const tInfiniteStringList &pFields, int pIndex, tErrorList *pErrors,
+                                       TObject *pErrorObject)
+{
+    int kind = 0, id = 0;
+    bool hasID = false;
+    if (!ReadKindAndID(pFields, pIndex, lf_InputSupergroup, kind, hasID, id, pErrors, pErrorObject))
+        return;
+    if (hasID && kind == lf_Input) {
+        fInputGroupPointer->SetGlobalObject(ObjectOfList(fInputGroupPointer, id));
+        fPointerType->SetPointerType(lf_Input);
+    } else if (hasID && kind == lf_InputSupergroup) {
+        fInputSuperGroupPointer->SetGlobalObject(ObjectOfList(fInputSuperGroupPointer, id));
+        fPointerType->SetPointerType(lf_InputSupergroup);
+    } else if (!hasID) {
+        fPointerType->SetPointerType(lf_None);
+    }
+}
+
+void tCEInputGroupState::ImportTreeData(const tInfiniteStringList &pFields, int pIndex, tErrorList *pErrors,
+                                        TObject *pErrorObject)
+{
+    int state = 0;
+    if (!ReadInt(pFields.Strings(5), state)) {
+        if (pErrors)
+            pErrors->Add(es_Error, pIndex, 5, TranslateText(QStringLiteral("Syntax Error")), pErrorObject);
+        return;
+    }
+    StateProperty()->SetValueAsInt(state);
+}
+
+namespace {
+
+// A mode set's or action's one reference: an empty field clears it.
+void ReadOneReference(tGlobalObjectPointer *pPointer, const tInfiniteStringList &pFields, int pIndex,
+                      tErrorList *pErrors, TObject *pErrorObject)
+{
+    const QString text = pFields.Strings(5);
+    if (text.isEmpty()) {
+        pPointer->SetGlobalObject(nullptr);
+        return;
+    }
+    int id = 0;
+    if (!ReadInt(text, id)) {
+        if (pErrors)
+            pErrors->Add(es_Error, pIndex, 5, TranslateText(QStringLiteral("Syntax Error")), pErrorObject);
+        return;
+    }
+    pPointer->SetGlobalObject(ObjectOfList(pPointer, id));
+}
+
+} // namespace
+
+void tCETreeModeSet::ImportTreeData(const tInfiniteStringList &pFields, int pIndex, tErrorList *pErrors,
+                                    TObject *pErrorObject)
+{
+    ReadOneReference(fModePointer, pFields, pIndex, pErrors, pErrorObject);
+}
+
+void tCETreeAction::ImportTreeData(const tInfiniteStringList &pFields, int pIndex, tErrorList *pErrors,
+                                   TObject *pErrorObject)
+{
+    ReadOneReference(fSeq, pFields, pIndex, pErrors, pErrorObject);
+}
+
+void tCETreeOutputObject::ImportTreeData(const tInfiniteStringList &pFields, int pIndex, tErrorList *pErrors,
+                                         TObject *pErrorObject)
+{
+    int kind = 0, id = 0;
+    bool hasID = false;
+    if (!ReadKindAndID(pFields, pIndex, lf_AccessLevel, kind, hasID, id, pErrors, pErrorObject))
+        return;
+    tGlobalObjectPointer *pointer = PointerOfKind(tLoopFieldPointerTypeEnum(std::clamp(kind, 0, int(lf_AccessLevel))));
+    if (kind >= 0 && kind <= lf_AccessLevel)
+        fPointerType->SetPointerType(tLoopFieldPointerTypeEnum(kind));
+    if (pointer)
+        pointer->SetGlobalObject(hasID ? ObjectOfList(pointer, id) : nullptr);
+}

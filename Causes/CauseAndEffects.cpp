@@ -1,0 +1,131 @@
+#include "Causes/CauseAndEffects.h"
+
+#include "App/Frames/FrameGlobalObjectEditor.h"
+#include "Causes/Groups.h"
+#include "Lib/Controls/KovVariableEditor.h"
+#include "Site/BrelmFile.h"
+#include "Site/BrelmNode.h"
+#include "Site/RecordLines.h"
+
+tCauseAndEffects::tCauseAndEffects(const QString &pPropertyName, tKovCompoundProperty *pOwner)
+    : tKovCompoundProperty(pPropertyName, pOwner)
+{
+    Setup();
+}
+
+tCauseAndEffects::tCauseAndEffects(const QString &pPropertyName, const QString &pIndex, tKovCompoundProperty *pOwner)
+    : tKovCompoundProperty(pPropertyName, pIndex, pOwner)
+{
+    Setup();
+}
+
+void tCauseAndEffects::Setup()
+{
+    fOutputGroups = NewChild<tOutputGroups>(QStringLiteral("Logical Output Groups"), this);
+    fInputGroups = NewChild<tInputGroups>(QStringLiteral("Logical Input Groups"), this);
+    fCETree = NewChild<tCETreeEmptyView>(QStringLiteral("Cause and Effects Tree"), this);
+}
+
+void tCauseAndEffects::SetInputGroupEditorFrame(TFrameGlobalObjectEditor *pFrame)
+{
+    if (fInputGroupEditorFrame == pFrame)
+        return;
+    fInputGroupEditorFrame = pFrame;
+    fInputGroups->SetEditorFrame(pFrame);
+}
+
+QTreeWidget *tCauseAndEffects::TreeView1() const
+{
+    return fCETree->TreeView1();
+}
+
+void tCauseAndEffects::SetTreeView1(QTreeWidget *pView)
+{
+    fCETree->SetTreeView1(pView);
+}
+
+QPushButton *tCauseAndEffects::CEButton(tCETreeButtonSlot pSlot) const
+{
+    return fCETree->SpeedButton(pSlot);
+}
+
+void tCauseAndEffects::SetCEButton(tCETreeButtonSlot pSlot, QPushButton *pButton)
+{
+    fCETree->SetSpeedButton(pSlot, pButton);
+}
+
+TKovVariableEditorList *tCauseAndEffects::CEVariableEditor() const
+{
+    return fCETree->PageEditorList();
+}
+
+void tCauseAndEffects::SetCEVariableEditor(TKovVariableEditorList *pList)
+{
+    fCETree->SetPageEditorList(pList);
+}
+
+void tCauseAndEffects::RebuildEditors()
+{
+    fInputGroups->RebuildEditors();
+    fOutputGroups->RebuildEditors();
+    fCETree->RebuildEditors();
+}
+
+void tCauseAndEffects::RefreshEditors()
+{
+    fInputGroups->UpdateEditors();
+    fOutputGroups->UpdateEditors();
+}
+
+void tCauseAndEffects::UnregisterNode(tBrelmNode *pNode)
+{
+    fInputGroups->UnregisterNode(pNode);
+    fOutputGroups->UnregisterNode(pNode);
+}
+
+void tCauseAndEffects::ExportTreeFile(const tBrelmNode *pPanel, QStringList &pStrings, bool pClearFirst) const
+{
+    if (pClearFirst)
+        pStrings.clear();
+    const QString panel = QString::number(pPanel->ID());
+    pStrings.append(BeginLine(br_CETree, panel));
+    fCETree->ExportTreeLines(pStrings);
+    pStrings.append(EndLine(br_CETree, panel));
+}
+
+void tCauseAndEffects::ImportTreeFile(const QStringList &pFile, int &pIndex, tErrorList *pErrors,
+                                      TObject *pErrorObject)
+{
+    tRecordSetReader reader(pFile, pIndex, pErrors, pErrorObject, this);
+    if (!reader.CheckHeader(br_CETree, QString())) {
+        SkipRecordSet(pFile, pIndex);
+        return;
+    }
+    // The set's panel: its own objects are preferred where IDs repeat.
+    tInfiniteStringList opening;
+    SplitRecordLine(pFile.value(pIndex - 1), opening);
+    const tBrelmFile *site = GetOwnerOfType<tBrelmFile>();
+    bool read = false;
+    const int address = opening.Strings(2).toInt(&read);
+    fCETree->SetImportPanel(site && read ? site->NodeList()->NodeWithID(address) : nullptr);
+    fCETree->ImportTreeLines(pFile, pIndex, pErrors, pErrorObject);
+    fCETree->SetImportPanel(nullptr);
+    // pIndex rests on the closing line, or past the last line when there was none.
+    if (pIndex >= pFile.size())
+        pIndex = int(pFile.size()) - 1;
+}
+
+void tCauseAndEffects::SiteBuildWhereUsed(const tKovBaseProperty *pObject, QTreeWidget *pView)
+{
+    fCETree->BuildWhereUsedTree(pView, dynamic_cast<const tBrelmGlobalObject *>(pObject));
+}
+
+void tCauseAndEffects::SiteRefreshTreeView()
+{
+    fCETree->RebuildEditors();
+}
+
+TFrameErrorList *tCauseAndEffects::FamilyErrorFrame(tBrelmFile *pSite) const
+{
+    return pSite ? pSite->CETreeErrorFrame() : nullptr;
+}

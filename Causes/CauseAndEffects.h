@@ -1,0 +1,62 @@
+#pragma once
+// The cause-and-effect block of the site document: the input and output group lists and the
+// cause-and-effect tree. It takes the controls of the main window's cause-and-effect page
+// and hands them to the lists and the tree, and writes a node's tree record (150).
+#include "Causes/CETree.h"
+#include "Site/SiteMembers.h"
+
+class TFrameGlobalObjectEditor;
+class tInputGroups;
+class tOutputGroups;
+
+class tCauseAndEffects : public tKovCompoundProperty, public tBrelmSiteMember, public tBrelmErrorFamily {
+public:
+    tCauseAndEffects(const QString &pPropertyName, tKovCompoundProperty *pOwner);
+    tCauseAndEffects(const QString &pPropertyName, const QString &pIndex, tKovCompoundProperty *pOwner);
+
+    tOutputGroups *OutputGroups() const { return fOutputGroups; }
+    tInputGroups *InputGroups() const { return fInputGroups; }
+    tCETreeEmptyView *CETree() const { return fCETree; }
+
+    // --- the page's controls (not owned): each new one is handed on
+    TFrameGlobalObjectEditor *InputGroupEditorFrame() const { return fInputGroupEditorFrame; }
+    void SetInputGroupEditorFrame(TFrameGlobalObjectEditor *pFrame);
+    QTreeWidget *TreeView1() const;
+    void SetTreeView1(QTreeWidget *pView);
+    QPushButton *CEButton(tCETreeButtonSlot pSlot) const;
+    void SetCEButton(tCETreeButtonSlot pSlot, QPushButton *pButton);
+    QPushButton *GetCEAddChildButton(int i) const { return CEButton(tCETreeButtonSlot(bs_AddChild1 + i - 1)); }
+    void SetCEAddChildButton(int i, QPushButton *pButton) { SetCEButton(tCETreeButtonSlot(bs_AddChild1 + i - 1), pButton); }
+    TKovVariableEditorList *CEVariableEditor() const;
+    void SetCEVariableEditor(TKovVariableEditorList *pList);
+    TKovVariableEditorList *IGVariableEditor() const { return fIGVariableEditor; }
+    void SetIGVariableEditor(TKovVariableEditorList *pList) { fIGVariableEditor = pList; }
+
+    void RebuildEditors();
+    void RefreshEditors();
+    // The node leaves every input and output group (no question is asked here).
+    void UnregisterNode(tBrelmNode *pNode);
+    // Record 150 of pPanel: "150,BEGIN,<address>", the tree's lines, "150,END,<address>";
+    // pStrings is emptied first with pClearFirst.
+    void ExportTreeFile(const tBrelmNode *pPanel, QStringList &pStrings, bool pClearFirst) const;
+    // A record-150 set from its opening line at pIndex (where it ends on the closing line):
+    // read into the tree only when the whole set reads without a problem.
+    void ImportTreeFile(const QStringList &pFile, int &pIndex, tErrorList *pErrors, TObject *pErrorObject);
+
+    // --- site member
+    void SiteRebuildEditors() override { RebuildEditors(); }
+    void SiteRefreshEditors() override { RefreshEditors(); }
+    void SiteUnregisterNode(tBrelmNode *pNode) override { UnregisterNode(pNode); }
+    void SiteBuildWhereUsed(const tKovBaseProperty *pObject, QTreeWidget *pView) override;
+    void SiteRefreshTreeView() override;
+    TFrameErrorList *FamilyErrorFrame(tBrelmFile *pSite) const override;
+
+private:
+    void Setup();
+
+    tOutputGroups *fOutputGroups = nullptr;
+    tInputGroups *fInputGroups = nullptr;
+    tCETreeEmptyView *fCETree = nullptr;
+    QPointer<TFrameGlobalObjectEditor> fInputGroupEditorFrame;
+    QPointer<TKovVariableEditorList> fIGVariableEditor;
+};

@@ -1,0 +1,227 @@
+// The print and print-preview commands: the report follows the page shown, the print dialog
+// decides whether anything is printed, and the preview shows the laid-out pages.
+#include "App/Main/FrameGlobalDevices.h"
+#include "App/Frames/FrameGlobalObjectEditor.h"
+#include "Causes/CauseAndEffects.h"
+#include "Lib/Controls/KovVariableEditor.h"
+#include "Lib/Printer/PrevForm.h"
+#include "Lib/Printer/PrevPrinter.h"
+#include "Lib/Property/TextFile.h"
+#include "Site/LogReports.h"
+#include "MainWindowFixture.h"
+#include "common/PdfText.h"
+
+#include <QCheckBox>
+#include <QPageSetupDialog>
+#include <QPushButton>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+namespace {
+
+class PrintCommands : public MainWindow {
+protected:
+    // The window on the fixture site, its printer writing a PDF at 300 dpi.
+    void StartPrinting()
+    {
+        Start(site);
+        pdf = folder.filePath(QStringLiteral("printed.pdf"));
+        QPrinter *printer = window->PreviewPrinterMain()->Printer();
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(pdf);
+        printer->setResolution(300);
+        printer->setPageSize(QPageSize(QPageSize::Letter));
+    }
+
+    void ShowPage(int pMain, int pNodeSheet = -1)
+    {
+        window->PageControlMain()->setCurrentIndex(pMain);
+        if (pNodeSheet >= 0)
+            window->PageControlPanelView()->setCurrentIndex(pNodeSheet);
+    }
+
+    // Print with the print dialog answered pAccept; the dialogs that opened.
+    QStringList Print(bool pAccept)
+    {
+        QStringList dialogs;
+        ModalExec::TScopedHook hook([&](QDialog *pDialog) {
+            dialogs.append(QString::fromLatin1(pDialog->metaObject()->className()));
+            if (auto *box = qobject_cast<QMessageBox *>(pDialog)) {
+                messages.append(box->text());
+                return int(QMessageBox::Ok);
+            }
+            return int(pAccept && qobject_cast<QPrintDialog *>(pDialog) ? QDialog::Accepted : QDialog::Rejected);
+        });
+        window->ActionPrint()->trigger();
+        return dialogs;
+    }
+
+    QStringList PrintedPages() const
+    {
+        QStringList pages;
+        for (int page = 1, count = PdfText::PageCount(pdf); page <= count; ++page)
+            pages.append(PdfText::PageText(pdf, page).simplified());
+        return pages;
+    }
+
+    QString pdf;
+};
+
+struct PageCase {
+    const char *name;
+    int main;
+    int nodeSheet;
+    int zonalSheet; // the device summary frame's sheet, -1 to leave it
+    const char *heading; // on the third page, after title and summary
+    const char *row;     // a row of the report's table, "" for none
+};
+
+class PrintByPage : public PrintCommands, public ::testing::WithParamInterface<PageCase> {};
+
+TEST_P(PrintByPage, PrintsTheReportOfThePageShown)
+{
+    const PageCase &c = GetParam();
+    StartPrinting();
+    ShowPage(c.main, c.nodeSheet);
+    if (c.zonalSheet >= 0)
+        window->FrameGlobalDevices()->PageControl()->setCurrentIndex(c.zonalSheet);
+    QString heading = QString::fromUtf8(c.heading);
+    if (heading.isEmpty()) {
+        ASSERT_NE(Site()->CurrentLogReport(), nullptr);
+        heading = Site()->CurrentLogReport()->Name();
+    }
+    EXPECT_EQ(Print(true), QStringList{QStringLiteral("QPrintDialog")});
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+    const QStringList pages = PrintedPages();
+    ASSERT_GE(pages.size(), 3);
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("Drovik Corvane network")));
+    EXPECT_TRUE(pages[2].contains(heading)) << pages[2].toStdString();
+    EXPECT_TRUE(pages[2].contains(QString::fromUtf8(c.row))) << pages[2].toStdString();
+    for (int i = 0; i < pages.size(); ++i)
+        EXPECT_TRUE(pages[i].contains(QStringLiteral("Page %1 of %2").arg(i + 1).arg(pages.size())));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, PrintByPage,
+    ::testing::Values(PageCase{"SiteDetails", TFormMain::mpSiteDetails, -1, -1, "Details for Node 1", "Name : Main Panel"},
+                      PageCase{"NodeSettings", TFormMain::mpNodeView, TFormMain::npGlobalProperties, -1,
+                               "Details for Node 1", "Address: 1"},
+                      PageCase{"DeviceSummary", TFormMain::mpNodeView, TFormMain::npDeviceSummary, 0,
+                               "Device Details For [1]Main Panel", "Lobby Sounders"},
+                      PageCase{"ZonalSummary", TFormMain::mpNodeView, TFormMain::npDeviceSummary, 1,
+                               "Devices by Zone For [1]Main Panel", "Plant 12 12 A-Bus"},
+                      PageCase{"EventLog", TFormMain::mpNodeView, TFormMain::npEventLogs, -1, "", ""}),
+    [](const ::testing::TestParamInfo<PageCase> &pInfo) { return pInfo.param.name; });
+
+TEST_F(PrintCommands, CancellingThePrintDialogPrintsNothing)
+{
+    StartPrinting();
+    EXPECT_EQ(Print(false), QStringList{QStringLiteral("QPrintDialog")});
+    EXPECT_FALSE(QFile::exists(pdf));
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(PrintCommands, TheSiteReportPrintsAccessCodesOnlyWithTheSecurityOptionMaskedAsTheDefinitionsSay)
+{
+    struct Case {
+        const char *mask; // "Mask Access Codes" of the definition document
+        bool security;
+        const char *present;
+        const char *absent;
+    };
+    const Case cases[] = {
+        {"TRUE", false, "Network Properties", "AL2 Code"},
+        {"TRUE", true, "AL2 Code: **** AL3 Code: ****", "2468"},
+        {"FALSE", true, "AL2 Code: 2468 AL3 Code: 97531", "****"},
+    };
+    QStringList cfg;
+    ASSERT_TRUE(TextFile::ReadLines(definitions, cfg));
+    for (const Case &c : cases) {
+        window.reset();
+        QStringList lines = cfg;
+        lines.replaceInStrings(QRegularExpression(QStringLiteral("Mask Access Codes = \\w+")),
+                               QStringLiteral("Mask Access Codes = ") + QString::fromLatin1(c.mask));
+        ASSERT_TRUE(TextFile::WriteLines(definitions, lines));
+        StartPrinting();
+        EXPECT_FALSE(window->CheckBoxSecurityInfo()->isChecked()) << "off unless the user asks";
+        window->CheckBoxSecurityInfo()->setChecked(c.security);
+        Print(true);
+        const QString node = PrintedPages().value(2);
+        EXPECT_TRUE(node.contains(QString::fromLatin1(c.present))) << c.mask << c.security << node.toStdString();
+        EXPECT_FALSE(node.contains(QString::fromLatin1(c.absent))) << c.mask << c.security << node.toStdString();
+        window->CheckBoxSecurityInfo()->setChecked(false);
+    }
+}
+
+TEST_F(PrintCommands, PreviewShowsTheLaidOutPagesOfTheReport)
+{
+    StartPrinting();
+    int shownPages = -1;
+    {
+        ModalExec::TScopedHook hook([&](QDialog *pDialog) {
+            if (qobject_cast<TPreviewForm *>(pDialog))
+                shownPages = window->PreviewPrinterMain()->PageNumber();
+            return int(QDialog::Rejected);
+        });
+        window->ActionPrintPreview()->trigger();
+    }
+    EXPECT_EQ(shownPages, 2 + Nodes()->NodeCount() + 1);
+    EXPECT_FALSE(QFile::exists(pdf));
+}
+
+TEST_F(PrintCommands, TheCauseAndEffectsPagePrintsItsTreeAndShowsIt)
+{
+    StartPrinting();
+    ShowPage(TFormMain::mpCauseAndEffects);
+    EXPECT_TRUE(Print(true).isEmpty()) << "no tree view";
+    EXPECT_EQ(messages, QStringList{QStringLiteral("Nothing to print")});
+    messages.clear();
+
+    QTreeWidget tree;
+    tCauseAndEffects *causes = Site()->CauseAndEffects();
+    causes->SetTreeView1(&tree);
+    tCETreeProperty *cause = causes->CETree()->AddNextValidChild(ck_Block, false);
+    cause->AddNextValidChild(ck_Input, false);
+    ASSERT_EQ(tree.topLevelItemCount(), 1);
+    const QString texts = tree.topLevelItem(0)->text(0) + QLatin1Char(' ') + tree.topLevelItem(0)->child(0)->text(0);
+    EXPECT_EQ(Print(true), (QStringList{QStringLiteral("QPrintDialog"), QStringLiteral("TPreviewForm")}));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+    const QStringList pages = PrintedPages();
+    ASSERT_EQ(pages.size(), 3);
+    EXPECT_TRUE(pages[2].contains(texts.simplified())) << texts.toStdString() << "\n" << pages[2].toStdString();
+    causes->SetTreeView1(nullptr);
+}
+
+TEST_F(PrintCommands, PrintSetupOpensThePageSetupOfTheReportsPrinter)
+{
+    StartPrinting();
+    QPrinter *shown = nullptr;
+    {
+        ModalExec::TScopedHook hook([&](QDialog *pDialog) {
+            if (auto *setup = qobject_cast<QPageSetupDialog *>(pDialog))
+                shown = setup->printer();
+            return int(QDialog::Rejected);
+        });
+        window->ActionPrintSetup()->trigger();
+    }
+    EXPECT_EQ(shown, window->PreviewPrinterMain()->Printer());
+}
+
+TEST_F(PrintCommands, TheDocumentsFileMenuPrintsThroughTheWindow)
+{
+    StartPrinting();
+    QAction *print = nullptr;
+    for (QAction *action : window->findChildren<QAction *>())
+        if (action->text() == QStringLiteral("&Print..."))
+            print = action;
+    ASSERT_NE(print, nullptr);
+    EXPECT_TRUE(print->isVisible());
+    ModalExec::TScopedHook hook([](QDialog *) { return int(QDialog::Accepted); });
+    print->trigger();
+    EXPECT_TRUE(QFile::exists(pdf));
+}
+
+} // namespace

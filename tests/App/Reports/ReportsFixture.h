@@ -1,0 +1,75 @@
+#pragma once
+// The report tests' ground: the fixture site printed through the preview printer to a PDF
+// file at 300 dpi and read back page by page.
+#include "App/Reports/Report.h"
+#include "Lib/Printer/PrintColumns.h"
+#include "Lib/Printer/PrinterFixtures.h"
+#include "Platform/KovError.h"
+#include "common/PdfText.h"
+#include "common/SiteFixture.h"
+
+#include <QLocale>
+
+class Reports : public SiteTest {
+protected:
+    void SetUp() override
+    {
+        SiteTest::SetUp();
+        LoadFixture();
+        pdf = folder.filePath(QStringLiteral("report.pdf"));
+        printer = PdfPrinter(pdf, 300);
+    }
+
+    // Both passes, then every page printed; the text of each page.
+    QStringList Print(TBrelmReport &pReport)
+    {
+        pReport.Pages();
+        EXPECT_TRUE(printer->Print());
+        QStringList pages;
+        const int count = PdfText::PageCount(pdf);
+        for (int page = 1; page <= count; ++page)
+            pages.append(PdfText::PageText(pdf, page));
+        return pages;
+    }
+
+    // The first page that holds pText, -1 when none does.
+    static int PageWith(const QStringList &pPages, const QString &pText)
+    {
+        for (int i = 0; i < pPages.size(); ++i)
+            if (pPages[i].simplified().contains(pText))
+                return i;
+        return -1;
+    }
+
+    static void ExpectFooters(const QStringList &pPages)
+    {
+        for (int i = 0; i < pPages.size(); ++i)
+            EXPECT_TRUE(pPages[i].contains(QStringLiteral("Page %1 of %2").arg(i + 1).arg(pPages.size())))
+                << "page " << i + 1 << ":\n"
+                << pPages[i].toStdString();
+    }
+
+    // The counting pass raises pMessage and leaves the printer idle.
+    void ExpectCountingStops(TBrelmReport &pReport, const QString &pMessage)
+    {
+        try {
+            pReport.Calculate();
+            ADD_FAILURE() << "no error";
+        } catch (const EKovError &error) {
+            EXPECT_EQ(error.Message(), pMessage);
+        }
+        EXPECT_FALSE(printer->Printing());
+    }
+
+    static QString Date(int pYear, int pMonth, int pDay)
+    {
+        return QLocale::system().toString(QDate(pYear, pMonth, pDay), QLocale::ShortFormat);
+    }
+
+    // The page's text with every run of blanks made one.
+    static QString Simplified(const QString &pPage) { return pPage.simplified(); }
+
+    QString pdf;
+    std::unique_ptr<TPreviewPrinter> printer;
+    TPrintColumns columns;
+};

@@ -1,0 +1,186 @@
+#include "App/Reports/DeviceReport.h"
+#include "App/Reports/SiteReport.h"
+#include "Lib/Controls/KovGeneralGrid.h"
+#include "Site/BrelmNode.h"
+#include "Site/BrelmNodeList.h"
+#include "ReportsFixture.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+TEST_F(Reports, SiteReportHasTitleSummaryAPagePerNodeAndTheSystemView)
+{
+    site->SetClock([] { return QDateTime(QDate(2026, 3, 9), QTime(10, 0)); });
+    TSiteReport report(printer.get(), &columns, site.get());
+    const QStringList pages = Print(report);
+
+    ASSERT_EQ(pages.size(), 2 + Nodes()->NodeCount() + 1);
+    ExpectFooters(pages);
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("Drovik Corvane network")));
+    EXPECT_TRUE(Simplified(pages[0]).contains(QStringLiteral("Printed: ") + Date(2026, 3, 9)));
+
+    const QString summary = Simplified(pages[1]);
+    for (const char *text : {"Summary", "Client", "Harbour View Hotel", "12 Quay Street", "Portwell",
+                             "Post Code: PW1 4QS", "Telephone: 01632 960123", "Installer", "Northgate Fire Systems",
+                             "Unit 7, Mill Lane", "Post Code: EB3 9NL", "Site Notes", "Commissioned in two phases.",
+                             "Plant room panel feeds the east wing sounders."})
+        EXPECT_TRUE(summary.contains(QString::fromUtf8(text))) << text << "\n" << summary.toStdString();
+
+    for (int i = 0; i < Nodes()->NodeCount(); ++i) {
+        const QString page = Simplified(pages[2 + i]);
+        const tBrelmNode *node = Nodes()->GetNode(i);
+        EXPECT_TRUE(page.contains(QStringLiteral("Details for Node %1").arg(i + 1))) << page.toStdString();
+        EXPECT_TRUE(page.contains(QStringLiteral("Name : ") + node->Name()->Value())) << page.toStdString();
+        EXPECT_TRUE(page.contains(QStringLiteral("Device Type : ") + node->NodalType()->TypeDescription()))
+            << page.toStdString();
+        EXPECT_TRUE(page.contains(QStringLiteral("Address: %1").arg(node->ID()))) << page.toStdString();
+    }
+    const QString mainPanel = Simplified(pages[2]);
+    EXPECT_TRUE(mainPanel.contains(QStringLiteral("Network Properties Segment: 1 Address: 1")))
+        << mainPanel.toStdString();
+    EXPECT_TRUE(mainPanel.contains(QStringLiteral("Panel Maintenance Maintenance Date: ") + Date(2026, 6, 15)));
+    EXPECT_TRUE(mainPanel.contains(QStringLiteral("Maintenance String: Service by Northgate 960456")));
+    // A node without a date prints its text only.
+    EXPECT_FALSE(Simplified(pages[3]).contains(QStringLiteral("Maintenance Date")));
+    EXPECT_TRUE(Simplified(pages[3]).contains(QStringLiteral("Maintenance String: Annual test due June")));
+    EXPECT_TRUE(pages.last().contains(QStringLiteral("System View")));
+}
+
+struct SecurityCase {
+    const char *name;
+    bool securityInfo;
+    bool mask;
+    std::vector<const char *> present;
+    std::vector<const char *> absent;
+};
+
+class SecurityBlock : public Reports, public ::testing::WithParamInterface<SecurityCase> {};
+
+TEST_P(SecurityBlock, PrintsAccessCodesOnlyWhenAskedAndMasksThemWhenTheDefinitionsSaySo)
+{
+    const SecurityCase &c = GetParam();
+    TSiteReport report(printer.get(), &columns, site.get());
+    report.SetSecurityInfo(c.securityInfo);
+    report.SetMaskAccessCodes(c.mask);
+    const QStringList pages = Print(report);
+    const QString mainPanel = Simplified(pages.value(2));
+    for (const char *text : c.present)
+        EXPECT_TRUE(mainPanel.contains(QString::fromUtf8(text))) << text << "\n" << mainPanel.toStdString();
+    for (const char *text : c.absent)
+        EXPECT_FALSE(mainPanel.contains(QString::fromUtf8(text))) << text << "\n" << mainPanel.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SecurityBlock,
+    ::testing::Values(
+        SecurityCase{"Off", false, false, {}, {"Security", "Keyswitch", "AL2 Code", "2468", "Recalibration Time"}},
+        SecurityCase{"Clear",
+                     true,
+                     false,
+                     {"Security Keyswitch Entry Only AL2 Code: 2468 AL3 Code: 97531", "Recalibration Time: 2:00"},
+                     {"****"}},
+        SecurityCase{"Masked", true, true, {"AL2 Code: **** AL3 Code: ****"}, {"2468", "97531"}}),
+    [](const ::testing::TestParamInfo<SecurityCase> &pInfo) { return pInfo.param.name; });
+
+TEST_F(Reports, NodeWithoutMaintenanceDateOrTextPrintsNoMaintenanceBlock)
+{
+    Nodes()->GetNode(1)->GeneralProperties()->MaintenanceString()->MaintenanceString()->SetValue(QString());
+    TSiteReport report(printer.get(), &columns, site.get());
+    const QStringList pages = Print(report);
+    EXPECT_FALSE(pages.value(3).contains(QStringLiteral("Panel Maintenance"))) << pages.value(3).toStdString();
+    EXPECT_TRUE(pages.value(2).contains(QStringLiteral("Panel Maintenance")));
+}
+
+TEST_F(Reports, NodeDetailsMovingToTheSecondColumnContinueUnderTheHeader)
+{
+    // A page so low that a node's details fill the first column.
+    printer->Printer()->setPageSize(QPageSize(QSizeF(6, 4), QPageSize::Inch));
+    printer->Printer()->setPageMargins(QMarginsF(0, 0, 0, 0));
+    TSiteReport report(printer.get(), &columns, site.get());
+    report.SetSecurityInfo(true);
+    const QStringList pages = Print(report);
+    const int nodePage = PageWith(pages, QStringLiteral("Details for Node 1"));
+    ASSERT_GE(nodePage, 0);
+
+    double headerTop = -1;
+    double headerBottom = 0;
+    double firstLeft = 1e9;
+    double firstRight = 1e9;
+    const QStringList words = PdfText::WordBoxes(pdf, nodePage + 1);
+    for (const QString &word : words)
+        if (word.contains(QStringLiteral(">Details<"))) {
+            headerTop = PdfText::BoxAttribute(word, "yMin");
+            headerBottom = PdfText::BoxAttribute(word, "yMax");
+        }
+    const double middle = 6 * 72 / 2.0;
+    for (const QString &word : words) {
+        const double top = PdfText::BoxAttribute(word, "yMin");
+        // Leaves out the header's own words and the footer.
+        const bool header = top >= headerTop && top < headerBottom &&
+                            QRegularExpression(QStringLiteral(">(Details|for|Node|1)<")).match(word).hasMatch();
+        if (header || word.contains(QStringLiteral(">Page<")))
+            continue;
+        double &first = PdfText::BoxAttribute(word, "xMin") < middle ? firstLeft : firstRight;
+        first = std::min(first, top);
+    }
+    ASSERT_LT(firstRight, 1e9) << "nothing in the second column:\n" << pages[nodePage].toStdString();
+    EXPECT_GT(firstLeft, headerBottom);
+    EXPECT_NEAR(firstRight, firstLeft, 1.0);
+}
+
+// ---- the device report ---------------------------------------------------------------------
+
+// A grid of two title rows and pRows numbered rows.
+void FillGrid(TKovGeneralGrid &pGrid, int pRows, int pColWidth)
+{
+    pGrid.SetColCount(3);
+    pGrid.SetRowCount(2 + pRows);
+    pGrid.SetFixedRows(2);
+    pGrid.SetFixedCols(0);
+    for (int c = 0; c < 3; ++c) {
+        pGrid.SetColWidths(c, pColWidth);
+        pGrid.SetCell(c, 0, QStringLiteral("Title%1").arg(c));
+        pGrid.SetCell(c, 1, QStringLiteral("Sub%1").arg(c));
+    }
+    for (int r = 0; r < pRows; ++r) {
+        pGrid.SetCell(0, 2 + r, QStringLiteral("Row%1").arg(r + 1));
+        pGrid.SetCell(1, 2 + r, QStringLiteral("Loop%1").arg(r % 4));
+    }
+}
+
+TEST_F(Reports, DeviceReportRepeatsTheTitleRowsOnEveryPageOfTheGrid)
+{
+    TKovGeneralGrid grid;
+    FillGrid(grid, 120, 80);
+    TDeviceReport report(printer.get(), &columns, site.get(), &grid, QStringLiteral("Device Details"),
+                         QStringLiteral("[1]Main Panel"));
+    const QStringList pages = Print(report);
+    ASSERT_GE(pages.size(), 4);
+    ExpectFooters(pages);
+    EXPECT_TRUE(Simplified(pages[0]).contains(QStringLiteral("For [1]Main Panel")));
+    EXPECT_TRUE(pages[1].contains(QStringLiteral("Summary")));
+    QStringList rows;
+    for (int i = 2; i < pages.size(); ++i) {
+        EXPECT_TRUE(pages[i].contains(QStringLiteral("Device Details"))) << i;
+        EXPECT_TRUE(Simplified(pages[i]).contains(QStringLiteral("For [1]Main Panel"))) << i;
+        EXPECT_TRUE(Simplified(pages[i]).contains(QStringLiteral("Title0 Title1 Title2 Sub0 Sub1 Sub2"))) << i;
+        const QRegularExpression row(QStringLiteral("\\bRow\\d+\\b"));
+        for (auto match = row.globalMatch(pages[i]); match.hasNext();)
+            rows.append(match.next().captured());
+    }
+    ASSERT_EQ(rows.size(), 120);
+    for (int r = 0; r < 120; ++r)
+        EXPECT_EQ(rows[r], QStringLiteral("Row%1").arg(r + 1));
+}
+
+TEST_F(Reports, DeviceReportOfAGridTooWideForThePageStopsWithTheGridsMessage)
+{
+    TKovGeneralGrid grid;
+    FillGrid(grid, 3, 1500);
+    TDeviceReport report(printer.get(), &columns, site.get(), &grid, QStringLiteral("Device Details"),
+                         QStringLiteral("[1]Main Panel"));
+    ExpectCountingStops(report, QStringLiteral("Page too narrow to print table"));
+}
+
+} // namespace
