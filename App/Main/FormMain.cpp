@@ -770,7 +770,12 @@ void TFormMain::RedoClick()
 
 void TFormMain::AfterFileLoad()
 {
+    // A read document opens on the node it was saved with, not on the tab that the document
+    // before it had selected.
+    const int saved = fKovFile->NodeList()->ActiveChild();
     UpdatePanelTabs();
+    if (saved >= 0 && saved < fTabControlPanels->count())
+        fTabControlPanels->setCurrentIndex(saved);
     ShowLogo();
 }
 
