@@ -619,6 +619,24 @@ void TFormMain::AbortStart(const QString &pMessage)
     QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
 }
 
+void TFormMain::ReportMissingDefinitions()
+{
+    // A document of an older version is used with the defaults in place of what it lacks;
+    // the engineer is told which, so that a value the site depends on can be checked.
+    const QStringList &missing = fDefinitions->MissingKeys();
+    if (missing.isEmpty())
+        return;
+    constexpr qsizetype cShown = 20;
+    QStringList shown = missing.mid(0, cShown);
+    if (missing.size() > cShown)
+        shown.append(QStringLiteral("... and %1 more").arg(missing.size() - cShown));
+    QMessageBox box(QMessageBox::Information, windowTitle(),
+                    fDefinitionFile + QStringLiteral(" lacks these settings; their defaults are used:\n") +
+                        shown.join(QLatin1Char('\n')),
+                    QMessageBox::Ok, this);
+    ModalExec::Exec(&box);
+}
+
 void TFormMain::FormShow()
 {
     // Without its definitions the program cannot describe a panel: say so and end. Nothing
@@ -629,6 +647,7 @@ void TFormMain::FormShow()
                        : fDefinitionFile + QStringLiteral(" not found. Program aborted."));
         return;
     }
+    ReportMissingDefinitions();
 
     fPageControlMain->setTabVisible(mpDebug, false);
     fPageControlMain->setTabVisible(mpErrors, false);

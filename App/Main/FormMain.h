@@ -192,6 +192,8 @@ private:
     QWidget *BuildConfigurationPage();
     void BuildMenusAndTools();
     void FormShow();
+    // Tells the user which settings the definition document lacked (an older version's).
+    void ReportMissingDefinitions();
     void ReadOptions();
     void WriteOptions();
     // Binds the controls to the site once (after the site exists).
