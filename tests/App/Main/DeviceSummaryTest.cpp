@@ -130,8 +130,9 @@ TEST_F(DeviceSummary, AClickOnAZoneOrGroupCellChoosesTheDevicesObject)
             if (!form)
                 return int(QDialog::Rejected);
             ++shown;
-            if (before)
+            if (before) {
                 EXPECT_EQ(form->FindObjectIndex(before), form->ListBoxIG()->currentRow());
+            }
             for (int i = 0; i < form->ListBoxIG()->count() && !wanted; ++i)
                 if (form->EntryObject(i) != before)
                     wanted = form->EntryObject(i);
