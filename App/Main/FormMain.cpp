@@ -471,6 +471,7 @@ QWidget *TFormMain::BuildNodeViewPage()
     fTabControlPanels->setObjectName(QStringLiteral("TabControlPanels"));
     fTabControlPanels->setExpanding(false);
     layout->addWidget(fTabControlPanels);
+    BuildNodeButtons(layout);
     fPageControlPanelView = new QTabWidget(page);
     fPageControlPanelView->setObjectName(QStringLiteral("PageControlPanelView"));
     layout->addWidget(fPageControlPanelView, 1);
@@ -503,10 +504,11 @@ QWidget *TFormMain::BuildNodeViewPage()
     fImagePanel = new TKovImage(global);
     fImagePanel->setObjectName(QStringLiteral("ImagePanel"));
     globalLayout->addWidget(fImagePanel, 0, Qt::AlignTop);
+    globalLayout->addWidget(BuildCopyButtons(global), 0, Qt::AlignTop);
     auto *globalScroll = new QScrollArea;
     globalScroll->setWidgetResizable(true);
     globalScroll->setWidget(global);
-    fPageControlPanelView->addTab(globalScroll, QStringLiteral("Global Properties"));
+    fPageControlPanelView->addTab(WithGeneralErrors(globalScroll), QStringLiteral("Global Properties"));
 
     auto *notes = new QWidget;
     auto *notesLayout = new QVBoxLayout(notes);
@@ -584,17 +586,39 @@ void TFormMain::BuildMenusAndTools()
     fActionRedo = tools->addAction(QStringLiteral("Redo"), this, [this] { ExceptionBoundary::Guarded([this] { RedoClick(); }); });
     fActionUndo->setEnabled(false);
     fActionRedo->setEnabled(false);
+    fActionUndo->setObjectName(QStringLiteral("SpeedButtonUndo"));
+    fActionRedo->setObjectName(QStringLiteral("SpeedButtonRedo"));
+    BuildDocumentTools(tools);
 
-    QMenu *toolsMenu = menuBar()->addMenu(QStringLiteral("Tools"));
+    QMenu *toolsMenu = menuBar()->addMenu(QStringLiteral("&Tools"));
+    fActionAdvancedTransfer = toolsMenu->addAction(
+        QStringLiteral("&Advanced Transfer"), this,
+        [this] { ExceptionBoundary::Guarded([this] { AdvancedTransfer1Click(); }); }, QKeySequence(Qt::Key_F8));
+    toolsMenu->addSeparator();
+    fActionExport = toolsMenu->addAction(QStringLiteral("&Export..."), this,
+                                         [this] { ExceptionBoundary::Guarded([this] { Export1Click(); }); });
     fActionImport = toolsMenu->addAction(QStringLiteral("Import..."), this,
                                          [this] { ExceptionBoundary::Guarded([this] { Import1Click(); }); });
-    fActionExport = toolsMenu->addAction(QStringLiteral("Export..."), this,
-                                         [this] { ExceptionBoundary::Guarded([this] { Export1Click(); }); });
     fActionGetFile = toolsMenu->addAction(QStringLiteral("Get File From Panel"), this,
                                           [this] { ExceptionBoundary::Guarded([this] { GetFileFromPanel(); }); });
     fActionSendFile = toolsMenu->addAction(QStringLiteral("Send File to Panel"), this,
                                            [this] { ExceptionBoundary::Guarded([this] { SendFileToPanel(); }); });
     toolsMenu->addSeparator();
+    fActionChangeDefaultLogo = toolsMenu->addAction(
+        QStringLiteral("Change Default Logo"), this,
+        [this] { ExceptionBoundary::Guarded([this] { ChangeDefaultLogo1Click(); }); });
+    toolsMenu->addSeparator();
+    // Not listed in the menu; only their short cuts reach them (the window holds them, as
+    // a hidden menu item's short cut does not work).
+    fActionShowConfigPage = new QAction(QStringLiteral("Show Config Page"), this);
+    fActionShowConfigPage->setShortcut(QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_F5));
+    connect(fActionShowConfigPage, &QAction::triggered, this,
+            [this] { ExceptionBoundary::Guarded([this] { ShowConfigPage1Click(); }); });
+    fActionBuildSDCard = new QAction(QStringLiteral("Build SD Card files"), this);
+    fActionBuildSDCard->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S));
+    connect(fActionBuildSDCard, &QAction::triggered, this,
+            [this] { ExceptionBoundary::Guarded([this] { BuildSDCardfiles1Click(); }); });
+    addActions({fActionShowConfigPage, fActionBuildSDCard});
     ShowExpertMenuItems();
 }
 
@@ -681,12 +705,16 @@ void TFormMain::FormShow()
     site->SetOnRedoClick([this](TObject *) { RedoClick(); });
     site->SetOnLoadLine([this](int pLine, int pCount) { fFormLoadFile->OnLoadLine(pLine, pCount); });
     site->SetCETreeErrorFrame(fFrameCETreeErrors);
+    site->SetOnErrorDblClick([this](TFrameErrorList *pSender, tError *pError) { ErrorListDblClick(pSender, pError); });
     site->SetShowOGTab([this](TObject *) { fPageControlMain->setCurrentIndex(mpNetworkView); });
     site->SetIsDirty(false);
     site->SetOnLoad([this](TObject *, bool &, const QString &) { AfterFileLoad(); });
     // New clears the tree after this handler: the pages follow once it is done.
     site->SetOnNew([this](TObject *) {
-        QMetaObject::invokeMethod(this, [this] { AfterFileLoad(); }, Qt::QueuedConnection);
+        const bool loading = fKovFile->LoadingFromFile();
+        QMetaObject::invokeMethod(
+            this, [this, loading] { ExceptionBoundary::Guarded([&] { AfterFileNew(loading); }); },
+            Qt::QueuedConnection);
     });
 
     if (!fStart.SiteFile.isEmpty())
@@ -789,13 +817,32 @@ void TFormMain::RedoClick()
 
 void TFormMain::AfterFileLoad()
 {
+    if (!AcceptLoadErrors()) {
+        // The read is still finishing: the new document follows once it is done (the
+        // progress window may run this while the read ends, so the pages follow it here).
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                ExceptionBoundary::Guarded([this] {
+                    if (fKovFile->New())
+                        AfterFileNew(false);
+                });
+            },
+            Qt::QueuedConnection);
+        return;
+    }
+    fKovFile->PurgeABusSubLoops();
     // A read document opens on the node it was saved with, not on the tab that the document
     // before it had selected.
     const int saved = fKovFile->NodeList()->ActiveChild();
     UpdatePanelTabs();
     if (saved >= 0 && saved < fTabControlPanels->count())
         fTabControlPanels->setCurrentIndex(saved);
+    fKovFile->ResizeDeviceGrid();
+    fKovFile->RebuildEditors();
+    ShowDeviceSummaries();
     ShowLogo();
+    fFormLoadFile->OnLoadLine(100, 100);
 }
 
 tErrorList *TFormMain::GetErrors()
@@ -813,6 +860,9 @@ void TFormMain::OnClearErrorLists()
     // The last import's entries are gone: so is the object they named.
     fImportErrorObject.reset();
     fFrameErrors->SetErrorList(nullptr);
+    fFrameCETreeErrors->SetErrorList(nullptr);
+    fFrameDeviceErrors->SetErrorList(nullptr);
+    fFrameGeneralErrors->SetErrorList(nullptr);
 }
 
 // ---------------------------------------------------------------------------------
@@ -1088,11 +1138,13 @@ void TFormMain::PageControlMainChange()
             ShowDeviceSummaries();
         fKovFile->ResetSelectedDevice();
     }
+    UpdateNodeButtons();
     RefreshEditorsGuarded();
 }
 
 void TFormMain::PageControlPanelViewChange()
 {
+    UpdateNodeButtons();
     switch (fPageControlPanelView->currentIndex()) {
     case npLoops:
         fKovFile->ResetSelectedDevice();
