@@ -540,10 +540,25 @@ tKovBaseProperty *tLoopSubDevice::Zone() const
     return nullptr;
 }
 
+namespace {
+
+// The field refers to pObject and holds its number as the record carries it (0 for none):
+// a field's reference is taken up again from its number when the site is read.
+void Place(tLoopSubDeviceField *pField, void (tLoopSubDeviceField::*pSet)(tKovBaseProperty *),
+           tKovBaseProperty *pObject)
+{
+    if (!pField)
+        return;
+    (pField->*pSet)(pObject);
+    const auto *object = dynamic_cast<const tBrelmGlobalObject *>(pObject);
+    pField->SetValue(QString::number(object ? object->IDValue() : 0));
+}
+
+} // namespace
+
 void tLoopSubDevice::SetZone(tKovBaseProperty *pZone)
 {
-    if (tLoopSubDeviceField *field = FirstFieldOfStyle(es_Zone))
-        field->SetZone(pZone);
+    Place(FirstFieldOfStyle(es_Zone), &tLoopSubDeviceField::SetZone, pZone);
 }
 
 tKovBaseProperty *tLoopSubDevice::InputGroup() const
@@ -564,8 +579,7 @@ void tLoopSubDevice::SetInputGroup(tKovBaseProperty *pGroup)
 {
     if (IOType() != sdt_Input)
         return;
-    if (tLoopSubDeviceField *field = FirstFieldOfStyle(es_IO_Group))
-        field->SetInputGroup1(pGroup);
+    Place(FirstFieldOfStyle(es_IO_Group), &tLoopSubDeviceField::SetInputGroup1, pGroup);
 }
 
 tKovBaseProperty *tLoopSubDevice::OutputGroup() const
@@ -580,8 +594,7 @@ void tLoopSubDevice::SetOutputGroup(tKovBaseProperty *pGroup)
 {
     if (IOType() != sdt_Output)
         return;
-    if (tLoopSubDeviceField *field = FirstFieldOfStyle(es_IO_Group))
-        field->SetOutputGroup1(pGroup);
+    Place(FirstFieldOfStyle(es_IO_Group), &tLoopSubDeviceField::SetOutputGroup1, pGroup);
 }
 
 namespace {
@@ -600,8 +613,7 @@ tKovBaseProperty *tLoopSubDevice::DisablementGroup() const
 
 void tLoopSubDevice::SetDisablementGroup(tKovBaseProperty *pGroup)
 {
-    if (tLoopSubDeviceField *field = FirstFieldOfStyle(es_Isolation_Group))
-        field->SetInputGroup1(pGroup);
+    Place(FirstFieldOfStyle(es_Isolation_Group), &tLoopSubDeviceField::SetInputGroup1, pGroup);
 }
 
 tKovBaseProperty *tLoopSubDevice::FaultGroup() const
@@ -611,8 +623,7 @@ tKovBaseProperty *tLoopSubDevice::FaultGroup() const
 
 void tLoopSubDevice::SetFaultGroup(tKovBaseProperty *pGroup)
 {
-    if (tLoopSubDeviceField *field = FirstFieldOfStyle(es_Fault_Group))
-        field->SetInputGroup1(pGroup);
+    Place(FirstFieldOfStyle(es_Fault_Group), &tLoopSubDeviceField::SetInputGroup1, pGroup);
 }
 
 bool tLoopSubDevice::AllocatedToGroup() const

@@ -836,7 +836,12 @@ void TFormMain::AfterFileLoad()
         return;
     }
     fKovFile->PurgeABusSubLoops();
+    // A read document opens on the node it was saved with, not on the tab that the document
+    // before it had selected.
+    const int saved = fKovFile->NodeList()->ActiveChild();
     UpdatePanelTabs();
+    if (saved >= 0 && saved < fTabControlPanels->count())
+        fTabControlPanels->setCurrentIndex(saved);
     fKovFile->ResizeDeviceGrid();
     fKovFile->RebuildEditors();
     ShowDeviceSummaries();

@@ -3,11 +3,15 @@
 #include "Lib/Controls/KovGeneralGrid.h"
 #include "Lib/Controls/KovGridEditor.h"
 #include "Causes/Zones.h"
+#include "Site/BrelmFile.h"
 #include "Site/BrelmNode.h"
 #include "Site/Loops.h"
 
+#include <QPainter>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -30,15 +34,49 @@ const tColumn cZoneColumns[] = {
     {"Device", "Type", esNone, 24},   {"Dev", "Image", esImageList, 4},   {"Device", "Name", esNone, 24},
 };
 
+constexpr int cTitleRows = 2;
+
+// The title rows are a line of text high, whatever the data rows need.
+void SetTitleRowHeights(TKovGeneralGrid *pGrid)
+{
+    for (int r = 0; r < cTitleRows; ++r)
+        pGrid->SetRowHeights(r, pGrid->fontMetrics().height() + 2);
+}
+
+// A kind of site-wide object a device's sub-devices use, with its column in the device
+// summary and the list it is chosen from.
+struct tObjectKind {
+    int Column;
+    tSiteMemberSlot List;
+    bool (tLoopDevice::*Supports)() const;
+    bool (tLoopDevice::*Several)() const;
+    tKovBaseProperty *(tLoopDevice::*First)() const;
+    void (tLoopDevice::*SetFirst)(tKovBaseProperty *);
+};
+const tObjectKind cObjectKinds[] = {
+    {TFrameGlobalDevices::dsZone, sm_ZoneList, &tLoopDevice::SupportsZones, &tLoopDevice::HasMultipleZones,
+     &tLoopDevice::FirstZone, &tLoopDevice::SetFirstZone},
+    {TFrameGlobalDevices::dsInputGroup, sm_InputGroups, &tLoopDevice::SupportsInputGroups,
+     &tLoopDevice::HasMultipleInputGroups, &tLoopDevice::FirstInputGroup, &tLoopDevice::SetFirstInputGroup},
+    {TFrameGlobalDevices::dsOutputGroup, sm_OutputGroups, &tLoopDevice::SupportsOutputGroups,
+     &tLoopDevice::HasMultipleOutputGroups, &tLoopDevice::FirstOutputGroup, &tLoopDevice::SetFirstOutputGroup},
+    {TFrameGlobalDevices::dsDisablement, sm_InputGroups, &tLoopDevice::SupportsDisablementGroups,
+     &tLoopDevice::HasMultipleDisablementGroups, &tLoopDevice::FirstDisablementGroup,
+     &tLoopDevice::SetFirstDisablementGroup},
+    {TFrameGlobalDevices::dsFault, sm_InputGroups, &tLoopDevice::SupportsFaultGroups,
+     &tLoopDevice::HasMultipleFaultGroups, &tLoopDevice::FirstFaultGroup, &tLoopDevice::SetFirstFaultGroup},
+};
+
 // A summary grid with two title rows and one editor per column; returns the editors.
 template <size_t N>
 QList<TKovGridEditor *> SetUpGrid(TKovGeneralGrid *pGrid, const tColumn (&pColumns)[N], int pFixedCols, QObject *pOwner)
 {
     pGrid->SetColCount(int(N));
     pGrid->SetRowCount(3);
-    pGrid->SetFixedRows(2);
+    pGrid->SetFixedRows(cTitleRows);
     pGrid->SetFixedCols(pFixedCols);
     pGrid->SetDefaultRowHeight(pGrid->fontMetrics().height() + 4);
+    SetTitleRowHeights(pGrid);
     const int character = pGrid->fontMetrics().averageCharWidth();
     QList<TKovGridEditor *> editors;
     for (size_t c = 0; c < N; ++c) {
@@ -54,13 +92,27 @@ QList<TKovGridEditor *> SetUpGrid(TKovGeneralGrid *pGrid, const tColumn (&pColum
     return editors;
 }
 
-// The name of a sub-device's first object of a kind, "..." after it when it uses several.
-QString ObjectCell(const tKovBaseProperty *pFirst, bool pSeveral)
+// The name of the first object of a kind that the device's sub-devices use, "..." after it
+// when they use several.
+QString ObjectCell(const tLoopDevice *pDevice, const tObjectKind &pKind)
 {
-    const auto *object = dynamic_cast<const tBrelmGlobalObject *>(pFirst);
+    const auto *object = dynamic_cast<const tBrelmGlobalObject *>((pDevice->*pKind.First)());
     if (!object)
         return {};
-    return pSeveral ? object->Name() + QStringLiteral("...") : object->Name();
+    return (pDevice->*pKind.Several)() ? object->Name() + QStringLiteral("...") : object->Name();
+}
+
+// The grooves between data rows: a grey line two pixels above the cell and a white one on
+// the grid line below it, both outside the cell, so the cell's clipping is lifted.
+void DrawRowLines(QPainter *pCanvas, const QRect &pCell)
+{
+    pCanvas->save();
+    pCanvas->setClipping(false);
+    pCanvas->setPen(QColor(128, 128, 128));
+    pCanvas->drawLine(pCell.left(), pCell.top() - 2, pCell.right(), pCell.top() - 2);
+    pCanvas->setPen(Qt::white);
+    pCanvas->drawLine(pCell.left(), pCell.bottom() + 1, pCell.right(), pCell.bottom() + 1);
+    pCanvas->restore();
 }
 
 // The zone of a sub-device's first zone field: its reference, else the zone whose ID the
@@ -107,8 +159,7 @@ void ForFittedDevices(const tBrelmNode *pNode, V pVisit)
 // Shows pGrid with rows up to pNextRow - 1, or hides it when no data row was written.
 void ShowRows(TKovGeneralGrid *pGrid, int pNextRow)
 {
-    constexpr int cFirstDataRow = 2;
-    if (pNextRow == cFirstDataRow) {
+    if (pNextRow == cTitleRows) {
         pGrid->hide();
         return;
     }
@@ -147,15 +198,31 @@ TFrameGlobalDevices::TFrameGlobalDevices(QWidget *pParent) : QFrame(pParent)
     fDeviceName = device[dsName];
     fZoneImage = zone[zsImage];
     fZoneDeviceName = zone[zsName];
-    // The name column renames the device of its row as it is typed.
+    // The name column renames the device of its row as it is typed; what one edit of a name
+    // changes is one undo step.
     fDeviceSummary->SetOnCellEditChange([this](TObject *, int pCol, int pRow, const QString &pValue) {
         if (pCol != dsName)
             return;
-        if (auto *device = dynamic_cast<tLoopDevice *>(fDeviceSummary->CellObject(dsName, pRow)))
-            device->SetName(pValue);
+        if (auto *device = dynamic_cast<tLoopDevice *>(fDeviceSummary->CellObject(dsName, pRow))) {
+            const tBrelmFile *site = device->GetOwnerOfType<tBrelmFile>();
+            fNameEdit.Change(site ? site->UndoRedo() : nullptr, device, [&] { device->SetName(pValue); });
+        }
     });
+    fDeviceSummary->SetOnRowSelectionChange([this](TObject *, int) { fNameEdit.End(); });
+    fDeviceSummary->SetOnColSelectionChange([this](TObject *, int) { fNameEdit.End(); });
+    for (const tObjectKind &kind : cObjectKinds)
+        device[kind.Column]->SetOnClick([this, column = kind.Column](TObject *) { ChooseObject(column); });
     for (TKovGeneralGrid *grid : {fDeviceSummary, fZonalSummary})
         grid->SetOnKeyPress([grid](TObject *, QChar &pKey) { EnterMovesDown(grid, pKey); });
+    // Every cell of a device summary row is grooved, only the fixed ones of a zonal one.
+    fDeviceSummary->SetOnAfterDrawCell([this](TObject *, int, int pRow, const QRect &pRect, TGridDrawState) {
+        if (pRow >= cTitleRows)
+            DrawRowLines(fDeviceSummary->Canvas(), pRect);
+    });
+    fZonalSummary->SetOnAfterDrawCell([this](TObject *, int pCol, int pRow, const QRect &pRect, TGridDrawState) {
+        if (pRow >= cTitleRows && pCol < fZonalSummary->FixedCols())
+            DrawRowLines(fZonalSummary->Canvas(), pRect);
+    });
     Clear();
 }
 
@@ -176,8 +243,16 @@ void TFrameGlobalDevices::SetMaxDevNameLen(int pLength)
     fZoneDeviceName->SetMaxLength(pLength);
 }
 
+void TFrameGlobalDevices::resizeEvent(QResizeEvent *pEvent)
+{
+    QFrame::resizeEvent(pEvent);
+    for (TKovGeneralGrid *grid : {fDeviceSummary, fZonalSummary})
+        SetTitleRowHeights(grid);
+}
+
 void TFrameGlobalDevices::Clear()
 {
+    fNameEdit.End();
     for (TKovGeneralGrid *grid : {fDeviceSummary, fZonalSummary}) {
         grid->ClearCells();
         grid->SetRowCount(3);
@@ -187,8 +262,9 @@ void TFrameGlobalDevices::Clear()
 
 void TFrameGlobalDevices::ShowDeviceSummary(const tBrelmNode *pNode)
 {
+    fNameEdit.End();
     fDeviceSummary->ClearCells();
-    int row = 2;
+    int row = cTitleRows;
     ForFittedDevices(pNode, [&](const tLoop *pLoop, tLoopDevice *pDevice) {
         fDeviceSummary->SetRowCount(row + 1);
         const QString cells[] = {
@@ -198,14 +274,11 @@ void TFrameGlobalDevices::ShowDeviceSummary(const tBrelmNode *pNode)
             pDevice->DeviceMap()->Value(),
             QString::number(pDevice->DeviceImage()),
             pDevice->Name(),
-            ObjectCell(pDevice->FirstZone(), pDevice->HasMultipleZones()),
-            ObjectCell(pDevice->FirstInputGroup(), pDevice->HasMultipleInputGroups()),
-            ObjectCell(pDevice->FirstOutputGroup(), pDevice->HasMultipleOutputGroups()),
-            ObjectCell(pDevice->FirstDisablementGroup(), pDevice->HasMultipleDisablementGroups()),
-            ObjectCell(pDevice->FirstFaultGroup(), pDevice->HasMultipleFaultGroups()),
         };
-        for (int c = 0; c < dsColumns; ++c)
+        for (int c = 0; c <= dsName; ++c)
             fDeviceSummary->SetCell(c, row, cells[c]);
+        for (const tObjectKind &kind : cObjectKinds)
+            fDeviceSummary->SetCell(kind.Column, row, ObjectCell(pDevice, kind));
         fDeviceSummary->SetCellObject(dsName, row, pDevice);
         ++row;
     });
@@ -215,7 +288,7 @@ void TFrameGlobalDevices::ShowDeviceSummary(const tBrelmNode *pNode)
 void TFrameGlobalDevices::ShowZoneDeviceSummary(const tBrelmNode *pNode, const tBrelmZoneList *pZones)
 {
     fZonalSummary->ClearCells();
-    int row = 2;
+    int row = cTitleRows;
     for (int z = 0; pNode && pZones && z < pZones->Count(); ++z) {
         const tBrelmZone *zone = pZones->GetZone(z);
         if (!zone)
@@ -246,4 +319,34 @@ void TFrameGlobalDevices::ShowZoneDeviceSummary(const tBrelmNode *pNode, const t
         });
     }
     ShowRows(fZonalSummary, row);
+}
+
+void TFrameGlobalDevices::ChooseObject(int pColumn)
+{
+    const auto kindOf = std::find_if(std::begin(cObjectKinds), std::end(cObjectKinds),
+                                     [pColumn](const tObjectKind &pKind) { return pKind.Column == pColumn; });
+    if (kindOf == std::end(cObjectKinds))
+        return;
+    const tObjectKind &kind = *kindOf;
+    const int row = fDeviceSummary->RowBeingEdited();
+    auto *device = dynamic_cast<tLoopDevice *>(fDeviceSummary->CellObject(dsName, row));
+    // A device whose sub-devices use several objects of the kind is changed on its loop's
+    // page, one sub-device at a time.
+    if (!device || !(device->*kind.Supports)() || (device->*kind.Several)())
+        return;
+    tBrelmFile *site = device->GetOwnerOfType<tBrelmFile>();
+    auto *list = site ? dynamic_cast<tBrelmGlobalArray *>(site->Member(kind.List)) : nullptr;
+    if (!list)
+        return;
+    auto *current = dynamic_cast<tBrelmGlobalObject *>((device->*kind.First)());
+    tBrelmGlobalObject *chosen = list->SelectFromList(true, current, device->GetOwnerOfType<tBrelmNode>());
+    if (chosen == current)
+        return;
+    {
+        const tUndoGroup step(site->UndoRedo());
+        (device->*kind.SetFirst)(chosen);
+    }
+    fDeviceSummary->SetCell(kind.Column, row, ObjectCell(device, kind));
+    if (kind.List == sm_ZoneList)
+        ShowZoneDeviceSummary(device->GetOwnerOfType<tBrelmNode>(), site->ZoneList());
 }

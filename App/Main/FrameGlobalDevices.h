@@ -2,6 +2,8 @@
 // The Node View's device summary frame: the node's devices with their zone and groups
 // ("Device Summary") and its zones with the devices in each ("Zonal Summary"), each a grid
 // with two title rows.
+#include "Lib/Property/UndoRedo.h"
+
 #include <QFrame>
 
 class QTabWidget;
@@ -30,8 +32,9 @@ public:
     // The longest device name both name columns take (0: no limit).
     int MaxDevNameLen() const;
     void SetMaxDevNameLen(int pLength);
-    // The device summary's name cells rename their devices; Enter in either grid moves the
-    // selection one row down.
+    // The device summary's name cells rename their devices, one undo step per edit; its zone
+    // and group cells choose the device's object of that kind (when its sub-devices use at
+    // most one) as one undo step. Enter in either grid moves the selection one row down.
     // Empties both grids and hides them: no devices to show.
     void Clear();
     // One row per fitted device of pNode's loops, with the first object of each kind its
@@ -42,7 +45,14 @@ public:
     // only read the model.
     void ShowZoneDeviceSummary(const tBrelmNode *pNode, const tBrelmZoneList *pZones);
 
+protected:
+    void resizeEvent(QResizeEvent *pEvent) override;
+
 private:
+    // The click on the zone or group cell in pColumn of the row being edited.
+    void ChooseObject(int pColumn);
+
+    tUndoEditSteps fNameEdit;
     TKovGridEditor *fDeviceImage = nullptr;
     TKovGridEditor *fZoneImage = nullptr;
     TKovGridEditor *fDeviceName = nullptr;

@@ -474,6 +474,8 @@ void TKovGeneralGrid::DrawCell(int ACol, int ARow, const QRect &ARect, TGridDraw
     TKovGeneralGridCell *cell = fKovCells->FindCell(ACol, ARow, false);
     fEditorList->DrawCell(canvas, ACol, ARow, ARect, AState, cell, isEnabled(), fFocused, CellEnabled(ACol, ARow),
                           ErrorText(ACol, ARow));
+    if (fOnAfterDrawCell)
+        fOnAfterDrawCell(this, ACol, ARow, ARect, AState);
 }
 
 // ---------------------------------------------------------------------------------

@@ -230,6 +230,10 @@ public:
     const TKeyPressEvent &OnKeyPress() const { return fEditorList->OnKeyPress(); }
     // Also handed to every column editor and its live control.
     void SetOnKeyPress(TKeyPressEvent p) { fEditorList->SetOnKeyPress(std::move(p)); }
+    // Runs when a cell is drawn, after its column editor drew it, while Canvas() is open on
+    // the cell (clipped to it): what a frame draws over the editors' work.
+    const TDrawCellEvent &OnAfterDrawCell() const { return fOnAfterDrawCell; }
+    void SetOnAfterDrawCell(TDrawCellEvent p) { fOnAfterDrawCell = std::move(p); }
     const TOnPrint &OnPrintHeader() const { return fOnPrintHeader; }
     void SetOnPrintHeader(TOnPrint p) { fOnPrintHeader = std::move(p); }
     const TOnPrint &OnPrintFooter() const { return fOnPrintFooter; }
@@ -292,6 +296,7 @@ private:
     TOnCellChange fOnCellEditChange;
     TOnEditorSelectionChange fOnRowSelectionChange;
     TOnEditorSelectionChange fOnColSelectionChange;
+    TDrawCellEvent fOnAfterDrawCell;
     TOnPrint fOnPrintHeader;
     TOnPrint fOnPrintFooter;
     int fTextVMargin100 = 25;

@@ -584,7 +584,7 @@ void tKovObjectList::ApplyActiveChild(int pIndex)
 
 void tKovObjectList::ElementActiveChildChanged(int pActive)
 {
-    StoreActiveChild(pActive);
+    FollowActiveChild(pActive);
     if (OnActiveChildChange())
         OnActiveChildChange()(this, pActive);
     RefreshEditor();

@@ -752,6 +752,9 @@ void tKovCompoundProperty::SetActiveChild(int A)
 void tKovCompoundProperty::ApplyActiveChild(int pIndex)
 {
     fActiveChild = pIndex >= Count() ? Count() - 1 : std::max(pIndex, -1);
+    // What is applied is no longer pending: a request held back earlier (while a Max
+    // changed or a step was replayed) must not come back at the end of a later undo.
+    fPendingActiveChild = fActiveChild;
     if (fEvents) {
         if (fEvents->OnActiveChildChange)
             fEvents->OnActiveChildChange(this, fActiveChild);

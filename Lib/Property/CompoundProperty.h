@@ -269,6 +269,9 @@ protected:
     void UnexpectedEnd(tErrorList *pErrors, int pLine) const;
     // Writes the active-child field without any of the setter's work.
     void StoreActiveChild(int pIndex) { fActiveChild = pIndex; }
+    // Takes over an active child applied elsewhere (an object list's element array): the
+    // pending one follows, so that no earlier request is applied later.
+    void FollowActiveChild(int pIndex) { fActiveChild = fPendingActiveChild = pIndex; }
     // Reads an "Active Child" setting value into pActive; text that is not a number is a
     // "Syntax error" entry and changes nothing.
     void ReadActiveChildValue(const QString &pValue, int pLine, int &pActive, tErrorList *pErrors) const;

@@ -197,6 +197,14 @@ void tUndoRedo::Clear()
         fRedoCountStack.Push({});
 }
 
+void tUndoRedo::JoinTopSteps()
+{
+    if (GroupUndoActive() || fUndoCountStack.Count() < 2)
+        return;
+    const int count = fUndoCountStack.Pop().Count;
+    fUndoCountStack.Peek().Count += count;
+}
+
 void tUndoRedo::DiscardRedoHistory()
 {
     fRedoStack.Clear();
@@ -270,4 +278,33 @@ void tUndoRedo::NotifyRedoChange(bool pAvailable)
 {
     if (fOnRedoChange)
         fOnRedoChange(pAvailable);
+}
+
+// ---------------------------------------------------------------------------------
+// tUndoEditSteps
+
+tUndoEditSteps::tMark tUndoEditSteps::MarkOf(const tUndoRedo &pUndoRedo)
+{
+    const tUndoRedoStack &records = pUndoRedo.UndoStack();
+    return {records.Count(), pUndoRedo.UndoCountStack().Count(),
+            records.IsEmpty() ? nullptr : records.Peek().UndoObject()};
+}
+
+void tUndoEditSteps::Change(tUndoRedo *pUndoRedo, const TObject *pTarget, const std::function<void()> &pChange)
+{
+    if (!pUndoRedo) {
+        End();
+        pChange();
+        return;
+    }
+    const bool continues = pTarget && pTarget == fTarget && pUndoRedo == fUndoRedo && MarkOf(*pUndoRedo) == fMark;
+    const int steps = pUndoRedo->UndoCountStack().Count();
+    // A change that raises ends the edit: the next one starts a step of its own.
+    fTarget = nullptr;
+    pChange();
+    if (continues && pUndoRedo->UndoCountStack().Count() == steps + 1)
+        pUndoRedo->JoinTopSteps();
+    fTarget = pTarget;
+    fUndoRedo = pUndoRedo;
+    fMark = MarkOf(*pUndoRedo);
 }

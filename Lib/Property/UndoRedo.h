@@ -109,6 +109,9 @@ public:
 
     // Empties both histories (the groupings that are open stay open).
     void Clear();
+    // The top step joins the one below it (nothing while a grouping is open or with fewer
+    // than two steps).
+    void JoinTopSteps();
 
     bool GroupUndoActive() const { return fGroupUndoActive > 0; }
     // True opens a grouping (a new empty step when none is open), False closes one.
@@ -166,6 +169,31 @@ private:
     int fTag = 0;
     TWeakRef<tKovBaseProperty> fOwner;
     TWeakRef<tKovBaseProperty> fAttached;
+};
+
+// Makes the changes that one control sends while the user edits in it (a key typed, say)
+// one undo step: a change of the same target joins the step of the change before, as long
+// as nothing else entered or left the history in between and the edit did not end.
+class tUndoEditSteps {
+public:
+    // The edit is over: the next change starts a step of its own.
+    void End() { fTarget = nullptr; }
+    // Runs pChange (whose undo records go to pUndoRedo, which may be nullptr) for pTarget.
+    void Change(tUndoRedo *pUndoRedo, const TObject *pTarget, const std::function<void()> &pChange);
+
+private:
+    // The history as the last change left it.
+    struct tMark {
+        int Records = 0;
+        int Steps = 0;
+        const tKovBaseProperty *Top = nullptr;
+        bool operator==(const tMark &) const = default;
+    };
+    static tMark MarkOf(const tUndoRedo &pUndoRedo);
+
+    const TObject *fTarget = nullptr;
+    const tUndoRedo *fUndoRedo = nullptr;
+    tMark fMark;
 };
 
 // Makes the changes of a scope one undo step: opens a grouping at construction and closes

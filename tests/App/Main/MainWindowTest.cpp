@@ -392,9 +392,9 @@ TEST_F(MainWindow, TheDeviceSummariesListTheFittedDevicesOfTheNodeShown)
 {
     Start(site);
     tBrelmNode *first = Nodes()->GetNode(0);
-    const QStringList before = Site()->WriteToLines();
     window->PageControlMain()->setCurrentIndex(TFormMain::mpNodeView);
     window->TabControlPanels()->setCurrentIndex(0);
+    const QStringList before = Site()->WriteToLines();
     window->PageControlPanelView()->setCurrentIndex(TFormMain::npDeviceSummary);
     TKovGeneralGrid *devices = window->FrameGlobalDevices()->DeviceSummary();
     TKovGeneralGrid *zones = window->FrameGlobalDevices()->ZonalSummary();

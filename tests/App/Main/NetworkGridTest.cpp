@@ -119,7 +119,7 @@ TEST_F(NetworkGrid, AltDraggingANodeOntoAnEmptyAddressMovesItThere)
     EXPECT_EQ(Grid()->DragStart(), -1);
 }
 
-// The palette offers the node types that have an image; the shipped empty space has none.
+// The palette offers the node types that have an image, the shipped empty space among them.
 TEST_F(NetworkGrid, ThePaletteOffersTheTypesWithAnImage)
 {
     QStringList offered;
@@ -130,7 +130,27 @@ TEST_F(NetworkGrid, ThePaletteOffersTheTypesWithAnImage)
     }
     EXPECT_TRUE(offered.contains(QStringLiteral("BP-2 Two Loop Panel")));
     EXPECT_TRUE(offered.contains(QStringLiteral("BR-1 Network Repeater")));
-    EXPECT_FALSE(offered.contains(QStringLiteral("Empty Space")));
+    EXPECT_TRUE(offered.contains(QStringLiteral("Empty Space")));
+}
+
+// The empty space chosen in the palette takes the swept nodes away (one undo step) and
+// makes no node where there is none.
+TEST_F(NetworkGrid, SweepingWithTheEmptySpaceRemovesTheNodes)
+{
+    const QList<int> before = Addresses();
+    ASSERT_FALSE(before.contains(5));
+    ASSERT_FALSE(before.contains(6));
+    Choose(QStringLiteral("BP-4 Four Loop Panel"));
+    Sweep(5, 5);
+    ASSERT_NE(Nodes()->NodeWithID(5), nullptr);
+    const int tabs = window->TabControlPanels()->count();
+    Choose(QStringLiteral("Empty Space"));
+    Sweep(5, 6);
+    EXPECT_EQ(Addresses(), before);
+    EXPECT_EQ(window->TabControlPanels()->count(), tabs - 1);
+    window->ActionUndo()->trigger();
+    EXPECT_NE(Nodes()->NodeWithID(5), nullptr);
+    EXPECT_EQ(Nodes()->NodeWithID(6), nullptr);
 }
 
 // --- the check before a node changes type

@@ -222,6 +222,38 @@ TEST(GeneralGridRows, RowHeightFollowsTheEditorsOnlyWhenAutoSized)
     EXPECT_GE(grid.DefaultRowHeight(), text->Editor()->sizeHint().height());
 }
 
+// The after-draw hook runs once per painted cell, after the column editor drew it: what it
+// paints lies over the editor's text.
+TEST(GeneralGridDrawing, TheAfterDrawHookPaintsOverTheEditors)
+{
+    QObject owner;
+    TKovGeneralGrid grid;
+    grid.SetColCount(2);
+    grid.SetRowCount(2);
+    grid.SetFixedCols(0);
+    grid.SetFixedRows(0);
+    grid.resize(400, 200);
+    auto *editor = new TKovGridEditor(&owner);
+    editor->SetStyle(esNone);
+    editor->SetKovGrid(&grid);
+    grid.SetCell(0, 0, QStringLiteral("WWWWWWWW"));
+    QList<QPoint> after;
+    grid.SetOnAfterDrawCell([&](TObject *pSender, int c, int r, const QRect &pRect, TGridDrawState) {
+        EXPECT_EQ(pSender, &grid);
+        after.append({c, r});
+        if (c == 0 && r == 0)
+            grid.Canvas()->fillRect(pRect, Qt::red);
+    });
+    const QImage picture = grid.viewport()->grab().toImage();
+    EXPECT_EQ(after.size(), 4);
+    const QRect cell = grid.CellRect(0, 0);
+    QSet<QRgb> colours;
+    for (int x = cell.left(); x <= cell.right(); ++x)
+        for (int y = cell.top(); y <= cell.bottom(); ++y)
+            colours.insert(picture.pixel(x, y));
+    EXPECT_EQ(colours, QSet<QRgb>{QColor(Qt::red).rgb()});
+}
+
 TEST(GeneralGridPrinting, ScaleAndOffsetCentreTheTable)
 {
     TKovGeneralGrid grid;

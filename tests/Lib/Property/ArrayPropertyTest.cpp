@@ -164,6 +164,39 @@ TEST(ArrayReading, AStrayLineInAMapListIsNotTakenForAnEntry)
     doc->States->Sort();
 }
 
+// The active child chosen through an object list stays chosen when a later, unrelated
+// change is undone: the element that growing the list made active is not brought back at
+// the end of the undo, nor a request held back while its Max changed.
+TEST(ArrayEditingUndo, AnUndoLeavesTheActiveChildrenAsChosen)
+{
+    class tListDocument : public tKovFileProperty {
+    public:
+        tListDocument() : tKovFileProperty(QStringLiteral("Lists"))
+        {
+            States = NewChild<tKovEnumMapList>(QStringLiteral("States"), this);
+            Entries = NewChild<tTestEntries>(QStringLiteral("Entries"), this);
+            Name = NewChild<tKovSimpleProperty>(QStringLiteral("Name"), this);
+        }
+        tKovEnumMapList *States;
+        tTestEntries *Entries;
+        tKovSimpleProperty *Name;
+    };
+    auto doc = NewRoot<tListDocument>();
+    doc->States->SetMax(2);
+    doc->States->SetActiveChild(0);
+    doc->Entries->SetMax(2);
+    doc->Entries->SetActiveChild(1);
+    const QStringList chosen = doc->WriteToLines();
+    tUndoRedo undo;
+    undo.Attach(doc.get());
+    doc->Name->SetValue(QStringLiteral("changed"));
+    undo.Undo();
+    EXPECT_EQ(doc->States->ActiveChild(), 0);
+    EXPECT_EQ(doc->States->ChildArray()->ActiveChild(), 0);
+    EXPECT_EQ(doc->Entries->ActiveChild(), 1);
+    EXPECT_EQ(doc->WriteToLines(), chosen);
+}
+
 // ---------------------------------------------------------------------------------
 // Inserting, and the events of a Max change
 

@@ -270,4 +270,43 @@ TEST_F(UndoManager, ExceptionDuringRedoLeavesNothingOpen)
     EXPECT_EQ(TopUndoStep(), 1);
 }
 
+// The changes one edit sends (each key typed) are one step, which undoes to the value
+// before the edit and redoes to the last; another target, the end of the edit, or anything
+// entering the history in between starts a new step.
+TEST_F(UndoManager, TheChangesOfOneEditAreOneStep)
+{
+    tUndoEditSteps edit;
+    for (const char *typed : {"x", "xy", "xyz"})
+        edit.Change(&undo, a, [&] { a->SetValue(QString::fromLatin1(typed)); });
+    ASSERT_EQ(undo.UndoCountStack().Count(), 1);
+    undo.Undo();
+    EXPECT_EQ(a->Value(), QString());
+    EXPECT_FALSE(undo.CanUndo());
+    undo.Redo();
+    EXPECT_EQ(a->Value(), QStringLiteral("xyz"));
+
+    const auto steps = [this] { return undo.UndoCountStack().Count(); };
+    edit.Change(&undo, a, [&] { a->SetValue(QStringLiteral("xyz!")); });
+    EXPECT_EQ(steps(), 1) << "the history is as the edit left it";
+    edit.Change(&undo, b, [&] { b->SetValue(QStringLiteral("b")); });
+    EXPECT_EQ(steps(), 2) << "another target";
+    edit.End();
+    edit.Change(&undo, b, [&] { b->SetValue(QStringLiteral("bb")); });
+    EXPECT_EQ(steps(), 3) << "after the end of the edit";
+    c->SetValue(QStringLiteral("c"));
+    edit.Change(&undo, b, [&] { b->SetValue(QStringLiteral("bbb")); });
+    EXPECT_EQ(steps(), 5) << "another change came in between";
+    edit.Change(&undo, b, [&] { b->SetValue(QStringLiteral("bbb")); });
+    edit.Change(&undo, b, [&] { b->SetValue(QStringLiteral("bbbb")); });
+    EXPECT_EQ(steps(), 5) << "an unchanged value records nothing and the edit goes on";
+    undo.Undo();
+    undo.Undo();
+    edit.Change(&undo, b, [&] { b->SetValue(QStringLiteral("new")); });
+    EXPECT_EQ(steps(), 4) << "after an undo the edit starts a new step";
+    undo.Undo();
+    EXPECT_EQ(b->Value(), QStringLiteral("bb"));
+    EXPECT_EQ(c->Value(), QString());
+    ExpectNothingOpen();
+}
+
 } // namespace

@@ -1,0 +1,241 @@
+// The device summary in the real main window: a name typed into a row renames its device
+// as one undo step, a click on a zone or group cell chooses the device's object of that
+// kind, and the data rows are drawn with their grooves.
+#include "App/Frames/FormSelectGlobalObject.h"
+#include "App/Main/FrameGlobalDevices.h"
+#include "Causes/GlobalObject.h"
+#include "Lib/Controls/KovGeneralGrid.h"
+#include "Lib/Controls/KovGridEditor.h"
+#include "Site/LoopDevice.h"
+#include "Site/Loops.h"
+#include "MainWindowFixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QListWidget>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+
+namespace {
+
+class DeviceSummary : public MainWindow {
+protected:
+    void SetUp() override
+    {
+        MainWindow::SetUp();
+        Start(site);
+        window->resize(1600, 1000);
+        window->PageControlMain()->setCurrentIndex(TFormMain::mpNodeView);
+        window->TabControlPanels()->setCurrentIndex(0);
+        window->PageControlPanelView()->setCurrentIndex(TFormMain::npDeviceSummary);
+        window->activateWindow();
+        QCoreApplication::processEvents();
+    }
+
+    TKovGeneralGrid *Grid() const { return window->FrameGlobalDevices()->DeviceSummary(); }
+    tLoopDevice *DeviceOf(int pRow) const
+    {
+        return dynamic_cast<tLoopDevice *>(Grid()->CellObject(TFrameGlobalDevices::dsName, pRow));
+    }
+    int Steps() const { return window->UndoRedo()->UndoCountStack().Count(); }
+
+    // Clicks the cell as a user does and lets its live control come up.
+    void Click(int pCol, int pRow)
+    {
+        Grid()->setFocus();
+        Grid()->SetRowVisible(pRow, true);
+        QTest::mouseClick(Grid()->viewport(), Qt::LeftButton, {}, Grid()->CellRect(pCol, pRow).center());
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    }
+    // Clicks a button cell: its action runs at once (as the grid's timer would run it).
+    void ClickButton(int pCol, int pRow)
+    {
+        Click(pCol, pRow);
+        Grid()->TimerTick();
+    }
+    // The first data row whose device passes pTest, -1 when none does.
+    int RowWhere(const std::function<bool(const tLoopDevice *)> &pTest) const
+    {
+        for (int row = 2; row < Grid()->RowCount(); ++row)
+            if (const tLoopDevice *device = DeviceOf(row); device && pTest(device))
+                return row;
+        return -1;
+    }
+};
+
+// Typing a name renames the device key by key, and the whole edit is one undo step; the
+// next edit is a step of its own.
+TEST_F(DeviceSummary, ANameTypedIntoARowRenamesItsDeviceAsOneUndoStep)
+{
+    const int row = 3;
+    tLoopDevice *device = DeviceOf(row);
+    ASSERT_NE(device, nullptr);
+    const QString before = device->Name();
+    const int steps = Steps();
+    Click(TFrameGlobalDevices::dsName, row);
+    QWidget *edit = Grid()->Editor(TFrameGlobalDevices::dsName)->Editor();
+    ASSERT_TRUE(edit->isVisible());
+    QTest::keyClicks(edit, QStringLiteral("Lobby"));
+    EXPECT_EQ(device->Name(), QStringLiteral("Lobby"));
+    EXPECT_EQ(Steps(), steps + 1);
+
+    // The next row's name is another edit.
+    tLoopDevice *next = DeviceOf(row + 1);
+    Click(TFrameGlobalDevices::dsName, row + 1);
+    QTest::keyClicks(Grid()->Editor(TFrameGlobalDevices::dsName)->Editor(), QStringLiteral("Stair"));
+    EXPECT_EQ(next->Name(), QStringLiteral("Stair"));
+    EXPECT_EQ(Steps(), steps + 2);
+
+    window->ActionUndo()->trigger();
+    EXPECT_EQ(device->Name(), QStringLiteral("Lobby"));
+    window->ActionUndo()->trigger();
+    EXPECT_EQ(device->Name(), before);
+    window->ActionRedo()->trigger();
+    EXPECT_EQ(device->Name(), QStringLiteral("Lobby"));
+}
+
+// A click on a zone or group cell opens the selection over that kind's list; the choice
+// becomes the device's object of that kind as one undo step and the cell shows it.
+TEST_F(DeviceSummary, AClickOnAZoneOrGroupCellChoosesTheDevicesObject)
+{
+    struct tCase {
+        int Column;
+        tSiteMemberSlot List;
+        bool (tLoopDevice::*Supports)() const;
+        bool (tLoopDevice::*Several)() const;
+        tKovBaseProperty *(tLoopDevice::*First)() const;
+    };
+    const tCase cases[] = {
+        {TFrameGlobalDevices::dsZone, sm_ZoneList, &tLoopDevice::SupportsZones, &tLoopDevice::HasMultipleZones,
+         &tLoopDevice::FirstZone},
+        {TFrameGlobalDevices::dsInputGroup, sm_InputGroups, &tLoopDevice::SupportsInputGroups,
+         &tLoopDevice::HasMultipleInputGroups, &tLoopDevice::FirstInputGroup},
+        {TFrameGlobalDevices::dsOutputGroup, sm_OutputGroups, &tLoopDevice::SupportsOutputGroups,
+         &tLoopDevice::HasMultipleOutputGroups, &tLoopDevice::FirstOutputGroup},
+    };
+    for (const tCase &c : cases) {
+        SCOPED_TRACE(c.Column);
+        const int row = RowWhere([&](const tLoopDevice *d) { return (d->*c.Supports)() && !(d->*c.Several)(); });
+        ASSERT_GE(row, 2);
+        tLoopDevice *device = DeviceOf(row);
+        tKovBaseProperty *before = (device->*c.First)();
+        TObject *wanted = nullptr;
+        const int steps = Steps();
+        int shown = 0;
+        ModalExec::TScopedHook hook([&](QDialog *pDialog) {
+            auto *form = qobject_cast<TFormSelectGlobalObject *>(pDialog);
+            EXPECT_NE(form, nullptr);
+            if (!form)
+                return int(QDialog::Rejected);
+            ++shown;
+            if (before) {
+                EXPECT_EQ(form->FindObjectIndex(before), form->ListBoxIG()->currentRow());
+            }
+            for (int i = 0; i < form->ListBoxIG()->count() && !wanted; ++i)
+                if (form->EntryObject(i) != before)
+                    wanted = form->EntryObject(i);
+            form->ListBoxIG()->setCurrentRow(form->FindObjectIndex(wanted));
+            return int(TFormSelectGlobalObject::saOK);
+        });
+        ClickButton(c.Column, row);
+        if (!Site()->Member(c.List)) {
+            // A site without that list offers nothing to choose.
+            EXPECT_EQ(shown, 0);
+            EXPECT_EQ(Steps(), steps);
+            Grid()->HideEditor();
+            continue;
+        }
+        EXPECT_EQ(shown, 1);
+        ASSERT_NE(wanted, nullptr);
+        EXPECT_EQ((device->*c.First)(), wanted);
+        EXPECT_EQ(Grid()->Cell(c.Column, row), dynamic_cast<tBrelmGlobalObject *>(wanted)->Name());
+        EXPECT_EQ(Steps(), steps + 1);
+        window->ActionUndo()->trigger();
+        EXPECT_EQ((device->*c.First)(), before);
+        Grid()->HideEditor();
+    }
+}
+
+// A device whose sub-devices use several zones is not changed from the summary; a cancelled
+// choice changes nothing.
+TEST_F(DeviceSummary, AZoneCellActsOnlyForADeviceWithAtMostOneZoneAndNotOnCancel)
+{
+    int shown = 0;
+    ModalExec::TScopedHook hook([&](QDialog *) {
+        ++shown;
+        return int(TFormSelectGlobalObject::saCancel);
+    });
+    const int steps = Steps();
+    const int several = RowWhere([](const tLoopDevice *d) { return d->HasMultipleZones(); });
+    if (several >= 2) {
+        ClickButton(TFrameGlobalDevices::dsZone, several);
+        EXPECT_EQ(shown, 0);
+        Grid()->HideEditor();
+    }
+    const int single = RowWhere([](const tLoopDevice *d) { return d->SupportsZones() && !d->HasMultipleZones(); });
+    ASSERT_GE(single, 2);
+    const tKovBaseProperty *before = DeviceOf(single)->FirstZone();
+    ClickButton(TFrameGlobalDevices::dsZone, single);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(DeviceOf(single)->FirstZone(), before);
+    EXPECT_EQ(Steps(), steps);
+}
+
+// "None" takes the zone away from the device, and it stays away once the site is saved and
+// opened again.
+TEST_F(DeviceSummary, NoZoneChosenStaysSoAfterSavingAndOpeningAgain)
+{
+    const int row = RowWhere([](const tLoopDevice *d) { return d->FirstZone() && !d->HasMultipleZones(); });
+    ASSERT_GE(row, 2);
+    const tLoopDevice *device = DeviceOf(row);
+    const int loop = device->GetOwnerOfType<tLoop>()->LoopAddress();
+    const int address = device->LoopAddress();
+    ModalExec::TScopedHook hook([](QDialog *) { return int(TFormSelectGlobalObject::saNone); });
+    ClickButton(TFrameGlobalDevices::dsZone, row);
+    EXPECT_EQ(device->FirstZone(), nullptr);
+    EXPECT_EQ(Grid()->Cell(TFrameGlobalDevices::dsZone, row), QString());
+
+    SaveAndReopen();
+    const tLoopDevice *again =
+        Nodes()->GetNode(0)->LoopList()->LoopAtAddress(loop)->LoopDevices()->LoopDevice(address - 1);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->FirstZone(), nullptr);
+}
+
+// Each data row is set off by a grey line two pixels above its cells and a white one on
+// the grid line below them: in every column of the device summary, in the fixed columns of
+// the zonal summary.
+TEST_F(DeviceSummary, DataRowsAreDrawnWithTheirGrooves)
+{
+    const QRgb grey = QColor(128, 128, 128).rgb();
+    const QRgb white = QColor(Qt::white).rgb();
+    struct tCase {
+        TKovGeneralGrid *Grid;
+        int Column;
+        bool Grooved;
+    };
+    TKovGeneralGrid *zonal = window->FrameGlobalDevices()->ZonalSummary();
+    const tCase cases[] = {
+        {Grid(), TFrameGlobalDevices::dsLoopName, true},
+        {Grid(), TFrameGlobalDevices::dsName, true},
+        {zonal, TFrameGlobalDevices::zsZoneName, true},
+        {zonal, TFrameGlobalDevices::zsName, false},
+    };
+    for (const tCase &c : cases) {
+        SCOPED_TRACE(c.Grid->objectName().toStdString() + " " + std::to_string(c.Column));
+        window->FrameGlobalDevices()->PageControl()->setCurrentWidget(c.Grid);
+        ASSERT_GE(c.Grid->RowCount(), 3);
+        const QImage picture = c.Grid->viewport()->grab().toImage();
+        const QRect cell = c.Grid->CellRect(c.Column, 2);
+        ASSERT_FALSE(cell.isEmpty());
+        const int x = cell.center().x();
+        EXPECT_EQ(picture.pixel(x, cell.top() - 2) == grey, c.Grooved);
+        EXPECT_EQ(picture.pixel(x, cell.bottom() + 1) == white, c.Grooved);
+    }
+    // The title rows are a line of text high.
+    EXPECT_EQ(Grid()->RowHeights(1), Grid()->fontMetrics().height() + 2);
+}
+
+} // namespace
