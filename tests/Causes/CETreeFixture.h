@@ -6,6 +6,7 @@
 #include "Causes/CauseAndEffects.h"
 #include "Causes/Groups.h"
 #include "Causes/Supergroups.h"
+#include "Causes/Zones.h"
 
 class CETreeTest : public SiteTest {
 protected:
@@ -88,6 +89,36 @@ protected:
     {
         return OutputNode(ActionNode(StateNode(InputNode(Block(), pInput), pState), Sequence(pSequence)), lf_Output,
                           pOutput);
+    }
+
+    // A tree that uses every kind of node, objects valid on several panels, supergroups of
+    // both kinds and modes at each of the three places a mode set may stand.
+    void BuildSampleTree()
+    {
+        tBrelmGlobalObject *smoke = Input(0), *mcp = Input(1), *plant = Input(2), *reception = Input(3);
+        tBrelmGlobalObject *wide = site->SuperGroupList()->GetGlobalObject(1);
+        tBrelmGlobalObject *fire = site->InputSuperGroupList()->GetGlobalObject(0);
+        tBrelmGlobalObject *all = site->InputSuperGroupList()->GetGlobalObject(1);
+
+        tCETreeRoot *fireAlarm = Block();
+        fireAlarm->SetTreeText(QStringLiteral("Fire alarm"));
+        fireAlarm->PanelList()->SetValue(QStringLiteral("1-7"));
+        tCEInputGroupState *smokeFire = StateNode(InputNode(fireAlarm, smoke), 2);
+        tCETreeAction *evacuate = ActionNode(smokeFire, Sequence(1));
+        OutputNode(evacuate, lf_Output, Output(0));
+        OutputNode(evacuate, lf_OutputSuperGroup, wide);
+        ActionNode(OutputNode(smokeFire, lf_Zone, site->ZoneList()->GetGlobalObject(1)), Sequence(2));
+        tCEInputGroupState *allDay = StateNode(ModeNode(InputNode(fireAlarm, all), Mode(0)), 1);
+        OutputNode(ActionNode(allDay, Sequence(0)), lf_Mode, Mode(1));
+
+        tCETreeRoot *night = Block();
+        night->SetTreeText(QStringLiteral("Night working"));
+        tCEInputGroupState *mcpOn = StateNode(InputNode(ModeNode(night, Mode(1)), mcp), 1);
+        ActionNode(OutputNode(mcpOn, lf_Input, reception), Sequence(3));
+        tCEInputGroupState *plantState = StateNode(InputNode(night, plant), 2);
+        tCETreeAction *holiday = ActionNode(ModeNode(plantState, Mode(3)), Sequence(1));
+        OutputNode(holiday, lf_InputSupergroup, fire);
+        OutputNode(holiday, lf_Output, Output(1));
     }
 
     QStringList Record30(int pPanel, QStringList *pErrors = nullptr)
