@@ -9,7 +9,7 @@
 #include "Causes/Zones.h"
 
 class CETreeTest : public SiteTest {
-protected:
+public:
     void SetUp() override
     {
         SiteTest::SetUp();
@@ -40,6 +40,7 @@ protected:
         return object;
     }
 
+    tBrelmFile *Site() const { return site.get(); }
     tInputGroups *Inputs() const { return causes->InputGroups(); }
     tOutputGroups *Outputs() const { return causes->OutputGroups(); }
     tBrelmGlobalObject *Input(int i) const { return Inputs()->GetGlobalObject(i); }
