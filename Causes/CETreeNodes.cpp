@@ -292,8 +292,11 @@ void tCETreeInputGroup::AutoIncInputs(int pOffset, const tBrelmGlobalObject *pSt
         return;
     bool emptied = false;
     MoveAlongList(pointer, pOffset, pStop, pListEnd, emptied);
-    if (emptied)
+    if (emptied) {
+        // The copy refers to nothing: its text says so rather than naming the original.
         fPointerType->SetPointerType(lf_None);
+        fTreeText->SetValue(Unknown());
+    }
 }
 
 QString tCETreeInputGroup::ExportTreeData() const
