@@ -23,8 +23,11 @@ class QPlainTextEdit;
 class QTabBar;
 class QTabWidget;
 class QToolBar;
+class QPushButton;
+class QTreeWidget;
 class TAboutBox;
 class TComm32;
+class TKovVariableEditorList;
 class TFormChangeDefaultLogo;
 class TFormLoadFile;
 class TFormNewIconGroupName;
@@ -190,6 +193,10 @@ private:
     // The site-wide lists take their frames (nullptr: they let go).
     void BindListFrames(bool pBind);
     QWidget *BuildConfigurationPage();
+    // The "Cause and Effects" page (FormMainCauses.cpp) and its binding to the site's
+    // cause-and-effect block (false: the block lets go).
+    QWidget *BuildCauseAndEffectsPage();
+    void BindCauseAndEffects(bool pBind);
     void BuildMenusAndTools();
     void FormShow();
     void ReadOptions();
@@ -256,6 +263,9 @@ private:
     TEventLink<tKovOnActiveChildChange> fActiveLoopLink;
     TFrameErrorList *fFrameDeviceErrors = nullptr;
     TFrameErrorList *fFrameCETreeErrors = nullptr;
+    QTreeWidget *fTreeViewCE = nullptr;
+    TKovVariableEditorList *fCEVariableEditor = nullptr;
+    std::array<QPushButton *, 12> fCEButtons{};
     TFrameErrorList *fFrameErrors = nullptr;
     TFrameLogFiles *fFrameLogFiles = nullptr;
     TFrameGlobalDevices *fFrameGlobalDevices = nullptr;
