@@ -452,7 +452,9 @@ bool tCETreeProperty::CheckValid(tErrorList *pErrors, tCETreeValidFlags pInherit
 {
     const tCETreeValidFlags flags = pInherited | ValidFlags();
     const QList<tCETreeProperty *> children = TreeChildren();
-    bool result = true;
+    // A branch whose input object or mode is unset would silently drop out of the panel's
+    // causes: it is reported like a missing output.
+    bool result = CheckOwnSettings(pErrors);
     for (tCETreeProperty *child : children)
         if (!child->CheckValid(pErrors, flags))
             result = false;

@@ -196,6 +196,9 @@ public:
     // Every leaf must have an input, a state, an action and an output above it; each
     // missing one is an es_Error entry on the leaf. False when any is missing.
     bool CheckValid(tErrorList *pErrors, tCETreeValidFlags pInherited);
+    // The node's own settings that the panel needs (an input object, a mode); false with
+    // an entry for one that is missing.
+    virtual bool CheckOwnSettings(tErrorList *pErrors) { return true; }
     // The payload of this node's error entries.
     tBrelmCandEError *ErrorPayload();
     void AddTreeError(tErrorList *pErrors, const QString &pText);
@@ -404,6 +407,7 @@ public:
     void RefreshTreeText() override;
     bool UsesGlobalObject(const tBrelmGlobalObject *pObject) const override;
     void UpdateIGStyle(const tBrelmGlobalObject *pGroup, int pOldStyle) override;
+    bool CheckOwnSettings(tErrorList *pErrors) override;
     void SetPasteSpecialParms(tCETreeClipboard &pClipboard) override;
     void AutoIncInputs(int pOffset, const tBrelmGlobalObject *pStop, bool &pListEnd) override;
     void ExportLines(const tBrelmNode *pPanel, tCELines &pLines, tErrorList *pErrors) override;
@@ -473,6 +477,7 @@ public:
     QString TreeText() const override;
     void RefreshTreeText() override;
     bool UsesGlobalObject(const tBrelmGlobalObject *pObject) const override;
+    bool CheckOwnSettings(tErrorList *pErrors) override;
     void ExportLines(const tBrelmNode *pPanel, tCELines &pLines, tErrorList *pErrors) override;
     QString ExportTreeData() const override;
     void ImportTreeData(const tInfiniteStringList &pFields, int pIndex, tErrorList *pErrors,

@@ -229,6 +229,14 @@ void tCETreeInputGroup::UpdateIGStyle(const tBrelmGlobalObject *pGroup, int pOld
     tCETreeProperty::UpdateIGStyle(pGroup, pOldStyle);
 }
 
+bool tCETreeInputGroup::CheckOwnSettings(tErrorList *pErrors)
+{
+    if (CurrentObject())
+        return true;
+    AddTreeError(pErrors, QStringLiteral("Unspecified Input Object. Check C&E tree and retry."));
+    return false;
+}
+
 QString tCETreeInputGroup::NewChildText(tCETreeKind pKind, int pIndex) const
 {
     if (pKind == ck_ModeSet)
@@ -284,8 +292,11 @@ void tCETreeInputGroup::AutoIncInputs(int pOffset, const tBrelmGlobalObject *pSt
         return;
     bool emptied = false;
     MoveAlongList(pointer, pOffset, pStop, pListEnd, emptied);
-    if (emptied)
+    if (emptied) {
+        // The copy refers to nothing: its text says so rather than naming the original.
         fPointerType->SetPointerType(lf_None);
+        fTreeText->SetValue(Unknown());
+    }
 }
 
 QString tCETreeInputGroup::ExportTreeData() const
@@ -473,6 +484,14 @@ void tCETreeModeSet::SetupEditors(int &pRow)
                   node->RefreshTreeText();
                   node->RebuildEditorRows();
               });
+}
+
+bool tCETreeModeSet::CheckOwnSettings(tErrorList *pErrors)
+{
+    if (fModePointer->GlobalObject())
+        return true;
+    AddTreeError(pErrors, QStringLiteral("Mode not defined"));
+    return false;
 }
 
 QString tCETreeModeSet::ExportTreeData() const

@@ -26,6 +26,11 @@ void tCauseAndEffects::Setup()
     fCETree = NewChild<tCETreeEmptyView>(QStringLiteral("Cause and Effects Tree"), this);
 }
 
+TFrameGlobalObjectEditor *tCauseAndEffects::InputGroupEditorFrame() const
+{
+    return fInputGroupEditorFrame;
+}
+
 void tCauseAndEffects::SetInputGroupEditorFrame(TFrameGlobalObjectEditor *pFrame)
 {
     if (fInputGroupEditorFrame == pFrame)

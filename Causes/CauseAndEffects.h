@@ -19,7 +19,7 @@ public:
     tCETreeEmptyView *CETree() const { return fCETree; }
 
     // --- the page's controls (not owned): each new one is handed on
-    TFrameGlobalObjectEditor *InputGroupEditorFrame() const { return fInputGroupEditorFrame; }
+    TFrameGlobalObjectEditor *InputGroupEditorFrame() const;
     void SetInputGroupEditorFrame(TFrameGlobalObjectEditor *pFrame);
     QTreeWidget *TreeView1() const;
     void SetTreeView1(QTreeWidget *pView);

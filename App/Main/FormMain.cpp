@@ -285,13 +285,7 @@ void TFormMain::BuildPages()
 
     fPageControlMain->addTab(BuildNodeViewPage(), QStringLiteral("Node View"));
 
-    auto *causes = new QWidget;
-    causes->setObjectName(QStringLiteral("TabSheetCauseAndEffects"));
-    auto *causesLayout = new QVBoxLayout(causes);
-    causesLayout->addStretch();
-    fFrameCETreeErrors = new TFrameErrorList(causes);
-    causesLayout->addWidget(fFrameCETreeErrors);
-    fPageControlMain->addTab(causes, QStringLiteral("Cause and Effects"));
+    fPageControlMain->addTab(BuildCauseAndEffectsPage(), QStringLiteral("Cause and Effects"));
 
     fPageControlMain->addTab(BuildConfigurationPage(), QStringLiteral("Configuration"));
 
@@ -783,6 +777,7 @@ void TFormMain::SetEditors()
     for (const tSettingsControl &control : cSettingsControls)
         nodes->SetEditor(control.Editor, fSettingsEditors[control.Editor]);
     nodes->SetLogFileFrame(fFrameLogFiles);
+    BindCauseAndEffects(true);
     nodes->SetOnNodeNameChange([this](TObject *) { UpdatePanelTabCaptions(); });
     BindListFrames(true);
     ShowLogo();

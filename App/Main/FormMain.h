@@ -25,8 +25,11 @@ class QVBoxLayout;
 class QTabBar;
 class QTabWidget;
 class QToolBar;
+class QPushButton;
+class QTreeWidget;
 class TAboutBox;
 class TComm32;
+class TKovVariableEditorList;
 class TFormChangeDefaultLogo;
 class TFormLoadFile;
 class TFormNewIconGroupName;
@@ -273,6 +276,10 @@ private:
     // The site-wide lists take their frames (nullptr: they let go).
     void BindListFrames(bool pBind);
     QWidget *BuildConfigurationPage();
+    // The "Cause and Effects" page (FormMainCauses.cpp) and its binding to the site's
+    // cause-and-effect block (false: the block lets go).
+    QWidget *BuildCauseAndEffectsPage();
+    void BindCauseAndEffects(bool pBind);
     void BuildMenusAndTools();
     // The tool bar's document and print buttons, the node page's transfer buttons, the
     // settings' copy buttons and the general properties' error frame (MainCommands.cpp).
@@ -364,6 +371,9 @@ private:
     TEventLink<tKovOnActiveChildChange> fActiveLoopLink;
     TFrameErrorList *fFrameDeviceErrors = nullptr;
     TFrameErrorList *fFrameCETreeErrors = nullptr;
+    QTreeWidget *fTreeViewCE = nullptr;
+    TKovVariableEditorList *fCEVariableEditor = nullptr;
+    std::array<QPushButton *, 12> fCEButtons{};
     TFrameErrorList *fFrameErrors = nullptr;
     TFrameLogFiles *fFrameLogFiles = nullptr;
     TFrameGlobalDevices *fFrameGlobalDevices = nullptr;

@@ -362,6 +362,12 @@ INSTANTIATE_TEST_SUITE_P(
                   {},
                   true,
                   br_InputGroupShares},
+        // The fixture's tree is empty until the site has sequences for its actions (the
+        // cause tests read a full tree back, tests/Causes/CETreeRecordTest.cpp).
+        RoundTrip{br_CETree,
+                  {"150,BEGIN,1", "150,END,1", "150,BEGIN,3", "150,END,3", "150,BEGIN,7", "150,END,7", "150,BEGIN,12",
+                   "150,END,12"},
+                  {}},
         RoundTrip{br_BinaryFile, FixtureLogoSet(1) + FixtureLogoSet(3) + FixtureLogoSet(7) + FixtureLogoSet(12), {}},
         // Five names per device on the System and normal loops, placeholders expanded (the
         // bracketed part dropped from the device's own name); one per A-Bus unit.

@@ -1,0 +1,37 @@
+// The "Cause and Effects" page: its tree view, editor list and speed buttons work the
+// site's tree, and a document read later shows its tree there.
+#include "MainWindowFixture.h"
+
+#include "Causes/CauseAndEffects.h"
+#include "Lib/Controls/KovVariableEditor.h"
+
+#include <QPushButton>
+#include <QTreeWidget>
+
+namespace {
+
+TEST_F(MainWindow, TheCauseAndEffectsPageEditsTheSitesTree)
+{
+    Start(site);
+    auto *view = window->findChild<QTreeWidget *>(QStringLiteral("TreeView1"));
+    auto *add = window->findChild<QPushButton *>(QStringLiteral("SpeedButtonAddChild1"));
+    auto *editors = window->findChild<TKovVariableEditorList *>(QStringLiteral("CEVariableEditor"));
+    ASSERT_TRUE(view && add && editors);
+    EXPECT_EQ(add->text(), "Add Cause and Effects Block");
+    add->click();
+    add->click();
+    tCETreeEmptyView *tree = Site()->CauseAndEffects()->CETree();
+    ASSERT_EQ(tree->TreeChildCount(), 1);
+    ASSERT_EQ(view->topLevelItemCount(), 1);
+    EXPECT_EQ(view->topLevelItem(0)->childCount(), 1) << "the second click added an input object";
+    EXPECT_EQ(editors->GetEditor(0)->Text(), "<Unknown>");
+    EXPECT_TRUE(messages.isEmpty()) << TestSupport::Joined(messages).toStdString();
+
+    // The tree travels with the document and shows again when it is read.
+    SaveAndReopen();
+    view = window->findChild<QTreeWidget *>(QStringLiteral("TreeView1"));
+    ASSERT_EQ(view->topLevelItemCount(), 1);
+    EXPECT_EQ(view->topLevelItem(0)->childCount(), 1);
+}
+
+} // namespace

@@ -1,0 +1,152 @@
+// The tree record (150): the lines of a tree, its reading back into the tree of another
+// site, and a set that cannot be read leaving the tree as it was.
+#include "CETreeFixture.h"
+
+#include "Lib/Property/UndoRedo.h"
+
+namespace {
+
+class CETreeRecord : public CETreeTest {
+protected:
+    // Reads one record-150 set (the lines between BEGIN and END) into pSite.
+    static QStringList Import(tBrelmFile *pSite, const QStringList &pBody, bool pWithEnd = true)
+    {
+        QStringList lines = QStringList{"150,BEGIN,1"} + pBody;
+        if (pWithEnd)
+            lines.append("150,END,1");
+        tErrorList errors;
+        pSite->ImportRecordSets(lines, &errors, nullptr);
+        return ErrorTexts(&errors);
+    }
+};
+
+TEST_F(CETreeRecord, EachNodeIsALineWithItsDepthTextClassAndFields)
+{
+    tCETreeOutputObject *output = Branch(Input(2), 3, 2, Output(2));
+    output->Parent()->Parent()->Parent()->Parent()->SetTreeText(QStringLiteral("Plant"));
+    EXPECT_EQ(Record150(), (QStringList{"150,0,0,\"Plant\",\"C & E Block\"", "150,1,1,\"Plant interlock\",\"Input Group\",2,3",
+                                        "150,2,2,\"" + output->Parent()->Parent()->TreeText() +
+                                            "\",\"Input Group State\",3",
+                                        "150,3,3,\"Sequence 2\",\"Action\",2",
+                                        "150,4,4,\"Plant shutdown\",\"Output Object\",4,5"}));
+    QStringList lines;
+    site->ExportRecordSet(br_CETree, Nodes()->GetNode(2), lines, nullptr);
+    EXPECT_EQ(lines.first(), "150,BEGIN,7");
+    EXPECT_EQ(lines.last(), "150,END,7");
+    EXPECT_EQ(lines.size(), 7);
+}
+
+TEST_F(CETreeRecord, ReadIntoAnotherSiteGivesTheSameTreeAndTheSiteSavesAndReadsItBack)
+{
+    BuildSampleTree();
+    tErrorList check;
+    ASSERT_TRUE(tree->CheckValid(&check, 0)) << ErrorTexts(&check).join('\n').toStdString();
+    QStringList exported;
+    for (int i = 0; i < Nodes()->NodeCount(); ++i) {
+        QStringList set;
+        ASSERT_TRUE(site->ExportRecordSet(br_CETree, Nodes()->GetNode(i), set, nullptr));
+        exported += set;
+    }
+
+    // Another site with the same site-wide objects but no tree reads the sets.
+    tUndoRedo undo2;
+    auto other = NewBrelmFile(&undo2);
+    auto *otherSequences =
+        NewChild<CausesFixture::tTestList>(QStringLiteral("Test Sequences"), other.get(), cSequenceKind);
+    other->SetMember(sm_Sequences, otherSequences);
+    ASSERT_TRUE(other->Load(SiteFixture::FixtureSiteFile()));
+    for (int id = 0; id < 4; ++id) {
+        tBrelmGlobalObject *sequence = otherSequences->GetGlobalObject(otherSequences->AddObject(QString("Sequence %1").arg(id), true));
+        sequence->ID()->SetValueAsInt(id);
+    }
+    tErrorList errors;
+    ASSERT_TRUE(other->ImportRecordSets(exported, &errors, nullptr));
+    EXPECT_EQ(ErrorTexts(&errors), QStringList());
+    QStringList again;
+    for (int i = 0; i < other->NodeList()->NodeCount(); ++i) {
+        QStringList set;
+        other->ExportRecordSet(br_CETree, other->NodeList()->GetNode(i), set, nullptr);
+        again += set;
+    }
+    EXPECT_EQ(again, exported);
+
+    // The document keeps the tree byte for byte.
+    const QString saved = folder.filePath(QStringLiteral("Tree.brelm"));
+    ASSERT_TRUE(other->SaveAs(saved, false));
+    tUndoRedo undo4;
+    auto reread = NewBrelmFile(&undo4);
+    auto *rereadSequences =
+        NewChild<CausesFixture::tTestList>(QStringLiteral("Test Sequences"), reread.get(), cSequenceKind);
+    reread->SetMember(sm_Sequences, rereadSequences);
+    ASSERT_TRUE(reread->Load(saved));
+    EXPECT_EQ(ErrorTexts(reread->ErrorList()), QStringList());
+    const QString savedAgain = folder.filePath(QStringLiteral("TreeAgain.brelm"));
+    ASSERT_TRUE(reread->SaveAs(savedAgain, false));
+    EXPECT_EQ(SiteFixture::FileBytes(savedAgain), SiteFixture::FileBytes(saved));
+    QStringList fromDocument;
+    reread->CauseAndEffects()->CETree()->ExportTreeLines(fromDocument);
+    QStringList original;
+    tree->ExportTreeLines(original);
+    EXPECT_EQ(fromDocument, original);
+}
+
+// A set that cannot be read whole: what it reports; the tree stays as it was.
+struct BadSet {
+    const char *name;
+    QStringList body;
+    bool withEnd;
+    QStringList errors;
+};
+
+void PrintTo(const BadSet &pCase, std::ostream *pOut)
+{
+    *pOut << pCase.name;
+}
+
+class CETreeBadSet : public CETreeRecord, public ::testing::WithParamInterface<BadSet> {};
+
+TEST_P(CETreeBadSet, IsReportedAndLeavesTheTreeAsItWas)
+{
+    Branch(Input(0), 2, 1, Output(0));
+    const QStringList before = Record150();
+    EXPECT_EQ(Import(site.get(), GetParam().body, GetParam().withEnd), GetParam().errors);
+    EXPECT_EQ(Record150(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CETreeBadSet,
+    ::testing::Values(
+        BadSet{"NoEndLine", {"150,0,0,\"A\",\"C & E Block\""}, false, {"Unexpected EOF"}},
+        BadSet{"InputAtTheTop",
+               {"150,0,1,\"Smoke\",\"Input Group\",2,1", "150,1,2,\"Fire\",\"Input Group State\",2"},
+               true,
+               {"Unable to create \"Input Group\" here", "Unable to create \"Input Group State\" here"}},
+        BadSet{"ABeginInside", {"150,0,0,\"A\",\"C & E Block\"", "150,BEGIN,1", "150,1,1,\"x\",\"Input Group\",2,1"},
+               true, {}},
+        BadSet{"ADepthThatIsNoNumber", {"150,0,x,\"A\",\"C & E Block\""}, true, {"Missing or illegal value \"x\""}},
+        BadSet{"AnotherRecord", {"151,0,0,\"A\",\"C & E Block\""}, true, {"Incorrect record type \"151\""}},
+        BadSet{"AnInputKindWithoutList",
+               {"150,0,0,\"A\",\"C & E Block\"", "150,1,1,\"x\",\"Input Group\",5,1"},
+               true,
+               {"Missing or illegal value \"5\" in line 3"}}),
+    [](const ::testing::TestParamInfo<BadSet> &pInfo) { return std::string(pInfo.param.name); });
+
+TEST_F(CETreeRecord, AnEmptySetEmptiesTheTreeAndAStateFollowsItsGroupsTriggerMode)
+{
+    Branch(Input(0), 2, 1, Output(0));
+    EXPECT_EQ(Import(site.get(), {}), QStringList());
+    EXPECT_EQ(tree->TreeChildCount(), 0);
+
+    static_cast<tInputGroup *>(Input(2))->SetIGStyle(igs_AND);
+    EXPECT_EQ(Import(site.get(), {"150,0,0,\"A\",\"C & E Block\"", "150,1,1,\"x\",\"Input Group\",2,3",
+                                  "150,2,2,\"y\",\"Input Group State\",1", "150,3,1,\"z\",\"Input Group\",2,99"}),
+              QStringList());
+    auto *state = static_cast<tCEInputGroupState *>(tree->TreeChild(0)->TreeChild(0)->TreeChild(0));
+    EXPECT_EQ(state->StateOfStyle(igs_AND)->ValueAsInt(), 1);
+    EXPECT_EQ(state->StateOfStyle(igs_Classic)->ValueAsInt(), 2) << "the Classic state stays as made";
+    auto *unknown = static_cast<tCETreeInputGroup *>(tree->TreeChild(0)->TreeChild(1));
+    EXPECT_EQ(unknown->CurrentObject(), nullptr) << "an ID that no group has leaves the reference empty";
+    EXPECT_EQ(unknown->Index(), "2") << "sibling indexes renumbered from 1";
+}
+
+} // namespace

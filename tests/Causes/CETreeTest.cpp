@@ -1,0 +1,210 @@
+// The cause-and-effect tree: which node may stand under which, the completeness check,
+// indexes and texts of new nodes, the panels a block is drawn for, the speed buttons and the
+// tree view following the model.
+#include "CETreeFixture.h"
+
+#include "App/Frames/BrelmErrorObjects.h"
+#include "Lib/Controls/KovVariableEditor.h"
+#include "Lib/Property/UndoRedo.h"
+
+#include <QPushButton>
+#include <QTreeWidget>
+
+namespace {
+
+using CETree = CETreeTest;
+
+// A parent made by a path of kinds from the top; the kinds it may then take.
+struct Grammar {
+    const char *name;
+    std::vector<tCETreeKind> path;
+    std::vector<tCETreeKind> takes;
+};
+
+void PrintTo(const Grammar &pCase, std::ostream *pOut)
+{
+    *pOut << pCase.name;
+}
+
+class CETreeGrammar : public CETreeTest, public ::testing::WithParamInterface<Grammar> {};
+
+TEST_P(CETreeGrammar, TakesExactlyTheKindsItsPlaceAllows)
+{
+    tCETreeProperty *node = tree;
+    for (tCETreeKind kind : GetParam().path)
+        node = node->AddNextValidChild(kind, false);
+    for (tCETreeKind kind : {ck_Top, ck_Block, ck_Input, ck_State, ck_Output, ck_ModeSet, ck_Action}) {
+        const bool takes = std::find(GetParam().takes.begin(), GetParam().takes.end(), kind) != GetParam().takes.end();
+        EXPECT_EQ(node->CanCreateChildOfType(kind), takes) << CETreeClass(kind).ClassName;
+        if (!takes && kind != ck_Top) {
+            EXPECT_THROW(node->AddNextValidChild(kind, false), EKovError) << CETreeClass(kind).ClassName;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CETreeGrammar,
+    ::testing::Values(
+        Grammar{"Top", {}, {ck_Block}}, Grammar{"Block", {ck_Block}, {ck_Input, ck_ModeSet}},
+        Grammar{"Input", {ck_Block, ck_Input}, {ck_State, ck_ModeSet}},
+        Grammar{"State", {ck_Block, ck_Input, ck_State}, {ck_Action, ck_Output, ck_ModeSet}},
+        Grammar{"ModeUnderBlock", {ck_Block, ck_ModeSet}, {ck_Input}},
+        Grammar{"ModeUnderInput", {ck_Block, ck_Input, ck_ModeSet}, {ck_State}},
+        Grammar{"ModeUnderState", {ck_Block, ck_Input, ck_State, ck_ModeSet}, {ck_Action}},
+        Grammar{"InputBelowMode", {ck_Block, ck_ModeSet, ck_Input}, {ck_State}},
+        Grammar{"StateBelowMode", {ck_Block, ck_Input, ck_ModeSet, ck_State}, {ck_Action, ck_Output}},
+        Grammar{"ActionUnderState", {ck_Block, ck_Input, ck_State, ck_Action}, {ck_Output}},
+        Grammar{"OutputUnderAction", {ck_Block, ck_Input, ck_State, ck_Action, ck_Output}, {}},
+        Grammar{"OutputUnderState", {ck_Block, ck_Input, ck_State, ck_Output}, {ck_Action}},
+        Grammar{"ActionUnderOutput", {ck_Block, ck_Input, ck_State, ck_Output, ck_Action}, {}}),
+    [](const ::testing::TestParamInfo<Grammar> &pInfo) { return std::string(pInfo.param.name); });
+
+QStringList LeafErrors(tErrorList &pErrors, const tCETreeProperty *pLeaf)
+{
+    QStringList texts;
+    for (int i = 0; i < pErrors.Count(); ++i) {
+        const auto *payload = dynamic_cast<tBrelmCandEError *>(pErrors.GetError(i)->ErrorObject());
+        EXPECT_TRUE(payload && payload->CETreeProperty<tCETreeProperty>() == pLeaf);
+        texts.append(pErrors.GetError(i)->ErrorText());
+    }
+    return texts;
+}
+
+TEST_F(CETree, EachLeafNamesWhatItsBranchLacks)
+{
+    const QStringList all{"No Input found", "No Input State found", "No Action Sequence found", "No Output found"};
+    tErrorList errors;
+    EXPECT_FALSE(tree->CheckValid(&errors, 0));
+    EXPECT_EQ(LeafErrors(errors, tree), all) << "an empty tree";
+
+    tCETreeRoot *block = Block();
+    errors.Clear();
+    EXPECT_FALSE(tree->CheckValid(&errors, 0));
+    EXPECT_EQ(LeafErrors(errors, block), all);
+
+    errors.Clear();
+    tCETreeProperty::Free(block);
+    tCETreeProperty *output = Branch(Input(0), 2, 1, Output(0));
+    EXPECT_TRUE(tree->CheckValid(&errors, 0));
+    EXPECT_EQ(errors.Count(), 0);
+
+    tCETreeProperty *action = output->Parent();
+    tCETreeProperty::Free(output);
+    EXPECT_FALSE(tree->CheckValid(&errors, 0));
+    EXPECT_EQ(LeafErrors(errors, action), QStringList{"No Output found"});
+}
+
+TEST_F(CETree, AnInputWithoutObjectOrAModeSetWithoutModeIsAnError)
+{
+    tCETreeOutputObject *output = Branch(Input(0), 2, 1, Output(0));
+    auto *input = static_cast<tCETreeInputGroup *>(output->Parent()->Parent()->Parent());
+    input->SetCurrentObject(nullptr);
+    tErrorList errors;
+    EXPECT_FALSE(tree->CheckValid(&errors, 0));
+    EXPECT_EQ(LeafErrors(errors, input), QStringList{"Unspecified Input Object. Check C&E tree and retry."});
+
+    input->SetCurrentObject(Input(0));
+    tCETreeModeSet *mode = ModeNode(input->Parent(), nullptr);
+    errors.Clear();
+    EXPECT_FALSE(tree->CheckValid(&errors, 0));
+    EXPECT_TRUE(ErrorTexts(&errors).contains("Mode not defined"));
+    mode->ModePointer()->SetGlobalObject(Mode(0));
+    errors.Clear();
+    tree->CheckValid(&errors, 0);
+    EXPECT_FALSE(ErrorTexts(&errors).contains("Mode not defined"));
+}
+
+TEST_F(CETree, NewNodesTakeTheLowestFreeIndexOfTheirKindAndTheirFirstTexts)
+{
+    tCETreeRoot *block = Block();
+    EXPECT_EQ(block->TreeText(), "Cause and Effects 1");
+    tCETreeProperty *first = InputNode(block, nullptr);
+    tCETreeProperty *second = InputNode(block, nullptr);
+    InputNode(block, nullptr);
+    EXPECT_EQ(second->Index(), "2");
+    EXPECT_EQ(first->TreeText(), "<Unknown>");
+    tCETreeProperty::Free(second);
+    EXPECT_EQ(InputNode(block, nullptr)->Index(), "2");
+    EXPECT_EQ(ModeNode(block, nullptr)->Index(), "1") << "each kind counts its own";
+
+    tCEInputGroupState *state = StateNode(first, 1);
+    EXPECT_EQ(AddChild(state, ck_Action)->StoredTreeText()->Value(), "Action Sequence 1");
+    EXPECT_EQ(AddChild(state, ck_ModeSet)->StoredTreeText()->Value(), "Modes(1)");
+    tCETreeProperty *output = AddChild(state, ck_Output);
+    EXPECT_EQ(output->StoredTreeText()->Value(), "Output Object(1)");
+    EXPECT_EQ(AddChild(output, ck_Action)->StoredTreeText()->Value(), "Action(1)");
+}
+
+TEST_F(CETree, ABlockRelatesToItsPanelListOrToEveryPanel)
+{
+    tCETreeRoot *block = Block();
+    tCETreeProperty *state = StateNode(InputNode(block, Input(0)), 2);
+    const QString every = "1-" + QString::number(Cfg()->MaxPanelsInSystem());
+    EXPECT_EQ(block->PanelList()->Value(), every);
+    block->PanelList()->SetValue(QStringLiteral("3,7"));
+    EXPECT_EQ(state->AppliesToPanels(), "3,7");
+    block->PanelList()->SetValue(QString());
+    EXPECT_EQ(state->AppliesToPanels(), every);
+}
+
+TEST_F(CETree, AStateHoldsItsNumberForTheTriggerModeOfItsGroup)
+{
+    auto *group = static_cast<tInputGroup *>(Input(0));
+    tCEInputGroupState *state = StateNode(InputNode(Block(), group), 3);
+    EXPECT_EQ(state->StateOfStyle(igs_Classic)->ValueAsInt(), 3);
+    const int old = group->IGStyle();
+    group->SetIGStyle(igs_AND);
+    tree->UpdateIGStyle(group, old);
+    EXPECT_EQ(state->StateOfStyle(igs_AND)->ValueAsInt(), 3) << "the number moves to the AND state";
+    EXPECT_EQ(state->State(), 3);
+    EXPECT_EQ(state->TreeText(), state->StateOfStyle(igs_AND)->ValueToText(3));
+}
+
+TEST_F(CETree, TheViewFollowsAddingDeletingAndUndo)
+{
+    QTreeWidget view;
+    causes->SetTreeView1(&view);
+    std::array<QPushButton, bs_Count> buttons;
+    for (int i = 0; i < bs_Count; ++i)
+        causes->SetCEButton(tCETreeButtonSlot(i), &buttons[size_t(i)]);
+    TKovVariableEditorList editors;
+    causes->SetCEVariableEditor(&editors);
+
+    EXPECT_EQ(buttons[bs_AddChild1].text(), "Add Cause and Effects Block");
+    EXPECT_TRUE(buttons[bs_Cut].isHidden());
+    buttons[bs_AddChild1].click();
+    ASSERT_EQ(view.topLevelItemCount(), 1);
+    EXPECT_EQ(view.currentItem(), tree->TreeChild(0)->TreeNode1()) << "the new block is selected";
+    EXPECT_EQ(buttons[bs_AddChild1].text(), "Add Input Object");
+    EXPECT_EQ(buttons[bs_AddChild2].text(), "Add Mode");
+    EXPECT_EQ(buttons[bs_Sibling1Before].text(), "Insert Cause and Effects Block Before");
+    EXPECT_FALSE(buttons[bs_Paste].isEnabled());
+    EXPECT_EQ(editors.Count(), 2);
+    EXPECT_EQ(editors.GetEditor(0)->Text(), "Cause and Effects 1");
+
+    buttons[bs_AddChild1].click();
+    QTreeWidgetItem *input = view.topLevelItem(0)->child(0);
+    ASSERT_TRUE(input);
+    EXPECT_EQ(input->text(0), "<Unknown>");
+    EXPECT_EQ(editors.GetEditor(1)->Text(), "<Select>");
+    buttons[bs_Sibling1Before].click();
+    EXPECT_EQ(view.topLevelItem(0)->childCount(), 2);
+    EXPECT_EQ(tree->TreeChild(0)->TreeChild(0)->TreeNode1(), view.topLevelItem(0)->child(0));
+    EXPECT_EQ(tree->TreeChild(0)->TreeChild(0)->Index(), "2") << "inserted before, index 2";
+
+    buttons[bs_Delete].click();
+    EXPECT_EQ(view.topLevelItem(0)->childCount(), 1);
+    undo.Undo();
+    ASSERT_EQ(view.topLevelItem(0)->childCount(), 2) << "undo brings the node back with its view node";
+    EXPECT_EQ(tree->TreeChild(0)->TreeChild(0)->TreeNode1(), view.topLevelItem(0)->child(0));
+
+    // The last block deleted: the top's own buttons come back.
+    view.setCurrentItem(view.topLevelItem(0));
+    buttons[bs_Delete].click();
+    EXPECT_EQ(view.topLevelItemCount(), 0);
+    EXPECT_EQ(buttons[bs_AddChild1].text(), "Add Cause and Effects Block");
+    EXPECT_TRUE(buttons[bs_Delete].isHidden());
+    causes->SetTreeView1(nullptr);
+}
+
+} // namespace
