@@ -79,6 +79,10 @@ QString ExpandIDPlaceholders(const QString &pText, char pLetter, int pID, int pC
 // A grid cell shows a mark (untranslated; nullptr clears it) in the error look.
 void ShowCellMark(TKovGeneralGrid *pGrid, int pCol, int pRow, const char *pMark);
 
+// The panels a selection of site-wide objects may name: "1-" and the definition
+// document's "Max Panels In System".
+QString AllPanelsRange();
+
 // The site's undo manager for one step of changes to pObject; nullptr (no grouping) while
 // the document is read or outside a site.
 tUndoRedo *SiteUndoStep(const tKovBaseProperty *pObject);
@@ -238,6 +242,9 @@ protected:
                                          const QString &pLabel);
     // The editor's label shows that the setting differs among the selected objects.
     static void MarkLabel(TKovVariableEditor *pEditor);
+    // The kind's own rows (pairs: the property page's and the second page's) of one list let
+    // go of the object, ready for the next one.
+    static void ForgetRows(std::initializer_list<QPointer<TKovVariableEditor> *> pRows, int pSlot);
     // Which of the two remembered lists pList is: 0 the property page, 1 the second page.
     int EditorSlot(const TKovVariableEditorList *pList) const { return pList && pList == fFieldEditor ? 1 : 0; }
 
@@ -245,8 +252,6 @@ private:
     void MakeChildren();
     // The kind's default name for the object's position.
     QString DefaultName() const;
-    // The disablement row of one of the two lists lets go of the object.
-    void ForgetRows(int pSlot);
     // The disablement chooser behind the disablement row's button.
     void ChooseDisablement();
     QString DisablementButtonText() const;

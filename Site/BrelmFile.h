@@ -26,6 +26,7 @@ class tBrelmZone;
 class tBrelmZoneList;
 class tGroupActionList;
 class tPulsePatternList;
+class tSequenceList;
 class tUndoRedo;
 
 // The site's text files that travel to panels as record 301, in the order they are sent.
@@ -68,6 +69,7 @@ public:
     tKovBooleanProperty *LogoOversized() const { return fLogoOversized; }
     tBrelmZoneList *ZoneList() const { return fZoneList; }
     tPulsePatternList *PulsePatterns() const { return fPulsePatterns; }
+    tSequenceList *Sequences() const { return fSequences; }
 
     // The site-wide list in a place; nullptr while the site has none there.
     tBrelmSiteMember *Member(tSiteMemberSlot pSlot) const { return fMembers[pSlot]; }
@@ -285,6 +287,7 @@ private:
     tKovBooleanProperty *fLogoOversized = nullptr;
     tBrelmZoneList *fZoneList = nullptr;
     tPulsePatternList *fPulsePatterns = nullptr;
+    tSequenceList *fSequences = nullptr;
 
     std::array<tBrelmSiteMember *, sm_Count> fMembers{};
     tUndoRedo *fUndoRedo;

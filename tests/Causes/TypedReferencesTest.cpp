@@ -3,6 +3,7 @@
 #include "CausesFixture.h"
 
 #include "Causes/LoopFieldPointerType.h"
+#include "Causes/Sequences.h"
 
 #include <functional>
 
@@ -59,8 +60,9 @@ TEST_F(TypedReferences, EachKindPointsIntoItsListOfTheSite)
          [](tKovCompoundProperty *o) { return NewChild<tAccessLevelPointer>(QStringLiteral("Level"), o); }, levels},
         {"output group (not in this site)",
          [](tKovCompoundProperty *o) { return NewChild<tOutputGroupPointer>(QStringLiteral("Output"), o); }, nullptr},
-        {"sequence (not in this site)",
-         [](tKovCompoundProperty *o) { return NewChild<tSequencePointer>(QStringLiteral("Sequence"), o); }, nullptr},
+        {"sequence",
+         [](tKovCompoundProperty *o) { return NewChild<tSequencePointer>(QStringLiteral("Sequence"), o); },
+         site->Sequences()},
         {"group in the creator's list",
          [this](tKovCompoundProperty *o) {
              return NewChild<tGroupPointer>(QStringLiteral("Group"), o, supers->Children());

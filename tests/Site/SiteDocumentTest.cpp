@@ -26,7 +26,7 @@ TEST_F(SiteDocument, SavesItsBlocksInTheirOrderAndKeepsTheWorkingOnesOut)
             keys.append(line.trimmed());
     EXPECT_EQ(keys, (QStringList{"Object Client", "Object Installer", "Memo Site Notes", "Object Global Defaults",
                                  "ObjectArray Node List", "ObjectArray Zone List", "ObjectArray Mode List", "ObjectArray Pulse Patterns",
-                                 "ObjectArray Group Action List", "Memo Logo Data", "Logo Oversized = FALSE"}));
+                                 "ObjectArray Group Action List", "ObjectArray Sequences", "Memo Logo Data", "Logo Oversized = FALSE"}));
 }
 
 TEST_F(SiteDocument, NewAfterEditsStartsAgainWithOneNode)
