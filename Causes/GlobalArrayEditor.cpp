@@ -140,6 +140,21 @@ void tBrelmGlobalArray::SetEditorFrame(TFrameGlobalObjectEditor *pFrame)
     }
 }
 
+void tBrelmGlobalArray::FollowPropertiesPage(TEventLink<TNotifyEvent> &pLink, bool pFollow,
+                                             const std::function<void()> &pShow)
+{
+    pLink.GiveBack();
+    if (!pFollow || !fEditorFrame)
+        return;
+    pLink.Take(EventSlot(static_cast<TFrameGlobalObjectEditor *>(fEditorFrame), &TFrameGlobalObjectEditor::OnPropertiesPageChange,
+                         &TFrameGlobalObjectEditor::SetOnPropertiesPageChange),
+               [&pLink, pShow](TObject *Sender) {
+                   pShow();
+                   pLink.CallKept(Sender);
+               });
+    pShow();
+}
+
 void tBrelmGlobalArray::SetErrorFrameVisible(bool pVisible)
 {
     fErrorFrameVisible = pVisible;

@@ -184,6 +184,9 @@ public:
     // --- what the kinds change
     // Whether the object may leave the panel.
     virtual bool CanUnregisterNode(tBrelmNode *pNode) { return true; }
+    // "Move Devices to..." for the picked sub-devices with this object as the current one;
+    // whether devices moved. Only the kinds whose members are devices move any.
+    virtual bool IncludeDevicesIn(const std::vector<TObject *> &pObjects) { return false; }
     // A double-click on an error entry of "Move Devices to..." that names a sub-device
     // (pErrorObject); the kinds whose members are devices show it.
     virtual void OnDeviceIncludeInDoubleClick(TObject *Sender, TObject *pErrorObject) {}
@@ -482,6 +485,12 @@ public:
     void AfterLoad() override;
     // The lists add nothing to the document check: their problems are marks in the grid.
     void CheckErrors(int &pErrorCount, int &pWarningCount, int &pHintCount, tErrorList *pErrors) override {}
+
+protected:
+    // While pFollow, pShow runs now and whenever the user turns the frame's property pages
+    // (the device page of the kinds whose members are devices is filled when shown); pLink
+    // holds the frame's event, given back first.
+    void FollowPropertiesPage(TEventLink<TNotifyEvent> &pLink, bool pFollow, const std::function<void()> &pShow);
 
 private:
     void BuildListOf(TStringList &pList, bool pIncludeNew, tKovBaseProperty *pRestrictToObject,

@@ -23,6 +23,7 @@ class tAccessLevelList;
 class tBrelmGlobalObject;
 class tBrelmModeList;
 class tBrelmZone;
+class TFrameDeviceGroupEditor;
 class tBrelmZoneList;
 class tGroupActionList;
 class tPulsePatternList;
@@ -131,6 +132,10 @@ public:
     // When the zone editor frame shows its device page: the page lists the sub-devices of
     // every node placed in pZone (nothing for nullptr), and its include button acts on pZone.
     void ShowZoneDevices(tBrelmZone *pZone);
+    // The device page of pFrame, while it is the page shown, lists the sub-devices placed
+    // in pObject as pKind, and its include button moves the picked ones through pObject.
+    void ShowPlacedDevices(TFrameDeviceGroupEditor *pFrame, tBrelmGlobalObject *pObject,
+                           tLoopFieldPointerTypeEnum pKind);
     // "Move Devices to...", one undo step: the user picks an object of pPages (starting on
     // pDefaultPage; new ones allowed) and the sub-devices pObjects take it as their zone,
     // input group or output group; a sub-device that cannot is a warning. False when the
