@@ -2,6 +2,9 @@
 
 #include "Definitions/DefinitionValues.h"
 
+#include "Lib/Property/KovParse.h"
+#include "Lib/Property/TextFile.h"
+
 #include <QFileInfo>
 
 namespace {
@@ -188,6 +191,17 @@ bool tSkelt4PgmCfg::Load(const QString &pFileName, int pIndex)
     const bool present = QFileInfo(pFileName.isEmpty() ? DefaultFileName() : pFileName).isFile();
     const bool result = tKovCfgFile::Load(pFileName, pIndex);
     fLoadedFromFile = present && result;
+    fMissingKeys.clear();
+    if (fLoadedFromFile) {
+        // What this version writes and the file lacks came from the defaults.
+        QStringList read;
+        TextFile::ReadDocumentLines(FileName(), read);
+        const bool dirty = IsDirty();
+        // The first line names the document itself.
+        fMissingKeys = KeysMissingFrom(read.mid(1), WriteToLines().mid(1));
+        if (dirty)
+            SetIsDirty(true);
+    }
     return result;
 }
 

@@ -105,6 +105,9 @@ public:
     bool LoadAtStartUp(bool pFullDictionaries);
     // Whether the last read found its file and read it without failure.
     bool LoadedFromFile() const { return fLoadedFromFile; }
+    // The keys (as block paths) that the file read last lacked, so that they took their
+    // defaults: a document of an older program version.
+    const QStringList &MissingKeys() const { return fMissingKeys; }
     // Saves a changed document, but only one that was read from its file: defaults written
     // in place of a missing or unreadable file would hide the fault at the next start.
     // False when nothing was written.
@@ -184,6 +187,7 @@ private:
 
     bool fCondensed = false;
     bool fLoadedFromFile = false;
+    QStringList fMissingKeys;
     std::unique_ptr<tKovImageList> fImageList;
     // Platform image lists handed over by the main window.
     TWeakRef<TImageList> fImageListComponentPalette;

@@ -471,6 +471,7 @@ QWidget *TFormMain::BuildNodeViewPage()
     fTabControlPanels->setObjectName(QStringLiteral("TabControlPanels"));
     fTabControlPanels->setExpanding(false);
     layout->addWidget(fTabControlPanels);
+    BuildNodeButtons(layout);
     fPageControlPanelView = new QTabWidget(page);
     fPageControlPanelView->setObjectName(QStringLiteral("PageControlPanelView"));
     layout->addWidget(fPageControlPanelView, 1);
@@ -503,10 +504,11 @@ QWidget *TFormMain::BuildNodeViewPage()
     fImagePanel = new TKovImage(global);
     fImagePanel->setObjectName(QStringLiteral("ImagePanel"));
     globalLayout->addWidget(fImagePanel, 0, Qt::AlignTop);
+    globalLayout->addWidget(BuildCopyButtons(global), 0, Qt::AlignTop);
     auto *globalScroll = new QScrollArea;
     globalScroll->setWidgetResizable(true);
     globalScroll->setWidget(global);
-    fPageControlPanelView->addTab(globalScroll, QStringLiteral("Global Properties"));
+    fPageControlPanelView->addTab(WithGeneralErrors(globalScroll), QStringLiteral("Global Properties"));
 
     auto *notes = new QWidget;
     auto *notesLayout = new QVBoxLayout(notes);
@@ -584,17 +586,39 @@ void TFormMain::BuildMenusAndTools()
     fActionRedo = tools->addAction(QStringLiteral("Redo"), this, [this] { ExceptionBoundary::Guarded([this] { RedoClick(); }); });
     fActionUndo->setEnabled(false);
     fActionRedo->setEnabled(false);
+    fActionUndo->setObjectName(QStringLiteral("SpeedButtonUndo"));
+    fActionRedo->setObjectName(QStringLiteral("SpeedButtonRedo"));
+    BuildDocumentTools(tools);
 
-    QMenu *toolsMenu = menuBar()->addMenu(QStringLiteral("Tools"));
+    QMenu *toolsMenu = menuBar()->addMenu(QStringLiteral("&Tools"));
+    fActionAdvancedTransfer = toolsMenu->addAction(
+        QStringLiteral("&Advanced Transfer"), this,
+        [this] { ExceptionBoundary::Guarded([this] { AdvancedTransfer1Click(); }); }, QKeySequence(Qt::Key_F8));
+    toolsMenu->addSeparator();
+    fActionExport = toolsMenu->addAction(QStringLiteral("&Export..."), this,
+                                         [this] { ExceptionBoundary::Guarded([this] { Export1Click(); }); });
     fActionImport = toolsMenu->addAction(QStringLiteral("Import..."), this,
                                          [this] { ExceptionBoundary::Guarded([this] { Import1Click(); }); });
-    fActionExport = toolsMenu->addAction(QStringLiteral("Export..."), this,
-                                         [this] { ExceptionBoundary::Guarded([this] { Export1Click(); }); });
     fActionGetFile = toolsMenu->addAction(QStringLiteral("Get File From Panel"), this,
                                           [this] { ExceptionBoundary::Guarded([this] { GetFileFromPanel(); }); });
     fActionSendFile = toolsMenu->addAction(QStringLiteral("Send File to Panel"), this,
                                            [this] { ExceptionBoundary::Guarded([this] { SendFileToPanel(); }); });
     toolsMenu->addSeparator();
+    fActionChangeDefaultLogo = toolsMenu->addAction(
+        QStringLiteral("Change Default Logo"), this,
+        [this] { ExceptionBoundary::Guarded([this] { ChangeDefaultLogo1Click(); }); });
+    toolsMenu->addSeparator();
+    // Not listed in the menu; only their short cuts reach them (the window holds them, as
+    // a hidden menu item's short cut does not work).
+    fActionShowConfigPage = new QAction(QStringLiteral("Show Config Page"), this);
+    fActionShowConfigPage->setShortcut(QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_F5));
+    connect(fActionShowConfigPage, &QAction::triggered, this,
+            [this] { ExceptionBoundary::Guarded([this] { ShowConfigPage1Click(); }); });
+    fActionBuildSDCard = new QAction(QStringLiteral("Build SD Card files"), this);
+    fActionBuildSDCard->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S));
+    connect(fActionBuildSDCard, &QAction::triggered, this,
+            [this] { ExceptionBoundary::Guarded([this] { BuildSDCardfiles1Click(); }); });
+    addActions({fActionShowConfigPage, fActionBuildSDCard});
     ShowExpertMenuItems();
 }
 
@@ -619,6 +643,24 @@ void TFormMain::AbortStart(const QString &pMessage)
     QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
 }
 
+void TFormMain::ReportMissingDefinitions()
+{
+    // A document of an older version is used with the defaults in place of what it lacks;
+    // the engineer is told which, so that a value the site depends on can be checked.
+    const QStringList &missing = fDefinitions->MissingKeys();
+    if (missing.isEmpty())
+        return;
+    constexpr qsizetype cShown = 20;
+    QStringList shown = missing.mid(0, cShown);
+    if (missing.size() > cShown)
+        shown.append(QStringLiteral("... and %1 more").arg(missing.size() - cShown));
+    QMessageBox box(QMessageBox::Information, windowTitle(),
+                    fDefinitionFile + QStringLiteral(" lacks these settings; their defaults are used:\n") +
+                        shown.join(QLatin1Char('\n')),
+                    QMessageBox::Ok, this);
+    ModalExec::Exec(&box);
+}
+
 void TFormMain::FormShow()
 {
     // Without its definitions the program cannot describe a panel: say so and end. Nothing
@@ -629,6 +671,7 @@ void TFormMain::FormShow()
                        : fDefinitionFile + QStringLiteral(" not found. Program aborted."));
         return;
     }
+    ReportMissingDefinitions();
 
     fPageControlMain->setTabVisible(mpDebug, false);
     fPageControlMain->setTabVisible(mpErrors, false);
@@ -662,12 +705,16 @@ void TFormMain::FormShow()
     site->SetOnRedoClick([this](TObject *) { RedoClick(); });
     site->SetOnLoadLine([this](int pLine, int pCount) { fFormLoadFile->OnLoadLine(pLine, pCount); });
     site->SetCETreeErrorFrame(fFrameCETreeErrors);
+    site->SetOnErrorDblClick([this](TFrameErrorList *pSender, tError *pError) { ErrorListDblClick(pSender, pError); });
     site->SetShowOGTab([this](TObject *) { fPageControlMain->setCurrentIndex(mpNetworkView); });
     site->SetIsDirty(false);
     site->SetOnLoad([this](TObject *, bool &, const QString &) { AfterFileLoad(); });
     // New clears the tree after this handler: the pages follow once it is done.
     site->SetOnNew([this](TObject *) {
-        QMetaObject::invokeMethod(this, [this] { AfterFileLoad(); }, Qt::QueuedConnection);
+        const bool loading = fKovFile->LoadingFromFile();
+        QMetaObject::invokeMethod(
+            this, [this, loading] { ExceptionBoundary::Guarded([&] { AfterFileNew(loading); }); },
+            Qt::QueuedConnection);
     });
 
     if (!fStart.SiteFile.isEmpty())
@@ -770,8 +817,27 @@ void TFormMain::RedoClick()
 
 void TFormMain::AfterFileLoad()
 {
+    if (!AcceptLoadErrors()) {
+        // The read is still finishing: the new document follows once it is done (the
+        // progress window may run this while the read ends, so the pages follow it here).
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                ExceptionBoundary::Guarded([this] {
+                    if (fKovFile->New())
+                        AfterFileNew(false);
+                });
+            },
+            Qt::QueuedConnection);
+        return;
+    }
+    fKovFile->PurgeABusSubLoops();
     UpdatePanelTabs();
+    fKovFile->ResizeDeviceGrid();
+    fKovFile->RebuildEditors();
+    ShowDeviceSummaries();
     ShowLogo();
+    fFormLoadFile->OnLoadLine(100, 100);
 }
 
 tErrorList *TFormMain::GetErrors()
@@ -789,6 +855,9 @@ void TFormMain::OnClearErrorLists()
     // The last import's entries are gone: so is the object they named.
     fImportErrorObject.reset();
     fFrameErrors->SetErrorList(nullptr);
+    fFrameCETreeErrors->SetErrorList(nullptr);
+    fFrameDeviceErrors->SetErrorList(nullptr);
+    fFrameGeneralErrors->SetErrorList(nullptr);
 }
 
 // ---------------------------------------------------------------------------------
@@ -1064,11 +1133,13 @@ void TFormMain::PageControlMainChange()
             ShowDeviceSummaries();
         fKovFile->ResetSelectedDevice();
     }
+    UpdateNodeButtons();
     RefreshEditorsGuarded();
 }
 
 void TFormMain::PageControlPanelViewChange()
 {
+    UpdateNodeButtons();
     switch (fPageControlPanelView->currentIndex()) {
     case npLoops:
         fKovFile->ResetSelectedDevice();

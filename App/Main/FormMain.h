@@ -20,6 +20,8 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QPushButton;
+class QVBoxLayout;
 class QTabBar;
 class QTabWidget;
 class QToolBar;
@@ -44,6 +46,9 @@ class TKovSpinEdit;
 class TRadioGroup;
 class tSkelt4PgmCfg;
 class tErrorObject;
+class tBrelmGlobalObject;
+class tLoopDevice;
+class tLoopSubDevice;
 
 // How the program was started: the definition document (empty: the program's own file
 // with the extension ".cfg") and the site document named on the command line (empty: a new
@@ -119,6 +124,74 @@ public:
     QAction *ActionSendFileToPanel() const { return fActionSendFile; }
     TKovFileDialog &SaveRecordsDialog() { return fSaveRecordsDialog; }
 
+    // --- the tool bar's document commands; on the Node View's event-log sheet New erases
+    // the shown log, Open imports a record file, Save and Save As export the shown log.
+    void NewClick();
+    void OpenClick();
+    void SaveClick();
+    void SaveAsClick();
+    // The print commands choose the report by the page shown.
+    void PrintClick();
+    void PrintPreviewClick();
+    void PrintSetupClick();
+    QAction *ActionNew() const { return fActionNew; }
+    QAction *ActionOpen() const { return fActionOpen; }
+    QAction *ActionSave() const { return fActionSave; }
+    QAction *ActionSaveAs() const { return fActionSaveAs; }
+    QAction *ActionPrint() const { return fActionPrint; }
+    QAction *ActionPrintPreview() const { return fActionPrintPreview; }
+    QAction *ActionPrintSetup() const { return fActionPrintSetup; }
+
+    // --- transfers (always with the transfer error list)
+    // The node at position pNode; nothing happens without one.
+    void SendAllData(int pNode);
+    // The received lines are read into the site only when the transfer completed.
+    void RetrieveAllData(int pNode);
+    // The sets that came whole are read also after a failure; a set cut short is listed as
+    // an error and left out.
+    void RetrieveDeviceData(int pNode);
+    // The active node's shown log is replaced by the panel's.
+    void RetrieveLog();
+    void AdvancedTransfer1Click();
+    // The node whose set files go to an SD card: the only one, else the selected tab's
+    // while the Node View shows.
+    void BuildSDCardfiles1Click();
+    void BuildSDCardFiles(tBrelmNode *pNode);
+    // The default logo that new sites start with.
+    void ChangeDefaultLogo1Click();
+    // Shows or hides the Configuration page's tab.
+    void ShowConfigPage1Click();
+    QAction *ActionAdvancedTransfer() const { return fActionAdvancedTransfer; }
+    QAction *ActionShowConfigPage() const { return fActionShowConfigPage; }
+    QAction *ActionChangeDefaultLogo() const { return fActionChangeDefaultLogo; }
+    QAction *ActionBuildSDCardFiles() const { return fActionBuildSDCard; }
+    // The node page's transfer buttons and the "Copy to all panels" button of a setting
+    // (nullptr for none).
+    QPushButton *SpeedButtonSendAllToPanel() const { return fButtonSendAll; }
+    QPushButton *SpeedButtonRetrieveAllData() const { return fButtonRetrieveAll; }
+    QPushButton *SpeedButtonRetrieveDeviceData() const { return fButtonRetrieveDevices; }
+    QPushButton *CopyToAllButton(tNodeEditor pEditor) const;
+
+    // --- errors
+    // Empties the site's error list; the frames and the transfer errors follow.
+    void ClearErrorLists();
+    // The transfer errors in the cause-and-effect page's frame and the general properties'
+    // frame, and the first entry's object shown.
+    void ShowTransferErrors(bool pHighlight);
+    // Shows what a transfer error names: a cause-and-effect tree entry or a node setting.
+    void TransferErrorDblClick(TFrameErrorList *pSender, tError *pError);
+    // Shows what a site error names (one undo step): its node, loop and device, or its
+    // site-wide object on its list's sheet. Raises "Internal Error 002" for an object that
+    // belongs to none of them.
+    void ErrorListDblClick(TFrameErrorList *pSender, tError *pError);
+    // Selects the cause-and-effect tree's entry for pObject; false when pObject is none.
+    using tShowCETreeEntry = std::function<bool(TObject *pObject)>;
+    void SetOnShowCETreeEntry(tShowCETreeEntry pHandler) { fOnShowCETreeEntry = std::move(pHandler); }
+    TFrameErrorList *FrameErrorListCETree() const { return fFrameCETreeErrors; }
+    TFrameErrorList *FrameErrorListGeneralProperties() const { return fFrameGeneralErrors; }
+    TFrameErrorList *FrameErrorListDevices() const { return fFrameDeviceErrors; }
+    TFrameErrorList *FrameErrorListOverview() const { return fFrameErrors; }
+
     // --- pages
     QTabWidget *PageControlMain() const { return fPageControlMain; }
     QTabWidget *PageControlPanelView() const { return fPageControlPanelView; }
@@ -191,7 +264,27 @@ private:
     void BindListFrames(bool pBind);
     QWidget *BuildConfigurationPage();
     void BuildMenusAndTools();
+    // The tool bar's document and print buttons, the node page's transfer buttons, the
+    // settings' copy buttons and the general properties' error frame (MainCommands.cpp).
+    void BuildDocumentTools(QToolBar *pTools);
+    void BuildNodeButtons(QVBoxLayout *pLayout);
+    QWidget *BuildCopyButtons(QWidget *pParent);
+    QWidget *WithGeneralErrors(QWidget *pSheet);
+    // Captions and visibility of the node buttons follow the sheet shown.
+    void UpdateNodeButtons();
+    // The node at tab position pNode; nullptr for none.
+    tBrelmNode *NodeAt(int pNode) const;
+    // The errors of a failed transfer (the exception raised again) or of a failed
+    // SD-card build, shown on the cause-and-effect page.
+    void ShowCETransferErrors();
+    // The Loops sheet of the device's node with its loop and the device selected (and the
+    // sub-device's tab shown).
+    void ShowLoopDevice(tLoopDevice *pDevice, tLoopSubDevice *pSubDevice);
+    // The sheet of the object's list with the object made active.
+    void ShowGlobalObject(tBrelmGlobalObject *pObject);
     void FormShow();
+    // Tells the user which settings the definition document lacked (an older version's).
+    void ReportMissingDefinitions();
     void ReadOptions();
     void WriteOptions();
     // Binds the controls to the site once (after the site exists).
@@ -201,6 +294,11 @@ private:
     void UndoClick();
     void RedoClick();
     void AfterFileLoad();
+    // The document was made new (pLoading: as the first step of a read): the pages go back
+    // to their first sheets; a plain New also shows the new site's nodes and logo.
+    void AfterFileNew(bool pLoading);
+    // The problems of the read in the load-errors dialog; false when the user stops there.
+    bool AcceptLoadErrors();
     void OnClearErrorLists();
     void PageControlMainChange();
     void PageControlPanelViewChange();
@@ -284,6 +382,24 @@ private:
     QList<QPair<quint16, QCheckBox *>> fExpertCheckBoxes;
     QCheckBox *fCheckBoxSecurityInfo = nullptr;
 
+    // Commands (MainCommands.cpp)
+    QAction *fActionNew = nullptr;
+    QAction *fActionOpen = nullptr;
+    QAction *fActionSave = nullptr;
+    QAction *fActionSaveAs = nullptr;
+    QAction *fActionPrint = nullptr;
+    QAction *fActionPrintPreview = nullptr;
+    QAction *fActionPrintSetup = nullptr;
+    QAction *fActionAdvancedTransfer = nullptr;
+    QAction *fActionShowConfigPage = nullptr;
+    QAction *fActionChangeDefaultLogo = nullptr;
+    QAction *fActionBuildSDCard = nullptr;
+    QPushButton *fButtonSendAll = nullptr;
+    QPushButton *fButtonRetrieveAll = nullptr;
+    QPushButton *fButtonRetrieveDevices = nullptr;
+    QList<QPair<tNodeEditor, QPushButton *>> fCopyButtons;
+    TFrameErrorList *fFrameGeneralErrors = nullptr;
+    tShowCETreeEntry fOnShowCETreeEntry;
     QAction *fActionUndo = nullptr;
     QAction *fActionRedo = nullptr;
     QAction *fActionImport = nullptr;

@@ -118,7 +118,9 @@ bool TKovSaveDialog::Load()
     TKovFileDialog &open = OpenDialog();
     if (!open.Execute())
         return false;
-    return Load(open.FileName());
+    // A copy: the read makes the document new, which points both dialogs at its empty name.
+    const QString fileName = open.FileName();
+    return Load(fileName);
 }
 
 bool TKovSaveDialog::SaveIfDirty()

@@ -3,6 +3,7 @@
 #include "Lib/Property/ErrorList.h"
 #include "Lib/Property/SharedTexts.h"
 
+#include <QSet>
 #include <QStringList>
 #include <algorithm>
 
@@ -304,6 +305,63 @@ QString TrimBlanks(const QString &pLine)
 bool ParsePropertyLine(const QString &Line, QString &Name, QString &Index, QString &Value, QString &Comment)
 {
     return ParseView(Line, Name, Index, Value, Comment);
+}
+
+namespace {
+
+// Longest first, so that "Object " does not take the start of "ObjectList ".
+const QLatin1String cBlockKeywords[] = {QLatin1String("ObjectArray "), QLatin1String("ObjectList "),
+                                        QLatin1String("Object "),      QLatin1String("Array "),
+                                        QLatin1String("Memo "),        QLatin1String("File ")};
+
+// The key path of every line that names something, in order. A line without an operator
+// opens a block and "End …" closes it; indentation is not relied on.
+QStringList KeyPaths(const QStringList &pLines)
+{
+    QStringList paths;
+    QStringList open; // the paths of the enclosing blocks
+    QString name, index, value, comment;
+    for (const QString &line : pLines) {
+        const int code = SplitPropertyLine(TrimBlanks(line), name, index, value, comment);
+        if (CarriesNothing(name, index, value))
+            continue;
+        const bool opensBlock = code == kopNone;
+        if (opensBlock && name.startsWith(QLatin1String("End "), Qt::CaseInsensitive)) {
+            if (!open.isEmpty())
+                open.removeLast();
+            continue;
+        }
+        // A block's keyword says how it is stored, not what it is.
+        for (const QLatin1String keyword : cBlockKeywords) {
+            if (name.size() > keyword.size() && name.startsWith(keyword, Qt::CaseInsensitive)) {
+                name = name.mid(keyword.size());
+                break;
+            }
+        }
+        const QString key = index.isEmpty() ? name : name + QLatin1Char('(') + index + QLatin1Char(')');
+        QString path = open.isEmpty() ? key : open.last() + QStringLiteral(" / ") + key;
+        paths.append(path);
+        if (opensBlock)
+            open.append(std::move(path));
+    }
+    return paths;
+}
+
+} // namespace
+
+QStringList KeysMissingFrom(const QStringList &pRead, const QStringList &pWritten)
+{
+    const QStringList read = KeyPaths(pRead);
+    const QSet<QString> present(read.cbegin(), read.cend());
+    QStringList missing;
+    for (const QString &path : KeyPaths(pWritten)) {
+        if (present.contains(path))
+            continue;
+        if (!missing.isEmpty() && path.startsWith(missing.last() + QStringLiteral(" / ")))
+            continue; // inside a block already named
+        missing.append(path);
+    }
+    return missing;
 }
 
 bool SkipBlock(const QStringList &pFile, int &pLine, const QString &pTerminator, const QString &pNestedKeyword)

@@ -48,6 +48,12 @@ inline bool CarriesNothing(const QString &Name, const QString &Index, const QStr
 bool ParsePropertyLine(const QString &Line, QString &Name, QString &Index, QString &Value, QString &Comment);
 
 
+// The keys that pWritten holds and pRead lacks, each named by its path of blocks joined by
+// " / " (an index shown as "(index)"): what a document of an older program leaves to the
+// defaults. A missing block is named once, not with each of its keys. Blocks nest by
+// indentation; comments and "End" lines are passed over.
+QStringList KeysMissingFrom(const QStringList &pRead, const QStringList &pWritten);
+
 // Skips the rest of a block: consumes lines up to the one named pTerminator at nesting
 // depth 0, where a line whose name begins with pNestedKeyword and a blank opens a nested
 // block of the same kind (no nesting when pNestedKeyword is empty). Lines that do not

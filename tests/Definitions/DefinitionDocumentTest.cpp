@@ -79,6 +79,12 @@ TEST_F(DefinitionDocument, PartialFileKeepsTheOtherDefaults)
     EXPECT_EQ(cfg->MaxPanelsInSystem(), 64);
     EXPECT_EQ(cfg->MaxLoopsPerPanel(), 8);
     EXPECT_TRUE(cfg->NumericAccessCodes());
+    // What the file lacks is named: keys by name, a whole missing block once.
+    const QStringList &missing = cfg->MissingKeys();
+    EXPECT_TRUE(missing.contains(QStringLiteral("Max Panels In System")));
+    EXPECT_FALSE(missing.contains(QStringLiteral("Max Zones")));
+    EXPECT_FALSE(missing.contains(QStringLiteral("Mask Access Codes")));
+    EXPECT_FALSE(cfg->IsDirty());
 }
 
 TEST_F(DefinitionDocument, SavesAChangeOnlyAfterAReadWithoutFailure)

@@ -54,6 +54,7 @@ TEST_F(ShippedDocument, ReadsCleanlyAndPassesTheFieldCheck)
 {
     EXPECT_EQ(ErrorTexts(), QStringList());
     EXPECT_FALSE(cfg->IsDirty());
+    EXPECT_EQ(cfg->MissingKeys(), QStringList());
     QStringList verified;
     cfg->VerifyFields(verified);
     EXPECT_EQ(verified, QStringList{QStringLiteral("All Fields verified")});

@@ -1,32 +1,22 @@
 // The main window's single-file commands against a simulated panel: the file-transfer dialog
 // chooses the PC file and its panel name, the transfer window carries the file.
 #include "Comms/BrelmDiskFile.h"
-#include "Comms/Transfer/TransferDriver.h"
 #include "Platform/RadioGroup.h"
 
 #include <QLineEdit>
 
-#include "MainWindowFixture.h"
+#include "PanelFixture.h"
 
 namespace {
 
 using MainWindowFixture::Bytes;
 
-class MainWindowFiles : public MainWindow {
+class MainWindowFiles : public MainWindowWithPanel {
 protected:
     void SetUp() override
     {
-        MainWindow::SetUp();
-        connection.fPaced = true;
-        FormASCIITransfer().ASCIIExtraInfo().AttachConnection(&connection);
-        panel.SetAccessCode(QStringLiteral("1234"));
-        panel.SetIdentity(3, QStringLiteral("9A28"), QString());
+        MainWindowWithPanel::SetUp();
         Start();
-    }
-    void TearDown() override
-    {
-        FormASCIITransfer().ASCIIExtraInfo().DetachConnection(&connection);
-        MainWindow::TearDown();
     }
 
     // Runs pCommand with the file-transfer dialog answered: the PC file pPCFile under the
@@ -56,8 +46,6 @@ protected:
     }
 
     QStringList shown;
-    tSimulatedPanel panel;
-    tSimulatedConnection connection{&panel};
 };
 
 TEST_F(MainWindowFiles, SendFileToPanelSendsTheChosenFileUnderTheChosenName)

@@ -118,8 +118,8 @@ TEST_F(MainWindow, ADefinitionDocumentThatCannotBeReadIsReportedAndLeftAsItWas)
 }
 
 // A definition document cut short is reported like any unreadable one and left as it was; one
-// of an older program that lacks some keys is used with their defaults and, when saved at
-// exit, keeps every line it had.
+// of an older program that lacks some keys is used with their defaults, the keys are named,
+// and, when saved at exit, it keeps every line it had.
 TEST_F(MainWindow, ATruncatedOrOlderDefinitionDocumentIsReportedAndKeepsItsLines)
 {
     struct Case {
@@ -155,8 +155,11 @@ TEST_F(MainWindow, ATruncatedOrOlderDefinitionDocumentIsReportedAndKeepsItsLines
         QCoreApplication::processEvents();
         EXPECT_EQ(window->DefinitionsLoaded(), c.loads);
         EXPECT_EQ(window->isVisible(), c.loads);
-        const QStringList expected =
-            c.loads ? QStringList() : QStringList{definitions + QStringLiteral(" could not be read. Program aborted.")};
+        // The older one is used, and the user is told what it lacked.
+        const QStringList expected{
+            c.loads ? definitions + QStringLiteral(" lacks these settings; their defaults are used:\n"
+                                                   "Max Zones\nMax Mode Description Len")
+                    : definitions + QStringLiteral(" could not be read. Program aborted.")};
         EXPECT_EQ(messages, expected);
         window->Definitions()->SetIsDirty(true);
         window.reset();

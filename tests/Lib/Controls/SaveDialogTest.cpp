@@ -352,6 +352,22 @@ TEST_F(SaveDialogTest, LoadOffersToSaveFirstAndReportsTheLoadsOutcome)
     EXPECT_EQ(dialog.FullFileName(), QStringLiteral("/sites/broken.brelm"));
 }
 
+// The reader makes its document new first, which points both dialogs at the new document's
+// empty name: the file chosen is still the one read, listed and kept.
+TEST_F(SaveDialogTest, ALoadWhoseReaderClearsTheDialogsNamesStillReadsTheChosenFile)
+{
+    dialog.SetFullFileName(QStringLiteral("/sites/north.brelm"));
+    dialog.SetOnLoad([this](TObject *, bool &, const QString &pFileName) {
+        dialog.SetFullFileName(QString());
+        loaded.append(pFileName);
+    });
+    chooser.files.push_back({QStringLiteral("/sites/south.brelm")});
+    EXPECT_TRUE(dialog.Load());
+    EXPECT_EQ(loaded, QStringList{"/sites/south.brelm"});
+    EXPECT_EQ(dialog.GetHistory(0), QStringLiteral("/sites/south.brelm"));
+    EXPECT_EQ(dialog.FullFileName(), QStringLiteral("/sites/south.brelm"));
+}
+
 TEST_F(SaveDialogTest, FileNameGoesToBothDialogsAndTheFolderOnlyWhenThereIsOne)
 {
     dialog.SetFullFileName(QStringLiteral("/sites/east/site.brelm"));

@@ -80,4 +80,43 @@ TEST(SplitPropertyLine, ReturnsTheOperatorCodes)
     EXPECT_EQ(OperatorToText(kopUnbalanced), QString());
 }
 
+// A document of an older version lacks what this one writes: each missing key is named by
+// its path, a missing block once; comments, "End" lines and values that differ are no loss.
+TEST(KeysMissingFrom, NamesWhatTheReadDocumentLacks)
+{
+    const QStringList written{QStringLiteral("Max Zones = 500"),
+                              QStringLiteral("Object Limits"),
+                              QStringLiteral("  Max Loops = 8"),
+                              QStringLiteral("  Max Names = 4"),
+                              QStringLiteral("End Object"),
+                              QStringLiteral("Object New Block"),
+                              QStringLiteral("  Inner = 1"),
+                              QStringLiteral("  Object Item( 0 )"),
+                              QStringLiteral("    Value = 2"),
+                              QStringLiteral("  End Object"),
+                              QStringLiteral("End Object"),
+                              QStringLiteral("Memo Notes"),
+                              QStringLiteral("  // line of text"),
+                              QStringLiteral("End Memo"),
+                              QStringLiteral("Array Items"),
+                              QStringLiteral("  Object Item( 0 )"),
+                              QStringLiteral("    Value = 1"),
+                              QStringLiteral("  End Object"),
+                              QStringLiteral("  Object Item( 1 )"),
+                              QStringLiteral("    Value = 1"),
+                              QStringLiteral("  End Object"),
+                              QStringLiteral("End Array")};
+    const QStringList read{QStringLiteral("Max Zones = 350"),    QStringLiteral("Object Limits"),
+                           QStringLiteral("  Max Names = 2"),    QStringLiteral("End Object"),
+                           QStringLiteral("// an old comment"),  QStringLiteral("Memo Notes"),
+                           QStringLiteral("End Memo"),           QStringLiteral("Array Items"),
+                           QStringLiteral("  Object Item( 0 )"), QStringLiteral("    Value = 3"),
+                           QStringLiteral("  End Object"),       QStringLiteral("End Array")};
+    EXPECT_EQ(KeysMissingFrom(read, written),
+              (QStringList{QStringLiteral("Limits / Max Loops"), QStringLiteral("New Block"),
+                           QStringLiteral("Items / Item(1)")}));
+    EXPECT_EQ(KeysMissingFrom(written, written), QStringList());
+    EXPECT_EQ(KeysMissingFrom(written, read), QStringList());
+}
+
 } // namespace

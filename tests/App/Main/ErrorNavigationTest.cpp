@@ -1,0 +1,150 @@
+// From an error to what it names: a site error double-clicked in its frame shows its loop
+// device or sub-device on the Loops sheet, or its site-wide object on its list's sheet; a
+// transfer error shows the node setting or the cause-and-effect entry that it names.
+#include "App/Frames/BrelmErrorObjects.h"
+#include "App/Frames/FrameErrorList.h"
+#include "App/Frames/FrameGlobalObjectEditor.h"
+#include "App/DevicePage/FrameLoopDevices.h"
+#include "Causes/GlobalObject.h"
+#include "Lib/Controls/KovGeneralGrid.h"
+#include "Lib/Controls/KovSpinEdit.h"
+#include "Site/LoopDevice.h"
+#include "Site/LoopDevices.h"
+#include "Site/LoopSubDevice.h"
+#include "Site/Loops.h"
+#include "MainWindowFixture.h"
+
+#include <QApplication>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+
+namespace {
+
+class ErrorNavigation : public MainWindow {
+protected:
+    void SetUp() override
+    {
+        MainWindow::SetUp();
+        Start(site);
+        window->resize(1400, 1000);
+        // The window starts on the first node's global properties.
+        window->PageControlMain()->setCurrentIndex(TFormMain::mpSiteDetails);
+    }
+
+    // A fitted device with sub-devices after its first, on the last such loop of the site.
+    tLoopDevice *DeviceWithSubDevices() const
+    {
+        for (int n = Nodes()->NodeCount() - 1; n >= 0; --n) {
+            tLoopList *loops = Nodes()->GetNode(n)->LoopList();
+            for (int l = loops->LoopCount() - 1; l >= 0; --l) {
+                tLoopDevices *devices = loops->GetLoop(l)->LoopDevices();
+                for (int d = 0; d < devices->DeviceCount(); ++d)
+                    if (devices->LoopDevice(d)->Fitted() && devices->LoopDevice(d)->SubDeviceCount() > 0)
+                        return devices->LoopDevice(d);
+            }
+        }
+        return nullptr;
+    }
+
+    // The site's error naming pObject, shown in the device errors' frame and double-clicked.
+    void DoubleClickSiteError(TObject *pObject)
+    {
+        Site()->ClearErrorList();
+        Site()->AddError(es_Error, 0, 0, QStringLiteral("named"), pObject);
+        Site()->QueueErrorFrame(window->FrameErrorListDevices());
+        Site()->ShowErrorFrames();
+        // The frame sits on the Loops sheet, shown for the double-click.
+        TFrameErrorList *frame = window->FrameErrorListDevices();
+        window->PageControlMain()->setCurrentIndex(TFormMain::mpNodeView);
+        window->PageControlPanelView()->setCurrentIndex(TFormMain::npLoops);
+        ASSERT_TRUE(frame->isVisible());
+        window->PageControlMain()->setCurrentIndex(TFormMain::mpSiteDetails);
+        window->PageControlMain()->setCurrentIndex(TFormMain::mpNodeView);
+        TKovGeneralGrid *grid = frame->KovGeneralGridErrors();
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, grid->CellRect(1, 1).center());
+    }
+};
+
+TEST_F(ErrorNavigation, ADeviceErrorShowsItsNodeLoopAndDeviceAndASubDeviceErrorItsTab)
+{
+    tLoopDevice *device = DeviceWithSubDevices();
+    ASSERT_NE(device, nullptr);
+    const int address = device->OwnerPanel()->ID();
+    tLoopSubDevice *sub = device->GetSubDevice(1);
+
+    struct Case {
+        const char *name;
+        TObject *object;
+        int tab;
+    };
+    // The site's errors name sub-devices and their fields; an error naming a device itself
+    // comes from elsewhere and goes to the handler directly.
+    for (const Case &c : {Case{"device", device, 0}, Case{"sub-device", sub, 1},
+                          Case{"a field of the sub-device", sub->GetField(0), 1}}) {
+        SCOPED_TRACE(c.name);
+        if (!c.object)
+            continue;
+        if (c.object == device) {
+            tErrorList own;
+            window->ErrorListDblClick(nullptr, own.Add(es_Error, 0, QStringLiteral("device"), device));
+        } else {
+            DoubleClickSiteError(c.object);
+            EXPECT_EQ(window->FrameErrorListDevices()->Highlighted(), 1);
+        }
+        EXPECT_TRUE(messages.isEmpty()) << TestSupport::Joined(messages).toStdString();
+        EXPECT_EQ(window->PageControlMain()->currentIndex(), TFormMain::mpNodeView);
+        EXPECT_EQ(window->PageControlPanelView()->currentIndex(), TFormMain::npLoops);
+        EXPECT_EQ(window->VisibleNode(), device->OwnerPanel());
+        EXPECT_EQ(window->TabControlPanels()->currentIndex(), Nodes()->IndexOfNodeWithID(address));
+        EXPECT_EQ(device->OwnerPanel()->ActiveLoop(), device->Loop());
+        EXPECT_EQ(Site()->DeviceEditMode(), demDeviceEntries);
+        EXPECT_EQ(window->FrameLoopDevices()->LoopDevices(), device->Devices());
+        EXPECT_EQ(device->Devices()->SelectedDevices(), QList<tLoopDevice *>{device});
+        ASSERT_GT(window->FrameLoopDevices()->SubDeviceEditor()->count(), c.tab);
+            EXPECT_EQ(window->FrameLoopDevices()->SubDeviceEditor()->currentIndex(), c.tab);
+        EXPECT_FALSE(window->UndoRedo()->GroupUndoActive());
+    }
+}
+
+TEST_F(ErrorNavigation, ASiteWideObjectsErrorShowsItOnItsListsSheet)
+{
+    tBrelmGlobalArray *zones = dynamic_cast<tBrelmGlobalArray *>(Site()->Member(sm_ZoneList));
+    ASSERT_NE(zones, nullptr);
+    ASSERT_GE(zones->Max(), 1);
+    tBrelmGlobalObject *zone = zones->GetGlobalObject(1);
+    DoubleClickSiteError(zone);
+    EXPECT_TRUE(messages.isEmpty()) << TestSupport::Joined(messages).toStdString();
+    EXPECT_EQ(window->PageControlMain()->currentIndex(), TFormMain::mpNetworkView);
+    EXPECT_EQ(window->PageControlNetworkView()->currentWidget(), window->ListEditorFrame(sm_ZoneList));
+    EXPECT_EQ(zones->ActiveChildObject(), zone);
+}
+
+TEST_F(ErrorNavigation, ATransferErrorOnASettingShowsTheSegmentEditorAndATreeEntryItsPage)
+{
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    tBrelmSegmentError segment(nullptr);
+    tErrorList *errors = window->GetErrors();
+    tError *error = errors->Add(es_Error, 0, QStringLiteral("Segment"), &segment);
+    window->TransferErrorDblClick(nullptr, error);
+    EXPECT_EQ(window->PageControlMain()->currentIndex(), TFormMain::mpNodeView);
+    EXPECT_EQ(window->PageControlPanelView()->currentIndex(), TFormMain::npGlobalProperties);
+    EXPECT_TRUE(QApplication::focusWidget() && QApplication::focusWidget()->objectName() == "SpinEditSegment");
+
+    // The tree selects its entry; the window shows the tree's page.
+    TObject entry;
+    TObject *selected = nullptr;
+    window->SetOnShowCETreeEntry([&](TObject *pObject) {
+        selected = pObject;
+        return true;
+    });
+    tBrelmCandEError payload(&entry);
+    window->PageControlMain()->setCurrentIndex(TFormMain::mpSiteDetails);
+    window->TransferErrorDblClick(nullptr, errors->Add(es_Error, 0, QStringLiteral("Tree"), &payload));
+    EXPECT_EQ(window->PageControlMain()->currentIndex(), TFormMain::mpCauseAndEffects);
+    EXPECT_EQ(selected, &entry);
+    window->SetOnShowCETreeEntry({});
+}
+
+} // namespace

@@ -1,0 +1,301 @@
+// The node page's transfer buttons and the Tools menu's transfers against the simulated
+// panel: a send, a retrieve read into the site, a retrieve cut short (only the sets that
+// came whole are read, the cut one is named), the advanced selector's send with its errors
+// shown, and the SD-card files of the node the page shows.
+#include "Platform/RadioGroup.h"
+#include "Site/LogReports.h"
+#include "Site/LoopDevice.h"
+#include "Site/LoopDevices.h"
+#include "Site/Loops.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QTest>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+
+#include "PanelFixture.h"
+
+namespace {
+
+class TransferCommands : public MainWindowWithPanel {
+protected:
+    void SetUp() override
+    {
+        MainWindowWithPanel::SetUp();
+        Start(site);
+        FormASCIITransfer().SDCardDialog().SetChooser(&answers);
+        // Faults that wait for a time-out cost two ticks each.
+        window->Definitions()->TransferTimeout()->SetValueAsInt(200);
+        window->Definitions()->TranferReadTimeout()->SetValueAsInt(200);
+    }
+    tBrelmNode *Node3() const { return Nodes()->NodeWithID(3); }
+    int TabOf(int pAddress) const { return Nodes()->IndexOfNodeWithID(pAddress); }
+    // Node View with the tab of the node at pAddress chosen.
+    void ShowNode(int pAddress, TFormMain::tNodePage pSheet = TFormMain::npGlobalProperties)
+    {
+        window->PageControlMain()->setCurrentIndex(TFormMain::mpNodeView);
+        window->PageControlPanelView()->setCurrentIndex(pSheet);
+        window->TabControlPanels()->setCurrentIndex(TabOf(pAddress));
+    }
+    static QString &MaintenanceOf(tBrelmNode *pNode, QString &pText)
+    {
+        pText = pNode->GeneralProperties()->MaintenanceString()->MaintenanceString()->Value();
+        return pText;
+    }
+    static void SetMaintenance(tBrelmNode *pNode, const QString &pText)
+    {
+        pNode->GeneralProperties()->MaintenanceString()->MaintenanceString()->SetValue(pText);
+    }
+    // The lines of one of the node's configuration sets as the site writes them.
+    static QStringList SetLines(tBrelmNode *pNode, tBrelmRecord pRecord)
+    {
+        QStringList lines;
+        tErrorList errors;
+        for (const tSendSet &set : TFormASCIITransfer::NodeSendSets())
+            if (set.Kind == ssk_Config && set.Record == pRecord)
+                TFormASCIITransfer::ExportSendSet(set, pNode, lines, &errors);
+        return lines;
+    }
+    QStringList ErrorTexts() const
+    {
+        QStringList texts;
+        for (int i = 0; i < window->GetErrors()->Count(); ++i)
+            if (window->GetErrors()->GetError(i)->Severity() == es_Error) // hints pass
+                texts.append(window->GetErrors()->GetError(i)->ErrorText());
+        return texts;
+    }
+};
+
+TEST_F(TransferCommands, SendAllDataSendsTheShownNodeAndNothingWithoutATab)
+{
+    {
+        tTransferDriver driver(FormASCIITransfer());
+        window->SendAllData(-1);
+        EXPECT_FALSE(driver.WindowShown);
+    }
+    EXPECT_TRUE(panel.ReceivedRecords().isEmpty());
+
+    ShowNode(3);
+    tTransferDriver driver(FormASCIITransfer());
+    window->SpeedButtonSendAllToPanel()->click();
+    EXPECT_TRUE(driver.WindowShown);
+    EXPECT_EQ(driver.Messages, QStringList());
+    EXPECT_EQ(ErrorTexts(), QStringList());
+    const QStringList stored = StoredLines(panel);
+    EXPECT_TRUE(stored.contains(SetLines(Node3(), br_PanelSettings).value(1)));
+    EXPECT_EQ(panel.ReceivedRecords().last(), QStringLiteral("9998,BEGIN,3"));
+    EXPECT_FALSE(window->FrameErrorListCETree()->isVisibleTo(window.get())) << "no errors, no frame";
+}
+
+TEST_F(TransferCommands, RetrieveAllDataReadsWhatCameAndACancelledOneChangesNothing)
+{
+    QString text;
+    const QString before = MaintenanceOf(Node3(), text);
+    SetMaintenance(Node3(), QStringLiteral("From Panel"));
+    tHeldSets held;
+    held.Hold(panel, Node3());
+    SetMaintenance(Node3(), before);
+    ShowNode(3);
+
+    {
+        tTransferDriver driver(FormASCIITransfer());
+        driver.Codes = {QString()}; // the keypad is cancelled
+        window->SpeedButtonRetrieveAllData()->click();
+    }
+    EXPECT_EQ(MaintenanceOf(Node3(), text), before);
+
+    tTransferDriver driver(FormASCIITransfer());
+    window->SpeedButtonRetrieveAllData()->click();
+    EXPECT_EQ(FormASCIITransfer().ModalResult(), QDialog::Accepted);
+    EXPECT_EQ(driver.Messages, QStringList());
+    EXPECT_EQ(MaintenanceOf(Node3(), text), QStringLiteral("From Panel"));
+    EXPECT_FALSE(window->UndoRedo()->CanUndo()) << "a retrieve cannot be undone";
+}
+
+TEST_F(TransferCommands, ARetrieveCutShortReadsOnlyTheSetsThatCameWholeAndNamesTheOther)
+{
+    QString text;
+    const QString before = MaintenanceOf(Node3(), text);
+    const QStringList devices = SetLines(Node3(), br_DeviceFields);
+    ASSERT_GT(devices.size(), 3);
+    SetMaintenance(Node3(), QStringLiteral("From Panel"));
+    tHeldSets held;
+    held.Hold(panel, Node3());
+    SetMaintenance(Node3(), before);
+    // Device data asks for the network, the panel settings, the device fields and the
+    // names. Frames are counted from the IAM: the panel falls silent after the device
+    // fields' opening line and two of their lines.
+    const int network = int(SetLines(Node3(), br_Network).size());
+    const int settings = int(SetLines(Node3(), br_PanelSettings).size());
+    ASSERT_GT(network, 0);
+    ASSERT_GT(settings, 0);
+    for (int frame = 1 + network + settings + 3; frame < 1 + network + settings + 40; ++frame)
+        panel.DropFrame(frame);
+    ShowNode(3);
+
+    tTransferDriver driver(FormASCIITransfer());
+    window->SpeedButtonRetrieveDeviceData()->click();
+    EXPECT_EQ(driver.Messages, QStringList{"Timed out"});
+    EXPECT_EQ(MaintenanceOf(Node3(), text), QStringLiteral("From Panel")) << "the panel settings came whole";
+    EXPECT_EQ(SetLines(Node3(), br_DeviceFields), devices) << "the cut set was not read";
+    EXPECT_EQ(ErrorTexts(),
+              QStringList{QStringLiteral("Record set incomplete, not imported: ") + devices.first()});
+    EXPECT_EQ(window->PageControlMain()->currentIndex(), TFormMain::mpCauseAndEffects);
+    EXPECT_EQ(window->FrameErrorListCETree()->ErrorList(), window->GetErrors());
+    EXPECT_TRUE(window->FrameErrorListCETree()->isVisibleTo(window.get()));
+}
+
+TEST_F(TransferCommands, AnAdvancedRetrieveReadsTheTickedSetsIntoTheSite)
+{
+    // A fitted device of a loop after the system and A-Bus loops, found again by its place
+    // after the read.
+    int loop = -1, device = -1;
+    for (int l = 2; l < Node3()->LoopList()->LoopCount() && device < 0; ++l) {
+        tLoopDevices *devices = Node3()->LoopList()->GetLoop(l)->LoopDevices();
+        for (int d = 0; d < devices->DeviceCount() && device < 0; ++d)
+            if (devices->LoopDevice(d)->Fitted()) {
+                loop = l;
+                device = d;
+            }
+    }
+    ASSERT_GE(device, 0);
+    const auto named = [&] { return Node3()->LoopList()->GetLoop(loop)->LoopDevices()->LoopDevice(device); };
+    const QString before = named()->Name();
+    named()->SetName(QStringLiteral("From Panel"));
+    tHeldSets held;
+    held.Hold(panel, Node3());
+    named()->SetName(before);
+
+    tTransferDriver driver(FormASCIITransfer());
+    driver.OtherDialog = [&](QDialog *pDialog) {
+        auto *selector = qobject_cast<TFormAdvancedTransferSelector *>(pDialog);
+        if (!selector)
+            return int(QDialog::Rejected);
+        for (const auto &[list, name] : {std::pair{selector->CheckListBoxAMNodes(), QStringLiteral("East Wing")},
+                                         std::pair{selector->CheckListBoxAMFileSets(), QStringLiteral("Devices and Names")}})
+            list->findItems(name, Qt::MatchExactly).value(0)->setCheckState(Qt::Checked);
+        selector->ButtonRetrieveData()->click();
+        return selector->result();
+    };
+    window->ActionAdvancedTransfer()->trigger();
+    EXPECT_EQ(driver.Messages, QStringList());
+    EXPECT_EQ(ErrorTexts(), QStringList());
+    EXPECT_EQ(named()->Name(), QStringLiteral("From Panel"));
+}
+
+TEST_F(TransferCommands, AnAdvancedSendWithErrorsShowsThemInBothFramesWithTheFirstMarked)
+{
+    Site()->LogoOversized()->SetValueAsBool(true);
+    tTransferDriver driver(FormASCIITransfer());
+    int asked = 0;
+    driver.OtherDialog = [&](QDialog *pDialog) {
+        auto *selector = qobject_cast<TFormAdvancedTransferSelector *>(pDialog);
+        if (!selector)
+            return int(QDialog::Rejected);
+        ++asked;
+        selector->CheckListBoxAMNodes()->findItems(QStringLiteral("East Wing"), Qt::MatchExactly)
+            .value(0)
+            ->setCheckState(Qt::Checked);
+        selector->CheckListBoxAMFileSets()->findItems(QStringLiteral("Site Logo"), Qt::MatchExactly)
+            .value(0)
+            ->setCheckState(Qt::Checked);
+        selector->ButtonSendData()->click();
+        return selector->result();
+    };
+    window->ActionAdvancedTransfer()->trigger();
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(ErrorTexts(), QStringList{"Logo Oversized - not sent to panel East Wing"});
+    for (TFrameErrorList *frame : {window->FrameErrorListCETree(), window->FrameErrorListGeneralProperties()}) {
+        EXPECT_EQ(frame->ErrorList(), window->GetErrors());
+        EXPECT_EQ(frame->Highlighted(), 1);
+        EXPECT_TRUE(frame->OnErrorDblClick() != nullptr);
+    }
+}
+
+TEST_F(TransferCommands, OnTheEventLogSheetTheRetrieveButtonReplacesTheShownLog)
+{
+    ShowNode(3, TFormMain::npEventLogs);
+    tLogReport *report = Site()->CurrentLogReport();
+    ASSERT_NE(report, nullptr);
+    EXPECT_EQ(window->SpeedButtonRetrieveAllData()->text(), QStringLiteral("Retrieve Log"));
+    QStringList requests;
+    report->BuildRequestList(requests, QStringLiteral(",REQUEST,3"));
+    ASSERT_FALSE(requests.isEmpty());
+    const QString record = requests.first().section(u',', 0, 0);
+    const QStringList log{record + QStringLiteral(",BEGIN,3"), record + QStringLiteral(",1,Fire Zone 1"),
+                          record + QStringLiteral(",END,3")};
+    for (const QString &request : requests)
+        panel.StoreAnswer(request, request == requests.first() ? log : QStringList{});
+    report->CopyLog({QStringLiteral("old line")}, true);
+
+    tTransferDriver driver(FormASCIITransfer());
+    window->SpeedButtonRetrieveAllData()->click();
+    EXPECT_EQ(driver.Messages, QStringList());
+    EXPECT_EQ(report->Log().mid(0, 3), log);
+    EXPECT_FALSE(report->Log().contains(QStringLiteral("old line")));
+}
+
+TEST_F(TransferCommands, SDCardFilesAreBuiltForTheShownNodeOnlyOnTheNodeView)
+{
+    ASSERT_GT(Nodes()->NodeCount(), 1);
+    const QString base = folder.filePath(QStringLiteral("Card.brt"));
+    answers.files = {base};
+    window->PageControlMain()->setCurrentIndex(TFormMain::mpSiteDetails);
+    window->ActionBuildSDCardFiles()->trigger();
+    EXPECT_EQ(answers.files.size(), 1) << "no node: nothing is asked";
+
+    tTransferDriver driver(FormASCIITransfer());
+    ShowNode(3);
+    window->ActionBuildSDCardFiles()->trigger();
+    EXPECT_TRUE(answers.files.isEmpty());
+    // The set files take the name the engine gives them, with the node's address.
+    const QStringList files = QDir(folder.filePath(QStringLiteral("SD Card"))).entryList(QDir::Files);
+    EXPECT_FALSE(files.isEmpty());
+    for (const QString &file : files)
+        EXPECT_TRUE(file.startsWith(QStringLiteral("d(3)"))) << file.toStdString();
+    EXPECT_EQ(Site()->FileName(), site);
+}
+
+// A newcomer's first session: the fixture opened from the tool bar, a node renamed, its
+// configuration sent to the panel, the rename undone and the site saved (the print preview
+// joins once the reports are wired to the tool bar).
+class NewcomersWalk : public MainWindowWithPanel {};
+
+TEST_F(NewcomersWalk, OpenRenameSendUndoAndSave)
+{
+    Start();
+    answers.files = {site};
+    window->ActionOpen()->trigger();
+    ASSERT_EQ(Site()->FileName(), site);
+    window->PageControlMain()->setCurrentIndex(TFormMain::mpNodeView);
+    window->PageControlPanelView()->setCurrentIndex(TFormMain::npGlobalProperties);
+    const int tab = Nodes()->IndexOfNodeWithID(3);
+    window->TabControlPanels()->setCurrentIndex(tab);
+    const QString name = Nodes()->NodeWithID(3)->Name()->Value();
+    window->EditPanelName()->selectAll();
+    QTest::keyClicks(window->EditPanelName(), QStringLiteral("Boiler House"));
+    ASSERT_EQ(Nodes()->NodeWithID(3)->Name()->Value(), QStringLiteral("Boiler House"));
+
+    {
+        tTransferDriver driver(FormASCIITransfer());
+        window->SpeedButtonSendAllToPanel()->click();
+        EXPECT_EQ(driver.Messages, QStringList());
+    }
+    EXPECT_EQ(panel.ReceivedRecords().last(), QStringLiteral("9998,BEGIN,3"));
+    EXPECT_TRUE(TestSupport::Joined(panel.ReceivedRecords()).contains(QStringLiteral("Boiler House")));
+
+    while (window->ActionUndo()->isEnabled())
+        window->ActionUndo()->trigger();
+    EXPECT_EQ(Nodes()->NodeWithID(3)->Name()->Value(), name);
+    EXPECT_EQ(window->EditPanelName()->text(), name);
+    window->ActionSave()->trigger();
+    EXPECT_FALSE(Site()->IsDirty());
+    EXPECT_FALSE(MainWindowFixture::Bytes(site).contains("Boiler House"));
+    EXPECT_TRUE(MainWindowFixture::Bytes(site).contains("Name = " + name.toLatin1()));
+    EXPECT_TRUE(messages.isEmpty()) << TestSupport::Joined(messages).toStdString();
+}
+
+} // namespace
