@@ -140,6 +140,21 @@ void tBrelmGlobalArray::SetEditorFrame(TFrameGlobalObjectEditor *pFrame)
     }
 }
 
+void tBrelmGlobalArray::FollowPropertiesPage(TEventLink<TNotifyEvent> &pLink, bool pFollow,
+                                             const std::function<void()> &pShow)
+{
+    pLink.GiveBack();
+    if (!pFollow || !fEditorFrame)
+        return;
+    pLink.Take(EventSlot(static_cast<TFrameGlobalObjectEditor *>(fEditorFrame), &TFrameGlobalObjectEditor::OnPropertiesPageChange,
+                         &TFrameGlobalObjectEditor::SetOnPropertiesPageChange),
+               [&pLink, pShow](TObject *Sender) {
+                   pShow();
+                   pLink.CallKept(Sender);
+               });
+    pShow();
+}
+
 void tBrelmGlobalArray::SetErrorFrameVisible(bool pVisible)
 {
     fErrorFrameVisible = pVisible;
@@ -190,6 +205,9 @@ void tBrelmGlobalArray::ShowObjectRow(int pRow)
     fEditor->SetCell(cIDCol, pRow, QString::number(object->VisibleID()));
     for (int col = cFirstPanelCol; col < fEditor->ColCount(); ++col)
         fEditor->SetCell(col, pRow, object->ValidOnPanel(ColumnNode(col)) ? cMarked : cUnmarked);
+    // A locked object's row offers nothing to change; rows move when the list is sorted.
+    for (int col = 0; col < fEditor->ColCount(); ++col)
+        fEditor->SetCellEnabled(col, pRow, object->Editable());
 }
 
 void tBrelmGlobalArray::ShowBlankRow()
@@ -429,7 +447,7 @@ void tBrelmGlobalArray::EditorSelectCell(TObject *, int Col, int Row, bool &)
     tBrelmGlobalObject *object = RowObject(Row);
     fAnchorRow = ActiveChild() + 1;
     SetActiveChild(object ? Row - 1 : -1);
-    if (object && Col >= cFirstPanelCol)
+    if (object && object->Editable() && Col >= cFirstPanelCol)
         if (tBrelmNode *node = ColumnNode(Col)) {
             if (fEditor->Cell(Col, Row) == cMarked) {
                 if (object->CanUnregisterNode(node))
@@ -624,9 +642,13 @@ bool tBrelmGlobalArray::ConfirmUnregister(const QList<tBrelmNode *> &pNodes, boo
 
 void tBrelmGlobalArray::ToggleNodes(int pCol, const QList<tBrelmNode *> &pNodes)
 {
-    if (Count() == 0 || pNodes.isEmpty())
+    // Locked objects keep their panels; the first object that can change tells the way.
+    int first = 1;
+    while (first <= Count() && !RowObject(first)->Editable())
+        ++first;
+    if (first > Count() || pNodes.isEmpty())
         return;
-    const bool leave = fEditor->Cell(pCol, 1) == cMarked;
+    const bool leave = fEditor->Cell(pCol, first) == cMarked;
     // Taking every object off the panels drops them from the devices that use them there:
     // the user sees those devices first.
     if (leave && !ConfirmUnregister(pNodes, pNodes.size() > 1))
@@ -635,6 +657,8 @@ void tBrelmGlobalArray::ToggleNodes(int pCol, const QList<tBrelmNode *> &pNodes)
         const tUndoGroup step(SiteUndoStep(this));
         for (int i = 0; i < Count(); ++i)
             for (tBrelmNode *node : pNodes) {
+                if (!GetGlobalObject(i)->Editable())
+                    continue;
                 if (leave)
                     GetGlobalObject(i)->UnregisterNode(node);
                 else
@@ -801,24 +825,16 @@ bool tBrelmGlobalObject::MarkDifferences(tBrelmGlobalObject *pActive)
     return true;
 }
 
-void tBrelmGlobalObject::ForgetRows(int pSlot)
-{
-    if (TKovVariableEditor *row = std::exchange(fDisablementEditors[pSlot], nullptr)) {
-        row->SetOnChange({});
-        row->SetOnLabelClick({});
-    }
-}
-
 void tBrelmGlobalObject::ClearToEditors()
 {
-    ForgetRows(0);
+    ForgetRows({fDisablementEditors}, 0);
     fToEditor = nullptr;
     fToIndex = 0;
 }
 
 void tBrelmGlobalObject::ClearFieldEditors()
 {
-    ForgetRows(1);
+    ForgetRows({fDisablementEditors}, 1);
     fFieldEditor = nullptr;
     fFieldIndex = 0;
 }
@@ -856,17 +872,30 @@ void tBrelmGlobalObject::AddOrUpdateExtraEditors2(TKovVariableEditorList *pToEdi
     });
 }
 
+void tBrelmGlobalObject::ForgetRows(std::initializer_list<QPointer<TKovVariableEditor> *> pRows, int pSlot)
+{
+    for (QPointer<TKovVariableEditor> *rows : pRows)
+        if (TKovVariableEditor *row = std::exchange(rows[pSlot], nullptr)) {
+            row->SetOnChange({});
+            row->SetOnLabelClick({});
+            row->SetEnabled(true);
+        }
+}
+
+QString AllPanelsRange()
+{
+    const tSkelt4PgmCfg *cfg = PgmCfg();
+    return QStringLiteral("1-") + QString::number(cfg ? cfg->MaxPanelsInSystem() : tRVXList::MaxMember);
+}
+
 void tBrelmGlobalObject::ChooseDisablement()
 {
     tBrelmFile *site = BrelmFile();
     auto *groups = site ? dynamic_cast<tBrelmGlobalArray *>(site->Member(sm_InputGroups)) : nullptr;
     if (!groups)
         return;
-    const tSkelt4PgmCfg *cfg = PgmCfg();
-    const QString panels =
-        QStringLiteral("1-") + QString::number(cfg ? cfg->MaxPanelsInSystem() : tRVXList::MaxMember);
     tBrelmGlobalObject *current = fDisablementTrigger->GlobalObject();
-    tBrelmGlobalObject *choice = groups->SelectFromList(true, current, panels, nullptr);
+    tBrelmGlobalObject *choice = groups->SelectFromList(true, current, AllPanelsRange(), nullptr);
     if (choice == current)
         return;
     fDisablementTrigger->SetGlobalObject(choice);

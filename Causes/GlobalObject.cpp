@@ -569,9 +569,25 @@ void tBrelmGlobalArray::SetActiveChildObject(tBrelmGlobalObject *pObject)
     MarkOnlyActiveRow();
 }
 
+namespace {
+
+// Locked objects stay at the top in their order: their position is what marks them locked
+// when the document is read again.
+bool LockedFirst(const tKovBaseProperty *pLeft, const tKovBaseProperty *pRight, bool &pBefore)
+{
+    const bool leftLocked = !static_cast<const tBrelmGlobalObject *>(pLeft)->Editable();
+    const bool rightLocked = !static_cast<const tBrelmGlobalObject *>(pRight)->Editable();
+    pBefore = leftLocked && !rightLocked;
+    return leftLocked || rightLocked;
+}
+
+} // namespace
+
 void tBrelmGlobalArray::SortByName()
 {
     Children()->Sort([](const tKovBaseProperty *pLeft, const tKovBaseProperty *pRight) {
+        if (bool before = false; LockedFirst(pLeft, pRight, before))
+            return before;
         const auto *left = static_cast<const tBrelmGlobalObject *>(pLeft);
         const auto *right = static_cast<const tBrelmGlobalObject *>(pRight);
         return left->Name().compare(right->Name(), Qt::CaseInsensitive) < 0;
@@ -582,6 +598,8 @@ void tBrelmGlobalArray::SortByName()
 void tBrelmGlobalArray::SortByID()
 {
     Children()->Sort([](const tKovBaseProperty *pLeft, const tKovBaseProperty *pRight) {
+        if (bool before = false; LockedFirst(pLeft, pRight, before))
+            return before;
         return static_cast<const tBrelmGlobalObject *>(pLeft)->IDValue() <
                static_cast<const tBrelmGlobalObject *>(pRight)->IDValue();
     });

@@ -79,6 +79,10 @@ QString ExpandIDPlaceholders(const QString &pText, char pLetter, int pID, int pC
 // A grid cell shows a mark (untranslated; nullptr clears it) in the error look.
 void ShowCellMark(TKovGeneralGrid *pGrid, int pCol, int pRow, const char *pMark);
 
+// The panels a selection of site-wide objects may name: "1-" and the definition
+// document's "Max Panels In System".
+QString AllPanelsRange();
+
 // The site's undo manager for one step of changes to pObject; nullptr (no grouping) while
 // the document is read or outside a site.
 tUndoRedo *SiteUndoStep(const tKovBaseProperty *pObject);
@@ -180,6 +184,9 @@ public:
     // --- what the kinds change
     // Whether the object may leave the panel.
     virtual bool CanUnregisterNode(tBrelmNode *pNode) { return true; }
+    // "Move Devices to..." for the picked sub-devices with this object as the current one;
+    // whether devices moved. Only the kinds whose members are devices move any.
+    virtual bool IncludeDevicesIn(const std::vector<TObject *> &pObjects) { return false; }
     // A double-click on an error entry of "Move Devices to..." that names a sub-device
     // (pErrorObject); the kinds whose members are devices show it.
     virtual void OnDeviceIncludeInDoubleClick(TObject *Sender, TObject *pErrorObject) {}
@@ -238,6 +245,9 @@ protected:
                                          const QString &pLabel);
     // The editor's label shows that the setting differs among the selected objects.
     static void MarkLabel(TKovVariableEditor *pEditor);
+    // The kind's own rows (pairs: the property page's and the second page's) of one list let
+    // go of the object, ready for the next one.
+    static void ForgetRows(std::initializer_list<QPointer<TKovVariableEditor> *> pRows, int pSlot);
     // Which of the two remembered lists pList is: 0 the property page, 1 the second page.
     int EditorSlot(const TKovVariableEditorList *pList) const { return pList && pList == fFieldEditor ? 1 : 0; }
 
@@ -245,8 +255,6 @@ private:
     void MakeChildren();
     // The kind's default name for the object's position.
     QString DefaultName() const;
-    // The disablement row of one of the two lists lets go of the object.
-    void ForgetRows(int pSlot);
     // The disablement chooser behind the disablement row's button.
     void ChooseDisablement();
     QString DisablementButtonText() const;
@@ -477,6 +485,12 @@ public:
     void AfterLoad() override;
     // The lists add nothing to the document check: their problems are marks in the grid.
     void CheckErrors(int &pErrorCount, int &pWarningCount, int &pHintCount, tErrorList *pErrors) override {}
+
+protected:
+    // While pFollow, pShow runs now and whenever the user turns the frame's property pages
+    // (the device page of the kinds whose members are devices is filled when shown); pLink
+    // holds the frame's event, given back first.
+    void FollowPropertiesPage(TEventLink<TNotifyEvent> &pLink, bool pFollow, const std::function<void()> &pShow);
 
 private:
     void BuildListOf(TStringList &pList, bool pIncludeNew, tKovBaseProperty *pRestrictToObject,

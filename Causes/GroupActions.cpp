@@ -184,24 +184,15 @@ bool tGroupAction::MarkDifferences(tBrelmGlobalObject *pActive)
     return differs;
 }
 
-void tGroupAction::ForgetRows(int pSlot)
-{
-    for (QPointer<TKovVariableEditor> *rows : {fToneEditors, fVolumeEditors})
-        if (TKovVariableEditor *row = std::exchange(rows[pSlot], nullptr)) {
-            row->SetOnChange({});
-            row->SetOnLabelClick({});
-        }
-}
-
 void tGroupAction::ClearToEditors()
 {
-    ForgetRows(0);
+    ForgetRows({fToneEditors, fVolumeEditors}, 0);
     tVerbDetail::ClearToEditors();
 }
 
 void tGroupAction::ClearFieldEditors()
 {
-    ForgetRows(1);
+    ForgetRows({fToneEditors, fVolumeEditors}, 1);
     tVerbDetail::ClearFieldEditors();
 }
 

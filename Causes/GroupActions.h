@@ -51,7 +51,6 @@ private:
     // The tone names of the map, and the name of the present sound.
     QStringList ToneNames() const;
     QString ToneName() const;
-    void ForgetRows(int pSlot);
 
     tKovIntegerProperty *fVolume = nullptr;
     tKovMappedEnum *fSound = nullptr;

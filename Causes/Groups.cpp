@@ -1,5 +1,6 @@
 #include "Causes/Groups.h"
 
+#include "App/Frames/BrelmErrorObjects.h"
 #include "Definitions/PgmCfg.h"
 #include "Lib/Property/FileProperty.h"
 #include "Site/BrelmFile.h"
@@ -51,6 +52,51 @@ bool tGroup::CanUnregisterNode(tBrelmNode *pNode)
 {
     tBrelmFile *site = BrelmFile();
     return DeviceKind() == lf_None || !site || site->CanDisassociate(pNode, this, DeviceKind());
+}
+
+namespace {
+
+QString CheckText(bool pValue)
+{
+    return pValue ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+}
+
+} // namespace
+
+void tGroup::FlagRow(TKovVariableEditorList *pList, int &pIndex, const QString &pLabel, tFlagOf pFlag,
+                     QPointer<TKovVariableEditor> *pRows)
+{
+    const int slot = EditorSlot(pList);
+    TKovVariableEditor *row = EditorRow(pList, pIndex, vesCheckbox, pLabel);
+    pRows[slot] = row;
+    row->SetText(CheckText(pFlag(this)->ValueAsBool()));
+    const TWeakRef<tGroup> self(this);
+    const auto copy = [self, pFlag](TObject *) {
+        tGroup *group = self.Get();
+        if (tBrelmGlobalArray *list = group ? group->OwnerAsBrelmGlobalArray() : nullptr)
+            list->CopyToSelection([pFlag](tBrelmGlobalObject *pTarget, tBrelmGlobalObject *pActive) {
+                pFlag(static_cast<tGroup *>(pTarget))->SetValueAsBool(pFlag(static_cast<tGroup *>(pActive))->ValueAsBool());
+            });
+    };
+    row->SetOnChange([self, pFlag, pRows, slot, copy](TObject *pSender) {
+        if (!self.Get())
+            return;
+        const QString text = static_cast<TKovVariableEditor *>(pSender)->Text();
+        pFlag(self.Get())->SetValueAsBool(text == QLatin1String("TRUE"));
+        if (TKovVariableEditor *twin = pRows[1 - slot])
+            twin->SetText(text);
+        copy(pSender);
+    });
+    row->SetOnLabelClick(copy);
+}
+
+bool tGroup::MarkFlag(const tGroup *pActive, tFlagOf pFlag, QPointer<TKovVariableEditor> *pActiveRows) const
+{
+    if (pFlag(this)->ValueAsBool() == pFlag(pActive)->ValueAsBool())
+        return false;
+    MarkLabel(pActiveRows[0]);
+    MarkLabel(pActiveRows[1]);
+    return true;
 }
 
 // ---------------------------------------------------------------------------------
@@ -493,6 +539,71 @@ void tOutputGroup::ImportFile(const QStringList &, int &pIndex, tBrelmNode *, co
     fSendToKESH->SetValueAsBool(pList.Strings(4) == QLatin1String("1"));
 }
 
+void tOutputGroup::AddOrUpdateExtraEditors2(TKovVariableEditorList *pToEditor, int &pIndex)
+{
+    tGroup::AddOrUpdateExtraEditors2(pToEditor, pIndex);
+    if (!pToEditor)
+        return;
+    const QString ask = QStringLiteral(" ?");
+    FlagRow(pToEditor, pIndex, Translate(QStringLiteral("Silenceable")) + ask,
+            [](const tGroup *g) { return static_cast<const tOutputGroup *>(g)->fSilenceable; }, fSilenceableEditors);
+    FlagRow(pToEditor, pIndex, Translate(QStringLiteral("Normalise on reset")) + ask,
+            [](const tGroup *g) { return static_cast<const tOutputGroup *>(g)->fNormOnReset; }, fNormOnResetEditors);
+    FlagRow(pToEditor, pIndex, Translate(QStringLiteral("Send to KESH")) + ask,
+            [](const tGroup *g) { return static_cast<const tOutputGroup *>(g)->fSendToKESH; }, fSendToKESHEditors);
+}
+
+bool tOutputGroup::MarkDifferences(tBrelmGlobalObject *pActive)
+{
+    bool differs = tGroup::MarkDifferences(pActive);
+    auto *active = dynamic_cast<tOutputGroup *>(pActive);
+    if (!active)
+        return differs;
+    differs |= MarkFlag(
+        active, [](const tGroup *g) { return static_cast<const tOutputGroup *>(g)->fSilenceable; },
+        active->fSilenceableEditors);
+    differs |= MarkFlag(
+        active, [](const tGroup *g) { return static_cast<const tOutputGroup *>(g)->fNormOnReset; },
+        active->fNormOnResetEditors);
+    differs |= MarkFlag(
+        active, [](const tGroup *g) { return static_cast<const tOutputGroup *>(g)->fSendToKESH; },
+        active->fSendToKESHEditors);
+    return differs;
+}
+
+void tOutputGroup::ClearToEditors()
+{
+    ForgetRows({fSilenceableEditors, fNormOnResetEditors, fSendToKESHEditors}, 0);
+    tGroup::ClearToEditors();
+}
+
+void tOutputGroup::ClearFieldEditors()
+{
+    ForgetRows({fSilenceableEditors, fNormOnResetEditors, fSendToKESHEditors}, 1);
+    tGroup::ClearFieldEditors();
+}
+
+bool tOutputGroup::IncludeDevicesIn(const std::vector<TObject *> &pObjects)
+{
+    tBrelmFile *site = BrelmFile();
+    auto *list = dynamic_cast<tOutputGroups *>(OwnerAsBrelmGlobalArray());
+    if (!site || !list || !site->IncludeDevicesIn(pObjects, this, {lf_Zone, lf_Output}, lf_Output, list->ErrorFrame()))
+        return false;
+    list->SetActiveChildObject(this);
+    list->ShowOutputGroupDevices();
+    return true;
+}
+
+void tOutputGroup::OnDeviceIncludeInDoubleClick(TObject *, TObject *pErrorObject)
+{
+    // An entry may name the sub-device through a payload.
+    if (const auto *payload = dynamic_cast<const tBrelmErrorObject *>(pErrorObject))
+        pErrorObject = payload->ErrorObject();
+    const auto *list = dynamic_cast<tOutputGroups *>(OwnerAsBrelmGlobalArray());
+    if (TFrameOutputGroupEditor *frame = list ? list->OutputGroupFrame() : nullptr)
+        frame->SelectSubdevice(pErrorObject);
+}
+
 // ---------------------------------------------------------------------------------
 // The lists
 
@@ -571,4 +682,33 @@ tOutputGroups::tOutputGroups(const QString &pPropertyName, const QString &pIndex
 tOutputGroup *tOutputGroups::GetOutputGroup(int i) const
 {
     return dynamic_cast<tOutputGroup *>(GetItem(i));
+}
+
+tOutputGroup *tOutputGroups::ActiveOutputGroup() const
+{
+    return dynamic_cast<tOutputGroup *>(ActiveChildObject());
+}
+
+TFrameOutputGroupEditor *tOutputGroups::OutputGroupFrame() const
+{
+    return qobject_cast<TFrameOutputGroupEditor *>(EditorFrame());
+}
+
+void tOutputGroups::ShowOutputGroupDevices()
+{
+    if (tBrelmFile *site = BrelmFile())
+        site->ShowPlacedDevices(OutputGroupFrame(), ActiveOutputGroup(), lf_Output);
+}
+
+void tOutputGroups::SetEditorFrame(TFrameGlobalObjectEditor *pFrame)
+{
+    fPageChangeLink.GiveBack();
+    tGroups::SetEditorFrame(pFrame);
+    FollowPropertiesPage(fPageChangeLink, OutputGroupFrame() != nullptr, [this] { ShowOutputGroupDevices(); });
+}
+
+void tOutputGroups::ApplyActiveChild(int pIndex)
+{
+    tGroups::ApplyActiveChild(pIndex);
+    ShowOutputGroupDevices();
 }

@@ -25,6 +25,16 @@ public:
 protected:
     // The kind of reference through which devices are placed in the group.
     virtual tLoopFieldPointerTypeEnum DeviceKind() const { return lf_None; }
+
+    // A flag of a group (kinds pass a function that finds it).
+    using tFlagOf = tKovBooleanProperty *(*)(const tGroup *pGroup);
+    // A check-box row of a flag in pList; pRows keeps the row of each of the two lists. A
+    // change stores the flag, shows it on the other list's row and copies it to the other
+    // selected groups; so does a click on the label.
+    void FlagRow(TKovVariableEditorList *pList, int &pIndex, const QString &pLabel, tFlagOf pFlag,
+                 QPointer<TKovVariableEditor> *pRows);
+    // Marks the flag's labels on pActive's rows when this group's flag differs; whether it does.
+    bool MarkFlag(const tGroup *pActive, tFlagOf pFlag, QPointer<TKovVariableEditor> *pActiveRows) const;
 };
 
 enum tInputGroupStyle { igs_Classic, igs_Switch, igs_AND };
@@ -191,12 +201,26 @@ public:
 
     void Clear() override;
 
+    // After the common rows, check boxes for the three flags.
+    void AddOrUpdateExtraEditors2(TKovVariableEditorList *pToEditor, int &pIndex) override;
+    bool MarkDifferences(tBrelmGlobalObject *pActive) override;
+    void ClearToEditors() override;
+    void ClearFieldEditors() override;
+    // "Move Devices to..." offering zones and output groups; when devices moved the group
+    // becomes the active one and its devices are shown again.
+    bool IncludeDevicesIn(const std::vector<TObject *> &pObjects) override;
+    // The output group editor selects the sub-device that an error entry names.
+    void OnDeviceIncludeInDoubleClick(TObject *Sender, TObject *pErrorObject) override;
+
 protected:
     tLoopFieldPointerTypeEnum DeviceKind() const override { return lf_Output; }
 
 private:
     void Setup();
 
+    QPointer<TKovVariableEditor> fSilenceableEditors[2];
+    QPointer<TKovVariableEditor> fNormOnResetEditors[2];
+    QPointer<TKovVariableEditor> fSendToKESHEditors[2];
     tKovBooleanProperty *fSilenceable = nullptr;
     tKovBooleanProperty *fNormOnReset = nullptr;
     tKovBooleanProperty *fSendToKESH = nullptr;
@@ -232,6 +256,14 @@ public:
     tOutputGroups(const QString &pPropertyName, tKovCompoundProperty *pOwner);
     tOutputGroups(const QString &pPropertyName, const QString &pIndex, tKovCompoundProperty *pOwner);
     tOutputGroup *GetOutputGroup(int i) const;
+    tOutputGroup *ActiveOutputGroup() const;
+
+    // The output group editor frame (nullptr for another frame, such as the supergroups').
+    TFrameOutputGroupEditor *OutputGroupFrame() const;
+    // Its device page shows the sub-devices placed in the active group.
+    void ShowOutputGroupDevices();
+    void SetEditorFrame(TFrameGlobalObjectEditor *pFrame) override;
+    void ApplyActiveChild(int pIndex) override;
 
 protected:
     // For the supergroup list, which is an output group list of its own class.
@@ -239,4 +271,7 @@ protected:
                   const tBrelmGlobalListKind &pKind);
     tOutputGroups(const QString &pPropertyName, const QString &pIndex, tKovCompoundProperty *pOwner,
                   const tKovBasePropertyClass *pClass, const tBrelmGlobalListKind &pKind);
+
+private:
+    TEventLink<TNotifyEvent> fPageChangeLink;
 };

@@ -137,16 +137,7 @@ void tBrelmZoneList::SetEditorFrame(TFrameGlobalObjectEditor *pFrame)
 {
     fPageChangeLink.GiveBack();
     tBrelmGlobalArray::SetEditorFrame(pFrame);
-    if (TFrameZoneEditor *frame = ZoneFrame()) {
-        fPageChangeLink.Take(EventSlot(static_cast<TFrameGlobalObjectEditor *>(frame),
-                                       &TFrameGlobalObjectEditor::OnPropertiesPageChange,
-                                       &TFrameGlobalObjectEditor::SetOnPropertiesPageChange),
-                             [this](TObject *Sender) {
-                                 ShowDevices();
-                                 fPageChangeLink.CallKept(Sender);
-                             });
-        ShowDevices();
-    }
+    FollowPropertiesPage(fPageChangeLink, ZoneFrame() != nullptr, [this] { ShowDevices(); });
 }
 
 void tBrelmZoneList::ApplyActiveChild(int pIndex)

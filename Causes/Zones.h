@@ -18,7 +18,7 @@ public:
     // "Move Devices to..." for the sub-devices with this zone as the current object,
     // offering zones, input groups and output groups; when devices moved the zone becomes
     // the active one and its devices are shown again.
-    bool IncludeDevicesIn(const std::vector<TObject *> &pObjects);
+    bool IncludeDevicesIn(const std::vector<TObject *> &pObjects) override;
 
     // Every "<z>", then every "<Z>", stands for the zone's ID.
     QString ExpandText(const QString &pText) const override;

@@ -7,6 +7,7 @@
 #include "Causes/ModeList.h"
 #include "Causes/PulsePatterns.h"
 #include "Causes/Supergroups.h"
+#include "Causes/Sequences.h"
 #include "Causes/Zones.h"
 #include "Comms/BrelmDiskFile.h"
 #include "Definitions/PgmCfg.h"
@@ -126,6 +127,8 @@ tBrelmFile::tBrelmFile(const QString &pPropertyName, tUndoRedo *pUndoRedo)
     SetMember(sm_AccessLevels, fAccessLevelList);
     fGroupActionList = NewChild<tGroupActionList>(QStringLiteral("Group Action List"), this);
     SetMember(sm_GroupActionList, fGroupActionList);
+    fSequences = NewChild<tSequenceList>(QStringLiteral("Sequences"), this);
+    SetMember(sm_Sequences, fSequences);
     fLogo = NewChild<tLogoFile>(QStringLiteral("Logo"), this);
     fLogo->SetSaveWithFile(false);
     fLogoData = NewChild<tMemoProperty>(QStringLiteral("Logo Data"), this);

@@ -26,9 +26,11 @@ class tInputSuperGroupList;
 class tBrelmGlobalObject;
 class tBrelmModeList;
 class tBrelmZone;
+class TFrameDeviceGroupEditor;
 class tBrelmZoneList;
 class tGroupActionList;
 class tPulsePatternList;
+class tSequenceList;
 class tUndoRedo;
 
 // The site's text files that travel to panels as record 301, in the order they are sent.
@@ -74,6 +76,7 @@ public:
     tCauseAndEffects *CauseAndEffects() const { return fCauseAndEffects; }
     tBrelmSuperGroupList *SuperGroupList() const { return fSuperGroupList; }
     tInputSuperGroupList *InputSuperGroupList() const { return fInputSuperGroupList; }
+    tSequenceList *Sequences() const { return fSequences; }
 
     // The site-wide list in a place; nullptr while the site has none there.
     tBrelmSiteMember *Member(tSiteMemberSlot pSlot) const { return fMembers[pSlot]; }
@@ -135,6 +138,10 @@ public:
     // When the zone editor frame shows its device page: the page lists the sub-devices of
     // every node placed in pZone (nothing for nullptr), and its include button acts on pZone.
     void ShowZoneDevices(tBrelmZone *pZone);
+    // The device page of pFrame, while it is the page shown, lists the sub-devices placed
+    // in pObject as pKind, and its include button moves the picked ones through pObject.
+    void ShowPlacedDevices(TFrameDeviceGroupEditor *pFrame, tBrelmGlobalObject *pObject,
+                           tLoopFieldPointerTypeEnum pKind);
     // "Move Devices to...", one undo step: the user picks an object of pPages (starting on
     // pDefaultPage; new ones allowed) and the sub-devices pObjects take it as their zone,
     // input group or output group; a sub-device that cannot is a warning. False when the
@@ -294,6 +301,7 @@ private:
     tCauseAndEffects *fCauseAndEffects = nullptr;
     tBrelmSuperGroupList *fSuperGroupList = nullptr;
     tInputSuperGroupList *fInputSuperGroupList = nullptr;
+    tSequenceList *fSequences = nullptr;
 
     std::array<tBrelmSiteMember *, sm_Count> fMembers{};
     tUndoRedo *fUndoRedo;

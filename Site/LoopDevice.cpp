@@ -433,9 +433,9 @@ bool tLoopDevice::HasMultipleFaultGroups() const
 namespace {
 
 template <class P>
-bool AnySubDevice(const tLoopDevice *pDevice, P pTest)
+bool AnySubDevice(const tLoopDevice *pDevice, P pTest, int pFirstSub = 0)
 {
-    for (int i = 0; i < pDevice->SubDevices()->Count(); ++i)
+    for (int i = pFirstSub; i < pDevice->SubDevices()->Count(); ++i)
         if (const tLoopSubDevice *sub = pDevice->GetSubDevice(i); sub && pTest(sub))
             return true;
     return false;
@@ -455,7 +455,8 @@ bool tLoopDevice::SupportsInputGroups() const
 
 bool tLoopDevice::SupportsOutputGroups() const
 {
-    return AnySubDevice(this, [](const tLoopSubDevice *s) { return s->IOType() == sdt_Output; });
+    // As FirstOutputGroup: the device itself is no output of its own.
+    return AnySubDevice(this, [](const tLoopSubDevice *s) { return s->IOType() == sdt_Output; }, 1);
 }
 
 bool tLoopDevice::SupportsDisablementGroups() const

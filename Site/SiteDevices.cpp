@@ -39,24 +39,30 @@ tBrelmDevicePlacement *PlacementOf(const TObject *pSubDevice)
 
 void tBrelmFile::ShowZoneDevices(tBrelmZone *pZone)
 {
-    auto *frame = qobject_cast<TFrameZoneEditor *>(fZoneList ? fZoneList->EditorFrame() : nullptr);
-    if (!frame || frame->PageControlProperties()->currentWidget() != frame->TabSheetDevices())
+    ShowPlacedDevices(qobject_cast<TFrameZoneEditor *>(fZoneList ? fZoneList->EditorFrame() : nullptr), pZone, lf_Zone);
+}
+
+void tBrelmFile::ShowPlacedDevices(TFrameDeviceGroupEditor *pFrame, tBrelmGlobalObject *pObject,
+                                   tLoopFieldPointerTypeEnum pKind)
+{
+    if (!pFrame || pFrame->PageControlProperties()->currentWidget() != pFrame->TabSheetDevices())
         return;
-    if (pZone)
-        frame->SetOnIncludeSelectionIn([zone = TWeakRef<tBrelmZone>(pZone)](const std::vector<TObject *> &pObjects) {
-            if (tBrelmZone *target = zone.Get())
-                target->IncludeDevicesIn(pObjects);
-        });
+    if (pObject)
+        pFrame->SetOnIncludeSelectionIn(
+            [object = TWeakRef<tBrelmGlobalObject>(pObject)](const std::vector<TObject *> &pObjects) {
+                if (tBrelmGlobalObject *target = object.Get())
+                    target->IncludeDevicesIn(pObjects);
+            });
     else
-        frame->SetOnIncludeSelectionIn({});
-    frame->ClearDevices();
-    if (!pZone)
+        pFrame->SetOnIncludeSelectionIn({});
+    pFrame->ClearDevices();
+    if (!pObject)
         return;
     for (int i = 0; i < fNodeList->NodeCount(); ++i) {
         const tBrelmNode *node = fNodeList->GetNode(i);
-        for (const tPlacedSubDevice &device : node->SubDevicesPlacedIn(pZone, lf_Zone))
-            frame->AddDevice(node->ID(), device.Loop, device.Address, device.Index, device.ImageIndex, device.Name,
-                             device.SubDevice);
+        for (const tPlacedSubDevice &device : node->SubDevicesPlacedIn(pObject, pKind))
+            pFrame->AddDevice(node->ID(), device.Loop, device.Address, device.Index, device.ImageIndex, device.Name,
+                              device.SubDevice);
     }
 }
 

@@ -413,3 +413,33 @@ void TFrameInputGroupEditor::SetOnMirrorToOGs(TNotifyEvent p)
 {
     TControlEvents::Of(fBitBtnMirrorToOGs)->SetOnClick(std::move(p));
 }
+
+// ---------------------------------------------------------------------------------
+// TFrameSequenceEditor
+
+TFrameSequenceEditor::TFrameSequenceEditor(QWidget *pParent)
+    : TFrameGlobalObjectEditor(pParent),
+      fLabelSequenceSteps(new QLabel(QStringLiteral("Action Sequence Steps"), TabSheetProperties())),
+      fKovGeneralGridSequenceSteps(new TKovGeneralGrid(TabSheetProperties()))
+{
+    setObjectName(QStringLiteral("FrameSequenceEditor"));
+    fLabelSequenceSteps->setObjectName(QStringLiteral("LabelSequenceSteps"));
+    fKovGeneralGridSequenceSteps->setObjectName(QStringLiteral("KovGeneralGridSequenceSteps"));
+    SetErrorLook(fKovGeneralGridSequenceSteps);
+    fKovGeneralGridSequenceSteps->SetColCount(4);
+    fKovGeneralGridSequenceSteps->SetRowCount(2);
+    fKovGeneralGridSequenceSteps->SetFixedCols(1);
+    fKovGeneralGridSequenceSteps->SetFixedRows(1);
+    const int character = fKovGeneralGridSequenceSteps->fontMetrics().averageCharWidth();
+    fEditorSeq = NewEditor(this, "KovGridEditorSeq", fKovGeneralGridSequenceSteps, 0, esNone,
+                           {QStringLiteral("Seq")}, 5 * character);
+    fEditorPredelay = NewEditor(this, "KovGridEditorPredelay", fKovGeneralGridSequenceSteps, 1, esSpinEdit,
+                                {QStringLiteral("Predelay")}, 10 * character);
+    fEditorAction = NewEditor(this, "KovGridEditorAction", fKovGeneralGridSequenceSteps, 2, esDropDownList,
+                              {QStringLiteral("Action")}, 24 * character);
+    fEditorParameter = NewEditor(this, "KovGridEditorParameter", fKovGeneralGridSequenceSteps, 3, esButton,
+                                 {QStringLiteral("Parameter")}, 24 * character);
+    auto *page = qobject_cast<QVBoxLayout *>(TabSheetProperties()->layout());
+    page->addWidget(fLabelSequenceSteps);
+    page->addWidget(fKovGeneralGridSequenceSteps, 1);
+}

@@ -225,8 +225,24 @@ private:
     TKovNETStringGrid *fKovNETStringGridFaultDevices;
 };
 
+// Sequences: below the properties, the "Action Sequence Steps" grid of the active sequence's
+// lines ("Seq", "Predelay", "Action", "Parameter").
 class TFrameSequenceEditor : public TFrameGlobalObjectEditor {
     Q_OBJECT
 public:
-    explicit TFrameSequenceEditor(QWidget *pParent = nullptr) : TFrameGlobalObjectEditor(pParent) {}
+    explicit TFrameSequenceEditor(QWidget *pParent = nullptr);
+
+    QLabel *LabelSequenceSteps() const { return fLabelSequenceSteps; }
+    TKovGeneralGrid *KovGeneralGridSequenceSteps() const { return fKovGeneralGridSequenceSteps; }
+    TKovGridEditor *KovGridEditorPredelay() const { return fEditorPredelay; }
+    TKovGridEditor *KovGridEditorAction() const { return fEditorAction; }
+    TKovGridEditor *KovGridEditorParameter() const { return fEditorParameter; }
+
+private:
+    QLabel *fLabelSequenceSteps;
+    TKovGeneralGrid *fKovGeneralGridSequenceSteps;
+    TKovGridEditor *fEditorSeq;
+    TKovGridEditor *fEditorPredelay;
+    TKovGridEditor *fEditorAction;
+    TKovGridEditor *fEditorParameter;
 };

@@ -48,7 +48,7 @@ TEST_F(GlobalRecords, SetsCarryTheObjectsValidOnTheNodeWithTheirPanelsAndNumbers
     EXPECT_EQ(supers->ImportShareRequest(Node(2)), QStringLiteral("19,REQUEST,7"));
     EXPECT_EQ(all->DisablementCellText(), QStringLiteral(",0"));
     QStringList lines;
-    EXPECT_FALSE(site->ExportRecordSet(br_Sequences, Node(0), lines, nullptr)) << "no such list in the site";
+    EXPECT_FALSE(site->ExportRecordSet(9999, Node(0), lines, nullptr)) << "no list writes such a set";
 }
 
 TEST_F(GlobalRecords, ASetReadBackGivesTheSameLines)

@@ -6,6 +6,7 @@
 #include "Causes/Groups.h"
 
 #include "Causes/LoopFieldPointerType.h"
+#include "Causes/Sequences.h"
 
 #include <functional>
 
@@ -63,8 +64,9 @@ TEST_F(TypedReferences, EachKindPointsIntoItsListOfTheSite)
         {"output group",
          [](tKovCompoundProperty *o) { return NewChild<tOutputGroupPointer>(QStringLiteral("Output"), o); },
          site->CauseAndEffects()->OutputGroups()},
-        {"sequence (not in this site)",
-         [](tKovCompoundProperty *o) { return NewChild<tSequencePointer>(QStringLiteral("Sequence"), o); }, nullptr},
+        {"sequence",
+         [](tKovCompoundProperty *o) { return NewChild<tSequencePointer>(QStringLiteral("Sequence"), o); },
+         site->Sequences()},
         {"group in the creator's list",
          [this](tKovCompoundProperty *o) {
              return NewChild<tGroupPointer>(QStringLiteral("Group"), o, supers->Children());

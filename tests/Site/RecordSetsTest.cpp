@@ -3,6 +3,8 @@
 // its address; the node's share readers.
 #include <optional>
 
+#include <QMap>
+
 #include "Comms/BrelmDiskFile.h"
 #include "common/SiteFixture.h"
 #include "common/TestSupport.h"
@@ -84,6 +86,27 @@ QStringList FixtureNetworkSet(int pPanel, int pSegment, const QStringList &pNotH
         lines.append(flags);
     }
     return lines + QStringList{"120,25,1,3,7,12", "120,END," + panel};
+}
+
+// The fixture's sequence set of one node: record 40 lines of the sequences with the stored
+// IDs given (the three defaults first), each with its eight places.
+QStringList FixtureSequenceSet(int pPanel, std::initializer_list<int> pIDs)
+{
+    const QMap<int, QString> lines{
+        {0, "255,0,20,0"},   {1, "240,0,10,0"},        {2, "240,0,40,0"},
+        {3, "250,0,1,0,0,7,1,5,4,0,0,5,0,30,2,0,0,9,0,0,13,0,10,14,0"},
+        {4, "240,0,7,3,120,16,0"}, {5, "245,0,3,0,60,15,0"}, {6, "200,0,6,0"},
+        {7, "180,15,8,0"},  {8, "180,0,10,0"},        {9, "100,0,11,0"},
+        {10, "230,0,12,4,600,4,0"}, {11, "230,0,12,9"}};
+    const QString panel = QString::number(pPanel);
+    QStringList set{"40,BEGIN," + panel};
+    for (const int id : pIDs) {
+        QString line = "40," + QString::number(id) + "," + lines.value(id);
+        while (line.count(QLatin1Char(',')) < 26)
+            line += QStringLiteral(",0");
+        set.append(line);
+    }
+    return set + QStringList{"40,END," + panel};
 }
 
 class RecordSetRoundTrip : public RecordSets, public ::testing::WithParamInterface<RoundTrip> {};
@@ -367,6 +390,58 @@ INSTANTIATE_TEST_SUITE_P(
         RoundTrip{br_CETree,
                   {"150,BEGIN,1", "150,END,1", "150,BEGIN,3", "150,END,3", "150,BEGIN,7", "150,END,7", "150,BEGIN,12",
                    "150,END,12"},
+                  {}},
+        RoundTrip{br_Sequences,
+                  FixtureSequenceSet(1, {0, 1, 2, 3, 5, 6, 7, 9, 10}) +
+                      FixtureSequenceSet(3, {0, 1, 2, 3, 5, 7, 9, 10, 8}) +
+                      FixtureSequenceSet(7, {0, 1, 2, 3, 6, 9, 4, 11}) +
+                      FixtureSequenceSet(12, {0, 1, 2, 3, 7, 9, 10, 4}),
+                  {},
+                  false,
+                  br_SequenceShares},
+        RoundTrip{br_SequenceShares,
+                  {"152,BEGIN,1",
+                   "152,0,\"SEQ_0\",0,1,3,7,12",
+                   "152,1,\"SEQ_1\",0,1,3,7,12",
+                   "152,2,\"SEQ_2\",0,1,3,7,12",
+                   "152,3,\"Evacuate all\",0,1,3,7,12",
+                   "152,5,\"Supergroup alert\",0,1,3",
+                   "152,6,\"Night mode\",0,1,7",
+                   "152,7,\"Isolate inputs\",0,1,3,12",
+                   "152,9,\"Engineer access\",0,1,3,7,12",
+                   "152,10,\"Voice message\",0,1,3,12",
+                   "152,END,1",
+                   "152,BEGIN,3",
+                   "152,0,\"SEQ_0\",0,1,3,7,12",
+                   "152,1,\"SEQ_1\",0,1,3,7,12",
+                   "152,2,\"SEQ_2\",0,1,3,7,12",
+                   "152,3,\"Evacuate all\",0,1,3,7,12",
+                   "152,5,\"Supergroup alert\",0,1,3",
+                   "152,7,\"Isolate inputs\",0,1,3,12",
+                   "152,9,\"Engineer access\",0,1,3,7,12",
+                   "152,10,\"Voice message\",0,1,3,12",
+                   "152,8,\"Isolate zone\",0,3",
+                   "152,END,3",
+                   "152,BEGIN,7",
+                   "152,0,\"SEQ_0\",0,1,3,7,12",
+                   "152,1,\"SEQ_1\",0,1,3,7,12",
+                   "152,2,\"SEQ_2\",0,1,3,7,12",
+                   "152,3,\"Evacuate all\",0,1,3,7,12",
+                   "152,6,\"Night mode\",0,1,7",
+                   "152,9,\"Engineer access\",0,1,3,7,12",
+                   "152,4,\"Pulse east\",0,7,12",
+                   "152,11,\"Alert tone\",0,7",
+                   "152,END,7",
+                   "152,BEGIN,12",
+                   "152,0,\"SEQ_0\",0,1,3,7,12",
+                   "152,1,\"SEQ_1\",0,1,3,7,12",
+                   "152,2,\"SEQ_2\",0,1,3,7,12",
+                   "152,3,\"Evacuate all\",0,1,3,7,12",
+                   "152,7,\"Isolate inputs\",0,1,3,12",
+                   "152,9,\"Engineer access\",0,1,3,7,12",
+                   "152,10,\"Voice message\",0,1,3,12",
+                   "152,4,\"Pulse east\",0,7,12",
+                   "152,END,12"},
                   {}},
         RoundTrip{br_BinaryFile, FixtureLogoSet(1) + FixtureLogoSet(3) + FixtureLogoSet(7) + FixtureLogoSet(12), {}},
         // Five names per device on the System and normal loops, placeholders expanded (the

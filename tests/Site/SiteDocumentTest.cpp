@@ -26,8 +26,8 @@ TEST_F(SiteDocument, SavesItsBlocksInTheirOrderAndKeepsTheWorkingOnesOut)
             keys.append(line.trimmed());
     EXPECT_EQ(keys, (QStringList{"Object Client", "Object Installer", "Memo Site Notes", "Object Global Defaults",
                                  "ObjectArray Node List", "Object Cause and Effects", "ObjectArray Zone List", "ObjectArray Mode List",
-                           "ObjectArray Supergroup List", "ObjectArray Input Supergroup List", "ObjectArray Pulse Patterns",
-                                 "ObjectArray Group Action List", "Memo Logo Data", "Logo Oversized = FALSE"}));
+                                 "ObjectArray Supergroup List", "ObjectArray Input Supergroup List", "ObjectArray Pulse Patterns",
+                                 "ObjectArray Group Action List", "ObjectArray Sequences", "Memo Logo Data", "Logo Oversized = FALSE"}));
 }
 
 TEST_F(SiteDocument, NewAfterEditsStartsAgainWithOneNode)

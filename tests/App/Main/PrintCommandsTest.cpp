@@ -39,6 +39,8 @@ protected:
     void ShowPage(int pMain, int pNodeSheet = -1)
     {
         window->PageControlMain()->setCurrentIndex(pMain);
+        // The cases name the first node; the fixture opens on its saved active node.
+        window->TabControlPanels()->setCurrentIndex(0);
         if (pNodeSheet >= 0)
             window->PageControlPanelView()->setCurrentIndex(pNodeSheet);
     }
