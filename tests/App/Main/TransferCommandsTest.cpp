@@ -2,6 +2,8 @@
 // panel: a send, a retrieve read into the site, a retrieve cut short (only the sets that
 // came whole are read, the cut one is named), the advanced selector's send with its errors
 // shown, and the SD-card files of the node the page shows.
+#include "Lib/Printer/PrevForm.h"
+#include "Lib/Printer/PrevPrinter.h"
 #include "Platform/RadioGroup.h"
 #include "Site/LogReports.h"
 #include "Site/LoopDevice.h"
@@ -260,8 +262,8 @@ TEST_F(TransferCommands, SDCardFilesAreBuiltForTheShownNodeOnlyOnTheNodeView)
 }
 
 // A newcomer's first session: the fixture opened from the tool bar, a node renamed, its
-// configuration sent to the panel, the rename undone and the site saved (the print preview
-// joins once the reports are wired to the tool bar).
+// configuration sent to the panel, the rename undone and the site saved, after a look at the
+// site report's print preview.
 class NewcomersWalk : public MainWindowWithPanel {};
 
 TEST_F(NewcomersWalk, OpenRenameSendUndoAndSave)
@@ -270,6 +272,16 @@ TEST_F(NewcomersWalk, OpenRenameSendUndoAndSave)
     answers.files = {site};
     window->ActionOpen()->trigger();
     ASSERT_EQ(Site()->FileName(), site);
+    int previewPages = 0;
+    {
+        ModalExec::TScopedHook hook([&](QDialog *pDialog) {
+            if (qobject_cast<TPreviewForm *>(pDialog))
+                previewPages = window->PreviewPrinterMain()->PageNumber();
+            return int(QDialog::Rejected);
+        });
+        window->ActionPrintPreview()->trigger();
+    }
+    EXPECT_GT(previewPages, Nodes()->NodeCount()) << "a page per node and more";
     window->PageControlMain()->setCurrentIndex(TFormMain::mpNodeView);
     window->PageControlPanelView()->setCurrentIndex(TFormMain::npGlobalProperties);
     const int tab = Nodes()->IndexOfNodeWithID(3);
