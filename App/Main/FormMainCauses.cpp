@@ -84,6 +84,13 @@ QWidget *TFormMain::BuildCauseAndEffectsPage()
 
     fFrameCETreeErrors = new TFrameErrorList(page);
     layout->addWidget(fFrameCETreeErrors);
+    // An error that names a tree entry selects it in the view.
+    SetOnShowCETreeEntry([](TObject *pObject) {
+        auto *node = dynamic_cast<tCETreeProperty *>(pObject);
+        if (node)
+            node->Select();
+        return node != nullptr;
+    });
     return page;
 }
 

@@ -2,6 +2,7 @@
 // site's tree, and a document read later shows its tree there.
 #include "MainWindowFixture.h"
 
+#include "App/Frames/BrelmErrorObjects.h"
 #include "Causes/CauseAndEffects.h"
 #include "Lib/Controls/KovVariableEditor.h"
 
@@ -32,6 +33,15 @@ TEST_F(MainWindow, TheCauseAndEffectsPageEditsTheSitesTree)
     view = window->findChild<QTreeWidget *>(QStringLiteral("TreeView1"));
     ASSERT_EQ(view->topLevelItemCount(), 1);
     EXPECT_EQ(view->topLevelItem(0)->childCount(), 1);
+
+    // An error that names a tree entry leads to it: the page shows and the entry is selected.
+    tCETreeProperty *input = Site()->CauseAndEffects()->CETree()->TreeChild(0)->TreeChild(0);
+    view->setCurrentItem(view->topLevelItem(0));
+    window->PageControlMain()->setCurrentIndex(TFormMain::mpSiteDetails);
+    tBrelmCandEError payload(input);
+    window->TransferErrorDblClick(nullptr, window->GetErrors()->Add(es_Error, 0, QStringLiteral("Tree"), &payload));
+    EXPECT_EQ(window->PageControlMain()->currentIndex(), TFormMain::mpCauseAndEffects);
+    EXPECT_EQ(view->currentItem(), view->topLevelItem(0)->child(0));
 }
 
 } // namespace
