@@ -130,6 +130,12 @@ void tCauseAndEffects::SiteRefreshTreeView()
     fCETree->RebuildEditors();
 }
 
+void tCauseAndEffects::SiteUpdateIGStyle(const tKovBaseProperty *pGroup, int pOldStyle)
+{
+    if (const auto *group = dynamic_cast<const tBrelmGlobalObject *>(pGroup))
+        fCETree->UpdateIGStyle(group, pOldStyle);
+}
+
 TFrameErrorList *tCauseAndEffects::FamilyErrorFrame(tBrelmFile *pSite) const
 {
     return pSite ? pSite->CETreeErrorFrame() : nullptr;

@@ -49,6 +49,7 @@ public:
     void SiteUnregisterNode(tBrelmNode *pNode) override { UnregisterNode(pNode); }
     void SiteBuildWhereUsed(const tKovBaseProperty *pObject, QTreeWidget *pView) override;
     void SiteRefreshTreeView() override;
+    void SiteUpdateIGStyle(const tKovBaseProperty *pGroup, int pOldStyle) override;
     TFrameErrorList *FamilyErrorFrame(tBrelmFile *pSite) const override;
 
 private:

@@ -1,5 +1,6 @@
 // The editing of a site-wide list in its editor frame: the object grid (selection mark,
 // name, ID, one column per panel), the panel grid, additions, block addition and deletion.
+#include "App/Frames/BrelmErrorObjects.h"
 #include "App/Frames/FormBlockAddition.h"
 #include "App/Frames/FormLoadErrors.h"
 #include "App/Frames/FrameErrorList.h"
@@ -870,6 +871,26 @@ void tBrelmGlobalObject::AddOrUpdateExtraEditors2(TKovVariableEditorList *pToEdi
         if (tBrelmGlobalObject *object = self.Get(); object && object->fOnDisablementLabelClick)
             object->fOnDisablementLabelClick(pSender);
     });
+}
+
+bool tBrelmGlobalObject::MoveDevicesHere(const std::vector<TObject *> &pObjects, tLoopFieldPointerTypeEnums pPages,
+                                         tLoopFieldPointerTypeEnum pDefaultPage, const std::function<void()> &pShow)
+{
+    tBrelmFile *site = BrelmFile();
+    tBrelmGlobalArray *list = OwnerAsBrelmGlobalArray();
+    if (!site || !list || !site->IncludeDevicesIn(pObjects, this, pPages, pDefaultPage, list->ErrorFrame()))
+        return false;
+    list->SetActiveChildObject(this);
+    pShow();
+    return true;
+}
+
+void tBrelmGlobalObject::SelectErrorSubdevice(TFrameDeviceGroupEditor *pFrame, TObject *pErrorObject)
+{
+    if (const auto *payload = dynamic_cast<const tBrelmErrorObject *>(pErrorObject))
+        pErrorObject = payload->ErrorObject();
+    if (pFrame)
+        pFrame->SelectSubdevice(pErrorObject);
 }
 
 void tBrelmGlobalObject::ForgetRows(std::initializer_list<QPointer<TKovVariableEditor> *> pRows, int pSlot)

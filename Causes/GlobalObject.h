@@ -10,6 +10,7 @@
 // derived from tBrelmGlobalArray, which names the object class and its row of class-level
 // constants (tBrelmGlobalListKind: legal IDs, record numbers, offsets, captions).
 #include "Causes/GlobalObjectPointer.h"
+#include "Causes/LoopFieldPointerType.h"
 #include "Causes/WhereUsedList.h"
 #include "Lib/Property/TypedProperties.h"
 #include "Platform/EventLink.h"
@@ -248,6 +249,14 @@ protected:
     // The kind's own rows (pairs: the property page's and the second page's) of one list let
     // go of the object, ready for the next one.
     static void ForgetRows(std::initializer_list<QPointer<TKovVariableEditor> *> pRows, int pSlot);
+    // "Move Devices to..." for the kinds whose members are devices: the site's dialog offers
+    // pPages, pDefaultPage first; when devices moved the object becomes the active one and
+    // pShow lists its devices again. Whether devices moved.
+    bool MoveDevicesHere(const std::vector<TObject *> &pObjects, tLoopFieldPointerTypeEnums pPages,
+                         tLoopFieldPointerTypeEnum pDefaultPage, const std::function<void()> &pShow);
+    // pFrame's device page selects the sub-device that an error entry names, itself or
+    // through its payload.
+    static void SelectErrorSubdevice(TFrameDeviceGroupEditor *pFrame, TObject *pErrorObject);
     // Which of the two remembered lists pList is: 0 the property page, 1 the second page.
     int EditorSlot(const TKovVariableEditorList *pList) const { return pList && pList == fFieldEditor ? 1 : 0; }
 

@@ -3,6 +3,7 @@
 #include "App/Frames/BrelmErrorObjects.h"
 #include "Definitions/PgmCfg.h"
 #include "Lib/Property/FileProperty.h"
+#include "Lib/Property/UndoRedo.h"
 #include "Site/BrelmFile.h"
 #include "Site/RecordLines.h"
 
@@ -240,6 +241,29 @@ void tInputGroupModalOperations::SetOperationCount(int pCount)
         GetInputGroupModalOperation(i)->Silence()->SetDefaultProperty(fDefaultSilence.Get());
 }
 
+tInputGroupModalOperation *tInputGroupModalOperations::ActiveOperation() const
+{
+    const int active = ActiveChild();
+    return active >= 0 && active < Count() ? GetInputGroupModalOperation(active) : nullptr;
+}
+
+tInputGroupModalOperation *tInputGroupModalOperations::SetActiveChildByMode(tBrelmGlobalObject *pMode)
+{
+    tInputGroupModalOperation *operation = GetInputGroupModalOperationForPanelMode(pMode);
+    if (!operation && pMode) {
+        operation = ActiveOperation();
+        if (!operation || operation->PanelMode()->GlobalObject()) {
+            SetOperationCount(Count() + 1);
+            operation = GetInputGroupModalOperation(Count() - 1);
+        }
+        operation->PanelMode()->SetGlobalObject(pMode);
+    }
+    for (int i = 0; i < Count(); ++i)
+        if (GetInputGroupModalOperation(i) == operation && ActiveChild() != i)
+            SetActiveChild(i);
+    return operation;
+}
+
 // ---------------------------------------------------------------------------------
 // tBaseInputGroup
 
@@ -272,7 +296,18 @@ tInputGroupStyle tBaseInputGroup::IGStyle() const
 
 void tBaseInputGroup::SetIGStyle(tInputGroupStyle pStyle)
 {
+    const tInputGroupStyle old = IGStyle();
+    if (pStyle == old)
+        return;
+    const tUndoGroup step(SiteUndoStep(this));
     fIGStyle2->SetValueAsEnum(pStyle);
+    StyleChanged(old);
+}
+
+void tBaseInputGroup::StyleChanged(tInputGroupStyle pOld)
+{
+    if (tBrelmFile *site = BrelmFile(); site && IGStyle() != pOld)
+        site->UpdateIGStyleInCETree(this, pOld);
 }
 
 void tBaseInputGroup::Clear()
@@ -486,7 +521,9 @@ void tInputGroup::ImportFile(const QStringList &, int &pIndex, tBrelmNode *, con
     }
     bool ok = false;
     const int style = pList.Strings(29).toInt(&ok);
+    const tInputGroupStyle old = IGStyle();
     IGStyleProperty()->SetValueAsInt(ok ? style : 0);
+    StyleChanged(old);
     FixModalOverrides();
 }
 
@@ -585,23 +622,14 @@ void tOutputGroup::ClearFieldEditors()
 
 bool tOutputGroup::IncludeDevicesIn(const std::vector<TObject *> &pObjects)
 {
-    tBrelmFile *site = BrelmFile();
     auto *list = dynamic_cast<tOutputGroups *>(OwnerAsBrelmGlobalArray());
-    if (!site || !list || !site->IncludeDevicesIn(pObjects, this, {lf_Zone, lf_Output}, lf_Output, list->ErrorFrame()))
-        return false;
-    list->SetActiveChildObject(this);
-    list->ShowOutputGroupDevices();
-    return true;
+    return list && MoveDevicesHere(pObjects, {lf_Zone, lf_Output}, lf_Output, [list] { list->ShowOutputGroupDevices(); });
 }
 
 void tOutputGroup::OnDeviceIncludeInDoubleClick(TObject *, TObject *pErrorObject)
 {
-    // An entry may name the sub-device through a payload.
-    if (const auto *payload = dynamic_cast<const tBrelmErrorObject *>(pErrorObject))
-        pErrorObject = payload->ErrorObject();
     const auto *list = dynamic_cast<tOutputGroups *>(OwnerAsBrelmGlobalArray());
-    if (TFrameOutputGroupEditor *frame = list ? list->OutputGroupFrame() : nullptr)
-        frame->SelectSubdevice(pErrorObject);
+    SelectErrorSubdevice(list ? list->OutputGroupFrame() : nullptr, pErrorObject);
 }
 
 // ---------------------------------------------------------------------------------

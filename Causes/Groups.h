@@ -9,7 +9,10 @@
 #include "Lib/Property/DefaultableBoolean.h"
 #include "Lib/Property/EnumProperty.h"
 
+#include <array>
+
 class tInputGroupModalOperation;
+class TFrameInputGroupEditor;
 
 // The base of input groups, output groups and supergroups.
 class tGroup : public tBrelmGlobalObject {
@@ -113,6 +116,12 @@ public:
     void SetDefaultSilenceProperty(tKovSimpleProperty *pProperty);
     // Exactly pCount operations; new ones fall back to the default silence.
     void SetOperationCount(int pCount);
+    // The active operation, nullptr when none.
+    tInputGroupModalOperation *ActiveOperation() const;
+    // The operation for pMode becomes the active one: an active operation that names no
+    // mode takes pMode; when another operation is active, one is added for pMode, so that
+    // no mode loses its operation.
+    tInputGroupModalOperation *SetActiveChildByMode(tBrelmGlobalObject *pMode);
 
 private:
     TWeakRef<tKovSimpleProperty> fDefaultSilence;
@@ -129,23 +138,64 @@ public:
     tKovBooleanProperty *MCPQualifiesDependencies() const { return fMCPQualifiesDependencies; }
     tKovEnum<tInputGroupStyle> *IGStyleProperty() const { return fIGStyle2; }
     tInputGroupStyle IGStyle() const;
+    // A new style converts the states of the group's inputs in the cause-and-effect tree,
+    // in the same undo step.
     void SetIGStyle(tInputGroupStyle pStyle);
 
     void Clear() override;
 
+    // After the common rows: the trigger style and the four flags. A change, or a click on
+    // a label, copies the setting to the other selected groups.
+    void AddOrUpdateExtraEditors2(TKovVariableEditorList *pToEditor, int &pIndex) override;
+    bool MarkDifferences(tBrelmGlobalObject *pActive) override;
+    void ClearToEditors() override;
+    void ClearFieldEditors() override;
+
 protected:
     tLoopFieldPointerTypeEnum DeviceKind() const override { return lf_Input; }
+    // The style was pOld: the site's cause-and-effect tree follows.
+    void StyleChanged(tInputGroupStyle pOld);
+    // The user chose another style on the page: the pages follow.
+    virtual void StyleEdited() { RefreshEditors(); }
     // The four flags of record 14 (fields 17 to 20); pPosition counts the fields read.
     void ImportFlags(const tInfiniteStringList &pList, int pLine, tErrorList *pErrors, TObject *pErrorObject);
 
 private:
     void Setup();
+    // The style and flag rows of one editor list let go of the group.
+    void ForgetOwnRows(int pSlot);
+    // The four flags of the page: label, flag and the rows of the two lists.
+    struct tFlagPage {
+        const char *Label;
+        tFlagOf Flag;
+        QPointer<TKovVariableEditor> (tBaseInputGroup::*Rows)[2];
+    };
+    static const std::array<tFlagPage, 4> &FlagPages();
+    template <tKovBooleanProperty *tBaseInputGroup::*F>
+    static tKovBooleanProperty *FlagOf(const tGroup *pGroup)
+    {
+        return static_cast<const tBaseInputGroup *>(pGroup)->*F;
+    }
 
     tKovBooleanProperty *fAutoClearOnPanelReset = nullptr;
     tKovBooleanProperty *fOutputDelaysApplyToMCPs = nullptr;
     tKovBooleanProperty *fOutputDelaysApplyToDetectors = nullptr;
     tKovBooleanProperty *fMCPQualifiesDependencies = nullptr;
     tKovEnum<tInputGroupStyle> *fIGStyle2 = nullptr;
+    QPointer<TKovVariableEditor> fStyleEditors[2];
+    QPointer<TKovVariableEditor> fAutoClearEditors[2];
+    QPointer<TKovVariableEditor> fDelaysToMCPsEditors[2];
+    QPointer<TKovVariableEditor> fDelaysToDetectorsEditors[2];
+    QPointer<TKovVariableEditor> fMCPQualifiesEditors[2];
+};
+
+// The rows through which one operation is edited: "Cancel Delays on Silence?", the op mode
+// and up to three rows of data, which follow the style and the op mode.
+struct tOperationRows {
+    static constexpr int cDataRows = 3;
+    QPointer<TKovVariableEditor> Silence;
+    QPointer<TKovVariableEditor> OpMode;
+    QPointer<TKovVariableEditor> Data[cDataRows];
 };
 
 class tInputGroup : public tBaseInputGroup {
@@ -170,10 +220,43 @@ public:
     void AfterLoad() override;
     bool Load(const QStringList &pFile, int &pLine, bool pAllowUndo, bool pIsDirty, tErrorList *pErrors) override;
 
+    // --- editors (InputGroupEditors.cpp)
+    // After the base rows, the default operation's rows: its op mode, data and silence are
+    // copied to the other selected groups like the flags.
+    void AddOrUpdateExtraEditors2(TKovVariableEditorList *pToEditor, int &pIndex) override;
+    bool MarkDifferences(tBrelmGlobalObject *pActive) override;
+    void ClearToEditors() override;
+    void ClearFieldEditors() override;
+    // The modal-overrides page: pList shows the rows of the operation for pMode (nullptr
+    // lets go), which becomes the active one. A mode without an operation shows the
+    // default; the first change makes its operation.
+    void ShowModalOverride(TKovVariableEditorList *pList, tBrelmGlobalObject *pMode);
+    // "Move Devices to..." offering zones and input groups; when devices moved the group
+    // becomes the active one and its device pages are shown again.
+    bool IncludeDevicesIn(const std::vector<TObject *> &pObjects) override;
+    // The input group editor selects the sub-device that an error entry names.
+    void OnDeviceIncludeInDoubleClick(TObject *Sender, TObject *pErrorObject) override;
+    // Not while the document is read: the modal-overrides page and the device pages follow.
+    void RefreshEditor() override;
+
+protected:
+    void StyleEdited() override;
+
 private:
     void Setup();
     // The site's modes; nullptr outside a site or without modes.
     tBrelmGlobalArray *ModeList() const;
+    // The operation a row edits: the default one, or the one for the mode shown (nullptr
+    // when it has none).
+    tInputGroupModalOperation *EditedOperation(bool pOverride) const;
+    // Fills pRows from pIndex of pList with pOperation's rows.
+    void OperationRows(TKovVariableEditorList *pList, int &pIndex, bool pOverride, tOperationRows &pRows);
+    // The rows of the operation show its values again.
+    void ShowOperation(bool pOverride);
+    // A row of an operation changed (pData: which data row, -1 silence, -2 op mode).
+    void OperationRowChanged(bool pOverride, int pData, TKovVariableEditor *pRow);
+    // A label of the default operation's rows was clicked: that value goes to the selection.
+    void CopyOperationValue(int pData);
     // The operation written for mode ID pModeID on pPanel (Classic style).
     const tInputGroupModalOperation *OperationFor(int pModeID, const tBrelmNode *pPanel) const;
     // The operation that carries mode ID pModeID: the one for the site's mode of that ID
@@ -183,6 +266,11 @@ private:
     tInputGroupModalOperations *fModalOperations = nullptr;
     tKovObjectArray *fGroupDependencies = nullptr;
     tInputGroupModalOperation *fDefaultModalOperation = nullptr;
+    // The default operation's rows on the two pages; the override's on the modal page.
+    tOperationRows fDefaultRows[2];
+    tOperationRows fOverrideRows;
+    QPointer<TKovVariableEditorList> fOverrideList;
+    TWeakRef<tBrelmGlobalObject> fOverrideMode;
 };
 
 class tOutputGroup : public tGroup {
@@ -248,6 +336,31 @@ public:
     tInputGroups(const QString &pPropertyName, tKovCompoundProperty *pOwner);
     tInputGroups(const QString &pPropertyName, const QString &pIndex, tKovCompoundProperty *pOwner);
     tInputGroup *GetInputGroup(int i) const;
+    tInputGroup *ActiveInputGroup() const;
+
+    // --- the input group editor frame (InputGroupEditors.cpp)
+    // nullptr for another frame.
+    TFrameInputGroupEditor *InputGroupFrame() const;
+    // The modal-overrides page: the site's modes as tabs, seen for a Classic group while
+    // the site has at least two modes, with the rows of the operation for the tab chosen.
+    void ShowModalOverrides();
+    // The device pages show what the page shown asks for about the active group.
+    void ShowInputGroupDevices();
+    // "Mirror Selected to Output Groups", one undo step: each selected group, in row order,
+    // gets a new output group of its name on its panels; then the site shows them.
+    void OnMirrorToOGs(TObject *Sender);
+    void SetEditorFrame(TFrameGlobalObjectEditor *pFrame) override;
+    void ApplyActiveChild(int pIndex) override;
+    // The tabs show the modes again.
+    void SiteModesChanged() override;
+
+private:
+    // The user chose the tab of a mode.
+    void ModeTabChanged(int pTab);
+
+    TEventLink<TNotifyEvent> fPageChangeLink;
+    QMetaObject::Connection fModeTabChange;
+    QMetaObject::Connection fDisablementPageChange;
 };
 
 class tOutputGroups : public tGroups {

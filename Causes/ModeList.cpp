@@ -78,6 +78,18 @@ void tBrelmModeList::DeleteSelected()
     ModesChanged();
 }
 
+void tBrelmModeList::OnCompleteUndo()
+{
+    tBrelmGlobalArray::OnCompleteUndo();
+    ModesChanged();
+}
+
+void tBrelmModeList::OnCompleteRedo()
+{
+    tBrelmGlobalArray::OnCompleteRedo();
+    ModesChanged();
+}
+
 QString tBrelmModeList::SiteObjectNameOnNode(int pID, const tBrelmNode *pNode) const
 {
     const tBrelmMode *mode = FindMode(pID, pNode);

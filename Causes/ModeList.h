@@ -34,6 +34,9 @@ public:
     // The input groups hear of every change of the modes.
     void ModesChanged();
     void DeleteSelected() override;
+    // An undone or redone change of the modes is one too.
+    void OnCompleteUndo() override;
+    void OnCompleteRedo() override;
     QString SiteObjectNameOnNode(int pID, const tBrelmNode *pNode) const override;
 
 protected:

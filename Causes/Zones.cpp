@@ -55,14 +55,8 @@ QStringList tBrelmZone::DevicesUsing(const tBrelmNode *pNode) const
 
 bool tBrelmZone::IncludeDevicesIn(const std::vector<TObject *> &pObjects)
 {
-    tBrelmFile *site = BrelmFile();
     tBrelmZoneList *list = OwnerAsZoneList();
-    if (!site || !list ||
-        !site->IncludeDevicesIn(pObjects, this, {lf_Zone, lf_Input, lf_Output}, lf_Zone, list->ErrorFrame()))
-        return false;
-    list->SetActiveChildObject(this);
-    list->ShowDevices();
-    return true;
+    return list && MoveDevicesHere(pObjects, {lf_Zone, lf_Input, lf_Output}, lf_Zone, [list] { list->ShowDevices(); });
 }
 
 void tBrelmZone::OnDeviceIncludeInDoubleClick(TObject *, TObject *pErrorObject)

@@ -249,6 +249,12 @@ void tBrelmFile::ModesChanged()
         groups->SiteModesChanged();
 }
 
+void tBrelmFile::UpdateIGStyleInCETree(const tKovBaseProperty *pIG, int pIGOldStyle)
+{
+    if (tBrelmSiteMember *causes = fMembers[sm_CauseAndEffects])
+        causes->SiteUpdateIGStyle(pIG, pIGOldStyle);
+}
+
 int tBrelmFile::NodeImage(int pNodeAddress) const
 {
     const tSkelt4PgmCfg *cfg = PgmCfg();

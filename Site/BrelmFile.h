@@ -27,6 +27,7 @@ class tBrelmGlobalObject;
 class tBrelmModeList;
 class tBrelmZone;
 class TFrameDeviceGroupEditor;
+class TFrameInputGroupEditor;
 class tBrelmZoneList;
 class tGroupActionList;
 class tPulsePatternList;
@@ -132,6 +133,9 @@ public:
     void RefreshCETreeView();
     // The modes changed: the input groups hear of it.
     void ModesChanged();
+    // The style of an input group was pIGOldStyle: the cause-and-effect tree converts the
+    // states of the group's inputs.
+    void UpdateIGStyleInCETree(const tKovBaseProperty *pIG, int pIGOldStyle);
 
     // --- the devices of zones and groups (SiteDevices.cpp); the nodes' loops tell which
     // sub-devices an object holds (tBrelmDevicePlacement)
@@ -142,6 +146,12 @@ public:
     // in pObject as pKind, and its include button moves the picked ones through pObject.
     void ShowPlacedDevices(TFrameDeviceGroupEditor *pFrame, tBrelmGlobalObject *pObject,
                            tLoopFieldPointerTypeEnum pKind);
+    // The input group editor's pages about pGroup: "Devices" lists the sub-devices placed in
+    // it (its include button acting on pGroup), "Disablement Activations" the sub-devices it
+    // disables ("Devices") or the site-wide objects whose disablement trigger it is
+    // ("Others": modes, zones, input groups, output groups), "Fault Activations" the
+    // sub-devices whose faults it reports; any other page nothing.
+    void ShowInputGroupDevices(TFrameInputGroupEditor *pFrame, tBrelmGlobalObject *pGroup);
     // "Move Devices to...", one undo step: the user picks an object of pPages (starting on
     // pDefaultPage; new ones allowed) and the sub-devices pObjects take it as their zone,
     // input group or output group; a sub-device that cannot is a warning. False when the
@@ -282,6 +292,9 @@ private:
     // Fills the dialog's list for the tab the user chose.
     void FillSelectTab(int pTab);
     tLoopFieldPointerTypeEnum SelectTabKind(int pTab) const;
+    // Adds to pFrame's device grid the sub-devices that pDevices gives for each node.
+    void AddDevicesOfNodes(TFrameDeviceGroupEditor *pFrame,
+                           const std::function<QList<tPlacedSubDevice>(const tBrelmNode *)> &pDevices) const;
 
     tDeviceEditModeProperty *fDeviceEditMode = nullptr;
     tKovFilePgmStatus *fUndoRedoNavigationHelper = nullptr;

@@ -139,6 +139,10 @@ public:
     {
         return fDevicePlacement ? fDevicePlacement->SubDevicesPlacedIn(pObject, pKind) : QList<tPlacedSubDevice>();
     }
+    QList<tPlacedSubDevice> SubDevicesActivatedBy(const tKovBaseProperty *pObject, tActivationGroup pGroup) const
+    {
+        return fDevicePlacement ? fDevicePlacement->SubDevicesActivatedBy(pObject, pGroup) : QList<tPlacedSubDevice>();
+    }
 
     // The loop-name lines of the panel settings: each loop's address and visible name in
     // list order (a loop whose sub-loop address differs once more under that address), only

@@ -21,6 +21,10 @@ struct tPlacedSubDevice {
     QString Name;
 };
 
+// The input groups of a sub-device besides its own: the one whose activation disables it
+// and the one whose activation reports its fault.
+enum tActivationGroup { ag_Disablement, ag_Fault };
+
 class tBrelmDevicePlacement {
 public:
     virtual ~tBrelmDevicePlacement() = default;
@@ -34,4 +38,11 @@ public:
     virtual bool PlaceSubDevice(TObject *pSubDevice, tKovBaseProperty *pObject, tLoopFieldPointerTypeEnum pKind) = 0;
     // The sub-device's name as the editors show it.
     virtual QString SubDeviceName(const TObject *pSubDevice) const = 0;
+    // The visible sub-devices whose activation group pGroup is pObject, in loop and device
+    // order; none where the loops hold no such groups.
+    virtual QList<tPlacedSubDevice> SubDevicesActivatedBy(const tKovBaseProperty *pObject,
+                                                          tActivationGroup pGroup) const
+    {
+        return {};
+    }
 };

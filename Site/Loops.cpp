@@ -252,12 +252,9 @@ const tKovBaseProperty *PlacedIn(const tLoopSubDevice *pSubDevice, tLoopFieldPoi
 
 } // namespace
 
-QList<tPlacedSubDevice> tLoopList::SubDevicesPlacedIn(const tKovBaseProperty *pObject,
-                                                      tLoopFieldPointerTypeEnum pKind) const
+QList<tPlacedSubDevice> tLoopList::SubDevicesWhere(const std::function<bool(const tLoopSubDevice *)> &pTest) const
 {
     QList<tPlacedSubDevice> placed;
-    if (!pObject)
-        return placed;
     for (int l = 0; l < LoopCount(); ++l) {
         const tLoop *loop = GetLoop(l);
         const tLoopDevices *devices = loop ? loop->LoopDevices() : nullptr;
@@ -267,13 +264,31 @@ QList<tPlacedSubDevice> tLoopList::SubDevicesPlacedIn(const tKovBaseProperty *pO
                 continue;
             for (int s = 0; s < device->SubDevices()->Count(); ++s) {
                 tLoopSubDevice *sub = device->GetSubDevice(s);
-                if (sub && PlacedIn(sub, pKind) == pObject)
+                if (sub && pTest(sub))
                     placed.append({sub, loop->LoopAddress(), device->LoopAddress(), sub->Position(),
                                    sub->DeviceImage(), sub->ExpandedName()});
             }
         }
     }
     return placed;
+}
+
+QList<tPlacedSubDevice> tLoopList::SubDevicesPlacedIn(const tKovBaseProperty *pObject,
+                                                      tLoopFieldPointerTypeEnum pKind) const
+{
+    if (!pObject)
+        return {};
+    return SubDevicesWhere([&](const tLoopSubDevice *pSub) { return PlacedIn(pSub, pKind) == pObject; });
+}
+
+QList<tPlacedSubDevice> tLoopList::SubDevicesActivatedBy(const tKovBaseProperty *pObject,
+                                                         tActivationGroup pGroup) const
+{
+    if (!pObject)
+        return {};
+    return SubDevicesWhere([&](const tLoopSubDevice *pSub) {
+        return (pGroup == ag_Fault ? pSub->FaultGroup() : pSub->DisablementGroup()) == pObject;
+    });
 }
 
 bool tLoopList::PlaceSubDevice(TObject *pSubDevice, tKovBaseProperty *pObject, tLoopFieldPointerTypeEnum pKind)

@@ -195,6 +195,8 @@ public:
                                                tLoopFieldPointerTypeEnum pKind) const override;
     bool PlaceSubDevice(TObject *pSubDevice, tKovBaseProperty *pObject, tLoopFieldPointerTypeEnum pKind) override;
     QString SubDeviceName(const TObject *pSubDevice) const override;
+    QList<tPlacedSubDevice> SubDevicesActivatedBy(const tKovBaseProperty *pObject,
+                                                  tActivationGroup pGroup) const override;
 
     // --- overrides
     // The System and A-Bus loops only.
@@ -207,6 +209,8 @@ public:
     bool Load(const QStringList &pFile, int &pLine, bool pAllowUndo, bool pIsDirty, tErrorList *pErrors) override;
 
 private:
+    // The visible sub-devices of the fitted devices that pass pTest, as the editors list them.
+    QList<tPlacedSubDevice> SubDevicesWhere(const std::function<bool(const tLoopSubDevice *)> &pTest) const;
     void LoopTabChanged();
     void LoopDetailsCellChange(TObject *pSender, int pCol, int pRow, const QString &pValue);
     // The loop's address field reads pAddress when it has none.

@@ -42,11 +42,11 @@ void tBrelmFile::ShowZoneDevices(tBrelmZone *pZone)
     ShowPlacedDevices(qobject_cast<TFrameZoneEditor *>(fZoneList ? fZoneList->EditorFrame() : nullptr), pZone, lf_Zone);
 }
 
-void tBrelmFile::ShowPlacedDevices(TFrameDeviceGroupEditor *pFrame, tBrelmGlobalObject *pObject,
-                                   tLoopFieldPointerTypeEnum pKind)
+namespace {
+
+// The include button of pFrame's device page moves the picked sub-devices through pObject.
+void IncludeThrough(TFrameDeviceGroupEditor *pFrame, tBrelmGlobalObject *pObject)
 {
-    if (!pFrame || pFrame->PageControlProperties()->currentWidget() != pFrame->TabSheetDevices())
-        return;
     if (pObject)
         pFrame->SetOnIncludeSelectionIn(
             [object = TWeakRef<tBrelmGlobalObject>(pObject)](const std::vector<TObject *> &pObjects) {
@@ -55,14 +55,69 @@ void tBrelmFile::ShowPlacedDevices(TFrameDeviceGroupEditor *pFrame, tBrelmGlobal
             });
     else
         pFrame->SetOnIncludeSelectionIn({});
-    pFrame->ClearDevices();
-    if (!pObject)
-        return;
+}
+
+} // namespace
+
+void tBrelmFile::AddDevicesOfNodes(TFrameDeviceGroupEditor *pFrame,
+                                   const std::function<QList<tPlacedSubDevice>(const tBrelmNode *)> &pDevices) const
+{
     for (int i = 0; i < fNodeList->NodeCount(); ++i) {
         const tBrelmNode *node = fNodeList->GetNode(i);
-        for (const tPlacedSubDevice &device : node->SubDevicesPlacedIn(pObject, pKind))
+        for (const tPlacedSubDevice &device : pDevices(node))
             pFrame->AddDevice(node->ID(), device.Loop, device.Address, device.Index, device.ImageIndex, device.Name,
                               device.SubDevice);
+    }
+}
+
+void tBrelmFile::ShowPlacedDevices(TFrameDeviceGroupEditor *pFrame, tBrelmGlobalObject *pObject,
+                                   tLoopFieldPointerTypeEnum pKind)
+{
+    if (!pFrame || pFrame->PageControlProperties()->currentWidget() != pFrame->TabSheetDevices())
+        return;
+    IncludeThrough(pFrame, pObject);
+    pFrame->ClearDevices();
+    if (pObject)
+        AddDevicesOfNodes(pFrame, [&](const tBrelmNode *pNode) { return pNode->SubDevicesPlacedIn(pObject, pKind); });
+}
+
+void tBrelmFile::ShowInputGroupDevices(TFrameInputGroupEditor *pFrame, tBrelmGlobalObject *pGroup)
+{
+    if (!pFrame)
+        return;
+    QWidget *page = pFrame->PageControlProperties()->currentWidget();
+    if (page == pFrame->TabSheetDevices()) {
+        IncludeThrough(pFrame, pGroup);
+        pFrame->ClearDevices(pFrame->KovNETStringGridDevices());
+        if (pGroup)
+            AddDevicesOfNodes(pFrame,
+                              [&](const tBrelmNode *pNode) { return pNode->SubDevicesPlacedIn(pGroup, lf_Input); });
+    } else if (page == pFrame->TabSheetFaults()) {
+        pFrame->ClearDevices(pFrame->KovNETStringGridFaultDevices());
+        if (pGroup)
+            AddDevicesOfNodes(pFrame,
+                              [&](const tBrelmNode *pNode) { return pNode->SubDevicesActivatedBy(pGroup, ag_Fault); });
+    } else if (page == pFrame->TabSheetDisablement()) {
+        if (pFrame->PageControlDisablement()->currentWidget() == pFrame->KovNETStringGridDisablementOthers()) {
+            pFrame->ClearObjects(pFrame->KovNETStringGridDisablementOthers());
+            if (!pGroup)
+                return;
+            // Each kind with its picture in the cause-and-effect image list.
+            const std::pair<tSiteMemberSlot, int> kinds[] = {
+                {sm_ModeList, 3}, {sm_ZoneList, 8}, {sm_InputGroups, 1}, {sm_OutputGroups, 6}};
+            for (const auto &[slot, image] : kinds)
+                if (const auto *list = dynamic_cast<const tBrelmGlobalArray *>(fMembers[slot]))
+                    for (int i = 0; i < list->Count(); ++i)
+                        if (tBrelmGlobalObject *object = list->GetGlobalObject(i);
+                            object && object->DisablementTrigger()->GlobalObject() == pGroup)
+                            pFrame->AddObject(image, object->Name(), object->VisibleID(), object);
+        } else {
+            pFrame->ClearDevices(pFrame->KovNETStringGridDisablementDevices());
+            if (pGroup)
+                AddDevicesOfNodes(pFrame, [&](const tBrelmNode *pNode) {
+                    return pNode->SubDevicesActivatedBy(pGroup, ag_Disablement);
+                });
+        }
     }
 }
 

@@ -63,6 +63,9 @@ public:
     // The modes changed (count, names, deletion): the input groups rebuild their modal
     // pages.
     virtual void SiteModesChanged() {}
+    // The trigger style of input group pGroup was pOldStyle: the tree's states under it
+    // follow.
+    virtual void SiteUpdateIGStyle(const tKovBaseProperty *pGroup, int pOldStyle) {}
 };
 
 // A site-wide list that a node's panel records fill: its share records say on which

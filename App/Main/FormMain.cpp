@@ -704,7 +704,11 @@ void TFormMain::FormShow()
     site->SetOnLoadLine([this](int pLine, int pCount) { fFormLoadFile->OnLoadLine(pLine, pCount); });
     site->SetCETreeErrorFrame(fFrameCETreeErrors);
     site->SetOnErrorDblClick([this](TFrameErrorList *pSender, tError *pError) { ErrorListDblClick(pSender, pError); });
-    site->SetShowOGTab([this](TObject *) { fPageControlMain->setCurrentIndex(mpNetworkView); });
+    site->SetShowOGTab([this](TObject *) {
+        fPageControlMain->setCurrentIndex(mpNetworkView);
+        if (TFrameGlobalObjectEditor *outputs = ListEditorFrame(sm_OutputGroups))
+            fPageControlNetworkView->setCurrentWidget(outputs);
+    });
     site->SetIsDirty(false);
     site->SetOnLoad([this](TObject *, bool &, const QString &) { AfterFileLoad(); });
     // New clears the tree after this handler: the pages follow once it is done.

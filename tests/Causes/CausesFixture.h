@@ -64,6 +64,22 @@ inline const tBrelmGlobalListKind cSuperKind{.MinLegalAddress = 1,
                                              .ClassIDOffset = 640,
                                              .SelectFromListCaption = "Select Output Supergroup"};
 
+// The site's modes become four, IDs 0 to 3, valid on every node but mode 2, which only the
+// first node has.
+inline void MakeFourModes(tBrelmFile *pSite)
+{
+    tBrelmModeList *modes = pSite->ModeList();
+    modes->SetMax(-1);
+    for (int id = 0; id < 4; ++id) {
+        tBrelmGlobalObject *mode = modes->GetGlobalObject(modes->AddObject(QString("Mode %1").arg(id), true));
+        mode->ID()->SetValueAsInt(id);
+        if (id == 2) {
+            mode->UnregisterAllNodes();
+            mode->RegisterNode(pSite->NodeList()->GetNode(0));
+        }
+    }
+}
+
 // Reads one configuration line into pObject, as a record set's reader hands it over.
 inline void ImportConfigLine(tBrelmGlobalObject *pObject, const QString &pLine, tErrorList *pErrors)
 {

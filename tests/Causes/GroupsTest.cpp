@@ -20,15 +20,7 @@ protected:
         site->SetMember(sm_OutputGroups, outputs);
         LoadFixture();
         modes = site->ModeList();
-        modes->SetMax(-1);
-        for (int id = 0; id < 4; ++id) {
-            tBrelmGlobalObject *mode = modes->GetGlobalObject(modes->AddObject(QString("Mode %1").arg(id), true));
-            mode->ID()->SetValueAsInt(id);
-            if (id == 2) {
-                mode->UnregisterAllNodes();
-                mode->RegisterNode(Nodes()->GetNode(0));
-            }
-        }
+        CausesFixture::MakeFourModes(site.get());
         undo.Clear();
     }
     tBrelmGlobalObject *Mode(int pID) const { return modes->GetGlobalObject(pID); }
