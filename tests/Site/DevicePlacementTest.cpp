@@ -67,4 +67,36 @@ TEST_F(DevicePlacement, AGroupOfTheWrongDirectionIsRefused)
     EXPECT_EQ(placement->SubDeviceName(input), input->ExpandedName());
 }
 
+// The input groups that disable a sub-device or report its fault list it on those pages.
+TEST_F(DevicePlacement, TheNodeListsTheSubDevicesAnInputGroupDisablesOrReports)
+{
+    auto *groups = dynamic_cast<tBrelmGlobalArray *>(site->Member(sm_InputGroups));
+    ASSERT_NE(groups, nullptr);
+    tKovBaseProperty *group = groups->GetGlobalObject(0);
+    tLoopSubDevice *disabled = nullptr;
+    tLoopSubDevice *reported = nullptr;
+    const tLoopList *loops = Node1()->LoopList();
+    for (int l = 0; l < loops->LoopCount(); ++l)
+        for (int d = 0; d < loops->GetLoop(l)->LoopDevices()->DeviceCount(); ++d) {
+            const tLoopDevice *device = loops->GetLoop(l)->LoopDevices()->LoopDevice(d);
+            for (int i = 0; device && device->Fitted() && i < device->SubDevices()->Count(); ++i) {
+                tLoopSubDevice *sub = device->GetSubDevice(i);
+                if (!disabled && sub->SupportsDisablementGroups())
+                    disabled = sub;
+                else if (!reported && sub->SupportsFaultGroups())
+                    reported = sub;
+            }
+        }
+    ASSERT_TRUE(disabled && reported);
+    disabled->SetDisablementGroup(group);
+    reported->SetFaultGroup(group);
+    const QList<tPlacedSubDevice> disables = Node1()->SubDevicesActivatedBy(group, ag_Disablement);
+    ASSERT_EQ(disables.size(), 1);
+    EXPECT_EQ(disables[0].SubDevice, disabled);
+    const QList<tPlacedSubDevice> reports = Node1()->SubDevicesActivatedBy(group, ag_Fault);
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_EQ(reports[0].SubDevice, reported);
+    EXPECT_TRUE(Node1()->SubDevicesActivatedBy(groups->GetGlobalObject(1), ag_Fault).isEmpty());
+}
+
 } // namespace
