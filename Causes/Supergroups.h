@@ -153,7 +153,6 @@ public:
     void SetFrame(TFrameGlobalObjectEditor *pFrame, tBrelmGlobalObject *pActive);
     // The grids show pActive's children (nothing for nullptr); the one shown before lets go.
     void SetActive(tBrelmGlobalObject *pActive);
-    TFrameSupergroupEditor *Frame() const { return fFrame; }
 
 private:
     tSupergroupMembers *Shown() const;
