@@ -354,6 +354,7 @@ private:
     std::array<QPointer<QPushButton>, bs_Count> fSpeedButtons;
     QPointer<QTreeWidget> fTreeView1;
     QMetaObject::Connection fViewConnection;
+    QMetaObject::Connection fViewDestroyedConnection;
     QPointer<TKovVariableEditorList> fPageEditorList;
     TWeakRef<tCETreeProperty> fBoundNode;
     tCETreeClipboard fClipboard;
