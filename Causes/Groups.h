@@ -335,6 +335,8 @@ public:
     static const tBrelmGlobalListKind cKind;
     tInputGroups(const QString &pPropertyName, tKovCompoundProperty *pOwner);
     tInputGroups(const QString &pPropertyName, const QString &pIndex, tKovCompoundProperty *pOwner);
+    // The frame's controls let go of the list.
+    ~tInputGroups() override;
     tInputGroup *GetInputGroup(int i) const;
     tInputGroup *ActiveInputGroup() const;
 

@@ -568,6 +568,14 @@ void tInputGroups::SiteModesChanged()
         ShowModalOverrides();
 }
 
+tInputGroups::~tInputGroups()
+{
+    QObject::disconnect(fModeTabChange);
+    QObject::disconnect(fDisablementPageChange);
+    if (TFrameInputGroupEditor *frame = InputGroupFrame())
+        frame->SetOnMirrorToOGs({});
+}
+
 void tInputGroups::SetEditorFrame(TFrameGlobalObjectEditor *pFrame)
 {
     if (TFrameInputGroupEditor *old = InputGroupFrame()) {
