@@ -6,6 +6,7 @@
 // own clipboard, the tree record (150) and the compiled causes (30) are here.
 #include "Causes/GlobalObjectPointer.h"
 #include "Causes/LoopFieldPointerType.h"
+#include "Definitions/Actions.h"
 #include "Lib/Property/CompoundProperty.h"
 #include "Lib/Property/EnumMap.h"
 #include "Lib/Property/TypedProperties.h"
@@ -554,13 +555,25 @@ protected:
     void SetupEditors(int &pRow) override;
 
 public:
-    // The selection dialog on the kinds the node offers; a new choice is one undo step.
+    // The style of the parent action's sequence; og_None without one.
+    tOGSeqEditorStyle ParentSequenceStyle() const;
+    // The selection dialog on the kinds the parent action's sequence acts on (every kind
+    // without one); a new choice is one undo step, Cancel changes nothing.
     void ChooseObject();
 
 private:
     tLoopFieldPointerType *fPointerType = nullptr;
     std::array<tGlobalObjectPointer *, lf_AccessLevel + 1> fPointers{};
 };
+
+// What an output node's selection dialog offers under an action of a sequence style: the
+// kinds, the page it opens on when the node's own kind is not offered, and its caption.
+struct tCETreeOutputChoice {
+    tLoopFieldPointerTypeEnums Kinds;
+    tLoopFieldPointerTypeEnum Page;
+    const char *Caption;
+};
+tCETreeOutputChoice CETreeOutputChoice(tOGSeqEditorStyle pStyle);
 
 // Moves a reference pOffset places along its list (list order); see AutoIncInputs.
 void MoveAlongList(tGlobalObjectPointer *pPointer, int pOffset, const tBrelmGlobalObject *pStop, bool &pListEnd,

@@ -2,9 +2,12 @@
 // editor rows and checks.
 #include "Causes/CETree.h"
 
+#include "App/Frames/FormSelectGlobalObject.h"
+
 #include "Causes/GlobalObject.h"
 #include "Causes/Groups.h"
 #include "Causes/ModeList.h"
+#include "Causes/Sequences.h"
 #include "Causes/Supergroups.h"
 #include "Definitions/PgmCfg.h"
 #include "Lib/Controls/KovVariableEditor.h"
@@ -699,19 +702,48 @@ void tCETreeOutputObject::SetupEditors(int &pRow)
     ChosenObjectRows(this, EditorRow(pRow, vesButton, fPointerType->LabelText()), fEditorList, pRow);
 }
 
+tOGSeqEditorStyle tCETreeOutputObject::ParentSequenceStyle() const
+{
+    const auto *action = dynamic_cast<const tCETreeAction *>(Parent());
+    const auto *sequence = action ? dynamic_cast<const tSequence *>(action->Seq()->GlobalObject()) : nullptr;
+    return sequence ? sequence->Style() : og_None;
+}
+
+tCETreeOutputChoice CETreeOutputChoice(tOGSeqEditorStyle pStyle)
+{
+    switch (pStyle) {
+    case og_Mode: return {{lf_Mode}, lf_Mode, "Select Mode"};
+    case og_Output_Group: return {{lf_Output, lf_OutputSuperGroup}, lf_Output, "Select Output"};
+    case og_Supergroup: return {{lf_OutputSuperGroup}, lf_OutputSuperGroup, "Select Output"};
+    case og_Trigger:
+    case og_Input_Group: return {{lf_Input, lf_InputSupergroup}, lf_Input, "Select Input"};
+    case og_Zone: return {{lf_Zone}, lf_Zone, "Select Zone"};
+    case og_Access_Level: return {{lf_AccessLevel}, lf_AccessLevel, "Select Access Level"};
+    default:
+        return {{lf_Zone, lf_Input, lf_InputSupergroup, lf_Output, lf_OutputSuperGroup, lf_Mode, lf_AccessLevel},
+                lf_Output,
+                "Select"};
+    }
+}
+
 void tCETreeOutputObject::ChooseObject()
 {
     tBrelmFile *site = BrelmFile();
     if (!site)
         return;
-    tLoopFieldPointerTypeEnum page = PointerType() == lf_None ? lf_Output : PointerType();
+    const tCETreeOutputChoice offer = CETreeOutputChoice(ParentSequenceStyle());
+    tLoopFieldPointerTypeEnum page = PointerType();
     tBrelmGlobalObject *current = CurrentObject();
-    auto *choice = dynamic_cast<tBrelmGlobalObject *>(
-        site->SelectFromList(Translate(QStringLiteral("Select")), true, current,
-                             {lf_Zone, lf_Input, lf_InputSupergroup, lf_Output, lf_OutputSuperGroup, lf_Mode,
-                              lf_AccessLevel},
-                             page, AppliesToPanels()));
-    if (choice == current)
+    tBrelmGlobalObject *shown = current;
+    // An object of a kind the action cannot act on is not offered as the current one.
+    if (!offer.Kinds.Contains(page)) {
+        page = offer.Page;
+        shown = nullptr;
+    }
+    auto *choice = dynamic_cast<tBrelmGlobalObject *>(site->SelectFromList(
+        QLatin1String(offer.Caption), true, shown, offer.Kinds, page, AppliesToPanels()));
+    // Without a current object Cancel also answers nothing: it must not clear the node.
+    if (choice == current || FormSelectGlobalObject().LastAnswer() == TFormSelectGlobalObject::saCancel)
         return;
     const tUndoGroup step(SiteUndoStep(this));
     SetCurrentObject(choice ? page : lf_None, choice);
