@@ -62,6 +62,17 @@ void ChosenObjectRows(N *pNode, TKovVariableEditor *pRow, TKovVariableEditorList
     });
 }
 
+// The picture of an input group by its trigger mode (Classic without a group).
+int InputGroupImage(const tBrelmGlobalObject *pGroup)
+{
+    const auto *group = dynamic_cast<const tBaseInputGroup *>(pGroup);
+    switch (group ? group->IGStyle() : igs_Classic) {
+    case igs_Switch: return ci_SwitchGroup;
+    case igs_AND: return ci_ANDGroup;
+    default: return ci_InputGroup;
+    }
+}
+
 // The input-state value lists of the definition document, by trigger mode.
 tKovEnumMapList *StateList(int pStyle)
 {
@@ -183,13 +194,7 @@ int tCETreeInputGroup::IGStyle() const
 
 int tCETreeInputGroup::ImageIndex() const
 {
-    if (PointerType() == lf_InputSupergroup)
-        return 10;
-    switch (IGStyle()) {
-    case igs_Switch: return 12;
-    case igs_AND: return 11;
-    default: return 1;
-    }
+    return PointerType() == lf_InputSupergroup ? ci_InputSupergroup : InputGroupImage(CurrentObject());
 }
 
 QString tCETreeInputGroup::TreeText() const
@@ -227,8 +232,8 @@ void tCETreeInputGroup::UpdateIGStyle(const tBrelmGlobalObject *pGroup, int pOld
     if (PointerType() == lf_Input && CurrentObject() == pGroup) {
         tCETreeProperty::UpdateIGStyle(pOldStyle, IGStyle());
         SetImages();
-        return;
     }
+    // An output further down may show the group as well.
     tCETreeProperty::UpdateIGStyle(pGroup, pOldStyle);
 }
 
@@ -634,18 +639,21 @@ int tCETreeOutputObject::OutputNumber() const
 int tCETreeOutputObject::ImageIndex() const
 {
     switch (PointerType()) {
-    case lf_Zone: return 8;
-    case lf_Input: {
-        const auto *group = dynamic_cast<const tBaseInputGroup *>(CurrentObject());
-        const int style = group ? group->IGStyle() : igs_Classic;
-        return style == igs_Switch ? 12 : style == igs_AND ? 11 : 1;
+    case lf_Zone: return ci_Zone;
+    case lf_Input: return InputGroupImage(CurrentObject());
+    case lf_InputSupergroup: return ci_InputSupergroup;
+    case lf_OutputSuperGroup: return ci_OutputSupergroup;
+    case lf_Mode: return ci_Mode;
+    case lf_AccessLevel: return ci_AccessLevel;
+    default: return ci_OutputGroup;
     }
-    case lf_InputSupergroup: return 10;
-    case lf_OutputSuperGroup: return 7;
-    case lf_Mode: return 3;
-    case lf_AccessLevel: return 9;
-    default: return 6;
-    }
+}
+
+void tCETreeOutputObject::UpdateIGStyle(const tBrelmGlobalObject *pGroup, int pOldStyle)
+{
+    if (PointerType() == lf_Input && CurrentObject() == pGroup)
+        SetImages();
+    tCETreeProperty::UpdateIGStyle(pGroup, pOldStyle);
 }
 
 bool tCETreeOutputObject::CanCreateChildOfType(tCETreeKind pKind) const
