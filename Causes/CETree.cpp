@@ -664,6 +664,8 @@ void tCETreeProperty::UnDelete(int pIndex, tKovFileUndoAction pUndoAction)
 void tCETreeProperty::OnCompleteUndo()
 {
     RefreshTreeText();
+    // An undone choice of object may change the picture as well.
+    SetImages();
     RebuildEditorRows();
     tKovCompoundProperty::OnCompleteUndo();
 }

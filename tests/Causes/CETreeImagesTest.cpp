@@ -103,6 +103,13 @@ TEST_F(CETreeImages, TheViewShowsEachNodesPictureAndFollowsTheTriggerMode)
     EXPECT_TRUE(Shows(smokeNode->TreeNode1(), images, ci_ANDGroup));
     EXPECT_TRUE(Shows(receptionNode->TreeNode1(), images, ci_SwitchGroup));
 
+    // A choice of another kind of object and its undoing.
+    auto *output = static_cast<tCETreeOutputObject *>(receptionNode);
+    output->SetCurrentObject(lf_Zone, site->ZoneList()->GetGlobalObject(1));
+    EXPECT_TRUE(Shows(receptionNode->TreeNode1(), images, ci_Zone));
+    undo.Undo();
+    EXPECT_TRUE(Shows(receptionNode->TreeNode1(), images, ci_SwitchGroup));
+
     // A list of another size shows at once.
     TImageList larger(32, 32);
     FillCETreeImages(larger);
