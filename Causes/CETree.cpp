@@ -727,6 +727,7 @@ void tCETreeEmptyView::SetTreeView1(QTreeWidget *pView)
         return;
     if (fTreeView1) {
         QObject::disconnect(fViewConnection);
+        QObject::disconnect(fViewDestroyedConnection);
         ZeroTreeNodes();
         fTreeView1->clear();
     }
@@ -741,6 +742,12 @@ void tCETreeEmptyView::SetTreeView1(QTreeWidget *pView)
                                        [this](QTreeWidgetItem *pCurrent, QTreeWidgetItem *) {
                                            ExceptionBoundary::Guarded([&] { CurrentItemChanged(pCurrent); });
                                        });
+    // A view that goes first (its window closes before the document) takes its items along;
+    // the nodes then only forget them.
+    fViewDestroyedConnection = QObject::connect(pView, &QObject::destroyed, [this] {
+        QObject::disconnect(fViewConnection);
+        ClearTreeNodeReferences();
+    });
     ClearTree();
     BuildTree();
     BindNode(nullptr);

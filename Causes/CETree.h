@@ -367,6 +367,7 @@ private:
     std::array<QPointer<QPushButton>, bs_Count> fSpeedButtons;
     QPointer<QTreeWidget> fTreeView1;
     QMetaObject::Connection fViewConnection;
+    QMetaObject::Connection fViewDestroyedConnection;
     QPointer<TImageList> fImageList;
     QMetaObject::Connection fImagesConnection;
     // The icons made from the list, by picture; made when first asked for.

@@ -1,6 +1,6 @@
 #pragma once
-// The fixture site with a sequence list made for the tests (the site has none of its own
-// yet) and helpers that build cause-and-effect branches.
+// The fixture site with an empty cause-and-effect tree over a sequence list made for the
+// tests (four sequences valid on every node) and helpers that build branches.
 #include "CausesFixture.h"
 
 #include "Causes/CauseAndEffects.h"
@@ -20,6 +20,8 @@ public:
             Add(sequences, QStringLiteral("Sequence %1").arg(id), id, {0, 1, 2, 3});
         causes = site->CauseAndEffects();
         tree = causes->CETree();
+        tree->Clear();
+        tree->ClearTree();
         undo.Clear();
     }
 

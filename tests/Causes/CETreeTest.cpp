@@ -207,4 +207,22 @@ TEST_F(CETree, TheViewFollowsAddingDeletingAndUndo)
     causes->SetTreeView1(nullptr);
 }
 
+TEST_F(CETree, AViewClosedBeforeTheTreeTakesItsItemsAlong)
+{
+    // The window's view goes before the document when the program closes.
+    BuildSampleTree();
+    auto view = std::make_unique<QTreeWidget>();
+    causes->SetTreeView1(view.get());
+    ASSERT_EQ(view->topLevelItemCount(), 2);
+    view.reset();
+    EXPECT_EQ(tree->TreeChild(0)->TreeNode1(), nullptr);
+
+    // Deleting a node and a new view afterwards touch no freed item.
+    tree->TreeChild(1)->DeleteNode();
+    QTreeWidget another;
+    causes->SetTreeView1(&another);
+    EXPECT_EQ(another.topLevelItemCount(), 1);
+    causes->SetTreeView1(nullptr);
+}
+
 } // namespace

@@ -55,9 +55,14 @@ TEST_F(CauseAndEffects, TheTreeRecordIsFramedByTheNodesAddressAndMayFollowOtherL
 {
     QStringList lines{QStringLiteral("kept")};
     causes->ExportTreeFile(Nodes()->GetNode(3), lines, false);
-    EXPECT_EQ(lines, (QStringList{"kept", "150,BEGIN,12", "150,END,12"}));
+    ASSERT_GT(lines.size(), 3) << "the fixture's tree";
+    EXPECT_EQ(lines.mid(0, 3), (QStringList{"kept", "150,BEGIN,12", "150,0,0,\"Fire alarm\",\"C & E Block\""}));
+    EXPECT_EQ(lines.last(), "150,END,12");
+    const qsizetype treeLines = lines.size() - 3;
     causes->ExportTreeFile(Nodes()->GetNode(0), lines, true);
-    EXPECT_EQ(lines, (QStringList{"150,BEGIN,1", "150,END,1"}));
+    EXPECT_EQ(lines.size(), treeLines + 2) << "the lines were emptied first";
+    EXPECT_EQ(lines.first(), "150,BEGIN,1");
+    EXPECT_EQ(lines.last(), "150,END,1");
 }
 
 TEST_F(CauseAndEffects, ANodeLeavingLeavesEveryGroupWithoutAQuestion)

@@ -132,4 +132,30 @@ INSTANTIATE_TEST_SUITE_P(
                   "Unspecified Output Object of type Zone. Check C&E tree and retry."}}),
     [](const ::testing::TestParamInfo<Compiled> &pInfo) { return std::string(pInfo.param.name); });
 
+// The fixture site's own tree, sent to each of its panels: groups valid elsewhere drop out,
+// an input supergroup stands for its member groups and modes fill their own columns.
+using CompiledCauses = SiteTest;
+
+TEST_F(CompiledCauses, TheFixturesTreeCompilesForEachOfItsPanels)
+{
+    LoadFixture();
+    const QStringList firstPanels{"30,1,2,1,3,3,3,3,641,3,3,3,3,2,8,8,8,8", "30,1,1,1,6,-,-,-,2,10,-,-,-",
+                                  "30,2,1,1,6,-,-,-,2,10,-,-,-,32772,-,7,-,-,2,-,9,-,-"};
+    const QMap<int, QStringList> causes{
+        {1, firstPanels},
+        {3, firstPanels},
+        {7,
+         {"30,1,2,1,3,3,3,3,641,3,3,3,3,2,8,8,8,8", "30,1,1,1,6,-,-,-,2,10,-,-,-",
+          "30,2,1,1,6,-,-,-,2,10,-,-,-,32772,-,7,-,-,2,-,9,-,-", "30,3,2,642,-,-,-,5,642,-,-,-,7"}},
+        {12, {"30,4,1,5,4,4,4,4"}}};
+    for (auto it = causes.begin(); it != causes.end(); ++it) {
+        QStringList lines;
+        tErrorList errors;
+        ASSERT_TRUE(site->ExportRecordSet(br_Causes, Nodes()->NodeWithID(it.key()), lines, &errors));
+        const QString panel = QString::number(it.key());
+        EXPECT_EQ(lines, QStringList{"30,BEGIN," + panel} + it.value() + QStringList{"30,END," + panel}) << it.key();
+        EXPECT_EQ(errors.Count(), 0) << it.key();
+    }
+}
+
 } // namespace

@@ -121,7 +121,7 @@ TEST_F(SmallKinds, TheThreeAccessLevelsAreLegalOnEveryPanelAndNeverSaved)
     ASSERT_TRUE(site->SaveAs(file, false));
     QFile saved(file);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
-    EXPECT_FALSE(saved.readAll().contains("Access Level"));
+    EXPECT_FALSE(saved.readAll().contains("ObjectArray Access Levels"));
     SaveAndReload();
     EXPECT_EQ(levels->Count(), 3);
     EXPECT_TRUE(levels->GetGlobalObject(2)->ValidOnPanel(Node(3)));

@@ -178,12 +178,14 @@ TEST_F(PrintCommands, TheCauseAndEffectsPagePrintsItsTreeAndShowsIt)
 {
     StartPrinting();
     ShowPage(TFormMain::mpCauseAndEffects);
-    EXPECT_TRUE(Print(true).isEmpty()) << "no tree view";
+    tCauseAndEffects *causes = Site()->CauseAndEffects();
+    causes->CETree()->Clear();
+    causes->CETree()->ClearTree();
+    EXPECT_TRUE(Print(true).isEmpty()) << "an empty tree";
     EXPECT_EQ(messages, QStringList{QStringLiteral("Nothing to print")});
     messages.clear();
 
     QTreeWidget tree;
-    tCauseAndEffects *causes = Site()->CauseAndEffects();
     causes->SetTreeView1(&tree);
     tCETreeProperty *cause = causes->CETree()->AddNextValidChild(ck_Block, false);
     cause->AddNextValidChild(ck_Input, false);
