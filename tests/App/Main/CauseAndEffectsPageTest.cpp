@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 namespace {
 
@@ -73,13 +74,14 @@ TEST_F(MainWindow, EachKindOfTreeNodeShowsItsRowsAndPicture)
     };
     ASSERT_TRUE(view && editors);
     window->PageControlMain()->setCurrentIndex(TFormMain::mpCauseAndEffects);
-    // Block, input object, state, action, output object, each selected as it is made; then
-    // a mode set under the block.
+    // A new block after the fixture's, input object, state, action, output object, each
+    // selected as it is made; then a mode set under the block.
     for (int i = 0; i < 5; ++i)
         button("SpeedButtonAddChild1")->click();
-    view->setCurrentItem(view->topLevelItem(0));
+    tCETreeEmptyView *tree = Site()->CauseAndEffects()->CETree();
+    tCETreeProperty *block = tree->TreeChild(tree->TreeChildCount() - 1);
+    view->setCurrentItem(block->TreeNode1());
     button("SpeedButtonAddChild2")->click();
-    tCETreeProperty *block = Site()->CauseAndEffects()->CETree()->TreeChild(0);
     std::vector<tCETreeProperty *> nodes{block};
     while (nodes.back()->TreeChildCount() > 0)
         nodes.push_back(nodes.back()->TreeChild(0));
@@ -88,7 +90,7 @@ TEST_F(MainWindow, EachKindOfTreeNodeShowsItsRowsAndPicture)
 
     const QString state = nodes[2]->TreeText();
     const QList<QStringList> expected{
-        {"Name:=Cause and Effects 1", "Relates to Panels=1-" + QString::number(window->Definitions()->MaxPanelsInSystem())},
+        {"Name:=Cause and Effects " + block->Index(), "Relates to Panels=1-" + QString::number(window->Definitions()->MaxPanelsInSystem())},
         {"Name:=<Unknown>", "Input Group=<Select>"},
         {"Name:=" + state, "State:=" + state},
         {"Name:=<Unknown>", "Sequence=<Select>"},
@@ -104,6 +106,9 @@ TEST_F(MainWindow, EachKindOfTreeNodeShowsItsRowsAndPicture)
         EXPECT_FALSE(icon.isNull()) << nodes[i]->ClassName().toStdString();
         EXPECT_EQ(icon.availableSizes(QIcon::Selected), QList<QSize>{iconSize});
     }
+
+    for (QTreeWidgetItemIterator item(view); *item; ++item)
+        EXPECT_FALSE((*item)->icon(0).isNull()) << (*item)->text(0).toStdString() << " shows no picture";
 
     // The output object's button offers the kinds of the action's sequence; the chosen
     // group's own rows follow.
