@@ -3,7 +3,6 @@
 #include "Causes/CETree.h"
 
 #include "App/Frames/FormSelectGlobalObject.h"
-
 #include "Causes/GlobalObject.h"
 #include "Causes/Groups.h"
 #include "Causes/ModeList.h"
