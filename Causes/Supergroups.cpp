@@ -1,14 +1,26 @@
 #include "Causes/Supergroups.h"
 
+#include "App/Frames/FrameGlobalObjectEditor.h"
 #include "Definitions/PgmCfg.h"
+#include "Lib/Controls/KovGeneralGrid.h"
 #include "Lib/Property/UndoRedo.h"
+#include "Platform/ExceptionBoundary.h"
 #include "Site/BrelmFile.h"
 #include "Site/RecordLines.h"
+
+#include <QPushButton>
 
 namespace {
 
 // Supergroup numbers in panel records lie above this.
 constexpr int cSupergroupOffset = 640;
+
+// The columns of a children grid and the marks of its present column.
+constexpr int cNameCol = 0;
+constexpr int cPresentCol = 1;
+const QString cAbsent = QStringLiteral("0");
+const QString cPresent = QStringLiteral("1");
+const QString cCannotAdd = QStringLiteral("3");
 
 tBrelmGlobalArray *SiteList(const tBrelmGlobalObject *pObject, tSiteMemberSlot pSlot)
 {
@@ -83,29 +95,129 @@ bool tSupergroupMembers::AddSupergroup(tBrelmGlobalObject *pSupergroup)
 void tSupergroupMembers::AddAllGroups()
 {
     const tBrelmGlobalArray *groups = GroupList();
-    const tUndoGroup step(SiteUndoStep(Self()));
-    for (int i = 0; groups && i < groups->Count(); ++i)
-        GroupChildren()->AddGroup(groups->GetGlobalObject(i));
+    {
+        const tUndoGroup step(SiteUndoStep(Self()));
+        for (int i = 0; groups && i < groups->Count(); ++i)
+            GroupChildren()->AddGroup(groups->GetGlobalObject(i));
+    }
+    ShowEditors();
 }
 
 void tSupergroupMembers::AddAllSupergroups()
 {
     const tBrelmGlobalArray *supergroups = SupergroupList();
-    const tUndoGroup step(SiteUndoStep(Self()));
-    for (int i = 0; supergroups && i < supergroups->Count(); ++i)
-        AddSupergroup(supergroups->GetGlobalObject(i));
+    {
+        const tUndoGroup step(SiteUndoStep(Self()));
+        for (int i = 0; supergroups && i < supergroups->Count(); ++i)
+            AddSupergroup(supergroups->GetGlobalObject(i));
+    }
+    ShowEditors();
 }
 
 void tSupergroupMembers::ClearAllGroups()
 {
-    const tUndoGroup step(SiteUndoStep(Self()));
-    GroupChildren()->SetMax(-1);
+    {
+        const tUndoGroup step(SiteUndoStep(Self()));
+        GroupChildren()->SetMax(-1);
+    }
+    ShowEditors();
 }
 
 void tSupergroupMembers::ClearAllSupergroups()
 {
-    const tUndoGroup step(SiteUndoStep(Self()));
-    SupergroupChildren()->SetMax(-1);
+    {
+        const tUndoGroup step(SiteUndoStep(Self()));
+        SupergroupChildren()->SetMax(-1);
+    }
+    ShowEditors();
+}
+
+bool tSupergroupMembers::ReferenceAllowsDeletion(QString &pReason) const
+{
+    pReason = QStringLiteral("Object in Supergroup");
+    return false;
+}
+
+// --- the children grids
+
+void tSupergroupMembers::SetChildrenEditors(TKovGeneralGrid *pGroups, TKovGeneralGrid *pSupergroups)
+{
+    fGroupChildrenEditor = pGroups;
+    fSuperGroupChildrenEditor = pSupergroups;
+    ShowEditors();
+}
+
+void tSupergroupMembers::ShowEditors()
+{
+    ShowChildrenGrid(fGroupChildrenEditor, GroupList(), false);
+    ShowChildrenGrid(fSuperGroupChildrenEditor, SupergroupList(), true);
+}
+
+void tSupergroupMembers::ShowChildrenGrid(TKovGeneralGrid *pGrid, const tBrelmGlobalArray *pList,
+                                          bool pSupergroups) const
+{
+    if (!pGrid)
+        return;
+    const int count = pList ? pList->Count() : 0;
+    pGrid->SetRowCount(1 + std::max(count, 1));
+    pGrid->SetFixedRows(1);
+    // The title row shows the column editors' titles.
+    pGrid->SetCell(cNameCol, 0, QString());
+    pGrid->SetCell(cPresentCol, 0, QString());
+    if (count == 0) {
+        pGrid->SetCell(cNameCol, 1, QString());
+        pGrid->SetCell(cPresentCol, 1, QString());
+        pGrid->SetCellObject(cNameCol, 1, nullptr);
+        ShowCellMark(pGrid, cNameCol, 1, nullptr);
+        return;
+    }
+    const tGroupPointerList *children = pSupergroups ? SupergroupChildren() : GroupChildren();
+    for (int row = 1; row <= count; ++row) {
+        tBrelmGlobalObject *object = pList->GetGlobalObject(row - 1);
+        pGrid->SetCell(cNameCol, row, object->Name());
+        pGrid->SetCellObject(cNameCol, row, object);
+        ShowCellMark(pGrid, cNameCol, row, pList->DuplicateName(object) ? "Duplicate Name" : nullptr);
+        const QString &mark = pSupergroups && !CanAddSupergroup(object) ? cCannotAdd
+                              : children->HasGroup(object)              ? cPresent
+                                                                        : cAbsent;
+        pGrid->SetCell(cPresentCol, row, mark);
+    }
+}
+
+void tSupergroupMembers::GroupChildrenSelectCell(int pCol, int pRow)
+{
+    ChildrenSelectCell(fGroupChildrenEditor, false, pCol, pRow);
+}
+
+void tSupergroupMembers::SupergroupChildrenSelectCell(int pCol, int pRow)
+{
+    ChildrenSelectCell(fSuperGroupChildrenEditor, true, pCol, pRow);
+}
+
+void tSupergroupMembers::ChildrenSelectCell(TKovGeneralGrid *pGrid, bool pSupergroups, int pCol, int pRow)
+{
+    if (!pGrid || pCol != cPresentCol || pRow < 1 || pRow >= pGrid->RowCount())
+        return;
+    // The row's object as the grid showed it: one deleted since then is passed over.
+    auto *object = dynamic_cast<tBrelmGlobalObject *>(pGrid->CellObject(cNameCol, pRow));
+    const QString mark = pGrid->Cell(cPresentCol, pRow);
+    if (!object)
+        return;
+    tGroupPointerList *children = pSupergroups ? SupergroupChildren() : GroupChildren();
+    if (mark == cPresent) {
+        children->RemoveGroup(object);
+    } else if (mark == cAbsent) {
+        const tUndoGroup step(SiteUndoStep(Self()));
+        if (!pSupergroups)
+            children->AddGroup(object);
+        else if (!AddSupergroup(object)) {
+            ShowEditors(); // the grid was behind: it now shows "3"
+            return;
+        }
+    } else {
+        return;
+    }
+    pGrid->SetCell(cPresentCol, pRow, children->HasGroup(object) ? cPresent : cAbsent);
 }
 
 QString tSupergroupMembers::ConfigLine(const QString &pPrefix) const
@@ -181,6 +293,12 @@ tBrelmGlobalArray *tBrelmSuperGroup::SupergroupList() const
     return SiteList(this, sm_SuperGroupList);
 }
 
+void tBrelmSuperGroup::RefreshEditors()
+{
+    tOutputGroup::RefreshEditors();
+    ShowEditors();
+}
+
 void tBrelmSuperGroup::ExportConfigFile(const tBrelmNode *, QStringList &pStrings) const
 {
     pStrings.append(ConfigLine(QString::number(br_SuperGroups)));
@@ -224,6 +342,12 @@ tBrelmGlobalArray *tInputSuperGroup::SupergroupList() const
     return SiteList(this, sm_InputSuperGroupList);
 }
 
+void tInputSuperGroup::RefreshEditors()
+{
+    tBaseSupergroup::RefreshEditors();
+    ShowEditors();
+}
+
 void tInputSuperGroup::ExportConfigFile(const tBrelmNode *, QStringList &pStrings) const
 {
     pStrings.append(ConfigLine(QString::number(br_InputSuperGroups)));
@@ -233,6 +357,87 @@ void tInputSuperGroup::ImportFile(const QStringList &, int &pIndex, tBrelmNode *
                                   const tInfiniteStringList &pList, tErrorList *pErrors, TObject *pErrorObject)
 {
     ImportChildren(pList, pIndex, pNode, pErrors, pErrorObject);
+}
+
+// ---------------------------------------------------------------------------------
+// tSupergroupFrameBinding
+
+tSupergroupFrameBinding::~tSupergroupFrameBinding()
+{
+    // The clicks reach this binding; the links give the grids' events back themselves.
+    for (const QMetaObject::Connection &click : fButtonClicks)
+        QObject::disconnect(click);
+}
+
+tSupergroupMembers *tSupergroupFrameBinding::Shown() const
+{
+    return dynamic_cast<tSupergroupMembers *>(fShown.Get());
+}
+
+void tSupergroupFrameBinding::OnShown(void (tSupergroupMembers::*pWork)())
+{
+    ExceptionBoundary::Guarded([this, pWork] {
+        if (tSupergroupMembers *shown = Shown())
+            (shown->*pWork)();
+    });
+}
+
+void tSupergroupFrameBinding::SetFrame(TFrameGlobalObjectEditor *pFrame, tBrelmGlobalObject *pActive)
+{
+    SetActive(nullptr);
+    fGroupSelectLink.GiveBack();
+    fSupergroupSelectLink.GiveBack();
+    for (const QMetaObject::Connection &click : fButtonClicks)
+        QObject::disconnect(click);
+    fButtonClicks.clear();
+    fFrame = qobject_cast<TFrameSupergroupEditor *>(pFrame);
+    TFrameSupergroupEditor *frame = fFrame;
+    if (!frame)
+        return;
+    fGroupSelectLink.Take(
+        EventSlot(frame->KovGeneralGridGroups(), &TKovGeneralGrid::OnSelectCell, &TKovGeneralGrid::SetOnSelectCell),
+        [this](TObject *Sender, int Col, int Row, bool &CanSelect) {
+            if (tSupergroupMembers *shown = Shown())
+                shown->GroupChildrenSelectCell(Col, Row);
+            fGroupSelectLink.CallKept(Sender, Col, Row, CanSelect);
+        });
+    fSupergroupSelectLink.Take(EventSlot(frame->KovGeneralGridSupergroups(), &TKovGeneralGrid::OnSelectCell,
+                                         &TKovGeneralGrid::SetOnSelectCell),
+                               [this](TObject *Sender, int Col, int Row, bool &CanSelect) {
+                                   if (tSupergroupMembers *shown = Shown())
+                                       shown->SupergroupChildrenSelectCell(Col, Row);
+                                   fSupergroupSelectLink.CallKept(Sender, Col, Row, CanSelect);
+                               });
+    const std::pair<QPushButton *, void (tSupergroupMembers::*)()> buttons[] = {
+        {frame->BitBtnAddAllGroups(), &tSupergroupMembers::AddAllGroups},
+        {frame->BitBtnRemoveAllGroups(), &tSupergroupMembers::ClearAllGroups},
+        {frame->BitBtnAddAllSupergroups(), &tSupergroupMembers::AddAllSupergroups},
+        {frame->BitBtnRemoveAllSupergroups(), &tSupergroupMembers::ClearAllSupergroups}};
+    for (const auto &[button, work] : buttons)
+        fButtonClicks.push_back(QObject::connect(button, &QPushButton::clicked, [this, work] { OnShown(work); }));
+    SetActive(pActive);
+}
+
+void tSupergroupFrameBinding::SetActive(tBrelmGlobalObject *pActive)
+{
+    if (tSupergroupMembers *shown = Shown(); shown && shown->Self() != pActive)
+        shown->SetChildrenEditors(nullptr, nullptr);
+    TFrameSupergroupEditor *frame = fFrame;
+    auto *active = dynamic_cast<tSupergroupMembers *>(pActive);
+    fShown = TWeakRef<tBrelmGlobalObject>(active ? pActive : nullptr);
+    if (active && frame) {
+        active->SetChildrenEditors(frame->KovGeneralGridGroups(), frame->KovGeneralGridSupergroups());
+    } else if (frame) {
+        // No supergroup is active: the grids show their titles over an empty row.
+        for (TKovGeneralGrid *grid : {frame->KovGeneralGridGroups(), frame->KovGeneralGridSupergroups()}) {
+            grid->SetRowCount(2);
+            for (int col = 0; col < grid->ColCount(); ++col) {
+                grid->SetCell(col, 1, QString());
+                grid->SetCellObject(col, 1, nullptr);
+                ShowCellMark(grid, col, 1, nullptr);
+            }
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------------
@@ -248,13 +453,13 @@ const tBrelmGlobalListKind tBrelmSuperGroupList::cKind{.MinLegalAddress = 1,
                                                        .DefaultNameWord = "Supergroup"};
 
 tBrelmSuperGroupList::tBrelmSuperGroupList(const QString &pPropertyName, tKovCompoundProperty *pOwner)
-    : tOutputGroups(pPropertyName, pOwner, &KovClassOf<tBrelmSuperGroup>(), cKind)
+    : tSupergroupList(pPropertyName, pOwner, &KovClassOf<tBrelmSuperGroup>(), cKind)
 {
 }
 
 tBrelmSuperGroupList::tBrelmSuperGroupList(const QString &pPropertyName, const QString &pIndex,
                                            tKovCompoundProperty *pOwner)
-    : tOutputGroups(pPropertyName, pIndex, pOwner, &KovClassOf<tBrelmSuperGroup>(), cKind)
+    : tSupergroupList(pPropertyName, pIndex, pOwner, &KovClassOf<tBrelmSuperGroup>(), cKind)
 {
 }
 

@@ -5,12 +5,22 @@
 // numbers in panel records carry the offset 640. Children never form a cycle: a
 // supergroup is refused as a child when it is the parent or contains the parent, and
 // every walk through the children keeps the supergroups it has visited.
+#include "Causes/GlobalObjectPointer.h"
 #include "Causes/Groups.h"
+#include "Platform/DrawGrid.h"
+#include "Platform/EventLink.h"
 
+#include <QPointer>
 #include <unordered_set>
+#include <vector>
 
-// The children of a supergroup and the operations on them that both kinds share.
-class tSupergroupMembers {
+class TFrameSupergroupEditor;
+class TKovGeneralGrid;
+
+// The children of a supergroup and the operations on them that both kinds share. A
+// reference among them (or anywhere in the supergroup) refuses its target's deletion with
+// "Object in Supergroup".
+class tSupergroupMembers : public tBrelmReferenceHolder {
 public:
     virtual ~tSupergroupMembers() = default;
 
@@ -32,11 +42,27 @@ public:
     bool AddSupergroup(tBrelmGlobalObject *pSupergroup);
 
     // Every group, and every supergroup that can be added, of the site becomes a child
-    // (none twice).
+    // (none twice). Each is one undo step and shows the children grids again.
     void AddAllGroups();
     void AddAllSupergroups();
     void ClearAllGroups();
     void ClearAllSupergroups();
+
+    bool ReferenceAllowsDeletion(QString &pReason) const override;
+
+    // --- the children grids of the editor frame (not owned)
+    TKovGeneralGrid *GroupChildrenEditor() const { return fGroupChildrenEditor; }
+    TKovGeneralGrid *SuperGroupChildrenEditor() const { return fSuperGroupChildrenEditor; }
+    // Binds both grids (nullptr lets go) and fills them.
+    void SetChildrenEditors(TKovGeneralGrid *pGroups, TKovGeneralGrid *pSupergroups);
+    // One row per group (supergroup) of the site from row 1, an empty row when there is
+    // none: the name with its list's duplicate mark, and "1" for a child, "0" for none,
+    // "3" for a supergroup that cannot be added (this one, or one that contains it).
+    void ShowEditors();
+    // A click in a grid: on column 1, "1" removes the row's child and "0" adds it (one undo
+    // step each); "3" does nothing.
+    void GroupChildrenSelectCell(int pCol, int pRow);
+    void SupergroupChildrenSelectCell(int pCol, int pRow);
 
 protected:
     // The record line: prefix, number, the groups' numbers, then the supergroups' numbers.
@@ -46,6 +72,12 @@ protected:
                         TObject *pErrorObject);
 
 private:
+    void ShowChildrenGrid(TKovGeneralGrid *pGrid, const tBrelmGlobalArray *pList, bool pSupergroups) const;
+    void ChildrenSelectCell(TKovGeneralGrid *pGrid, bool pSupergroups, int pCol, int pRow);
+
+    QPointer<TKovGeneralGrid> fGroupChildrenEditor;
+    QPointer<TKovGeneralGrid> fSuperGroupChildrenEditor;
+
     static bool Reaches(const tSupergroupMembers *pFrom, const tBrelmGlobalObject *pTarget,
                         std::unordered_set<const tSupergroupMembers *> &pVisited);
     static bool HoldsObject(const tSupergroupMembers *pFrom, const tBrelmGlobalObject *pObject,
@@ -66,6 +98,9 @@ public:
     void ExportConfigFile(const tBrelmNode *pPanel, QStringList &pStrings) const override;
     void ImportFile(const QStringList &pFile, int &pIndex, tBrelmNode *pNode, const tInfiniteStringList &pList,
                     tErrorList *pErrors, TObject *pErrorObject) override;
+
+    // The property page, then the children grids.
+    void RefreshEditors() override;
 
 private:
     void Setup();
@@ -94,6 +129,9 @@ public:
     void ImportFile(const QStringList &pFile, int &pIndex, tBrelmNode *pNode, const tInfiniteStringList &pList,
                     tErrorList *pErrors, TObject *pErrorObject) override;
 
+    // The property page, then the children grids.
+    void RefreshEditors() override;
+
 private:
     void Setup();
 
@@ -101,7 +139,61 @@ private:
     tInputSuperGroupPointerList *fSuperGroupChildren = nullptr;
 };
 
-class tBrelmSuperGroupList : public tOutputGroups {
+// A supergroup list's side of its editor frame: the children grids and the four buttons
+// serve the list's active supergroup and move with it.
+class tSupergroupFrameBinding {
+public:
+    tSupergroupFrameBinding() = default;
+    tSupergroupFrameBinding(const tSupergroupFrameBinding &) = delete;
+    tSupergroupFrameBinding &operator=(const tSupergroupFrameBinding &) = delete;
+    ~tSupergroupFrameBinding();
+
+    // Binds the grids and buttons of pFrame (nullptr, or another kind of frame, lets go)
+    // to pActive.
+    void SetFrame(TFrameGlobalObjectEditor *pFrame, tBrelmGlobalObject *pActive);
+    // The grids show pActive's children (nothing for nullptr); the one shown before lets go.
+    void SetActive(tBrelmGlobalObject *pActive);
+
+private:
+    tSupergroupMembers *Shown() const;
+    // Runs pWork on the supergroup shown, inside the exception boundary.
+    void OnShown(void (tSupergroupMembers::*pWork)());
+
+    QPointer<TFrameSupergroupEditor> fFrame;
+    TWeakRef<tBrelmGlobalObject> fShown;
+    TEventLink<TSelectCellEvent> fGroupSelectLink;
+    TEventLink<TSelectCellEvent> fSupergroupSelectLink;
+    std::vector<QMetaObject::Connection> fButtonClicks;
+};
+
+// A list of supergroups of either kind: a supergroup editor frame's children grids and
+// buttons serve its active supergroup.
+template <class Base>
+class tSupergroupList : public Base {
+public:
+    using Base::Base;
+
+    void SetEditorFrame(TFrameGlobalObjectEditor *pFrame) override
+    {
+        Base::SetEditorFrame(pFrame);
+        fFrameBinding.SetFrame(pFrame, this->ActiveChildObject());
+    }
+    void ApplyActiveChild(int pIndex) override
+    {
+        Base::ApplyActiveChild(pIndex);
+        fFrameBinding.SetActive(this->ActiveChildObject());
+    }
+    void AfterLoad() override
+    {
+        Base::AfterLoad();
+        fFrameBinding.SetActive(this->ActiveChildObject());
+    }
+
+private:
+    tSupergroupFrameBinding fFrameBinding;
+};
+
+class tBrelmSuperGroupList : public tSupergroupList<tOutputGroups> {
 public:
     static const tBrelmGlobalListKind cKind;
     tBrelmSuperGroupList(const QString &pPropertyName, tKovCompoundProperty *pOwner);
@@ -109,9 +201,9 @@ public:
     tBrelmSuperGroup *GetSuperGroup(int i) const;
 };
 
-class tBaseSuperGroupList : public tGroups {
+class tBaseSuperGroupList : public tSupergroupList<tGroups> {
 public:
-    using tGroups::tGroups;
+    using tSupergroupList::tSupergroupList;
     tBaseSupergroup *GetSupergroup(int i) const;
 };
 
