@@ -7,6 +7,7 @@
 #include "Lib/Property/ErrorList.h"
 #include "Lib/Property/UndoRedo.h"
 #include "Platform/ExceptionBoundary.h"
+#include "Platform/ImageList.h"
 #include "Platform/KovError.h"
 #include "Site/BrelmFile.h"
 
@@ -497,8 +498,11 @@ void tCETreeProperty::SetTreeNode1(QTreeWidgetItem *pItem)
 
 void tCETreeProperty::SetImages()
 {
-    if (fTreeNode1)
-        fTreeNode1->setData(0, cImageRole, ImageIndex());
+    if (!fTreeNode1)
+        return;
+    fTreeNode1->setData(0, cImageRole, ImageIndex());
+    const tCETreeEmptyView *top = Top();
+    fTreeNode1->setIcon(0, top ? top->NodeIcon(ImageIndex()) : QIcon());
 }
 
 void tCETreeProperty::BuildTree()
@@ -660,6 +664,8 @@ void tCETreeProperty::UnDelete(int pIndex, tKovFileUndoAction pUndoAction)
 void tCETreeProperty::OnCompleteUndo()
 {
     RefreshTreeText();
+    // An undone choice of object may change the picture as well.
+    SetImages();
     RebuildEditorRows();
     tKovCompoundProperty::OnCompleteUndo();
 }
@@ -687,6 +693,7 @@ tCETreeEmptyView::tCETreeEmptyView(const QString &pPropertyName, const QString &
 
 tCETreeEmptyView::~tCETreeEmptyView()
 {
+    SetImageList(nullptr);
     SetTreeView1(nullptr);
     for (auto &button : fButtons)
         if (button)
@@ -729,6 +736,8 @@ void tCETreeEmptyView::SetTreeView1(QTreeWidget *pView)
         return;
     pView->setRootIsDecorated(true);
     pView->setHeaderHidden(true);
+    if (fImageList)
+        pView->setIconSize(QSize(fImageList->Width(), fImageList->Height()));
     fViewConnection = QObject::connect(pView, &QTreeWidget::currentItemChanged, pView,
                                        [this](QTreeWidgetItem *pCurrent, QTreeWidgetItem *) {
                                            ExceptionBoundary::Guarded([&] { CurrentItemChanged(pCurrent); });
@@ -742,6 +751,44 @@ void tCETreeEmptyView::SetTreeView1(QTreeWidget *pView)
     ClearTree();
     BuildTree();
     BindNode(nullptr);
+}
+
+void tCETreeEmptyView::SetImageList(TImageList *pImages)
+{
+    if (fImageList == pImages)
+        return;
+    QObject::disconnect(fImagesConnection);
+    fImageList = pImages;
+    if (pImages)
+        fImagesConnection = QObject::connect(pImages, &TImageList::Changed, pImages, [this] { ResetImages(); });
+    ResetImages();
+}
+
+QIcon tCETreeEmptyView::NodeIcon(int pImage) const
+{
+    if (!fImageList || pImage < 0 || pImage + ci_Count >= fImageList->Count())
+        return QIcon();
+    if (fIcons.isEmpty())
+        fIcons.resize(ci_Count);
+    QIcon &icon = fIcons[pImage];
+    if (icon.isNull()) {
+        icon.addPixmap(fImageList->Image(pImage), QIcon::Normal);
+        icon.addPixmap(fImageList->Image(pImage + ci_Count), QIcon::Selected);
+    }
+    return icon;
+}
+
+void tCETreeEmptyView::ResetImages()
+{
+    fIcons.clear();
+    if (fTreeView1 && fImageList)
+        fTreeView1->setIconSize(QSize(fImageList->Width(), fImageList->Height()));
+    const std::function<void(tCETreeProperty *)> reset = [&reset](tCETreeProperty *pNode) {
+        pNode->SetImages();
+        for (tCETreeProperty *child : pNode->TreeChildren())
+            reset(child);
+    };
+    reset(this);
 }
 
 void tCETreeEmptyView::CurrentItemChanged(QTreeWidgetItem *pItem)
@@ -832,6 +879,8 @@ void tCETreeEmptyView::BuildWhereUsedTree(QTreeWidget *pView, const tBrelmGlobal
 {
     if (!pView)
         return;
+    if (fImageList)
+        pView->setIconSize(QSize(fImageList->Width(), fImageList->Height()));
     pView->clear();
     // Adds pNode (and, when it uses the object itself, its whole subtree) under pParent.
     std::function<void(tCETreeProperty *, QTreeWidgetItem *, bool)> add =
@@ -841,6 +890,7 @@ void tCETreeEmptyView::BuildWhereUsedTree(QTreeWidget *pView, const tBrelmGlobal
             auto *item = new QTreeWidgetItem;
             item->setText(0, pNode->TreeText());
             item->setData(0, cImageRole, pNode->ImageIndex());
+            item->setIcon(0, NodeIcon(pNode->ImageIndex()));
             if (pParent)
                 pParent->addChild(item);
             else

@@ -4,13 +4,16 @@
 // site document; the kinds of node, which kind may stand under which, the completeness
 // check, the link to the page's tree view, the twelve speed buttons of the page, the tree's
 // own clipboard, the tree record (150) and the compiled causes (30) are here.
+#include "Causes/CETreeImages.h"
 #include "Causes/GlobalObjectPointer.h"
 #include "Causes/LoopFieldPointerType.h"
+#include "Definitions/Actions.h"
 #include "Lib/Property/CompoundProperty.h"
 #include "Lib/Property/EnumMap.h"
 #include "Lib/Property/TypedProperties.h"
 #include "Platform/EventLink.h"
 
+#include <QIcon>
 #include <QPointer>
 #include <QStringList>
 #include <array>
@@ -147,7 +150,8 @@ public:
     virtual tCETreeKind Kind() const = 0;
     QString ClassName() const { return QLatin1String(CETreeClass(Kind()).ClassName); }
     tCETreeValidFlags ValidFlags() const { return CETreeClass(Kind()).Flags; }
-    // The index in the cause-and-effect image list (-1: none); the selected image is 13 on.
+    // The index in the cause-and-effect image list (-1: none); the selected image is
+    // ci_Count on.
     virtual int ImageIndex() const { return -1; }
 
     // --- structure
@@ -211,6 +215,7 @@ public:
     // Forgets (and frees) the view nodes of the subtree.
     void ZeroTreeNodes();
     void ClearTreeNodeReferences();
+    // The view node shows the node's picture (and the selected form while selected).
     void SetImages();
     QTreeWidget *TreeView() const;
     void Select();
@@ -315,6 +320,12 @@ public:
     QTreeWidget *TreeView1() const { return fTreeView1; }
     // The view shows the tree, and its selection binds the page's buttons and editors.
     void SetTreeView1(QTreeWidget *pView);
+    // The cause-and-effect image list (not owned) whose pictures the view nodes show; a
+    // new list or a change of it shows at once.
+    TImageList *ImageList() const { return fImageList; }
+    void SetImageList(TImageList *pImages);
+    // Picture pImage with its selected form; an empty icon without a list or for -1.
+    QIcon NodeIcon(int pImage) const;
     QPushButton *SpeedButton(tCETreeButtonSlot pSlot) const { return fSpeedButtons[pSlot]; }
     void SetSpeedButton(tCETreeButtonSlot pSlot, QPushButton *pButton);
     TKovVariableEditorList *PageEditorList() const { return fPageEditorList; }
@@ -350,11 +361,17 @@ protected:
 
 private:
     void CurrentItemChanged(QTreeWidgetItem *pItem);
+    // Every view node shows its picture again.
+    void ResetImages();
 
     std::array<QPointer<QPushButton>, bs_Count> fSpeedButtons;
     QPointer<QTreeWidget> fTreeView1;
     QMetaObject::Connection fViewConnection;
     QMetaObject::Connection fViewDestroyedConnection;
+    QPointer<TImageList> fImageList;
+    QMetaObject::Connection fImagesConnection;
+    // The icons made from the list, by picture; made when first asked for.
+    mutable QList<QIcon> fIcons;
     QPointer<TKovVariableEditorList> fPageEditorList;
     TWeakRef<tCETreeProperty> fBoundNode;
     tCETreeClipboard fClipboard;
@@ -370,7 +387,7 @@ public:
     tCETreeRoot(const QString &pPropertyName, const QString &pIndex, tKovCompoundProperty *pOwner);
 
     tCETreeKind Kind() const override { return ck_Block; }
-    int ImageIndex() const override { return 0; }
+    int ImageIndex() const override { return ci_Block; }
     bool CanCreateChildOfType(tCETreeKind pKind) const override { return pKind == ck_Input || pKind == ck_ModeSet; }
     tKovTextProperty *PanelList() const { return fPanelList; }
     QString AppliesToPanels() const override;
@@ -438,7 +455,7 @@ public:
     tCEInputGroupState(const QString &pPropertyName, const QString &pIndex, tKovCompoundProperty *pOwner);
 
     tCETreeKind Kind() const override { return ck_State; }
-    int ImageIndex() const override { return 2; }
+    int ImageIndex() const override { return ci_State; }
     bool CanCreateChildOfType(tCETreeKind pKind) const override;
     // The trigger mode of the parent input object's group.
     int IGStyle() const;
@@ -471,7 +488,7 @@ public:
     tCETreeModeSet(const QString &pPropertyName, const QString &pIndex, tKovCompoundProperty *pOwner);
 
     tCETreeKind Kind() const override { return ck_ModeSet; }
-    int ImageIndex() const override { return 3; }
+    int ImageIndex() const override { return ci_Mode; }
     bool CanCreateChildOfType(tCETreeKind pKind) const override;
     tModePointer *ModePointer() const { return fModePointer; }
 
@@ -499,7 +516,7 @@ public:
     tCETreeAction(const QString &pPropertyName, const QString &pIndex, tKovCompoundProperty *pOwner);
 
     tCETreeKind Kind() const override { return ck_Action; }
-    int ImageIndex() const override { return 5; }
+    int ImageIndex() const override { return ci_Action; }
     bool CanCreateChildOfType(tCETreeKind pKind) const override;
     tSequencePointer *Seq() const { return fSeq; }
 
@@ -542,6 +559,9 @@ public:
     QString TreeText() const override;
     void RefreshTreeText() override;
     bool UsesGlobalObject(const tBrelmGlobalObject *pObject) const override;
+    // An output that is the group shows the picture of its new trigger mode.
+    void UpdateIGStyle(const tBrelmGlobalObject *pGroup, int pOldStyle) override;
+    using tCETreeProperty::UpdateIGStyle;
     void SetPasteSpecialParms(tCETreeClipboard &pClipboard) override;
     void AutoIncOutputs(int pOffset, const tBrelmGlobalObject *pStop, bool &pListEnd) override;
     void ExportLines(const tBrelmNode *pPanel, tCELines &pLines, tErrorList *pErrors) override;
@@ -555,13 +575,25 @@ protected:
     void SetupEditors(int &pRow) override;
 
 public:
-    // The selection dialog on the kinds the node offers; a new choice is one undo step.
+    // The style of the parent action's sequence; og_None without one.
+    tOGSeqEditorStyle ParentSequenceStyle() const;
+    // The selection dialog on the kinds the parent action's sequence acts on (every kind
+    // without one); a new choice is one undo step, Cancel changes nothing.
     void ChooseObject();
 
 private:
     tLoopFieldPointerType *fPointerType = nullptr;
     std::array<tGlobalObjectPointer *, lf_AccessLevel + 1> fPointers{};
 };
+
+// What an output node's selection dialog offers under an action of a sequence style: the
+// kinds, the page it opens on when the node's own kind is not offered, and its caption.
+struct tCETreeOutputChoice {
+    tLoopFieldPointerTypeEnums Kinds;
+    tLoopFieldPointerTypeEnum Page;
+    const char *Caption;
+};
+tCETreeOutputChoice CETreeOutputChoice(tOGSeqEditorStyle pStyle);
 
 // Moves a reference pOffset places along its list (list order); see AutoIncInputs.
 void MoveAlongList(tGlobalObjectPointer *pPointer, int pOffset, const tBrelmGlobalObject *pStop, bool &pListEnd,

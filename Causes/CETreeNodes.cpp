@@ -2,9 +2,11 @@
 // editor rows and checks.
 #include "Causes/CETree.h"
 
+#include "App/Frames/FormSelectGlobalObject.h"
 #include "Causes/GlobalObject.h"
 #include "Causes/Groups.h"
 #include "Causes/ModeList.h"
+#include "Causes/Sequences.h"
 #include "Causes/Supergroups.h"
 #include "Definitions/PgmCfg.h"
 #include "Lib/Controls/KovVariableEditor.h"
@@ -57,6 +59,17 @@ void ChosenObjectRows(N *pNode, TKovVariableEditor *pRow, TKovVariableEditorList
         if (TKovVariableEditorList *list = node->EditorList(); list && list->Count() > 1)
             list->GetEditor(1)->SetText(SelectCaption(node->CurrentObject()));
     });
+}
+
+// The picture of an input group by its trigger mode (Classic without a group).
+int InputGroupImage(const tBrelmGlobalObject *pGroup)
+{
+    const auto *group = dynamic_cast<const tBaseInputGroup *>(pGroup);
+    switch (group ? group->IGStyle() : igs_Classic) {
+    case igs_Switch: return ci_SwitchGroup;
+    case igs_AND: return ci_ANDGroup;
+    default: return ci_InputGroup;
+    }
 }
 
 // The input-state value lists of the definition document, by trigger mode.
@@ -180,13 +193,7 @@ int tCETreeInputGroup::IGStyle() const
 
 int tCETreeInputGroup::ImageIndex() const
 {
-    if (PointerType() == lf_InputSupergroup)
-        return 10;
-    switch (IGStyle()) {
-    case igs_Switch: return 12;
-    case igs_AND: return 11;
-    default: return 1;
-    }
+    return PointerType() == lf_InputSupergroup ? ci_InputSupergroup : InputGroupImage(CurrentObject());
 }
 
 QString tCETreeInputGroup::TreeText() const
@@ -224,8 +231,8 @@ void tCETreeInputGroup::UpdateIGStyle(const tBrelmGlobalObject *pGroup, int pOld
     if (PointerType() == lf_Input && CurrentObject() == pGroup) {
         tCETreeProperty::UpdateIGStyle(pOldStyle, IGStyle());
         SetImages();
-        return;
     }
+    // An output further down may show the group as well.
     tCETreeProperty::UpdateIGStyle(pGroup, pOldStyle);
 }
 
@@ -631,18 +638,21 @@ int tCETreeOutputObject::OutputNumber() const
 int tCETreeOutputObject::ImageIndex() const
 {
     switch (PointerType()) {
-    case lf_Zone: return 8;
-    case lf_Input: {
-        const auto *group = dynamic_cast<const tBaseInputGroup *>(CurrentObject());
-        const int style = group ? group->IGStyle() : igs_Classic;
-        return style == igs_Switch ? 12 : style == igs_AND ? 11 : 1;
+    case lf_Zone: return ci_Zone;
+    case lf_Input: return InputGroupImage(CurrentObject());
+    case lf_InputSupergroup: return ci_InputSupergroup;
+    case lf_OutputSuperGroup: return ci_OutputSupergroup;
+    case lf_Mode: return ci_Mode;
+    case lf_AccessLevel: return ci_AccessLevel;
+    default: return ci_OutputGroup;
     }
-    case lf_InputSupergroup: return 10;
-    case lf_OutputSuperGroup: return 7;
-    case lf_Mode: return 3;
-    case lf_AccessLevel: return 9;
-    default: return 6;
-    }
+}
+
+void tCETreeOutputObject::UpdateIGStyle(const tBrelmGlobalObject *pGroup, int pOldStyle)
+{
+    if (PointerType() == lf_Input && CurrentObject() == pGroup)
+        SetImages();
+    tCETreeProperty::UpdateIGStyle(pGroup, pOldStyle);
 }
 
 bool tCETreeOutputObject::CanCreateChildOfType(tCETreeKind pKind) const
@@ -699,19 +709,48 @@ void tCETreeOutputObject::SetupEditors(int &pRow)
     ChosenObjectRows(this, EditorRow(pRow, vesButton, fPointerType->LabelText()), fEditorList, pRow);
 }
 
+tOGSeqEditorStyle tCETreeOutputObject::ParentSequenceStyle() const
+{
+    const auto *action = dynamic_cast<const tCETreeAction *>(Parent());
+    const auto *sequence = action ? dynamic_cast<const tSequence *>(action->Seq()->GlobalObject()) : nullptr;
+    return sequence ? sequence->Style() : og_None;
+}
+
+tCETreeOutputChoice CETreeOutputChoice(tOGSeqEditorStyle pStyle)
+{
+    switch (pStyle) {
+    case og_Mode: return {{lf_Mode}, lf_Mode, "Select Mode"};
+    case og_Output_Group: return {{lf_Output, lf_OutputSuperGroup}, lf_Output, "Select Output"};
+    case og_Supergroup: return {{lf_OutputSuperGroup}, lf_OutputSuperGroup, "Select Output"};
+    case og_Trigger:
+    case og_Input_Group: return {{lf_Input, lf_InputSupergroup}, lf_Input, "Select Input"};
+    case og_Zone: return {{lf_Zone}, lf_Zone, "Select Zone"};
+    case og_Access_Level: return {{lf_AccessLevel}, lf_AccessLevel, "Select Access Level"};
+    default:
+        return {{lf_Zone, lf_Input, lf_InputSupergroup, lf_Output, lf_OutputSuperGroup, lf_Mode, lf_AccessLevel},
+                lf_Output,
+                "Select"};
+    }
+}
+
 void tCETreeOutputObject::ChooseObject()
 {
     tBrelmFile *site = BrelmFile();
     if (!site)
         return;
-    tLoopFieldPointerTypeEnum page = PointerType() == lf_None ? lf_Output : PointerType();
+    const tCETreeOutputChoice offer = CETreeOutputChoice(ParentSequenceStyle());
+    tLoopFieldPointerTypeEnum page = PointerType();
     tBrelmGlobalObject *current = CurrentObject();
-    auto *choice = dynamic_cast<tBrelmGlobalObject *>(
-        site->SelectFromList(Translate(QStringLiteral("Select")), true, current,
-                             {lf_Zone, lf_Input, lf_InputSupergroup, lf_Output, lf_OutputSuperGroup, lf_Mode,
-                              lf_AccessLevel},
-                             page, AppliesToPanels()));
-    if (choice == current)
+    tBrelmGlobalObject *shown = current;
+    // An object of a kind the action cannot act on is not offered as the current one.
+    if (!offer.Kinds.Contains(page)) {
+        page = offer.Page;
+        shown = nullptr;
+    }
+    auto *choice = dynamic_cast<tBrelmGlobalObject *>(site->SelectFromList(
+        QLatin1String(offer.Caption), true, shown, offer.Kinds, page, AppliesToPanels()));
+    // Without a current object Cancel also answers nothing: it must not clear the node.
+    if (choice == current || FormSelectGlobalObject().LastAnswer() == TFormSelectGlobalObject::saCancel)
         return;
     const tUndoGroup step(SiteUndoStep(this));
     SetCurrentObject(choice ? page : lf_None, choice);

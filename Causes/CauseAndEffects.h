@@ -27,6 +27,8 @@ public:
     void SetCEButton(tCETreeButtonSlot pSlot, QPushButton *pButton);
     QPushButton *GetCEAddChildButton(int i) const { return CEButton(tCETreeButtonSlot(bs_AddChild1 + i - 1)); }
     void SetCEAddChildButton(int i, QPushButton *pButton) { SetCEButton(tCETreeButtonSlot(bs_AddChild1 + i - 1), pButton); }
+    TImageList *CEImageList() const { return fCETree->ImageList(); }
+    void SetCEImageList(TImageList *pImages) { fCETree->SetImageList(pImages); }
     TKovVariableEditorList *CEVariableEditor() const;
     void SetCEVariableEditor(TKovVariableEditorList *pList);
     TKovVariableEditorList *IGVariableEditor() const { return fIGVariableEditor; }

@@ -238,7 +238,8 @@ TObject *TFormSelectGlobalObject::Execute(TObject *CurrObject, const QString &pC
     setWindowTitle(PgmCfgTranslate(pCaption));
     fCurrObject = TWeakRef<TObject>(CurrObject);
     SelectCurrentObject();
-    switch (ModalExec::Exec(this)) {
+    fLastAnswer = ModalExec::Exec(this);
+    switch (fLastAnswer) {
     case saOK: {
         const QList<QListWidgetItem *> selected = fListBoxIG->selectedItems();
         return selected.isEmpty() ? nullptr : EntryObject(fListBoxIG->row(selected.first()));

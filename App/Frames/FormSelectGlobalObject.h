@@ -50,6 +50,9 @@ public:
     // entry's object (nullptr with none selected), "None" nullptr, Cancel or closing
     // CurrObject.
     TObject *Execute(TObject *CurrObject, const QString &pCaption);
+    // How the last Execute ended (tAnswer): a caller that offered no current object tells
+    // Cancel from "None" by it.
+    int LastAnswer() const { return fLastAnswer; }
 
     // Places and shows the controls for the tabs, list and add handler there are.
     void Layout();
@@ -96,6 +99,7 @@ private:
     std::vector<TWeakRef<TObject>> fEntries;
     std::vector<TWeakRef<TObject>> fTabOwners;
     std::vector<int> fMaxNameLens;
+    int fLastAnswer = saCancel;
 };
 
 // The process's selection dialog.

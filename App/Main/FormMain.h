@@ -374,6 +374,7 @@ private:
     QTreeWidget *fTreeViewCE = nullptr;
     TKovVariableEditorList *fCEVariableEditor = nullptr;
     std::array<QPushButton *, 12> fCEButtons{};
+    TImageList *fImageListCE = nullptr;
     TFrameErrorList *fFrameErrors = nullptr;
     TFrameLogFiles *fFrameLogFiles = nullptr;
     TFrameGlobalDevices *fFrameGlobalDevices = nullptr;

@@ -5,6 +5,7 @@
 #include "App/Main/FormMain.h"
 #include "Causes/CauseAndEffects.h"
 #include "Lib/Controls/KovVariableEditor.h"
+#include "Platform/ImageList.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -55,6 +56,8 @@ QWidget *TFormMain::BuildCauseAndEffectsPage()
     const int icon = fontMetrics().height() * 3 / 2;
     fTreeViewCE->setIconSize(QSize(icon, icon));
     fTreeViewCE->setIndentation(icon + fontMetrics().averageCharWidth());
+    fImageListCE = new TImageList(icon, icon, this);
+    FillCETreeImages(*fImageListCE);
 
     auto *side = new QWidget(splitter);
     auto *sideLayout = new QVBoxLayout(side);
@@ -99,6 +102,7 @@ void TFormMain::BindCauseAndEffects(bool pBind)
     tCauseAndEffects *causes = fKovFile ? fKovFile->CauseAndEffects() : nullptr;
     if (!causes)
         return;
+    causes->SetCEImageList(pBind ? fImageListCE : nullptr);
     causes->SetTreeView1(pBind ? fTreeViewCE : nullptr);
     causes->SetCEVariableEditor(pBind ? fCEVariableEditor : nullptr);
     for (int slot = 0; slot < bs_Count; ++slot)

@@ -3,11 +3,17 @@
 #include "MainWindowFixture.h"
 
 #include "App/Frames/BrelmErrorObjects.h"
+#include "App/Frames/FormSelectGlobalObject.h"
 #include "Causes/CauseAndEffects.h"
+#include "Causes/Groups.h"
+#include "Causes/Sequences.h"
+#include "Platform/ModalExec.h"
 #include "Lib/Controls/KovVariableEditor.h"
 
+#include <QListWidget>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 namespace {
 
@@ -47,4 +53,87 @@ TEST_F(MainWindow, TheCauseAndEffectsPageEditsTheSitesTree)
     EXPECT_EQ(view->currentItem(), view->topLevelItem(2)->child(0));
 }
 
+// The rows of the "Selected Item" list, as label and text.
+QStringList Rows(const TKovVariableEditorList *pEditors)
+{
+    QStringList rows;
+    for (int i = 0; i < pEditors->Count(); ++i)
+        rows.append(pEditors->GetEditor(i)->LabelText() + QLatin1Char('=') + pEditors->GetEditor(i)->Text());
+    return rows;
+}
+
+TEST_F(MainWindow, EachKindOfTreeNodeShowsItsRowsAndPicture)
+{
+    Start(site);
+    auto *view = window->findChild<QTreeWidget *>(QStringLiteral("TreeView1"));
+    auto *editors = window->findChild<TKovVariableEditorList *>(QStringLiteral("CEVariableEditor"));
+    auto button = [this](const char *pName) {
+        auto *found = window->findChild<QPushButton *>(QLatin1String(pName));
+        EXPECT_TRUE(found && found->isVisible() && found->isEnabled()) << pName;
+        return found;
+    };
+    ASSERT_TRUE(view && editors);
+    window->PageControlMain()->setCurrentIndex(TFormMain::mpCauseAndEffects);
+    // A new block after the fixture's, input object, state, action, output object, each
+    // selected as it is made; then a mode set under the block.
+    for (int i = 0; i < 5; ++i)
+        button("SpeedButtonAddChild1")->click();
+    tCETreeEmptyView *tree = Site()->CauseAndEffects()->CETree();
+    tCETreeProperty *block = tree->TreeChild(tree->TreeChildCount() - 1);
+    view->setCurrentItem(block->TreeNode1());
+    button("SpeedButtonAddChild2")->click();
+    std::vector<tCETreeProperty *> nodes{block};
+    while (nodes.back()->TreeChildCount() > 0)
+        nodes.push_back(nodes.back()->TreeChild(0));
+    nodes.push_back(block->TreeChild(1));
+    ASSERT_EQ(nodes.size(), 6u);
+
+    const QString state = nodes[2]->TreeText();
+    const QList<QStringList> expected{
+        {"Name:=Cause and Effects " + block->Index(), "Relates to Panels=1-" + QString::number(window->Definitions()->MaxPanelsInSystem())},
+        {"Name:=<Unknown>", "Input Group=<Select>"},
+        {"Name:=" + state, "State:=" + state},
+        {"Name:=<Unknown>", "Sequence=<Select>"},
+        {"Name:=<Unknown>", "Output=<Select>"},
+        {"Name:=<Unknown>", "Mode=<Select>"}};
+    const QSize iconSize = view->iconSize();
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        view->setCurrentItem(nodes[i]->TreeNode1());
+        EXPECT_EQ(Rows(editors), expected[qsizetype(i)]) << nodes[i]->ClassName().toStdString();
+        for (int row = 0; row < editors->Count(); ++row)
+            EXPECT_TRUE(editors->GetEditor(row)->Editor()->isVisible()) << i << ", row " << row;
+        const QIcon icon = nodes[i]->TreeNode1()->icon(0);
+        EXPECT_FALSE(icon.isNull()) << nodes[i]->ClassName().toStdString();
+        EXPECT_EQ(icon.availableSizes(QIcon::Selected), QList<QSize>{iconSize});
+    }
+
+    for (QTreeWidgetItemIterator item(view); *item; ++item)
+        EXPECT_FALSE((*item)->icon(0).isNull()) << (*item)->text(0).toStdString() << " shows no picture";
+
+    // The output object's button offers the kinds of the action's sequence; the chosen
+    // group's own rows follow.
+    auto *sequence = dynamic_cast<tSequence *>(Site()->Sequences()->GetGlobalObject(0));
+    ASSERT_TRUE(sequence);
+    static_cast<tCETreeAction *>(nodes[3])->Seq()->SetGlobalObject(sequence);
+    sequence->SetStyle(og_Output_Group);
+    view->setCurrentItem(nodes[4]->TreeNode1());
+    QString caption;
+    {
+        const ModalExec::TScopedHook hook([&caption](QDialog *pDialog) {
+            caption = pDialog->windowTitle();
+            FormSelectGlobalObject().ListBoxIG()->setCurrentRow(0);
+            return int(TFormSelectGlobalObject::saOK);
+        });
+        editors->GetEditor(1)->EditorAsButton()->click();
+    }
+    EXPECT_EQ(caption, "Select Output");
+    const tBrelmGlobalObject *group = Site()->CauseAndEffects()->OutputGroups()->GetGlobalObject(0);
+    ASSERT_TRUE(group);
+    EXPECT_EQ(static_cast<tCETreeOutputObject *>(nodes[4])->CurrentObject(), group);
+    const QStringList rows = Rows(editors);
+    ASSERT_GT(rows.size(), 2) << "the group's own rows";
+    EXPECT_EQ(rows.mid(0, 2), (QStringList{"Name:=" + group->ListName(), "Output Group=" + group->ListName()}));
+    EXPECT_EQ(nodes[4]->TreeNode1()->text(0), group->Name());
+    EXPECT_TRUE(messages.isEmpty()) << TestSupport::Joined(messages).toStdString();
+}
 } // namespace
