@@ -2,6 +2,7 @@
 // "Move Devices to..." and the question before a node leaves an object whose devices it has.
 #include "App/Frames/FormDissociation.h"
 #include "App/Frames/FrameGlobalObjectEditor.h"
+#include "Causes/CauseAndEffects.h"
 #include "Causes/Zones.h"
 #include "Lib/Property/UndoRedo.h"
 #include "Site/BrelmFile.h"
@@ -85,6 +86,9 @@ void tBrelmFile::ShowInputGroupDevices(TFrameInputGroupEditor *pFrame, tBrelmGlo
 {
     if (!pFrame)
         return;
+    // The objects show the pictures of the cause-and-effect tree.
+    if (pFrame->ObjectsImageList() != fCauseAndEffects->CEImageList())
+        pFrame->SetObjectsImageList(fCauseAndEffects->CEImageList());
     QWidget *page = pFrame->PageControlProperties()->currentWidget();
     if (page == pFrame->TabSheetDevices()) {
         IncludeThrough(pFrame, pGroup);
@@ -104,7 +108,8 @@ void tBrelmFile::ShowInputGroupDevices(TFrameInputGroupEditor *pFrame, tBrelmGlo
                 return;
             // Each kind with its picture in the cause-and-effect image list.
             const std::pair<tSiteMemberSlot, int> kinds[] = {
-                {sm_ModeList, 3}, {sm_ZoneList, 8}, {sm_InputGroups, 1}, {sm_OutputGroups, 6}};
+                {sm_ModeList, ci_Mode}, {sm_ZoneList, ci_Zone}, {sm_InputGroups, ci_InputGroup},
+                {sm_OutputGroups, ci_OutputGroup}};
             for (const auto &[slot, image] : kinds)
                 if (const auto *list = dynamic_cast<const tBrelmGlobalArray *>(fMembers[slot]))
                     for (int i = 0; i < list->Count(); ++i)

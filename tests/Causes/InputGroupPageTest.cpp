@@ -272,7 +272,12 @@ TEST_F(InputGroupPage, TheDevicePagesListWhatTheGroupGathersDisablesAndReports)
     pages->setCurrentWidget(frame.TabSheetDisablement());
     frame.PageControlDisablement()->setCurrentIndex(0);
     EXPECT_EQ(listed(frame.KovNETStringGridDisablementDevices()), QStringList{"Smoke 2"});
+    TImageList pictures(16, 16);
+    causes->SetCEImageList(&pictures);
     frame.PageControlDisablement()->setCurrentIndex(1);
+    EXPECT_EQ(frame.ObjectsImageList(), &pictures) << "the objects show the tree's pictures";
+    frame.SetObjectsImageList(nullptr);
+    causes->SetCEImageList(nullptr);
     ASSERT_EQ(frame.ObjectSelector()->DataRowCount(), 2);
     EXPECT_EQ(frame.KovNETStringGridDisablementOthers()->Cells(2, 1), "Mode 1") << "modes first";
     EXPECT_EQ(frame.KovNETStringGridDisablementOthers()->Cells(2, 2), "Bells");
