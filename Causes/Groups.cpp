@@ -34,6 +34,18 @@ int NumberField(const tInfiniteStringList &pList, int pField, int pOtherwise, in
     return pOtherwise;
 }
 
+// Field pField as one of pCount enumeration values; a number outside them is reported as a
+// text that is no number would be, so a bad line cannot stop the import of its set.
+int EnumField(const tInfiniteStringList &pList, int pField, int pCount, int pOtherwise, int pLine,
+              tErrorList *pErrors, TObject *pErrorObject)
+{
+    const int value = NumberField(pList, pField, pOtherwise, pLine, pErrors, pErrorObject);
+    if (value >= 0 && value < pCount)
+        return value;
+    AddSyntaxError(pErrors, pLine, pField, pErrorObject);
+    return pOtherwise;
+}
+
 QString Flag(const tKovBooleanProperty *pFlag)
 {
     return pFlag->ValueAsBool() ? QStringLiteral("1") : QStringLiteral("0");
@@ -482,7 +494,7 @@ void tInputGroup::ImportFile(const QStringList &, int &pIndex, tBrelmNode *, con
     if (pList.Count() >= 14) {
         auto readTriple = [&](tInputGroupModalOperation *pOperation, int pField, tErrorList *pFieldErrors) {
             pOperation->SetOpMode(tInputGroupOperatingMode(
-                NumberField(pList, pField, opm_2_Devices, line, pFieldErrors, pErrorObject)));
+                EnumField(pList, pField, opm_Investigation + 1, opm_2_Devices, line, pFieldErrors, pErrorObject)));
             pOperation->Data2()->SetValueAsInt(NumberField(pList, pField + 1, 0, line, pFieldErrors, pErrorObject));
             pOperation->Data1()->SetValueAsInt(NumberField(pList, pField + 2, 0, line, pFieldErrors, pErrorObject));
         };
@@ -519,10 +531,17 @@ void tInputGroup::ImportFile(const QStringList &, int &pIndex, tBrelmNode *, con
             }
         }
     }
+    // Missing or no number: Classic, as a line of an older panel has it.
     bool ok = false;
-    const int style = pList.Strings(29).toInt(&ok);
+    int style = pList.Strings(29).toInt(&ok);
+    if (!ok)
+        style = igs_Classic;
+    else if (style < igs_Classic || style > igs_AND) {
+        AddSyntaxError(pErrors, line, 29, pErrorObject);
+        style = igs_Classic;
+    }
     const tInputGroupStyle old = IGStyle();
-    IGStyleProperty()->SetValueAsInt(ok ? style : 0);
+    IGStyleProperty()->SetValueAsInt(style);
     StyleChanged(old);
     FixModalOverrides();
 }

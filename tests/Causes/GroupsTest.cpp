@@ -132,6 +132,15 @@ TEST_F(Groups, ARecord14LikeTheDefaultLeavesNoOverrideAndBadFieldsAreListed)
     EXPECT_EQ(ErrorTexts(&errors), (QStringList{"Incomplete Record", "Syntax Error", "Syntax Error"}));
     EXPECT_EQ(input->DefaultModalOperation()->OpMode(), opm_2_Devices);
     EXPECT_FALSE(input->OutputDelaysApplyToMCPs()->ValueAsBool());
+
+    // Numbers that name no op mode or trigger mode are listed the same way, and the rest of
+    // the line is still read.
+    errors.Clear();
+    Import(input, "14,4,9,0,5,4,0,5,-1,0,5,4,0,5,0,0,0,1,1,1,1,0,0,0,0,0,0,0,0,7,0", &errors);
+    EXPECT_EQ(ErrorTexts(&errors), (QStringList{"Syntax Error", "Syntax Error", "Syntax Error"}));
+    EXPECT_EQ(input->DefaultModalOperation()->OpMode(), opm_2_Devices);
+    EXPECT_EQ(input->IGStyle(), igs_Classic);
+    EXPECT_TRUE(input->OutputDelaysApplyToMCPs()->ValueAsBool());
 }
 
 TEST_F(Groups, Record15ReadsTheThreeFlagsAndNamesAWrongRecordType)
