@@ -579,6 +579,36 @@ TEST_F(RecordSets, SetsThatCannotBeReadAreReportedAndPassedOver)
     EXPECT_EQ(Nodes()->NodeCount(), 2) << "the set after the bad ones is read";
 }
 
+// Every field of every line the fixture's nodes write, in turn, made a number out of any
+// range, a negative one, a text or empty: each reader lists what it cannot take and the
+// import goes on (one bad line must never end the reading of a panel's file).
+TEST_F(RecordSets, NoFieldValueEndsAnImport)
+{
+    LoadFixture();
+    for (int n = 0; n < Nodes()->NodeCount(); ++n) {
+        for (const tRecordSetInfo &info : RecordSetTable()) {
+            QStringList set;
+            tErrorList exportErrors;
+            if (!site->ExportRecordSet(info.Record, Nodes()->GetNode(n), set, &exportErrors) || set.size() < 3)
+                continue;
+            QStringList mutated{set.first()};
+            for (const QString &line : set.mid(1, set.size() - 2)) {
+                const QStringList fields = line.split(QLatin1Char(','));
+                for (qsizetype f = 1; f < fields.size(); ++f)
+                    for (const char *value : {"99999", "-1", "x", ""}) {
+                        QStringList changed = fields;
+                        changed[f] = QLatin1String(value);
+                        mutated.append(changed.join(QLatin1Char(',')));
+                    }
+            }
+            mutated.append(set.last());
+            tErrorList errors;
+            EXPECT_NO_THROW(site->ImportRecordSets(mutated, &errors, nullptr))
+                << "record " << int(info.Record) << " of node " << n;
+        }
+    }
+}
+
 // The site's text files as a send writes them: the block of the object as the document
 // writes it, carried as record 301 under the object's panel file name.
 QStringList TextFileSet(tKovBaseProperty *pObject, const char *pFileName, int pPanel)
