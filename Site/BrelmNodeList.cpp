@@ -494,6 +494,13 @@ void tBrelmNodeList::SetMax(int M)
         site->OnAddNode(Max());
 }
 
+int tBrelmNodeList::MaxLimit() const
+{
+    const tSkelt4PgmCfg *cfg = PgmCfg();
+    const int panels = cfg ? cfg->MaxPanelsInSystem() : 0;
+    return panels > 0 ? std::min(panels - 1, tKovObjectArray::MaxLimit()) : tKovObjectArray::MaxLimit();
+}
+
 void tBrelmNodeList::CheckErrors(int &pErrorCount, int &pWarningCount, int &pHintCount, tErrorList *pErrors)
 {
     Children()->CheckErrors(pErrorCount, pWarningCount, pHintCount, pErrors);

@@ -113,6 +113,9 @@ public:
     bool Load(const QStringList &pFile, int &pLine, bool pAllowUndo, bool pIsDirty, tErrorList *pErrors) override;
     // The site is told of the new last node.
     void SetMax(int M) override;
+    // A document never holds more nodes than the system has panels: a larger "Max" is
+    // capped on reading (every node makes every other node's data filters grow).
+    int MaxLimit() const override;
     // The editor controls move from the node that was active to the new one.
     void ApplyActiveChild(int pIndex) override;
     // A node that leaves or comes back may change the active node.

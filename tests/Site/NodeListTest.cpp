@@ -287,4 +287,23 @@ TEST_F(CopyToAll, NothingHappensWithoutAnActiveNode)
     EXPECT_EQ(Setting(Nodes()->GetNode(0), "Access Codes", "AL2 Code")->Value(), Cfg()->DefaultAL2Code());
 }
 
+TEST_F(NodeList, ADocumentAskingForMoreNodesThanPanelsGetsNoMore)
+{
+    // Each node widens every other node's data filters: ten thousand of them took minutes
+    // and gigabytes before the document had been read.
+    QByteArray text = SiteFixture::FileBytes(SiteFixture::FixtureSiteFile());
+    const qsizetype max = text.indexOf("    Max = 3\r\n", text.indexOf("ObjectArray Node List"));
+    ASSERT_GT(max, 0);
+    text.replace(max, 11, "    Max = 99999");
+    const QString file = folder.filePath(QStringLiteral("ManyNodes.brelm"));
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(text);
+    out.close();
+    site->Load(file);
+    EXPECT_EQ(Nodes()->Count(), Cfg()->MaxPanelsInSystem());
+    EXPECT_TRUE(ErrorTexts(site->ErrorList()).contains(QStringLiteral("Max = 99999 is above the limit of 63")))
+        << ErrorTexts(site->ErrorList()).join('\n').toStdString();
+}
+
 } // namespace
