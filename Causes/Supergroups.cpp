@@ -413,8 +413,9 @@ void tSupergroupFrameBinding::SetFrame(TFrameGlobalObjectEditor *pFrame, tBrelmG
         {frame->BitBtnRemoveAllGroups(), &tSupergroupMembers::ClearAllGroups},
         {frame->BitBtnAddAllSupergroups(), &tSupergroupMembers::AddAllSupergroups},
         {frame->BitBtnRemoveAllSupergroups(), &tSupergroupMembers::ClearAllSupergroups}};
-    for (const auto &[button, work] : buttons)
-        fButtonClicks.push_back(QObject::connect(button, &QPushButton::clicked, [this, work] { OnShown(work); }));
+    for (const auto &button : buttons)
+        fButtonClicks.push_back(QObject::connect(button.first, &QPushButton::clicked,
+                                                 [this, work = button.second] { OnShown(work); }));
     SetActive(pActive);
 }
 
