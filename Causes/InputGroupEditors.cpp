@@ -321,17 +321,17 @@ void tInputGroup::ShowOperation(bool pOverride)
                 row->SetVisible(false);
                 continue;
             }
-            const tDataRow &spec = data[size_t(d)];
-            row->SetEditorStyle(spec.Kind == dk_SameInputGroup ? vesCheckbox : vesSpinEdit);
-            row->SetLabelText(Translate(QString::fromLatin1(spec.Label)));
+            const tDataRow &dataRow = data[size_t(d)];
+            row->SetEditorStyle(dataRow.Kind == dk_SameInputGroup ? vesCheckbox : vesSpinEdit);
+            row->SetLabelText(Translate(QString::fromLatin1(dataRow.Label)));
             row->SetVisible(true);
             if (TKovSpinEdit *spin = row->EditorAsSpinEdit()) {
-                const bool count = spec.Kind == dk_PartialCount || spec.Kind == dk_FullCount;
-                spin->SetMinValue(count ? CountOf(operation, spec.Kind)->MinVal() : spec.Min);
-                spin->SetMaxValue(count ? CountOf(operation, spec.Kind)->MaxVal() : spec.Max);
-                row->SetText(QString::number(DataValue(operation, spec.Kind)));
+                const bool count = dataRow.Kind == dk_PartialCount || dataRow.Kind == dk_FullCount;
+                spin->SetMinValue(count ? CountOf(operation, dataRow.Kind)->MinVal() : dataRow.Min);
+                spin->SetMaxValue(count ? CountOf(operation, dataRow.Kind)->MaxVal() : dataRow.Max);
+                row->SetText(QString::number(DataValue(operation, dataRow.Kind)));
             } else {
-                row->SetText(CheckText(DataValue(operation, spec.Kind) != 0));
+                row->SetText(CheckText(DataValue(operation, dataRow.Kind) != 0));
             }
         }
     };
@@ -368,22 +368,22 @@ void tInputGroup::OperationRowChanged(bool pOverride, int pData, TKovVariableEdi
         const std::vector<tDataRow> data = DataRows(IGStyle(), operation->OpMode());
         if (pData < 0 || pData >= int(data.size()))
             return;
-        const tDataRow &spec = data[size_t(pData)];
+        const tDataRow &dataRow = data[size_t(pData)];
         int value = 0;
-        if (spec.Kind == dk_SameInputGroup) {
+        if (dataRow.Kind == dk_SameInputGroup) {
             value = pRow->Text() == QLatin1String("TRUE") ? 1 : 0;
         } else {
             bool ok = false;
             value = pRow->Text().trimmed().toInt(&ok);
-            const bool count = spec.Kind == dk_PartialCount || spec.Kind == dk_FullCount;
-            const int low = count ? CountOf(operation, spec.Kind)->MinVal() : spec.Min;
-            const int high = count ? CountOf(operation, spec.Kind)->MaxVal() : spec.Max;
+            const bool count = dataRow.Kind == dk_PartialCount || dataRow.Kind == dk_FullCount;
+            const int low = count ? CountOf(operation, dataRow.Kind)->MinVal() : dataRow.Min;
+            const int high = count ? CountOf(operation, dataRow.Kind)->MaxVal() : dataRow.Max;
             if (!ok || value < low || value > high)
                 return;
         }
-        if (value == DataValue(operation, spec.Kind))
+        if (value == DataValue(operation, dataRow.Kind))
             return;
-        SetDataValue(operation, spec.Kind, value);
+        SetDataValue(operation, dataRow.Kind, value);
     }
     ShowOperation(false);
     ShowOperation(true);
