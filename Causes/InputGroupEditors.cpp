@@ -62,6 +62,16 @@ tKovIntegerProperty *CountOf(const tInputGroupModalOperation *pOperation, tDataR
     return pKind == dk_PartialCount ? pOperation->PartialCount() : pOperation->FullCount();
 }
 
+// The values a row takes: the counts' own limits, else the row's range.
+std::pair<int, int> RangeOf(const tInputGroupModalOperation *pOperation, const tDataRow &pRow)
+{
+    if (pRow.Kind == dk_PartialCount || pRow.Kind == dk_FullCount) {
+        const tKovIntegerProperty *count = CountOf(pOperation, pRow.Kind);
+        return {count->MinVal(), count->MaxVal()};
+    }
+    return {pRow.Min, pRow.Max};
+}
+
 int DataValue(const tInputGroupModalOperation *pOperation, tDataRowKind pKind)
 {
     switch (pKind) {
@@ -326,9 +336,9 @@ void tInputGroup::ShowOperation(bool pOverride)
             row->SetLabelText(Translate(QString::fromLatin1(dataRow.Label)));
             row->SetVisible(true);
             if (TKovSpinEdit *spin = row->EditorAsSpinEdit()) {
-                const bool count = dataRow.Kind == dk_PartialCount || dataRow.Kind == dk_FullCount;
-                spin->SetMinValue(count ? CountOf(operation, dataRow.Kind)->MinVal() : dataRow.Min);
-                spin->SetMaxValue(count ? CountOf(operation, dataRow.Kind)->MaxVal() : dataRow.Max);
+                const auto [low, high] = RangeOf(operation, dataRow);
+                spin->SetMinValue(low);
+                spin->SetMaxValue(high);
                 row->SetText(QString::number(DataValue(operation, dataRow.Kind)));
             } else {
                 row->SetText(CheckText(DataValue(operation, dataRow.Kind) != 0));
@@ -375,9 +385,7 @@ void tInputGroup::OperationRowChanged(bool pOverride, int pData, TKovVariableEdi
         } else {
             bool ok = false;
             value = pRow->Text().trimmed().toInt(&ok);
-            const bool count = dataRow.Kind == dk_PartialCount || dataRow.Kind == dk_FullCount;
-            const int low = count ? CountOf(operation, dataRow.Kind)->MinVal() : dataRow.Min;
-            const int high = count ? CountOf(operation, dataRow.Kind)->MaxVal() : dataRow.Max;
+            const auto [low, high] = RangeOf(operation, dataRow);
             if (!ok || value < low || value > high)
                 return;
         }
