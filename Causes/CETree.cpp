@@ -626,10 +626,11 @@ tKovBaseProperty *tCETreeProperty::CreateChild(const QString &pPropertyText, con
                                                const QString &pValue, const QString &pComment, tErrorList *pErrors,
                                                int pErrorLine, int pErrorPos)
 {
+    // A node stands only where the grammar lets its kind stand, which also bounds how deep
+    // a document's tree can nest; anything else is reported and skipped whole.
     const tCETreeKind kind = CETreeKindOfBlock(pPropertyText);
-    if (kind == ck_None || kind == ck_Top)
-        return tKovCompoundProperty::CreateChild(pPropertyText, pIndexText, pValue, pComment, pErrors, pErrorLine,
-                                                 pErrorPos);
+    if (kind == ck_None || kind == ck_Top || !CanCreateChildOfType(kind))
+        return nullptr;
     return MakeNode(kind, pIndexText, this);
 }
 

@@ -15,6 +15,7 @@
 
 #include <QIcon>
 #include <QPointer>
+#include <QSet>
 #include <QStringList>
 #include <array>
 #include <memory>
@@ -140,8 +141,9 @@ private:
     QMetaObject::Connection fConnection;
 };
 
-// Tells each node of the site where its tree view, page and errors are.
-class tCETreeProperty : public tKovCompoundProperty {
+// Tells each node of the site where its tree view, page and errors are. A node's
+// references hold their targets: a site-wide object the tree uses cannot be deleted.
+class tCETreeProperty : public tKovCompoundProperty, public tBrelmReferenceHolder {
 public:
     tCETreeProperty(const QString &pPropertyName, tKovCompoundProperty *pOwner);
     tCETreeProperty(const QString &pPropertyName, const QString &pIndex, tKovCompoundProperty *pOwner);
@@ -191,6 +193,11 @@ public:
     // The range text of the panels the branch is drawn for.
     virtual QString AppliesToPanels() const;
     virtual bool UsesGlobalObject(const tBrelmGlobalObject *pObject) const { return false; }
+    bool ReferenceAllowsDeletion(QString &pReason) const override
+    {
+        pReason = QStringLiteral("Object in use by Cause and Effects Tree");
+        return false;
+    }
     bool BranchUsesGlobalObject(const tBrelmGlobalObject *pObject) const;
     // An input group's trigger mode changed.
     virtual void UpdateIGStyle(const tBrelmGlobalObject *pGroup, int pOldStyle);
@@ -262,6 +269,8 @@ public:
     // --- class library
     QString ClassType() const override { return QStringLiteral("CETree"); }
     bool ChildMustExist() const override { return false; }
+    // A line that names no node kind nor setting of the node is reported and dropped.
+    bool MakesGenericChildren() const override { return false; }
     tKovBaseProperty *CreateChild(const QString &pPropertyText, const QString &pIndexText, const QString &pValue,
                                   const QString &pComment, tErrorList *pErrors, int pErrorLine,
                                   int pErrorPos) override;
@@ -343,8 +352,6 @@ public:
     // nodes only when the read found no error.
     void ExportTreeLines(QStringList &pLines) const;
     bool ImportTreeLines(const QStringList &pLines, int &pIndex, tErrorList *pErrors, TObject *pErrorObject);
-    // The panel whose set is read: objects of its own are preferred when IDs repeat.
-    void SetImportPanel(const tBrelmNode *pPanel) { fImportPanel = pPanel; }
     // Record 30 body for one panel.
     void ExportCausesFile(const tBrelmNode *pPanel, QStringList &pLines, tErrorList *pErrors);
     // The nodes that use pObject, with the view's images, into pView.
@@ -377,7 +384,6 @@ private:
     tCETreeClipboard fClipboard;
     // A trial tree made outside the document reads the site's lists through this.
     tBrelmFile *fSite = nullptr;
-    const tBrelmNode *fImportPanel = nullptr;
     friend class tCETreeProperty;
 };
 
@@ -418,8 +424,14 @@ public:
     // An input group or supergroup (or nullptr for none) as one undo step; anything else
     // raises "Unexpected input object".
     void SetCurrentObject(tBrelmGlobalObject *pObject);
-    // The trigger mode of the chosen input group (Classic without one).
+    // The trigger mode of the chosen input group, or the one mode of all member groups of
+    // the chosen supergroup (Classic without one).
     int IGStyle() const;
+    // False when the supergroup's member groups differ in trigger mode.
+    bool TriggerModeKnown() const;
+    // The trigger modes of the chosen group or the supergroup's members (pChanged taken as
+    // of mode pStyle).
+    QSet<int> TriggerModes(const tBrelmGlobalObject *pChanged, int pStyle) const;
 
     QString TreeText() const override;
     void RefreshTreeText() override;
@@ -457,8 +469,12 @@ public:
     tCETreeKind Kind() const override { return ck_State; }
     int ImageIndex() const override { return ci_State; }
     bool CanCreateChildOfType(tCETreeKind pKind) const override;
-    // The trigger mode of the parent input object's group.
+    // The input object the state belongs to (a mode set may stand between them).
+    const tCETreeInputGroup *InputObject() const;
+    // Its trigger mode.
     int IGStyle() const;
+    // A supergroup whose members differ in trigger mode leaves the state's list unknown.
+    bool CheckOwnSettings(tErrorList *pErrors) override;
     // The value that the trigger mode selects.
     tKovMappedEnum *StateProperty() const;
     tKovMappedEnum *StateOfStyle(int pStyle) const;
@@ -491,6 +507,9 @@ public:
     int ImageIndex() const override { return ci_Mode; }
     bool CanCreateChildOfType(tCETreeKind pKind) const override;
     tModePointer *ModePointer() const { return fModePointer; }
+    // The modes a panel knows have IDs 0 to 3.
+    static constexpr int cPanelModes = 4;
+    static bool ActsOnPanel(const tBrelmGlobalObject *pMode);
 
     QString TreeText() const override;
     void RefreshTreeText() override;

@@ -15,6 +15,8 @@
 #include "Site/BrelmFile.h"
 
 #include <QComboBox>
+#include <QSet>
+#include <unordered_set>
 
 namespace {
 
@@ -185,10 +187,48 @@ void tCETreeInputGroup::SetCurrentObject(tBrelmGlobalObject *pObject)
     SetImages();
 }
 
+namespace {
+
+// The trigger modes of the member groups of an input supergroup (of its member supergroups
+// too, each once); pChanged counts with pStyle in place of its own.
+void MemberStyles(const tBrelmGlobalObject *pObject, const tBrelmGlobalObject *pChanged, int pStyle,
+                  QSet<int> &pStyles, std::unordered_set<const void *> &pVisited)
+{
+    if (!pObject || !pVisited.insert(pObject).second)
+        return;
+    if (const auto *group = dynamic_cast<const tBaseInputGroup *>(pObject)) {
+        pStyles.insert(pObject == pChanged ? pStyle : int(group->IGStyle()));
+        return;
+    }
+    if (const auto *super = dynamic_cast<const tInputSuperGroup *>(pObject)) {
+        for (int i = 0; i < super->GroupChildren()->Count(); ++i)
+            MemberStyles(super->GroupChildren()->GetGroup<tBrelmGlobalObject>(i), pChanged, pStyle, pStyles,
+                         pVisited);
+        for (int i = 0; i < super->SupergroupChildren()->Count(); ++i)
+            MemberStyles(super->SupergroupChildren()->GetGroup<tBrelmGlobalObject>(i), pChanged, pStyle, pStyles,
+                         pVisited);
+    }
+}
+
+} // namespace
+
+QSet<int> tCETreeInputGroup::TriggerModes(const tBrelmGlobalObject *pChanged, int pStyle) const
+{
+    QSet<int> styles;
+    std::unordered_set<const void *> visited;
+    MemberStyles(CurrentObject(), pChanged, pStyle, styles, visited);
+    return styles;
+}
+
 int tCETreeInputGroup::IGStyle() const
 {
-    const auto *group = dynamic_cast<const tBaseInputGroup *>(CurrentObject());
-    return group ? group->IGStyle() : igs_Classic;
+    const QSet<int> styles = TriggerModes(nullptr, 0);
+    return styles.size() == 1 ? *styles.begin() : igs_Classic;
+}
+
+bool tCETreeInputGroup::TriggerModeKnown() const
+{
+    return TriggerModes(nullptr, 0).size() <= 1;
 }
 
 int tCETreeInputGroup::ImageIndex() const
@@ -231,6 +271,12 @@ void tCETreeInputGroup::UpdateIGStyle(const tBrelmGlobalObject *pGroup, int pOld
     if (PointerType() == lf_Input && CurrentObject() == pGroup) {
         tCETreeProperty::UpdateIGStyle(pOldStyle, IGStyle());
         SetImages();
+    } else if (const auto *group = dynamic_cast<const tBaseInputGroup *>(pGroup);
+               group && PointerType() == lf_InputSupergroup && UsesGlobalObject(pGroup) &&
+               TriggerModes(pGroup, pOldStyle).size() == 1) {
+        // While the members agreed, the states carry their number to the member's new mode,
+        // so that it is there when the others follow.
+        tCETreeProperty::UpdateIGStyle(pOldStyle, group->IGStyle());
     }
     // An output further down may show the group as well.
     tCETreeProperty::UpdateIGStyle(pGroup, pOldStyle);
@@ -338,10 +384,32 @@ bool tCEInputGroupState::CanCreateChildOfType(tCETreeKind pKind) const
     return pKind == ck_Action || pKind == ck_Output || (pKind == ck_ModeSet && !ModeSetAbove());
 }
 
+const tCETreeInputGroup *tCEInputGroupState::InputObject() const
+{
+    for (const tCETreeProperty *node = Parent(); node; node = node->Parent()) {
+        if (const auto *input = dynamic_cast<const tCETreeInputGroup *>(node))
+            return input;
+        if (node->Kind() != ck_ModeSet)
+            break;
+    }
+    return nullptr;
+}
+
 int tCEInputGroupState::IGStyle() const
 {
-    const auto *input = dynamic_cast<const tCETreeInputGroup *>(Parent());
+    const tCETreeInputGroup *input = InputObject();
     return input ? input->IGStyle() : igs_Classic;
+}
+
+bool tCEInputGroupState::CheckOwnSettings(tErrorList *pErrors)
+{
+    const tCETreeInputGroup *input = InputObject();
+    if (!input || input->TriggerModeKnown())
+        return true;
+    AddTreeError(pErrors,
+                 QStringLiteral("Members of the input supergroup differ in trigger mode: the state cannot be told. "
+                                "Check C&E tree and retry."));
+    return false;
 }
 
 tKovMappedEnum *tCEInputGroupState::StateOfStyle(int pStyle) const
@@ -495,16 +563,28 @@ void tCETreeModeSet::SetupEditors(int &pRow)
 
 bool tCETreeModeSet::CheckOwnSettings(tErrorList *pErrors)
 {
-    if (fModePointer->GlobalObject())
-        return true;
-    AddTreeError(pErrors, QStringLiteral("Mode not defined"));
-    return false;
+    const tBrelmGlobalObject *mode = fModePointer->GlobalObject();
+    if (!mode) {
+        AddTreeError(pErrors, QStringLiteral("Mode not defined"));
+        return false;
+    }
+    // A panel has four modes: an entry for any other would never act.
+    if (!ActsOnPanel(mode)) {
+        AddTreeError(pErrors, QStringLiteral("Mode ID outside 0 to 3. Check C&E tree and retry."));
+        return false;
+    }
+    return true;
+}
+
+bool tCETreeModeSet::ActsOnPanel(const tBrelmGlobalObject *pMode)
+{
+    return pMode->IDValue() >= 0 && pMode->IDValue() < cPanelModes;
 }
 
 QString tCETreeModeSet::ExportTreeData() const
 {
     const tBrelmGlobalObject *mode = fModePointer->GlobalObject();
-    return QLatin1Char(',') + (mode ? QString::number(mode->IDValue()) : QString());
+    return mode ? QLatin1Char(',') + QString::number(mode->IDValue()) : QString();
 }
 
 // ---------------------------------------------------------------------------------
@@ -580,7 +660,7 @@ void tCETreeAction::SetupEditors(int &pRow)
 QString tCETreeAction::ExportTreeData() const
 {
     const tBrelmGlobalObject *sequence = fSeq->GlobalObject();
-    return QLatin1Char(',') + (sequence ? QString::number(sequence->IDValue()) : QString());
+    return sequence ? QLatin1Char(',') + QString::number(sequence->IDValue()) : QString();
 }
 
 // ---------------------------------------------------------------------------------

@@ -18,7 +18,6 @@ struct tTreeRead {
     int &Index;
     tErrorList *Errors;
     TObject *ErrorObject;
-    const tBrelmNode *Panel;
     bool Failed = false;
     bool EofReported = false;
 
@@ -39,6 +38,14 @@ struct tTreeRead {
 // The read that runs now (set by the top node for the span of one import).
 thread_local tTreeRead *tlRead = nullptr;
 
+// A text between double quotes with each quote inside doubled, as the record-line splitter
+// reads it back.
+QString QuotedText(const QString &pText)
+{
+    QString doubled = pText;
+    return QuotedString(doubled.replace(QLatin1Char('"'), QStringLiteral("\"\"")));
+}
+
 QString MissingOrIllegal(const QString &pField)
 {
     return TranslateText(QStringLiteral("Missing or illegal value")) + QLatin1Char(' ') + QuotedString(pField);
@@ -51,15 +58,34 @@ bool ReadInt(const QString &pText, int &pValue)
     return ok;
 }
 
-// The object of the reference's list with that ID, preferring the one on the importing
-// panel (IDs may repeat on panels that share nothing).
-tBrelmGlobalObject *ObjectOfList(const tGlobalObjectPointer *pPointer, int pID)
+// The object of the reference's list with that ID. IDs may repeat on panels that share
+// nothing: the node's text (the object's name) then tells which; when it does not, the ID is
+// ambiguous and nothing is chosen.
+tBrelmGlobalObject *ObjectOfList(const tGlobalObjectPointer *pPointer, int pID, const tInfiniteStringList &pFields,
+                                 int pIndex, int pPosition, tErrorList *pErrors, TObject *pErrorObject)
 {
     const tKovPropertyList *list = pPointer ? pPointer->DestinationList() : nullptr;
     const auto *array = list ? dynamic_cast<const tBrelmGlobalArray *>(list->Owner()) : nullptr;
     if (!array)
         return nullptr;
-    return tlRead && tlRead->Panel ? array->ObjectWithIDOn(pID, tlRead->Panel) : array->ObjectWithID(pID);
+    QList<tBrelmGlobalObject *> withID;
+    for (int i = 0; i < array->Count(); ++i)
+        if (tBrelmGlobalObject *object = array->GetGlobalObject(i); object && object->IDValue() == pID)
+            withID.append(object);
+    if (withID.size() <= 1)
+        return withID.value(0);
+    QList<tBrelmGlobalObject *> named;
+    for (tBrelmGlobalObject *object : withID)
+        if (object->Name() == pFields.Strings(3))
+            named.append(object);
+    if (named.size() == 1)
+        return named.first();
+    if (pErrors)
+        pErrors->Add(es_Error, pIndex, pPosition,
+                     TranslateText(QStringLiteral("Ambiguous ID")) + QLatin1Char(' ') +
+                         QuotedString(QString::number(pID)),
+                     pErrorObject);
+    return nullptr;
 }
 
 // The kind and ID fields (5 and 6) of an input or output node: false when the rest of the
@@ -96,7 +122,7 @@ bool ReadKindAndID(const tInfiniteStringList &pFields, int pIndex, int pMaxKind,
 QString tCETreeProperty::ExportTreeLine(int pLineNumber, int pDepth) const
 {
     return QStringLiteral("150,") + QString::number(pLineNumber) + QLatin1Char(',') + QString::number(pDepth) +
-           QLatin1Char(',') + QuotedString(TreeText()) + QLatin1Char(',') + QuotedString(ClassName()) +
+           QLatin1Char(',') + QuotedText(TreeText()) + QLatin1Char(',') + QuotedString(ClassName()) +
            ExportTreeData();
 }
 
@@ -205,7 +231,7 @@ bool tCETreeEmptyView::ImportTreeLines(const QStringList &pLines, int &pIndex, t
     {
         auto trial = NewRoot<tCETreeEmptyView>(PropertyName(), nullptr);
         trial->fSite = BrelmFile();
-        tTreeRead read{pLines, index, &problems, pErrorObject, fImportPanel};
+        tTreeRead read{pLines, index, &problems, pErrorObject};
         tTreeRead *outer = std::exchange(tlRead, &read);
         trial->ImportTreeFile(-1, pLines, index, &problems, pErrorObject, false, trialFailed);
         tlRead = outer;
@@ -221,7 +247,7 @@ bool tCETreeEmptyView::ImportTreeLines(const QStringList &pLines, int &pIndex, t
     }
     Clear();
     ClearTree();
-    tTreeRead read{pLines, pIndex, pErrors, pErrorObject, fImportPanel};
+    tTreeRead read{pLines, pIndex, pErrors, pErrorObject};
     tTreeRead *outer = std::exchange(tlRead, &read);
     bool failed = false;
     ImportTreeFile(-1, pLines, pIndex, pErrors, pErrorObject, true, failed);
@@ -240,10 +266,11 @@ void tCETreeInputGroup::ImportTreeData(const tInfiniteStringList &pFields, int p
     if (!ReadKindAndID(pFields, pIndex, lf_InputSupergroup, kind, hasID, id, pErrors, pErrorObject))
         return;
     if (hasID && kind == lf_Input) {
-        fInputGroupPointer->SetGlobalObject(ObjectOfList(fInputGroupPointer, id));
+        fInputGroupPointer->SetGlobalObject(ObjectOfList(fInputGroupPointer, id, pFields, pIndex, 6, pErrors, pErrorObject));
         fPointerType->SetPointerType(lf_Input);
     } else if (hasID && kind == lf_InputSupergroup) {
-        fInputSuperGroupPointer->SetGlobalObject(ObjectOfList(fInputSuperGroupPointer, id));
+        fInputSuperGroupPointer->SetGlobalObject(
+            ObjectOfList(fInputSuperGroupPointer, id, pFields, pIndex, 6, pErrors, pErrorObject));
         fPointerType->SetPointerType(lf_InputSupergroup);
     } else if (!hasID) {
         fPointerType->SetPointerType(lf_None);
@@ -279,7 +306,7 @@ void ReadOneReference(tGlobalObjectPointer *pPointer, const tInfiniteStringList 
             pErrors->Add(es_Error, pIndex, 5, TranslateText(QStringLiteral("Syntax Error")), pErrorObject);
         return;
     }
-    pPointer->SetGlobalObject(ObjectOfList(pPointer, id));
+    pPointer->SetGlobalObject(ObjectOfList(pPointer, id, pFields, pIndex, 5, pErrors, pErrorObject));
 }
 
 } // namespace
@@ -307,5 +334,5 @@ void tCETreeOutputObject::ImportTreeData(const tInfiniteStringList &pFields, int
     if (kind >= 0 && kind <= lf_AccessLevel)
         fPointerType->SetPointerType(tLoopFieldPointerTypeEnum(kind));
     if (pointer)
-        pointer->SetGlobalObject(hasID ? ObjectOfList(pointer, id) : nullptr);
+        pointer->SetGlobalObject(hasID ? ObjectOfList(pointer, id, pFields, pIndex, 6, pErrors, pErrorObject) : nullptr);
 }

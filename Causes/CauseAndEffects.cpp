@@ -106,15 +106,7 @@ void tCauseAndEffects::ImportTreeFile(const QStringList &pFile, int &pIndex, tEr
         SkipRecordSet(pFile, pIndex);
         return;
     }
-    // The set's panel: its own objects are preferred where IDs repeat.
-    tInfiniteStringList opening;
-    SplitRecordLine(pFile.value(pIndex - 1), opening);
-    const tBrelmFile *site = GetOwnerOfType<tBrelmFile>();
-    bool read = false;
-    const int address = opening.Strings(2).toInt(&read);
-    fCETree->SetImportPanel(site && read ? site->NodeList()->NodeWithID(address) : nullptr);
     fCETree->ImportTreeLines(pFile, pIndex, pErrors, pErrorObject);
-    fCETree->SetImportPanel(nullptr);
     // pIndex rests on the closing line, or past the last line when there was none.
     if (pIndex >= pFile.size())
         pIndex = int(pFile.size()) - 1;

@@ -3,6 +3,7 @@
 #include "Causes/CETree.h"
 
 #include "App/Frames/BrelmErrorObjects.h"
+#include "Causes/Groups.h"
 #include "Causes/Supergroups.h"
 #include "Lib/Property/ErrorList.h"
 #include "Platform/KovError.h"
@@ -179,8 +180,15 @@ void ExportInputObject(tCETreeProperty *pNode, const tBrelmGlobalObject *pObject
     }
     if (!pObject->ValidOnPanel(pPanel))
         return;
-    const tCECursorScope input(pLines, &tCELines::SetCurrInputGroup, pObject->IDValue() + pObject->ClassIDOffset());
-    pNode->ExportChildrenLines(pPanel, pLines, pErrors);
+    const auto *group = dynamic_cast<const tBaseInputGroup *>(pObject);
+    const int outerStyle = pLines.InputStyle();
+    pLines.SetInputStyle(group ? int(group->IGStyle()) : -1);
+    {
+        const tCECursorScope input(pLines, &tCELines::SetCurrInputGroup,
+                                   pObject->IDValue() + pObject->ClassIDOffset());
+        pNode->ExportChildrenLines(pPanel, pLines, pErrors);
+    }
+    pLines.SetInputStyle(outerStyle);
 }
 
 } // namespace
@@ -193,14 +201,16 @@ void tCETreeInputGroup::ExportLines(const tBrelmNode *pPanel, tCELines &pLines, 
 
 void tCEInputGroupState::ExportLines(const tBrelmNode *pPanel, tCELines &pLines, tErrorList *pErrors)
 {
-    const tCECursorScope state(pLines, &tCELines::SetIPGroupState, State());
+    // Each group of a supergroup takes the number of its own trigger mode.
+    const int number = pLines.InputStyle() >= 0 ? StateOfStyle(pLines.InputStyle())->ValueAsInt() : State();
+    const tCECursorScope state(pLines, &tCELines::SetIPGroupState, number);
     ExportChildrenLines(pPanel, pLines, pErrors);
 }
 
 void tCETreeModeSet::ExportLines(const tBrelmNode *pPanel, tCELines &pLines, tErrorList *pErrors)
 {
     const tBrelmGlobalObject *mode = fModePointer->GlobalObject();
-    if (!mode)
+    if (!mode || !ActsOnPanel(mode))
         return; // the check reports it
     const tCECursorScope scope(pLines, &tCELines::SetCurrMode, mode->IDValue());
     ExportChildrenLines(pPanel, pLines, pErrors);

@@ -60,6 +60,11 @@ public:
     int CurrModeSeq() const { return fCurrModeSeq; }
     void SetCurrModeSeq(int p);
 
+    // The trigger mode of the input group whose lines are made (-1: none); a state gives
+    // the number it holds for that mode.
+    int InputStyle() const { return fInputStyle; }
+    void SetInputStyle(int p) { fInputStyle = p; }
+
     int Count() const { return int(fLines.size()); }
     // Appends one line per (input, state) pair, in the order the pairs were first met.
     void AddCELines(QStringList &pStrings) const;
@@ -74,6 +79,7 @@ private:
     int fCurrMode = -1;
     int fOPGroup = -1;
     int fCurrModeSeq = -1;
+    int fInputStyle = -1;
     tCELine *fCurrentCELine = nullptr;
 };
 

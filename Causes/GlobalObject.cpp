@@ -71,6 +71,9 @@ void tBrelmGlobalObject::MakeChildren()
         if (tBrelmGlobalArray *list = OwnerAsBrelmGlobalArray())
             list->NameChanged(this);
         NameChanged();
+        // Another page that shows the name (a selected tree node) follows.
+        if (fOnNameEditorChange)
+            fOnNameEditorChange(this);
     });
     fID->SetOnChange([this](tKovBaseProperty *) {
         if (tBrelmGlobalArray *list = OwnerAsBrelmGlobalArray())

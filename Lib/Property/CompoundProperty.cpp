@@ -35,10 +35,12 @@ int ParseIndex(const QString &pText, bool *pOk = nullptr)
 }
 
 // The block keyword that a line's name begins with (followed by a blank), in the order
-// the reader tries them; empty for a single-line value.
+// the reader tries them; empty for a single-line value. "CETree" is the keyword of the
+// cause-and-effect tree's nodes: no generic object stands for one, but a block of it that
+// nothing knows must still be skipped whole.
 QString LeadingKeyword(const QString &pName)
 {
-    static const char *const keywords[] = {"Object", "Memo", "Array", "File", "ObjectList", "ObjectArray"};
+    static const char *const keywords[] = {"Object", "Memo", "Array", "File", "ObjectList", "ObjectArray", "CETree"};
     for (const char *keyword : keywords) {
         const QLatin1String word(keyword);
         if (pName.size() > word.size() && pName.startsWith(word, Qt::CaseInsensitive) &&
@@ -566,12 +568,12 @@ bool tKovPropertyList::LoadOrPaste(const QStringList &pFile, int &pLine, bool pP
                     const QString shown = index.isEmpty() ? name : name + QStringLiteral("( ") + index + QStringLiteral(" )");
                     pErrors->Add(pLine, QStringLiteral("Unexpected \"") + shown + QLatin1Char('"'));
                 }
-                if (!made && !fOwner->MakesGenericChildren()) {
+                if (!made && fOwner->MakesGenericChildren()) // a generic stand-in skips its block
+                    made = MakeGeneric(name, index);
+                if (!made) {
                     SkipStranger(name, pFile, pLine, pErrors);
                     continue;
                 }
-                if (!made) // nothing knows this line: a generic stand-in skips its block
-                    made = MakeGeneric(name, index);
                 made->SetValue(value);
                 made->AbortLoad(pFile, pLine, pErrors);
                 made->SetSaveWithFile(false);
@@ -638,8 +640,10 @@ tKovBaseProperty *tKovPropertyList::MakeGeneric(const QString &pPropertyText, co
         made = NewChild<tKovFileProperty>(caption, fOwner);
     else if (keyword == QLatin1String("ObjectList"))
         made = NewChild<tKovObjectList>(caption, fOwner);
-    else
+    else if (keyword == QLatin1String("ObjectArray"))
         made = NewChild<tKovObjectArray>(caption, fOwner, nullptr);
+    else
+        return nullptr; // a model's own block keyword: only its classes make one
     if (!pIndexText.isEmpty())
         made->SetIndex(pIndexText);
     return made;

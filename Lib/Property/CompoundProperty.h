@@ -111,7 +111,7 @@ private:
     // Frees a child that is no longer in either list.
     void FreeTaken(tKovPtr<tKovBaseProperty> pChild);
     // The child the reader's keyword rules make for a line ("Object …" a compound, any
-    // other name a single value, …).
+    // other name a single value, …); nullptr for a block of a model's own keyword.
     tKovBaseProperty *MakeGeneric(const QString &pPropertyText, const QString &pIndexText);
     // Reads past a line that this block cannot take (its nested block too) without
     // keeping anything of it.

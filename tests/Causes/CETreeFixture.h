@@ -95,13 +95,13 @@ public:
     }
 
     // A tree that uses every kind of node, objects valid on several panels, supergroups of
-    // both kinds and modes at each of the three places a mode set may stand.
+    // both kinds, modes at each of the three places a mode set may stand and the states of
+    // an AND group behind one.
     void BuildSampleTree()
     {
         tBrelmGlobalObject *smoke = Input(0), *mcp = Input(1), *plant = Input(2), *reception = Input(3);
         tBrelmGlobalObject *wide = site->SuperGroupList()->GetGlobalObject(1);
         tBrelmGlobalObject *fire = site->InputSuperGroupList()->GetGlobalObject(0);
-        tBrelmGlobalObject *all = site->InputSuperGroupList()->GetGlobalObject(1);
 
         tCETreeRoot *fireAlarm = Block();
         fireAlarm->SetTreeText(QStringLiteral("Fire alarm"));
@@ -111,8 +111,8 @@ public:
         OutputNode(evacuate, lf_Output, Output(0));
         OutputNode(evacuate, lf_OutputSuperGroup, wide);
         ActionNode(OutputNode(smokeFire, lf_Zone, site->ZoneList()->GetGlobalObject(1)), Sequence(2));
-        tCEInputGroupState *allDay = StateNode(ModeNode(InputNode(fireAlarm, all), Mode(0)), 1);
-        OutputNode(ActionNode(allDay, Sequence(0)), lf_Mode, Mode(1));
+        tCEInputGroupState *plantDay = StateNode(ModeNode(InputNode(fireAlarm, plant), Mode(0)), 1);
+        OutputNode(ActionNode(plantDay, Sequence(0)), lf_Mode, Mode(1));
 
         tCETreeRoot *night = Block();
         night->SetTreeText(QStringLiteral("Night working"));

@@ -90,6 +90,37 @@ TEST_F(CETreeRecord, ReadIntoAnotherSiteGivesTheSameTreeAndTheSiteSavesAndReadsI
     EXPECT_EQ(fromDocument, original);
 }
 
+TEST_F(CETreeRecord, AQuoteInATextTravelsDoubledAndANodeWithoutObjectWritesNoEmptyField)
+{
+    tCETreeOutputObject *output = Branch(Input(0), 2, 1, Output(0));
+    tCETreeProperty *state = output->Parent()->Parent();
+    state->Parent()->Parent()->SetTreeText(QStringLiteral("Say \"Go\", now"));
+    OutputNode(ActionNode(ModeNode(state, nullptr), nullptr), lf_Output, Output(1));
+    const QStringList lines = Record150();
+    ASSERT_EQ(lines.size(), 8);
+    EXPECT_EQ(lines[0], "150,0,0,\"Say \"\"Go\"\", now\",\"C & E Block\"");
+    EXPECT_EQ(lines[5], "150,5,3,\"<Unknown>\",\"Mode Set\"");
+    EXPECT_EQ(lines[6], "150,6,4,\"<Unknown>\",\"Action\"");
+    EXPECT_EQ(Import(site.get(), lines), QStringList());
+    EXPECT_EQ(Record150(), lines);
+}
+
+// Objects on panels that share nothing may have one ID: the node's text tells which, and
+// where it does not the ID is reported rather than guessed.
+TEST_F(CETreeRecord, AnIDOfTwoObjectsIsToldByTheNodesTextOrReported)
+{
+    Add(Inputs(), QStringLiteral("East wing"), 7, {0});
+    tBrelmGlobalObject *west = Add(Inputs(), QStringLiteral("West wing"), 7, {3});
+    Branch(west, 2, 1, Output(0));
+    const QStringList lines = Record150();
+    ASSERT_EQ(Import(site.get(), lines), QStringList()) << "read back by panel 1, where only the east wing is";
+    EXPECT_EQ(static_cast<tCETreeInputGroup *>(tree->TreeChild(0)->TreeChild(0))->CurrentObject(), west);
+    QStringList unnamed = lines;
+    unnamed[1].replace(QStringLiteral("West wing"), QStringLiteral("North wing"));
+    EXPECT_EQ(Import(site.get(), unnamed), QStringList{"Ambiguous ID \"7\""});
+    EXPECT_EQ(Record150(), lines);
+}
+
 // A set that cannot be read whole: what it reports; the tree stays as it was.
 struct BadSet {
     const char *name;

@@ -160,6 +160,75 @@ TEST_F(CETree, AStateHoldsItsNumberForTheTriggerModeOfItsGroup)
     EXPECT_EQ(state->TreeText(), state->StateOfStyle(igs_AND)->ValueToText(3));
 }
 
+TEST_F(CETree, AStateTakesTheTriggerModeOfItsInputObjectAlsoBehindAModeSet)
+{
+    auto *mcp = static_cast<tInputGroup *>(Input(1));
+    ASSERT_EQ(mcp->IGStyle(), igs_Switch);
+    tCEInputGroupState *state = StateNode(ModeNode(InputNode(Block(), mcp), Mode(0)), 1);
+    EXPECT_EQ(state->StateOfStyle(igs_Switch)->ValueAsInt(), 1);
+    EXPECT_EQ(state->TreeText(), state->StateOfStyle(igs_Switch)->ValueToText(1));
+    mcp->SetIGStyle(igs_AND);
+    tree->UpdateIGStyle(mcp, igs_Switch);
+    EXPECT_EQ(state->StateOfStyle(igs_AND)->ValueAsInt(), 1) << "the number moves through the mode set";
+    EXPECT_EQ(state->State(), 1);
+
+    // A supergroup's state takes its members' one mode; members that differ leave it unknown.
+    auto *smoke = static_cast<tInputGroup *>(Input(0));
+    mcp->SetIGStyle(igs_Classic);
+    tCEInputGroupState *fireState = StateNode(InputNode(Block(), Site()->InputSuperGroupList()->GetGlobalObject(0)), 4);
+    OutputNode(ActionNode(fireState, Sequence(1)), lf_Output, Output(0));
+    OutputNode(ActionNode(state, Sequence(1)), lf_Output, Output(0));
+    tErrorList errors;
+    EXPECT_TRUE(tree->CheckValid(&errors, 0)) << ErrorTexts(&errors).join('\n').toStdString();
+    mcp->SetIGStyle(igs_Switch);
+    tree->UpdateIGStyle(mcp, igs_Classic);
+    EXPECT_FALSE(tree->CheckValid(&errors, 0));
+    EXPECT_EQ(LeafErrors(errors, fireState), QStringList{"Members of the input supergroup differ in trigger mode: the "
+                                                         "state cannot be told. Check C&E tree and retry."});
+    smoke->SetIGStyle(igs_Switch);
+    tree->UpdateIGStyle(smoke, igs_Classic);
+    EXPECT_EQ(fireState->IGStyle(), igs_Switch);
+    EXPECT_EQ(fireState->State(), 4) << "the number came along while the members agreed";
+    errors.Clear();
+    EXPECT_TRUE(tree->CheckValid(&errors, 0)) << ErrorTexts(&errors).join('\n').toStdString();
+}
+
+// Every kind of object the tree refers to: its deletion is refused for the tree's sake.
+TEST_F(CETree, AnObjectTheTreeUsesCannotBeDeletedAndTheTreeSaysSo)
+{
+    BuildSampleTree();
+    const QList<tBrelmGlobalObject *> used{
+        Input(0),  site->InputSuperGroupList()->GetGlobalObject(0), Output(0), site->SuperGroupList()->GetGlobalObject(1),
+        site->ZoneList()->GetGlobalObject(1), Mode(3),  Sequence(2)};
+    for (tBrelmGlobalObject *object : used) {
+        site->ErrorList()->Clear();
+        EXPECT_FALSE(object->CanDestroy()) << object->Name().toStdString();
+        EXPECT_TRUE(ErrorTexts(site->ErrorList())
+                        .contains("Cannot Delete " + object->Name() + " - Object in use by Cause and Effects Tree"))
+            << ErrorTexts(site->ErrorList()).join('\n').toStdString();
+    }
+    site->ErrorList()->Clear();
+}
+
+TEST_F(CETree, RenamingTheObjectOfTheSelectedNodeRenamesTheNodeAtOnce)
+{
+    tCETreeOutputObject *output = Branch(Input(0), 2, 1, Output(0));
+    tCETreeProperty *input = output->Parent()->Parent()->Parent();
+    QTreeWidget view;
+    causes->SetTreeView1(&view);
+    TKovVariableEditorList editors;
+    causes->SetCEVariableEditor(&editors);
+    for (const auto &[node, object] : {std::pair<tCETreeProperty *, tBrelmGlobalObject *>{input, Input(0)},
+                                       std::pair<tCETreeProperty *, tBrelmGlobalObject *>{output, Output(0)}}) {
+        view.setCurrentItem(node->TreeNode1());
+        object->SetName(object->Name() + QStringLiteral(" renamed"));
+        EXPECT_EQ(node->TreeNode1()->text(0), object->Name());
+        EXPECT_EQ(editors.GetEditor(1)->Text(), object->ListName());
+    }
+    causes->SetCEVariableEditor(nullptr);
+    causes->SetTreeView1(nullptr);
+}
+
 TEST_F(CETree, TheViewFollowsAddingDeletingAndUndo)
 {
     QTreeWidget view;

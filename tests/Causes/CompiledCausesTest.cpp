@@ -1,7 +1,8 @@
 // The compiled causes (record 30), worked out by hand for small trees over the fixture's
-// objects: input groups 1 to 4 (3 only on panel 7, 4 only on panel 12), output groups 1, 2
-// and 5, output supergroups 641 and 642, input supergroups 1 {groups 1, 2} and
-// 2 {group 3, input supergroup 1}, modes 0, 1 and 3, and the test sequences 0 to 3.
+// objects: input groups 1 to 4 (3 only on panel 7, 4 only on panel 12; 2 of trigger mode
+// Switch, 3 AND, the others Classic), output groups 1, 2 and 5, output supergroups 641 and
+// 642, input supergroups 1 {groups 1, 2} and 2 {group 3, input supergroup 1}, modes 0, 1
+// and 3, and the test sequences 0 to 3.
 #include "CETreeFixture.h"
 
 #include "Causes/AccessLevels.h"
@@ -37,6 +38,18 @@ TEST_P(CompiledCausesTable, GivesTheHandWorkedLines)
 }
 
 using T = CETreeTest;
+
+// A state under pParent holding pClassic for a Classic group and pSwitch for a Switch group.
+tCEInputGroupState *TwoModeState(tCETreeProperty *pParent, int pClassic, int pSwitch)
+{
+    auto *state = T::AddChild<tCEInputGroupState>(pParent, ck_State);
+    state->StateOfStyle(igs_Classic)->SetValueAsInt(pClassic);
+    state->StateOfStyle(igs_Switch)->SetValueAsInt(pSwitch);
+    return state;
+}
+
+const QString cMixedModes = QStringLiteral(
+    "Members of the input supergroup differ in trigger mode: the state cannot be told. Check C&E tree and retry.");
 
 
 INSTANTIATE_TEST_SUITE_P(
@@ -89,12 +102,38 @@ INSTANTIATE_TEST_SUITE_P(
                  [](T &t) {
                      t.Branch(t.Site()->InputSuperGroupList()->GetGlobalObject(1), 2, 0, t.Output(0));
                  },
-                 {"30,1,2,1,0,0,0,0", "30,2,2,1,0,0,0,0"}},
+                 {"30,1,2,1,0,0,0,0", "30,2,2,1,0,0,0,0"},
+                 {cMixedModes}},
         Compiled{"AnInputSupergroupOnPanel7", 7,
                  [](T &t) {
                      t.Branch(t.Site()->InputSuperGroupList()->GetGlobalObject(1), 2, 0, t.Output(0));
                  },
-                 {"30,3,2,1,0,0,0,0", "30,1,2,1,0,0,0,0", "30,2,2,1,0,0,0,0"}},
+                 {"30,3,2,1,0,0,0,0", "30,1,2,1,0,0,0,0", "30,2,2,1,0,0,0,0"},
+                 {cMixedModes}},
+        // A state takes the list of its group's trigger mode also behind a mode set.
+        Compiled{"ASwitchGroupBehindAModeSet", 1,
+                 [](T &t) {
+                     auto *state = TwoModeState(t.ModeNode(t.InputNode(t.Block(), t.Input(1)), t.Mode(1)), 4, 0);
+                     t.OutputNode(t.ActionNode(state, t.Sequence(1)), lf_Output, t.Output(0));
+                 },
+                 {"30,2,0,1,-,1,-,-"}},
+        // Each member takes the number of its own mode; which one the user meant cannot be told.
+        Compiled{"AnInputSupergroupOfMixedTriggerModes", 1,
+                 [](T &t) {
+                     auto *state = TwoModeState(t.InputNode(t.Block(), t.Site()->InputSuperGroupList()->GetGlobalObject(0)), 4, 1);
+                     t.OutputNode(t.ActionNode(state, t.Sequence(1)), lf_Output, t.Output(0));
+                 },
+                 {"30,1,4,1,1,1,1,1", "30,2,1,1,1,1,1,1"},
+                 {cMixedModes}},
+        // A panel has modes 0 to 3 only: an entry for another would never act.
+        Compiled{"AModeOutsideThePanelsFour", 1,
+                 [](T &t) {
+                     tBrelmGlobalObject *drill = t.Add(t.Site()->ModeList(), QStringLiteral("Drill"), 5, {0});
+                     auto *state = t.StateNode(t.InputNode(t.Block(), t.Input(0)), 1);
+                     t.OutputNode(t.ActionNode(t.ModeNode(state, drill), t.Sequence(1)), lf_Output, t.Output(0));
+                 },
+                 {"30,1,1"},
+                 {"Mode ID outside 0 to 3. Check C&E tree and retry."}},
         // Input group 4 + 32768, output supergroup 2 + 640, input supergroup 1 + 640, zone 2,
         // mode 1, access level 3.
         Compiled{"EachKindOfOutputByItsNumber", 1,
@@ -139,14 +178,16 @@ using CompiledCauses = SiteTest;
 TEST_F(CompiledCauses, TheFixturesTreeCompilesForEachOfItsPanels)
 {
     LoadFixture();
-    const QStringList firstPanels{"30,1,2,1,3,3,3,3,641,3,3,3,3,2,8,8,8,8", "30,1,1,1,6,-,-,-,2,10,-,-,-",
-                                  "30,2,1,1,6,-,-,-,2,10,-,-,-,32772,-,7,-,-,2,-,9,-,-"};
+    // The Switch group behind the day mode gives its Switch state (0), the AND group behind
+    // the night mode its AND state (1).
+    const QStringList firstPanels{"30,1,2,1,3,3,3,3,641,3,3,3,3,2,8,8,8,8", "30,2,0,1,6,-,-,-,2,10,-,-,-",
+                                  "30,2,1,32772,-,7,-,-,2,-,9,-,-"};
     const QMap<int, QStringList> causes{
         {1, firstPanels},
         {3, firstPanels},
         {7,
-         {"30,1,2,1,3,3,3,3,641,3,3,3,3,2,8,8,8,8", "30,1,1,1,6,-,-,-,2,10,-,-,-",
-          "30,2,1,1,6,-,-,-,2,10,-,-,-,32772,-,7,-,-,2,-,9,-,-", "30,3,2,642,-,-,-,5,642,-,-,-,7"}},
+         {"30,1,2,1,3,3,3,3,641,3,3,3,3,2,8,8,8,8", "30,2,0,1,6,-,-,-,2,10,-,-,-", "30,3,1,2,-,5,-,-",
+          "30,2,1,32772,-,7,-,-,2,-,9,-,-", "30,3,2,642,-,-,-,5,642,-,-,-,7"}},
         {12, {"30,4,1,5,4,4,4,4"}}};
     for (auto it = causes.begin(); it != causes.end(); ++it) {
         QStringList lines;
@@ -154,7 +195,7 @@ TEST_F(CompiledCauses, TheFixturesTreeCompilesForEachOfItsPanels)
         ASSERT_TRUE(site->ExportRecordSet(br_Causes, Nodes()->NodeWithID(it.key()), lines, &errors));
         const QString panel = QString::number(it.key());
         EXPECT_EQ(lines, QStringList{"30,BEGIN," + panel} + it.value() + QStringList{"30,END," + panel}) << it.key();
-        EXPECT_EQ(errors.Count(), 0) << it.key();
+        EXPECT_EQ(ErrorTexts(&errors), QStringList()) << it.key();
     }
 }
 

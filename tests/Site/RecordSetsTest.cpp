@@ -110,46 +110,53 @@ QStringList FixtureSequenceSet(int pPanel, std::initializer_list<int> pIDs)
 }
 
 // The fixture's cause-and-effect tree as every node receives it: two blocks that use every
-// kind of node, objects of several panels, supergroups of both kinds and modes.
+// kind of node, objects of several panels, supergroups of both kinds, modes, and a Switch and
+// an AND group behind a mode set, whose states are their own modes' (Released, Any Active).
 QStringList FixtureTreeSet(int pPanel)
 {
     const QString panel = QString::number(pPanel);
     QStringList set{"150,BEGIN," + panel};
-    for (const char *line : {"0,0,\"Fire alarm\",\"C & E Block\"",
-                             "1,1,\"Smoke detectors\",\"Input Group\",2,1",
-                             "2,2,\"Fire\",\"Input Group State\",2",
-                             "3,3,\"Evacuate all\",\"Action\",3",
-                             "4,4,\"Sounders\",\"Output Object\",4,1",
-                             "5,4,\"All alarms\",\"Output Object\",5,1",
-                             "6,3,\"Stair core\",\"Output Object\",1,2",
-                             "7,4,\"Isolate zone\",\"Action\",8",
-                             "8,1,\"Fire inputs\",\"Input Group\",3,1",
-                             "9,2,\"Day\",\"Mode Set\",0",
-                             "10,3,\"Pre-Alarm\",\"Input Group State\",1",
-                             "11,4,\"Night mode\",\"Action\",6",
-                             "12,5,\"Night\",\"Output Object\",6,1",
-                             "13,4,\"Voice message\",\"Action\",10",
-                             "14,5,\"Door releases\",\"Output Object\",4,2",
-                             "15,0,\"Night working\",\"C & E Block\"",
-                             "16,1,\"Night\",\"Mode Set\",1",
-                             "17,2,\"Manual call points\",\"Input Group\",2,2",
-                             "18,3,\"Operated\",\"Input Group State\",1",
-                             "19,4,\"Reception inputs\",\"Output Object\",2,4",
-                             "20,5,\"Isolate inputs\",\"Action\",7",
-                             "21,4,\"Engineer access\",\"Action\",9",
-                             "22,5,\"Access Level 2\",\"Output Object\",7,2",
-                             "23,1,\"Plant interlock\",\"Input Group\",2,3",
-                             "24,2,\"All Active\",\"Input Group State\",2",
-                             "25,3,\"Holiday\",\"Mode Set\",3",
-                             "26,4,\"Supergroup alert\",\"Action\",5",
-                             "27,5,\"Site wide\",\"Output Object\",5,2",
-                             "28,4,\"Isolate inputs\",\"Action\",7",
-                             "29,5,\"All inputs\",\"Output Object\",3,2",
-                             "30,1,\"Reception inputs\",\"Input Group\",2,4",
-                             "31,2,\"Pre-Alarm\",\"Input Group State\",1",
-                             "32,3,\"Pulse east\",\"Action\",4",
-                             "33,4,\"Plant shutdown\",\"Output Object\",4,5"})
-        set.append(QStringLiteral("150,") + QLatin1String(line));
+    int number = 0;
+    for (const char *line : {"0,\"Fire alarm\",\"C & E Block\"",
+                             "1,\"Smoke detectors\",\"Input Group\",2,1",
+                             "2,\"Fire\",\"Input Group State\",2",
+                             "3,\"Evacuate all\",\"Action\",3",
+                             "4,\"Sounders\",\"Output Object\",4,1",
+                             "4,\"All alarms\",\"Output Object\",5,1",
+                             "3,\"Stair core\",\"Output Object\",1,2",
+                             "4,\"Isolate zone\",\"Action\",8",
+                             "1,\"Manual call points\",\"Input Group\",2,2",
+                             "2,\"Day\",\"Mode Set\",0",
+                             "3,\"Released\",\"Input Group State\",0",
+                             "4,\"Night mode\",\"Action\",6",
+                             "5,\"Night\",\"Output Object\",6,1",
+                             "4,\"Voice message\",\"Action\",10",
+                             "5,\"Door releases\",\"Output Object\",4,2",
+                             "1,\"Plant interlock\",\"Input Group\",2,3",
+                             "2,\"Night\",\"Mode Set\",1",
+                             "3,\"Any Active\",\"Input Group State\",1",
+                             "4,\"Supergroup alert\",\"Action\",5",
+                             "5,\"Door releases\",\"Output Object\",4,2",
+                             "0,\"Night working\",\"C & E Block\"",
+                             "1,\"Night\",\"Mode Set\",1",
+                             "2,\"Manual call points\",\"Input Group\",2,2",
+                             "3,\"Operated\",\"Input Group State\",1",
+                             "4,\"Reception inputs\",\"Output Object\",2,4",
+                             "5,\"Isolate inputs\",\"Action\",7",
+                             "4,\"Engineer access\",\"Action\",9",
+                             "5,\"Access Level 2\",\"Output Object\",7,2",
+                             "1,\"Plant interlock\",\"Input Group\",2,3",
+                             "2,\"All Active\",\"Input Group State\",2",
+                             "3,\"Holiday\",\"Mode Set\",3",
+                             "4,\"Supergroup alert\",\"Action\",5",
+                             "5,\"Site wide\",\"Output Object\",5,2",
+                             "4,\"Isolate inputs\",\"Action\",7",
+                             "5,\"All inputs\",\"Output Object\",3,2",
+                             "1,\"Reception inputs\",\"Input Group\",2,4",
+                             "2,\"Pre-Alarm\",\"Input Group State\",1",
+                             "3,\"Pulse east\",\"Action\",4",
+                             "4,\"Plant shutdown\",\"Output Object\",4,5"})
+        set.append(QStringLiteral("150,") + QString::number(number++) + QLatin1Char(',') + QLatin1String(line));
     return set + QStringList{"150,END," + panel};
 }
 

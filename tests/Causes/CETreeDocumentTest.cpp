@@ -1,0 +1,119 @@
+// The tree in the site document: a node where its kind may not stand, a block or a line
+// that no node knows are reported and skipped whole, and the rest of the document reads as
+// if they were not there.
+#include "CausesFixture.h"
+
+#include "Causes/CauseAndEffects.h"
+#include "Causes/CETree.h"
+#include "Lib/Property/TextFile.h"
+#include "Lib/Property/UndoRedo.h"
+
+namespace {
+
+class CETreeDocument : public SiteTest {
+protected:
+    static QStringList FixtureLines()
+    {
+        QStringList lines;
+        EXPECT_TRUE(TextFile::ReadDocumentLines(SiteFixture::FixtureSiteFile(), lines));
+        return lines;
+    }
+    // The fixture's lines with pInserted after the first line (trimmed) that is pAnchor and
+    // each of the pSkip lines after it.
+    static QStringList FixtureWith(const QString &pAnchor, int pSkip, const QStringList &pInserted)
+    {
+        QStringList lines = FixtureLines();
+        int at = 0;
+        while (at < lines.size() && lines[at].trimmed() != pAnchor)
+            ++at;
+        EXPECT_LT(at, lines.size()) << pAnchor.toStdString();
+        for (int i = 0; i < pInserted.size(); ++i)
+            lines.insert(at + 1 + pSkip + i, pInserted[i]);
+        return lines;
+    }
+    // Reads pLines into a new site: its entries and what it writes.
+    static QStringList Read(const QStringList &pLines, QStringList &pWritten)
+    {
+        tUndoRedo undo;
+        auto site = NewBrelmFile(&undo);
+        undo.Attach(site.get());
+        site->ReadLines(pLines);
+        pWritten = site->WriteToLines();
+        return ErrorTexts(site->ErrorList());
+    }
+};
+
+// What stands among the fixture's tree lines; the one entry it gives.
+struct Stranger {
+    const char *name;
+    const char *anchor;
+    int skip;
+    QStringList lines;
+    QString entry;
+};
+
+void PrintTo(const Stranger &pCase, std::ostream *pOut)
+{
+    *pOut << pCase.name;
+}
+
+class CETreeStranger : public CETreeDocument, public ::testing::WithParamInterface<Stranger> {};
+
+TEST_P(CETreeStranger, IsReportedAndSkippedWholeAndTheRestReadsAsIfItWereNotThere)
+{
+    const Stranger &c = GetParam();
+    QStringList expected;
+    ASSERT_EQ(Read(FixtureLines(), expected), QStringList());
+    QStringList written;
+    EXPECT_EQ(Read(FixtureWith(QLatin1String(c.anchor), c.skip, c.lines), written), QStringList{c.entry});
+    EXPECT_EQ(written, expected) << "nothing of it kept, nothing else changed";
+    // What was written reads back without an entry and writes the same lines.
+    QStringList again;
+    EXPECT_EQ(Read(written, again), QStringList());
+    EXPECT_EQ(again, written);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CETreeStranger,
+    ::testing::Values(
+        // Its text would rename the block and its end close the block early.
+        Stranger{"ABlockOfNoKnownKind",
+                 "CETree C & E Block( 1 )",
+                 1,
+                 {"CETree Gadget( 1 )", "  Tree Text = Renamed", "  CETree Action( 1 )", "    Tree Text = Inner",
+                  "  End CETree", "End CETree"},
+                 "Unexpected \"CETree Gadget( 1 )\""},
+        Stranger{"AnActionUnderABlock",
+                 "CETree C & E Block( 2 )",
+                 2,
+                 {"CETree Action( 3 )", "  Tree Text = Misplaced", "  CETree Output Object( 1 )",
+                  "    Output Type = lf_Output", "  End CETree", "End CETree"},
+                 "Unexpected \"CETree Action( 3 )\""},
+        Stranger{"AnActionUnderAnAction", "CETree Action( 1 )", 2,
+                 {"CETree Action( 1 )", "  Tree Text = Nested", "End CETree"}, "Unexpected \"CETree Action( 1 )\""},
+        Stranger{"ASecondModeSetBelowAModeSet", "CETree Mode Set( 1 )", 2,
+                 {"CETree Mode Set( 2 )", "  Tree Text = Again", "End CETree"},
+                 "Unexpected \"CETree Mode Set( 2 )\""},
+        Stranger{"ALineNoNodeKnows", "CETree Output Object( 1 )", 2, {"Zone<1"}, "Unexpected \"Zone<1\""}),
+    [](const ::testing::TestParamInfo<Stranger> &pInfo) { return std::string(pInfo.param.name); });
+
+// Actions nested in actions far deeper than the grammar lets a tree go: the first misplaced
+// one is reported and the whole nest skipped, with no recursion on the way.
+TEST_F(CETreeDocument, ADeepNestOfMisplacedNodesIsSkippedInOnePass)
+{
+    constexpr int cDepth = 12000;
+    QStringList nest;
+    nest.reserve(2 * cDepth);
+    for (int i = 0; i < cDepth; ++i)
+        nest.append(QStringLiteral("CETree Action( 1 )"));
+    for (int i = 0; i < cDepth; ++i)
+        nest.append(QStringLiteral("End CETree"));
+    QStringList expected;
+    ASSERT_EQ(Read(FixtureLines(), expected), QStringList());
+    QStringList written;
+    EXPECT_EQ(Read(FixtureWith(QStringLiteral("CETree Action( 1 )"), 2, nest), written),
+              QStringList{"Unexpected \"CETree Action( 1 )\""});
+    EXPECT_EQ(written, expected);
+}
+
+} // namespace
