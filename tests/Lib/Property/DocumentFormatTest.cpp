@@ -244,6 +244,11 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"UnknownBlock",
                  "File Test\n  Object Bogus\n    Object Nested\n    End Object\n    X = 1\n  End Object\n  Name = x\nEnd File\n",
                  false, {{es_Default, 2, "Unexpected \"Object Bogus\""}}},
+        // A model's own block keyword: no generic object stands for it, yet it is skipped whole.
+        ReadCase{"UnknownTreeBlock",
+                 "File Test\n  CETree Bogus( 1 )\n    Name = y\n    CETree Nested( 1 )\n    End CETree\n"
+                 "  End CETree\n  Name = x\nEnd File\n",
+                 false, {{es_Default, 2, "Unexpected \"CETree Bogus( 1 )\""}}},
         ReadCase{"GarbledLineInBlock", "File Test\n  Object Inner\n    X( a = b\n    Level = 1\n  End Object\nEnd File\n",
                  false, {{es_Default, 2, "Syntax error"}}},
         ReadCase{"Truncated", "File Test\n  Object Inner\n    Level = 1\n", false,
