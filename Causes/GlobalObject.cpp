@@ -10,6 +10,7 @@
 
 #include <QScopedValueRollback>
 #include <algorithm>
+#include <limits>
 
 QString GlobalNameKey(const QString &pName)
 {
@@ -236,12 +237,15 @@ void tBrelmGlobalObject::SetPendingDisablement(int pID, tBrelmNode *pNode)
 {
     if (pID < 1) {
         fDisablementID = 0;
-        fDisablementNode = {};
+        fDisablementNodes.clear();
         fDisablementTrigger->SetGlobalObject(nullptr);
         return;
     }
+    if (pID != fDisablementID)
+        fDisablementNodes.clear();
     fDisablementID = pID;
-    fDisablementNode = TWeakRef<tBrelmNode>(pNode);
+    if (pNode)
+        fDisablementNodes.emplace_back(pNode);
     if (tKovFileProperty *file = OwnerFile()) {
         file->UnRegisterAfterLoadEntry(this);
         file->RegisterAfterLoadEntry(this);
@@ -285,12 +289,31 @@ void tBrelmGlobalObject::AfterLoad()
     if (fDisablementID == 0)
         return;
     const int id = std::exchange(fDisablementID, 0);
-    tBrelmNode *node = std::exchange(fDisablementNode, {}).Get();
-    tBrelmFile *site = BrelmFile();
-    fDisablementTrigger->SetGlobalObject(
-        site ? dynamic_cast<tBrelmGlobalObject *>(
-                   site->FindOrCreateInputGroup(id, TranslatePlaceholder(QStringLiteral("Disablement")), false, node))
-             : nullptr);
+    const std::vector<TWeakRef<tBrelmNode>> named = std::exchange(fDisablementNodes, {});
+    // The trigger a panel was sent comes back with its number: it stays, whatever panels it
+    // is valid on.
+    if (const tBrelmGlobalObject *trigger = fDisablementTrigger->GlobalObject(); trigger && trigger->IDValue() == id)
+        return;
+    const tBrelmFile *site = BrelmFile();
+    auto *groups = site ? dynamic_cast<tBrelmGlobalArray *>(site->Member(sm_InputGroups)) : nullptr;
+    if (!groups)
+        return;
+    std::vector<tBrelmNode *> nodes;
+    for (const TWeakRef<tBrelmNode> &node : named)
+        if (node.Get())
+            nodes.push_back(node.Get());
+    tBrelmGlobalObject *trigger = nullptr;
+    for (size_t n = 0; n < nodes.size() && !trigger; ++n)
+        for (int i = 0; i < groups->Count() && !trigger; ++i)
+            if (tBrelmGlobalObject *group = groups->GetGlobalObject(i);
+                group->IDValue() == id && group->ValidOnPanel(nodes[n]))
+                trigger = group;
+    // None: one is made on the nodes that named it, and no other panel is sent it.
+    if (!trigger && !nodes.empty())
+        if ((trigger = groups->FindOrCreate(id, TranslatePlaceholder(QStringLiteral("Disablement")), false, nodes[0])))
+            for (tBrelmNode *node : nodes)
+                trigger->RegisterNode(node);
+    fDisablementTrigger->SetGlobalObject(trigger);
 }
 
 // ---------------------------------------------------------------------------------
@@ -335,6 +358,19 @@ int tBrelmGlobalArray::UpperLegalAddress() const
     return max == 0 ? tRVXList::MaxMember : max;
 }
 
+bool tBrelmGlobalArray::LegalID(int pID) const
+{
+    return pID >= MinLegalAddress() && pID <= UpperLegalAddress();
+}
+
+int tBrelmGlobalArray::ObjectCap() const
+{
+    const tSkelt4PgmCfg *cfg = PgmCfg();
+    const qint64 ids = qint64(UpperLegalAddress()) - std::max(MinLegalAddress(), 0) + 1;
+    const qint64 panels = std::max(cfg ? cfg->MaxPanelsInSystem() : 1, 1);
+    return int(std::clamp<qint64>(ids * panels, 1, std::numeric_limits<int>::max()));
+}
+
 QString tBrelmGlobalArray::SelectFromListCaption() const
 {
     return QString::fromLatin1(fKind.SelectFromListCaption);
@@ -376,7 +412,7 @@ namespace {
 
 template <class U>
 tBrelmGlobalObject *FindOrCreateWhere(tBrelmGlobalArray &pList, int pID, const QString &pName, bool pOverideName,
-                                      U pUsed)
+                                      U pUsed, const QList<tBrelmNode *> &pNodes)
 {
     for (int i = 0; i < pList.Count(); ++i) {
         tBrelmGlobalObject *object = pList.GetGlobalObject(i);
@@ -386,8 +422,14 @@ tBrelmGlobalObject *FindOrCreateWhere(tBrelmGlobalArray &pList, int pID, const Q
             object->SetName(pName);
         return object;
     }
+    // An import makes objects only with legal IDs, and only for the panels that named them.
+    if (!pList.LegalID(pID) || !pList.RoomForImported())
+        return nullptr;
     tBrelmGlobalObject *made = pList.GetGlobalObject(pList.AddObject(pName, true));
     made->ID()->SetValueAsInt(pID);
+    made->UnregisterAllNodes();
+    for (tBrelmNode *node : pNodes)
+        made->RegisterNode(node);
     return made;
 }
 
@@ -396,17 +438,28 @@ tBrelmGlobalObject *FindOrCreateWhere(tBrelmGlobalArray &pList, int pID, const Q
 tBrelmGlobalObject *tBrelmGlobalArray::FindOrCreate(int pID, const QString &pName, bool pOverideName,
                                                     tBrelmNode *pNode)
 {
-    return FindOrCreateWhere(*this, pID, pName, pOverideName, [pNode](const tBrelmGlobalObject *pObject) {
-        return pObject->NodesWhereUsed()->UsedByNode(pNode);
-    });
+    QList<tBrelmNode *> nodes;
+    if (pNode)
+        nodes.append(pNode);
+    return FindOrCreateWhere(
+        *this, pID, pName, pOverideName,
+        [pNode](const tBrelmGlobalObject *pObject) { return pObject->NodesWhereUsed()->UsedByNode(pNode); }, nodes);
 }
 
 tBrelmGlobalObject *tBrelmGlobalArray::FindOrCreate(int pID, const QString &pName, bool pOverideName,
                                                     const QStringList &pNodes, int pStartIndex)
 {
-    return FindOrCreateWhere(*this, pID, pName, pOverideName, [&](const tBrelmGlobalObject *pObject) {
-        return pObject->NodesWhereUsed()->UsedByNode(pNodes, pStartIndex);
-    });
+    QList<tBrelmNode *> nodes;
+    if (const tBrelmFile *site = BrelmFile())
+        for (int i = std::max(pStartIndex, 0); i < pNodes.size(); ++i) {
+            bool ok = false;
+            if (tBrelmNode *node = site->NodeList()->NodeWithID(pNodes[i].toInt(&ok)); ok && node)
+                nodes.append(node);
+        }
+    return FindOrCreateWhere(
+        *this, pID, pName, pOverideName,
+        [&](const tBrelmGlobalObject *pObject) { return pObject->NodesWhereUsed()->UsedByNode(pNodes, pStartIndex); },
+        nodes);
 }
 
 int tBrelmGlobalArray::FreeID(const tBrelmGlobalObject *pExcept) const
@@ -718,9 +771,39 @@ bool tBrelmGlobalArray::Load(const QStringList &pFile, int &pLine, bool pAllowUn
     return result;
 }
 
+void tBrelmGlobalArray::SetMax(int M)
+{
+    if (LoadingFromFile() && M >= ObjectCap()) {
+        if (tKovFileProperty *file = OwnerFile())
+            file->AddError(es_Error, 0, 0,
+                           Translate(QStringLiteral("Too many objects")) + QStringLiteral(" \"") + PropertyName() +
+                               QStringLiteral("\" - ") + QString::number(M + 1) + QStringLiteral(" > ") +
+                               QString::number(ObjectCap()),
+                           this);
+        M = ObjectCap() - 1;
+    }
+    tKovObjectArray::SetMax(M);
+}
+
 void tBrelmGlobalArray::AfterLoad()
 {
     tKovObjectArray::AfterLoad();
+    if (tKovFileProperty *file = LoadingFromFile() ? OwnerFile() : nullptr) {
+        // A few are named; a document full of them is summed up.
+        constexpr int cNamed = 10;
+        int illegal = 0;
+        for (int i = 0; i < Count(); ++i)
+            if (tBrelmGlobalObject *object = GetGlobalObject(i); object && !LegalID(object->IDValue()) && ++illegal <= cNamed)
+                file->AddError(es_Error, 0, 0,
+                               Translate(QStringLiteral("Illegal ID")) + QLatin1Char(' ') +
+                                   QString::number(object->VisibleID()) + QStringLiteral(" - ") + object->Name(),
+                               object);
+        if (illegal > cNamed)
+            file->AddError(es_Error, 0, 0,
+                           Translate(QStringLiteral("Illegal ID")) + QStringLiteral(" - ") +
+                               QString::number(illegal - cNamed) + QLatin1Char(' ') + Translate(QStringLiteral("more")),
+                           this);
+    }
     ReleaseEditedObject();
     BindEditedObject();
     ShowActiveRow();

@@ -153,8 +153,9 @@ public:
     bool ValidOnPanels(const QString &RestrictedList) const;
 
     // --- the disablement of a share import: pID 1 or more is resolved in the document's
-    // after-load pass into the input group with that ID used by pNode (made as
-    // "<Disablement>" when there is none); 0 or less clears the trigger at once.
+    // after-load pass: a trigger of that ID stays; else the trigger becomes the input group
+    // with that ID used by a node whose set named it (made as "<Disablement>" on those nodes
+    // when there is none); 0 or less clears the trigger at once.
     void SetPendingDisablement(int pID, tBrelmNode *pNode);
     int PendingDisablementID() const { return fDisablementID; }
 
@@ -280,7 +281,8 @@ private:
     TNotifyEvent fOnNameEditorChange;
     TNotifyEvent fOnDisablementLabelClick;
     int fDisablementID = 0;
-    TWeakRef<tBrelmNode> fDisablementNode;
+    // The nodes whose share sets named that trigger, in the order read.
+    std::vector<TWeakRef<tBrelmNode>> fDisablementNodes;
     QPointer<TKovVariableEditorList> fToEditor;
     int fToIndex = 0;
     QPointer<TKovVariableEditorList> fFieldEditor;
@@ -311,6 +313,13 @@ public:
     int MaxLegalAddress() const;
     // MaxLegalAddress, 9999 where there is no limit.
     int UpperLegalAddress() const;
+    // Whether pID lies in MinLegalAddress .. UpperLegalAddress.
+    bool LegalID(int pID) const;
+    // The most objects the list can hold: each legal ID once on each panel the system may
+    // have. A document or an import makes no more.
+    int ObjectCap() const;
+    // Whether an import may make another object.
+    bool RoomForImported() const { return Count() < ObjectCap(); }
     bool ZeroBased() const { return fKind.ZeroBased; }
     int ClassIDOffset() const { return fKind.ClassIDOffset; }
     int TreeIDOffset() const { return fKind.TreeIDOffset; }
@@ -331,9 +340,11 @@ public:
     // The first object of exactly that name (letter case counts).
     tBrelmGlobalObject *ObjectWithName(const QString &pName) const;
     // The first object with ID pID used by pNode (renamed to pName when pOverideName and
-    // pName is not empty); without one, a new object named pName with that ID.
+    // pName is not empty); without one, a new object named pName with that ID, valid on
+    // pNode only (nullptr for an ID outside the legal range, or when the list is full).
     tBrelmGlobalObject *FindOrCreate(int pID, const QString &pName, bool pOverideName, tBrelmNode *pNode);
-    // The same, for an object used by any panel address of pNodes from pStartIndex on.
+    // The same, for an object used by any panel address of pNodes from pStartIndex on (a new
+    // one is valid on the nodes of those addresses).
     tBrelmGlobalObject *FindOrCreate(int pID, const QString &pName, bool pOverideName, const QStringList &pNodes,
                                      int pStartIndex);
     // The lowest legal ID that no object has; 0 when all are taken.
@@ -480,7 +491,8 @@ public:
     void SiteRefreshEditors() override { UpdateEditors(); }
     void SiteRegisterNode(tBrelmNode *pNode) override { RegisterNode(pNode); }
     void SiteUnregisterNode(tBrelmNode *pNode) override { UnregisterNode(pNode); }
-    tKovBaseProperty *SiteObjectWithID(int pID) const override { return ObjectWithID(pID); }
+    // A number outside the legal range names nothing (a field's 0 is no object).
+    tKovBaseProperty *SiteObjectWithID(int pID) const override { return LegalID(pID) ? ObjectWithID(pID) : nullptr; }
     TFrameErrorList *FamilyErrorFrame(tBrelmFile *pSite) const override;
 
     // --- overrides
@@ -489,8 +501,11 @@ public:
     void OnCompleteUndo() override { ShowEditors(); }
     void OnCompleteRedo() override { ShowEditors(); }
     void ApplyActiveChild(int pIndex) override;
+    // A document's "Max" makes no more objects than ObjectCap, with an entry.
+    void SetMax(int M) override;
     // The list takes part in the document's after-load pass.
     bool Load(const QStringList &pFile, int &pLine, bool pAllowUndo, bool pIsDirty, tErrorList *pErrors) override;
+    // An object read with an ID outside the legal range is listed.
     void AfterLoad() override;
     // The lists add nothing to the document check: their problems are marks in the grid.
     void CheckErrors(int &pErrorCount, int &pWarningCount, int &pHintCount, tErrorList *pErrors) override {}

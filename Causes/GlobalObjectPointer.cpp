@@ -34,7 +34,7 @@ tBrelmFile *tGlobalObjectPointer::BrelmFile() const
 QString tGlobalObjectPointer::ExportLine() const
 {
     const tBrelmGlobalObject *target = GlobalObject();
-    return target ? QString::number(target->ID()->ValueAsInt() + target->ClassIDOffset()) : QStringLiteral("0");
+    return target ? QString::number(qint64(target->ID()->ValueAsInt()) + target->ClassIDOffset()) : QStringLiteral("0");
 }
 
 bool tGlobalObjectPointer::InterestCanDestroy(tKovBaseProperty *pKovObject)

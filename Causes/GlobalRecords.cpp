@@ -8,6 +8,7 @@
 #include "Site/RecordLines.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -30,6 +31,12 @@ bool SharedPanels(const tBrelmGlobalArray &pList, const tInfiniteStringList &pDa
         return false;
     }
     return true;
+}
+
+// "Illegal ID" and the field as read.
+QString IllegalIDText(const QString &pField)
+{
+    return TranslateText(QStringLiteral("Illegal ID")) + QStringLiteral(" \"") + pField + QLatin1Char('"');
 }
 
 void AddRecordError(tErrorList *pErrors, int pLine, int pPosition, const QString &pText, TObject *pErrorObject)
@@ -66,7 +73,7 @@ void tBrelmGlobalObject::ExportShareFile(QStringList &pFile) const
     const tBrelmFile *site = BrelmFile();
     if (!list || !site)
         return;
-    QString line = ExportSharePrefix() + QLatin1Char(',') + QString::number(IDValue() + ClassIDOffset()) +
+    QString line = ExportSharePrefix() + QLatin1Char(',') + QString::number(qint64(IDValue()) + ClassIDOffset()) +
                    QLatin1Char(',') + QuotedString(ExpandedName()) + DisablementCellText();
     for (int i = 0; i < site->NodeList()->NodeCount(); ++i)
         if (const tBrelmNode *node = site->NodeList()->GetNode(i); ValidOnPanel(node))
@@ -177,7 +184,13 @@ void tBrelmGlobalArray::ImportShareData(tBrelmNode *pNode, const tInfiniteString
         AddRecordError(pErrors, pLine, 1, Translate(QStringLiteral("Syntax Error")), this);
         return;
     }
-    const int id = number - ClassIDOffset();
+    // Counted in 64 bits: a number near the integer limits must not overflow.
+    const qint64 stored = qint64(number) - ClassIDOffset();
+    if (stored < MinLegalAddress() || stored > UpperLegalAddress()) {
+        AddRecordError(pErrors, pLine, 1, IllegalIDText(pData.Strings(1)), pErrorObject);
+        return;
+    }
+    const int id = int(stored);
     QList<tBrelmNode *> panels;
     const bool panelsRead = SharedPanels(*this, pData, panels);
 
@@ -207,6 +220,10 @@ void tBrelmGlobalArray::ImportShareData(tBrelmNode *pNode, const tInfiniteString
     const QString name = pData.Strings(2);
     const QString blankName =
         Translate(QStringLiteral("Blank name not allowed")) + QStringLiteral(" - ") + Translate(QStringLiteral("Record Ignored"));
+    if (!object && !RoomForImported()) {
+        AddRecordError(pErrors, pLine, 1, Translate(QStringLiteral("Too many objects")), pErrorObject);
+        return;
+    }
     if (!object) {
         object = GetGlobalObject(AddObject(name.isEmpty() ? TranslatePlaceholder(QStringLiteral("Unnamed")) : name, true));
         object->UnregisterAllNodes();
@@ -219,10 +236,14 @@ void tBrelmGlobalArray::ImportShareData(tBrelmNode *pNode, const tInfiniteString
     object->RegisterNode(pNode);
 
     const int disablement = pData.Strings(3).toInt(&ok);
-    if (ok)
-        object->SetPendingDisablement(disablement, pNode);
-    else
+    const tBrelmFile *site = BrelmFile();
+    const auto *triggers = site ? dynamic_cast<const tBrelmGlobalArray *>(site->Member(sm_InputGroups)) : nullptr;
+    if (!ok)
         AddRecordError(pErrors, pLine, 3, Translate(QStringLiteral("Syntax Error")), pErrorObject);
+    else if (disablement > 0 && triggers && !triggers->LegalID(disablement))
+        AddRecordError(pErrors, pLine, 3, IllegalIDText(pData.Strings(3)), pErrorObject);
+    else
+        object->SetPendingDisablement(disablement, pNode);
 
     // A share set only adds panels: other nodes' sets say which objects they hold.
     for (tBrelmNode *panel : panels)
@@ -252,8 +273,11 @@ void tBrelmGlobalArray::ImportFile(const QStringList &pFile, int &pIndex, tBrelm
         int number = reader.Field(1).toInt(&ok);
         if (!ok)
             number = -1;
-        const int id = number - ClassIDOffset();
-        tBrelmGlobalObject *object = id >= 0 ? ObjectWithIDOn(id, pNode) : nullptr;
+        // Counted in 64 bits: a number near the integer limits must not overflow.
+        const qint64 id = qint64(number) - ClassIDOffset();
+        tBrelmGlobalObject *object = id >= 0 && LegalID(int(std::min<qint64>(id, INT_MAX)))
+                                         ? ObjectWithIDOn(int(id), pNode)
+                                         : nullptr;
         if (!object) {
             reader.AddError(2, Translate(QStringLiteral("Item not found")));
             continue;

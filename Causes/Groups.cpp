@@ -113,6 +113,26 @@ bool tGroup::MarkFlag(const tGroup *pActive, tFlagOf pFlag, QPointer<TKovVariabl
 }
 
 // ---------------------------------------------------------------------------------
+// tPanelModePointer
+
+void tPanelModePointer::InterestRemoved(tKovBaseProperty *pKovObject)
+{
+    const bool targetGoes = pKovObject && pKovObject == DestinationObject();
+    tModePointer::InterestRemoved(pKovObject);
+    // An undo or redo replays the override's own records; a tree that is freed or read
+    // keeps nothing to undo.
+    if (!targetGoes || AmUndoing() || AmRedoing() || LoadingFromFile())
+        return;
+    for (const tKovBaseProperty *p = this; p; p = p->OwnerProperty())
+        if (p->Destroying())
+            return;
+    auto *operation = dynamic_cast<tInputGroupModalOperation *>(OwnerProperty());
+    auto *operations = operation ? dynamic_cast<tInputGroupModalOperations *>(operation->OwnerProperty()) : nullptr;
+    if (operations)
+        operations->Delete(operations->IndexOf(operation), undoDelete2);
+}
+
+// ---------------------------------------------------------------------------------
 // tInputGroupModalOperation
 
 tInputGroupModalOperation::tInputGroupModalOperation(const QString &pPropertyName, tKovCompoundProperty *pOwner)
@@ -130,7 +150,7 @@ tInputGroupModalOperation::tInputGroupModalOperation(const QString &pPropertyNam
 
 void tInputGroupModalOperation::Setup()
 {
-    fPanelMode = NewChild<tModePointer>(QStringLiteral("Panel Mode"), this);
+    fPanelMode = NewChild<tPanelModePointer>(QStringLiteral("Panel Mode"), this);
     fCancelDelaysOnSilence = NewChild<tKovDefaultableBooleanProperty>(QStringLiteral("Silence"), this);
     fOpMode = NewChild<tKovEnum<tInputGroupOperatingMode>>(QStringLiteral("Op Mode"), this);
     fData2 = NewChild<tKovIntegerProperty>(QStringLiteral("Data 1"), this);
@@ -392,7 +412,9 @@ bool tInputGroup::Load(const QStringList &pFile, int &pLine, bool pAllowUndo, bo
 void tInputGroup::AfterLoad()
 {
     tBaseInputGroup::AfterLoad();
-    FixModalOverrides();
+    // Reading a document again changes nothing of what it says: only overrides that an
+    // older document kept by place find their mode.
+    FixModalOverrides(true);
 }
 
 tBrelmGlobalArray *tInputGroup::ModeList() const
@@ -403,6 +425,11 @@ tBrelmGlobalArray *tInputGroup::ModeList() const
 
 void tInputGroup::FixModalOverrides()
 {
+    FixModalOverrides(false);
+}
+
+void tInputGroup::FixModalOverrides(bool pCarriedOnly)
+{
     const tBrelmGlobalArray *modes = ModeList();
     if (!modes || IGStyle() != igs_Classic)
         return;
@@ -411,7 +438,14 @@ void tInputGroup::FixModalOverrides()
         if (!mode->NodesWhereUsed()->SharesNodes(NodesWhereUsed()) ||
             fModalOperations->GetInputGroupModalOperationForPanelMode(mode))
             continue;
+        // Operations are made when a mode's override is first edited, so their places say
+        // nothing of the modes: only an operation that names no mode stands, by its place,
+        // for the mode of that ID (as older documents kept them).
         const tInputGroupModalOperation *from = fModalOperations->GetInputGroupModalOperation(mode->IDValue());
+        if (from && from->PanelMode()->GlobalObject())
+            from = nullptr;
+        if (pCarriedOnly && (!from || (from->OpMode() == opm_NA && from->Silence()->ValueAsDefaultableBool() == db_Default)))
+            continue;
         fModalOperations->SetOperationCount(fModalOperations->Count() + 1);
         tInputGroupModalOperation *added = fModalOperations->GetInputGroupModalOperation(fModalOperations->Count() - 1);
         added->PanelMode()->SetGlobalObject(mode);
@@ -435,7 +469,7 @@ const tInputGroupModalOperation *tInputGroup::OperationFor(int pModeID, const tB
 
 void tInputGroup::ExportConfigFile(const tBrelmNode *pPanel, QStringList &pStrings) const
 {
-    QString line = ExportPrefix() + QLatin1Char(',') + QString::number(IDValue() + ClassIDOffset());
+    QString line = ExportPrefix() + QLatin1Char(',') + QString::number(qint64(IDValue()) + ClassIDOffset());
     QStringList silence;
     const QString defaultSilence = fDefaultModalOperation->Silence()->ValueAsBool() ? "1" : "0";
     for (int m = 0; m < cRecordModes; ++m) {
@@ -465,85 +499,126 @@ void tInputGroup::ExportConfigFile(const tBrelmNode *pPanel, QStringList &pStrin
     pStrings.append(line);
 }
 
-tInputGroupModalOperation *tInputGroup::OperationForModeID(int pModeID)
+tBrelmGlobalObject *tInputGroup::ModeOfID(int pModeID, const tBrelmNode *pNode) const
 {
-    if (const tBrelmGlobalArray *modes = ModeList())
-        for (int m = 0; m < modes->Count(); ++m)
-            if (tBrelmGlobalObject *mode = modes->GetGlobalObject(m); mode->IDValue() == pModeID) {
-                if (tInputGroupModalOperation *operation =
-                        fModalOperations->GetInputGroupModalOperationForPanelMode(mode))
-                    return operation;
-                // A mode that no operation names yet gets one.
-                fModalOperations->SetOperationCount(fModalOperations->Count() + 1);
-                tInputGroupModalOperation *added =
-                    fModalOperations->GetInputGroupModalOperation(fModalOperations->Count() - 1);
-                added->PanelMode()->SetGlobalObject(mode);
-                return added;
-            }
-    // Without such a mode the entry at the ID's index carries it.
-    if (fModalOperations->Count() <= pModeID)
-        fModalOperations->SetOperationCount(pModeID + 1);
-    return fModalOperations->GetInputGroupModalOperation(pModeID);
+    const tBrelmGlobalArray *modes = ModeList();
+    for (int m = 0; modes && m < modes->Count(); ++m)
+        if (tBrelmGlobalObject *mode = modes->GetGlobalObject(m);
+            mode->IDValue() == pModeID && (!pNode || mode->ValidOnPanel(pNode)))
+            return mode;
+    return nullptr;
 }
 
-void tInputGroup::ImportFile(const QStringList &, int &pIndex, tBrelmNode *, const tInfiniteStringList &pList,
+void tInputGroup::ImportFile(const QStringList &, int &pIndex, tBrelmNode *pNode, const tInfiniteStringList &pList,
                              tErrorList *pErrors, TObject *pErrorObject)
 {
     const int line = pIndex;
     ImportFlags(pList, line, pErrors, pErrorObject);
-    if (pList.Count() >= 14) {
-        auto readTriple = [&](tInputGroupModalOperation *pOperation, int pField, tErrorList *pFieldErrors) {
-            pOperation->SetOpMode(tInputGroupOperatingMode(
-                EnumField(pList, pField, opm_Investigation + 1, opm_2_Devices, line, pFieldErrors, pErrorObject)));
-            pOperation->Data2()->SetValueAsInt(NumberField(pList, pField + 1, 0, line, pFieldErrors, pErrorObject));
-            pOperation->Data1()->SetValueAsInt(NumberField(pList, pField + 2, 0, line, pFieldErrors, pErrorObject));
-        };
-        // The first triple is also the default operation's; its errors are reported once.
-        readTriple(fDefaultModalOperation, 2, pErrors);
-        std::array<tInputGroupModalOperation *, cRecordModes> byMode{};
-        for (int m = 0; m < cRecordModes; ++m)
-            if ((byMode[size_t(m)] = OperationForModeID(m)))
-                readTriple(byMode[size_t(m)], 3 * m + 2, m == 0 ? nullptr : pErrors);
-        bool allDefault = true;
-        if (const tBrelmGlobalArray *modes = ModeList())
-            for (int m = 0; m < modes->Count(); ++m)
-                if (const tInputGroupModalOperation *operation =
-                        OperationForModeID(modes->GetGlobalObject(m)->IDValue());
-                    operation && !operation->SameTriple(fDefaultModalOperation))
-                    allDefault = false;
-        if (allDefault)
-            for (tInputGroupModalOperation *operation : byMode)
-                if (operation)
-                    operation->SetOperation(opm_NA);
-        if (pList.Count() >= cInputGroupFields) {
-            tKovDefaultableBooleanProperty *defaultSilence = fDefaultModalOperation->Silence();
-            defaultSilence->SetValueAsBool(NumberField(pList, 25, 0, line, pErrors, pErrorObject) == 1);
-            for (int m = 0; m < cRecordModes; ++m) {
-                tInputGroupModalOperation *operation = byMode[size_t(m)];
-                const bool silence = m == 0 ? defaultSilence->ValueAsBool()
-                                            : NumberField(pList, 25 + m, 0, line, pErrors, pErrorObject) == 1;
-                if (!operation)
-                    continue;
-                if (silence == defaultSilence->ValueAsBool())
-                    operation->Silence()->SetValueAsDefaultableBool(db_Default);
-                else
-                    operation->Silence()->SetValueAsBool(silence);
-            }
-        }
-    }
-    // Missing or no number: Classic, as a line of an older panel has it.
+    // The trigger mode says what the triples carry. Missing or no number: Classic, as a line
+    // of an older panel has it.
     bool ok = false;
     int style = pList.Strings(29).toInt(&ok);
-    if (!ok)
+    if (!ok) {
         style = igs_Classic;
-    else if (style < igs_Classic || style > igs_AND) {
+    } else if (style < igs_Classic || style > igs_AND) {
         AddSyntaxError(pErrors, line, 29, pErrorObject);
         style = igs_Classic;
     }
+    const bool silences = pList.Count() >= cInputGroupFields;
+    if (pList.Count() >= 14 && style == igs_AND) {
+        // The default operation's op mode and counts, the same for every mode.
+        fDefaultModalOperation->SetOpMode(tInputGroupOperatingMode(
+            EnumField(pList, 2, opm_Investigation + 1, opm_2_Devices, line, pErrors, pErrorObject)));
+        fDefaultModalOperation->PartialCount()->SetValueAsInt(NumberField(pList, 3, 0, line, pErrors, pErrorObject));
+        fDefaultModalOperation->FullCount()->SetValueAsInt(NumberField(pList, 4, 2, line, pErrors, pErrorObject));
+        if (silences)
+            fDefaultModalOperation->Silence()->SetValueAsBool(NumberField(pList, 25, 0, line, pErrors, pErrorObject) ==
+                                                              1);
+    } else if (pList.Count() >= 14 && style == igs_Classic) {
+        ImportModeTriples(pNode, pList, line, silences, pErrors, pErrorObject);
+    }
+    // A Switch group's triples are always the same and carry nothing.
     const tInputGroupStyle old = IGStyle();
     IGStyleProperty()->SetValueAsInt(style);
     StyleChanged(old);
     FixModalOverrides();
+}
+
+void tInputGroup::ImportModeTriples(const tBrelmNode *pNode, const tInfiniteStringList &pList, int pLine,
+                                    bool pSilences, tErrorList *pErrors, TObject *pErrorObject)
+{
+    struct tTriple {
+        int OpMode = 0;
+        int Data2 = 0;
+        int Data1 = 0;
+        bool Silence = false;
+    };
+    std::array<tTriple, cRecordModes> triples;
+    std::array<tBrelmGlobalObject *, cRecordModes> modes{};
+    for (int m = 0; m < cRecordModes; ++m) {
+        tTriple &triple = triples[size_t(m)];
+        const int first = 3 * m + 2;
+        triple.OpMode = EnumField(pList, first, opm_Investigation + 1, opm_2_Devices, pLine, pErrors, pErrorObject);
+        triple.Data2 = NumberField(pList, first + 1, 0, pLine, pErrors, pErrorObject);
+        triple.Data1 = NumberField(pList, first + 2, 0, pLine, pErrors, pErrorObject);
+        if (pSilences)
+            triple.Silence = NumberField(pList, 25 + m, 0, pLine, pErrors, pErrorObject) == 1;
+        // The panel's own mode of that ID: the record speaks of no other.
+        modes[size_t(m)] = ModeOfID(m, pNode);
+    }
+    // The first triple is the default operation's, unless the panel has a mode of ID 0 whose
+    // operation it is: then the default, which other panels use too, stays.
+    tInputGroupModalOperation *defaults = fDefaultModalOperation;
+    if (!pNode || !modes[0]) {
+        defaults->SetOpMode(tInputGroupOperatingMode(triples[0].OpMode));
+        defaults->Data2()->SetValueAsInt(triples[0].Data2);
+        defaults->Data1()->SetValueAsInt(triples[0].Data1);
+        if (pSilences)
+            defaults->Silence()->SetValueAsBool(triples[0].Silence);
+    }
+    const bool defaultSilence = defaults->Silence()->ValueAsBool();
+    const auto likeDefault = [&](const tTriple &pTriple) {
+        return pTriple.OpMode == defaults->OpModeProperty()->ValueAsInt() &&
+               pTriple.Data2 == defaults->Data2()->ValueAsInt() && pTriple.Data1 == defaults->Data1()->ValueAsInt() &&
+               (!pSilences || pTriple.Silence == defaultSilence);
+    };
+    bool allDefault = true;
+    for (int m = 0; m < cRecordModes; ++m)
+        if (modes[size_t(m)] && !likeDefault(triples[size_t(m)]))
+            allDefault = false;
+    for (int m = 0; m < cRecordModes; ++m) {
+        const tTriple &triple = triples[size_t(m)];
+        tBrelmGlobalObject *mode = modes[size_t(m)];
+        if (!mode) {
+            // An override for a mode the panel lacks has nowhere to go.
+            if (!likeDefault(triple) && pErrors)
+                pErrors->Add(es_Error, pLine, 3 * m + 2, Translate(QStringLiteral("Item not found")), pErrorObject);
+            continue;
+        }
+        tInputGroupModalOperation *operation = fModalOperations->GetInputGroupModalOperationForPanelMode(mode);
+        if (allDefault) {
+            // No override differs from the default: the panel's modes have none.
+            if (operation) {
+                operation->SetOperation(opm_NA);
+                operation->Silence()->SetValueAsDefaultableBool(db_Default);
+            }
+            continue;
+        }
+        if (!operation) {
+            fModalOperations->SetOperationCount(fModalOperations->Count() + 1);
+            operation = fModalOperations->GetInputGroupModalOperation(fModalOperations->Count() - 1);
+            operation->PanelMode()->SetGlobalObject(mode);
+        }
+        operation->SetOpMode(tInputGroupOperatingMode(triple.OpMode));
+        operation->Data2()->SetValueAsInt(triple.Data2);
+        operation->Data1()->SetValueAsInt(triple.Data1);
+        if (!pSilences)
+            continue;
+        if (triple.Silence == defaultSilence)
+            operation->Silence()->SetValueAsDefaultableBool(db_Default);
+        else
+            operation->Silence()->SetValueAsBool(triple.Silence);
+    }
 }
 
 // ---------------------------------------------------------------------------------
@@ -578,7 +653,7 @@ void tOutputGroup::Clear()
 void tOutputGroup::ExportConfigFile(const tBrelmNode *, QStringList &pStrings) const
 {
     pStrings.append(QString::number(br_OutputGroups) + QLatin1Char(',') +
-                    QString::number(IDValue() + ClassIDOffset()) + QLatin1Char(',') + Flag(fSilenceable) +
+                    QString::number(qint64(IDValue()) + ClassIDOffset()) + QLatin1Char(',') + Flag(fSilenceable) +
                     QLatin1Char(',') + Flag(fNormOnReset) + QLatin1Char(',') + Flag(fSendToKESH));
 }
 

@@ -54,6 +54,14 @@ enum tInputGroupOperatingMode {
 KOV_ENUM_IDENTIFIERS(tInputGroupOperatingMode, opm_NA, opm_Single, opm_2_Devices, opm_Dependency_A, opm_Dependency_B,
                      opm_Investigation)
 
+// The panel mode of an override: when the mode is deleted (which such a reference allows),
+// the override goes with it in the same undo step, so that no other mode comes to it later.
+class tPanelModePointer : public tModePointer {
+public:
+    using tModePointer::tModePointer;
+    void InterestRemoved(tKovBaseProperty *pKovObject) override;
+};
+
 // The operating mode of an input group in one panel mode (or its default one).
 class tInputGroupModalOperation : public tKovCompoundProperty {
 public:
@@ -103,7 +111,8 @@ private:
     tKovIntegerProperty *fANDFullCount = nullptr;
 };
 
-class tInputGroupModalOperations : public tKovObjectArray {
+// The overrides let their modes be deleted.
+class tInputGroupModalOperations : public tKovObjectArray, public tBrelmReferenceHolder {
 public:
     tInputGroupModalOperations(const QString &pPropertyName, tKovCompoundProperty *pOwner);
     tInputGroupModalOperations(const QString &pPropertyName, const QString &pIndex, tKovCompoundProperty *pOwner);
@@ -122,6 +131,7 @@ public:
     // mode takes pMode; when another operation is active, one is added for pMode, so that
     // no mode loses its operation.
     tInputGroupModalOperation *SetActiveChildByMode(tBrelmGlobalObject *pMode);
+    bool ReferenceAllowsDeletion(QString &) const override { return true; }
 
 private:
     TWeakRef<tKovSimpleProperty> fDefaultSilence;
@@ -207,12 +217,15 @@ public:
     tInputGroupModalOperation *DefaultModalOperation() const { return fDefaultModalOperation; }
 
     // For each mode of the site that shares a panel with the group and that no operation
-    // names, an operation for it (Classic style only), copied from the operation at the
-    // mode's ID.
+    // names, an operation for it (Classic style only): a copy of the operation that names no
+    // mode at the place of the mode's ID (older documents kept overrides so), else a new one
+    // that leaves the default in force.
     void FixModalOverrides();
 
     void ExportConfigFile(const tBrelmNode *pPanel, QStringList &pStrings) const override;
-    // Each triple of the line goes to the operation for the mode of that ID.
+    // A Classic group's triples go to the operations for the importing panel's modes of
+    // their IDs (overrides of other panels' modes stay); an AND group's first triple is its
+    // op mode and counts.
     void ImportFile(const QStringList &pFile, int &pIndex, tBrelmNode *pNode, const tInfiniteStringList &pList,
                     tErrorList *pErrors, TObject *pErrorObject) override;
 
@@ -259,9 +272,15 @@ private:
     void CopyOperationValue(int pData);
     // The operation written for mode ID pModeID on pPanel (Classic style).
     const tInputGroupModalOperation *OperationFor(int pModeID, const tBrelmNode *pPanel) const;
-    // The operation that carries mode ID pModeID: the one for the site's mode of that ID
-    // (made when none names it), else the entry at that index.
-    tInputGroupModalOperation *OperationForModeID(int pModeID);
+    // The first mode of ID pModeID valid on pNode (any panel when pNode is nullptr).
+    tBrelmGlobalObject *ModeOfID(int pModeID, const tBrelmNode *pNode) const;
+    // The four triples of a Classic group's record 14 (and their silences when pSilences):
+    // each goes to the operation for the panel's mode of its ID; the first is the default's
+    // when the panel has no mode of ID 0.
+    void ImportModeTriples(const tBrelmNode *pNode, const tInfiniteStringList &pList, int pLine, bool pSilences,
+                           tErrorList *pErrors, TObject *pErrorObject);
+    // pCarriedOnly: only overrides that an operation naming no mode keeps by its place.
+    void FixModalOverrides(bool pCarriedOnly);
 
     tInputGroupModalOperations *fModalOperations = nullptr;
     tKovObjectArray *fGroupDependencies = nullptr;

@@ -204,7 +204,11 @@ void tSequenceLine::AfterLoad()
         return;
     const int id = std::exchange(fPendingID, -1);
     tBrelmNode *node = std::exchange(fPendingNode, {}).Get();
-    const auto resolve = [&](tSiteMemberSlot pSlot) -> tBrelmGlobalObject * {
+    // The parameter a panel was sent comes back with its number and stays, whatever panels
+    // it is valid on; another is found on the node, or made there.
+    const auto resolve = [&](tSiteMemberSlot pSlot, const tGlobalObjectPointer *pCurrent) -> tBrelmGlobalObject * {
+        if (tBrelmGlobalObject *current = pCurrent->GlobalObject(); current && id > 0 && current->IDValue() == id)
+            return current;
         tBrelmGlobalArray *list = SiteList(this, pSlot);
         return list && id > 0
                    ? list->FindOrCreate(id, TranslatePlaceholder(QStringLiteral("UnKnown")), false, node)
@@ -212,11 +216,11 @@ void tSequenceLine::AfterLoad()
     };
     switch (ActionStyle()) {
     case og_Sounder_Pattern:
-        fPulsePattern->SetGlobalObject(resolve(sm_PulsePatterns));
+        fPulsePattern->SetGlobalObject(resolve(sm_PulsePatterns, fPulsePattern));
         fGroupAction->SetGlobalObject(nullptr);
         break;
     case og_Group_Action:
-        fGroupAction->SetGlobalObject(resolve(sm_GroupActionList));
+        fGroupAction->SetGlobalObject(resolve(sm_GroupActionList, fGroupAction));
         fPulsePattern->SetGlobalObject(nullptr);
         break;
     default: break;
@@ -356,7 +360,22 @@ void tSequence::ImportFile(const QStringList &, int &pIndex, tBrelmNode *pNode, 
         const int first = 3 + 3 * i;
         line->Predelay()->SetValueAsInt(number(first));
         line->Action()->SetValueAsInt(number(first + 1));
-        line->SetPending(number(first + 2), pNode);
+        // A parameter outside its list's legal range names nothing and makes nothing.
+        const int parameter = number(first + 2);
+        const tOGSeqEditorStyle parameterStyle = line->ActionStyle();
+        const tBrelmGlobalArray *parameters =
+            parameterStyle == og_Sounder_Pattern ? SiteList(this, sm_PulsePatterns)
+            : parameterStyle == og_Group_Action  ? SiteList(this, sm_GroupActionList)
+                                                 : nullptr;
+        if (parameter != 0 && parameters && !parameters->LegalID(parameter)) {
+            if (pErrors)
+                pErrors->Add(es_Error, pIndex, first + 2,
+                             Translate(QStringLiteral("Illegal ID")) + QStringLiteral(" \"") +
+                                 pList.Strings(first + 2) + QLatin1Char('"'),
+                             pErrorObject);
+        } else {
+            line->SetPending(parameter, pNode);
+        }
         if (const tOGSeqEditorStyle style = line->ActionStyle(); !styleFound && StyleDecides(style)) {
             SetStyle(style);
             styleFound = true;

@@ -226,7 +226,7 @@ QString tSupergroupMembers::ConfigLine(const QString &pPrefix) const
     for (const tGroupPointerList *children : {GroupChildren(), SupergroupChildren()})
         for (int i = 0; i < children->Count(); ++i)
             if (const tBrelmGlobalObject *child = children->GetGroup<tBrelmGlobalObject>(i))
-                line += QLatin1Char(',') + QString::number(child->IDValue() + child->ClassIDOffset());
+                line += QLatin1Char(',') + QString::number(qint64(child->IDValue()) + child->ClassIDOffset());
     return line;
 }
 

@@ -443,9 +443,15 @@ void tBrelmNode::ImportOutputGroups(tBrelmGlobalArray *pList, const QStringList 
                                    reader.Field(1) + QStringLiteral("\" "));
             continue;
         }
+        // A group the node lacks is made on the node, with a legal ID only.
         tBrelmGlobalObject *group =
             pList->FindOrCreate(id, TranslatePlaceholder(QStringLiteral("Unknown")), false, this);
-        if (sound && group)
+        if (!group) {
+            reader.AddError(1, Translate(QStringLiteral("Illegal ID")) + QStringLiteral(" \"") + reader.Field(1) +
+                                   QLatin1Char('"'));
+            continue;
+        }
+        if (sound)
             group->ImportFile(pFile, pIndex, this, reader.Fields(), pErrors, pErrorObject);
     }
 }

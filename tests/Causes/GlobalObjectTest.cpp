@@ -272,7 +272,14 @@ TEST_F(GlobalObjects, TheDisablementTriggerSurvivesAReadAndAPendingOneIsResolved
     EXPECT_EQ(zone->DisablementTrigger()->GlobalObject(), smoke);
     EXPECT_EQ(zone->PendingDisablementID(), 0) << "the pending value is used once";
 
-    // Pending input group 5 of node 3, where there is none: one is made.
+    // Pending input group 5 of node 3, where there is none: the trigger the zone has carries
+    // that number (the panel was sent it) and stays.
+    zone->SetPendingDisablement(5, Node(3));
+    site->ExecuteAfterLoadActions();
+    EXPECT_EQ(zone->DisablementTrigger()->GlobalObject(), smoke);
+    EXPECT_EQ(inputs->Count(), 1);
+    // Without that trigger one is made, valid on node 3 only.
+    zone->DisablementTrigger()->SetGlobalObject(nullptr);
     zone->SetPendingDisablement(5, Node(3));
     site->ExecuteAfterLoadActions();
     tBrelmGlobalObject *made = zone->DisablementTrigger()->GlobalObject();
@@ -281,6 +288,8 @@ TEST_F(GlobalObjects, TheDisablementTriggerSurvivesAReadAndAPendingOneIsResolved
     EXPECT_EQ(made->Name(), QStringLiteral("<Disablement>"));
     EXPECT_EQ(made->IDValue(), 5);
     EXPECT_EQ(inputs->Count(), 2);
+    EXPECT_TRUE(made->ValidOnPanel(Node(3)));
+    EXPECT_FALSE(made->ValidOnPanel(Node(0)));
     zone->DoAfterLoad();
     EXPECT_EQ(zone->DisablementTrigger()->GlobalObject(), made);
 

@@ -313,11 +313,11 @@ INSTANTIATE_TEST_SUITE_P(
                   QStringList(16, QStringLiteral("Record type no longer used")), true},
         // Zone names expanded, the sharing nodes by their positions from 1.
         RoundTrip{br_PanelZones,
-                  FixtureZoneSet(1, {"100,1,\"Ground floor 1\",0,1,2", "100,2,\"Stair core\",0,1,2,3",
+                  FixtureZoneSet(1, {"100,1,\"Ground floor 1\",0,1,2", "100,2,\"Stair core\",3,1,2,3",
                                      "100,12,\"Plant 12\",0,1,3"}) +
-                      FixtureZoneSet(3, {"100,1,\"Ground floor 1\",0,1,2", "100,2,\"Stair core\",0,1,2,3",
+                      FixtureZoneSet(3, {"100,1,\"Ground floor 1\",0,1,2", "100,2,\"Stair core\",3,1,2,3",
                                          "100,3,\"East wing\",0,2"}) +
-                      FixtureZoneSet(7, {"100,2,\"Stair core\",0,1,2,3", "100,12,\"Plant 12\",0,1,3",
+                      FixtureZoneSet(7, {"100,2,\"Stair core\",3,1,2,3", "100,12,\"Plant 12\",0,1,3",
                                          "100,5,\"Boiler house\",0,3"}) +
                       FixtureZoneSet(12, {"100,5,\"Reception\",0,4"}),
                   {}},
@@ -425,17 +425,19 @@ INSTANTIATE_TEST_SUITE_P(
                   br_InputSuperGroupShares,
                   {br_InputGroupShares}},
         RoundTrip{br_InputGroups,
-                  {"14,BEGIN,1", "14,1,1,0,0,1,0,0,1,0,0,1,0,0,0,0,0,1,0,1,1,0,0,0,0,0,0,0,0,0,0",
+                  {"14,BEGIN,1", "14,1,1,0,0,5,60,0,1,0,0,1,0,0,0,0,0,1,0,1,1,0,0,0,0,0,0,0,0,0,0",
                    "14,2,1,0,0,1,0,0,1,0,0,1,0,0,0,0,0,1,0,1,1,0,0,0,0,0,0,0,0,1,0", "14,END,1", "14,BEGIN,3",
                    "14,1,1,0,0,1,0,0,1,0,0,1,0,0,0,0,0,1,0,1,1,0,0,0,0,0,0,0,0,0,0",
                    "14,2,1,0,0,1,0,0,1,0,0,1,0,0,0,0,0,1,0,1,1,0,0,0,0,0,0,0,0,1,0", "14,END,3", "14,BEGIN,7",
-                   "14,1,1,0,0,1,0,0,1,0,0,1,0,0,0,0,0,1,0,1,1,0,0,0,0,0,0,0,0,0,0",
+                   "14,1,1,0,0,5,60,0,1,0,0,1,0,0,0,0,0,1,0,1,1,0,0,0,0,0,0,0,0,0,0",
                    "14,2,1,0,0,1,0,0,1,0,0,1,0,0,0,0,0,1,0,1,1,0,0,0,0,0,0,0,0,1,0",
                    "14,3,1,0,2,1,0,2,1,0,2,1,0,2,0,0,0,1,0,1,1,0,0,0,0,0,0,0,0,2,0", "14,END,7", "14,BEGIN,12",
                    "14,4,1,0,0,1,0,0,1,0,0,1,0,0,0,0,0,1,0,1,1,0,0,0,0,0,0,0,0,0,0", "14,END,12"},
                   {},
-                  true,
-                  br_InputGroupShares},
+                  false,
+                  br_InputGroupShares,
+                  // A panel's overrides go to its modes, which come with their shares first.
+                  {br_ModeShares}},
         // The tree's lines name the groups, supergroups, zones and sequences that the panel
         // shares, and its state texts follow the input groups' trigger modes.
         RoundTrip{br_CETree,
