@@ -95,8 +95,8 @@ public:
     }
 
     // A tree that uses every kind of node, objects valid on several panels, supergroups of
-    // both kinds, modes at each of the three places a mode set may stand and the states of
-    // an AND group behind one.
+    // both kinds, modes at each of the three places a mode set may stand, the states of an
+    // AND group behind one, and a text with quotes and a comma.
     void BuildSampleTree()
     {
         tBrelmGlobalObject *smoke = Input(0), *mcp = Input(1), *plant = Input(2), *reception = Input(3);
@@ -115,7 +115,7 @@ public:
         OutputNode(ActionNode(plantDay, Sequence(0)), lf_Mode, Mode(1));
 
         tCETreeRoot *night = Block();
-        night->SetTreeText(QStringLiteral("Night working"));
+        night->SetTreeText(QStringLiteral("Night \"late\" working, plant"));
         tCEInputGroupState *mcpOn = StateNode(InputNode(ModeNode(night, Mode(1)), mcp), 1);
         ActionNode(OutputNode(mcpOn, lf_Input, reception), Sequence(3));
         tCEInputGroupState *plantState = StateNode(InputNode(night, plant), 2);
