@@ -623,6 +623,7 @@ void TFormASCIITransfer::SendLine(const QString &pLine)
 
 void TFormASCIITransfer::SendRequest(const QString &pLine)
 {
+    fLinesForRequest = 0;
     fASCIIExtraInfo->SendString(pLine);
     fTimeOut = fRepeatTimeOut = RetrieveTimeOutTicks();
 }

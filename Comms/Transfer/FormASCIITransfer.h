@@ -131,6 +131,12 @@ public:
     QStringList CompleteRcvStrings() const { return fReceived.CompleteLines(); }
     int RetryCount() const { return fRetryCount; }
     void SetRetryCount(int pValue);
+    // The most lines one request may bring (its set, or a set the panel starts again): more
+    // than any record set of a site holds, so a panel that never ends its set fails the
+    // retrieve ("Record set too long - transfer aborted"). Tests lower it.
+    static constexpr int cMaxSetLines = 1000000;
+    int SetLineLimit() const { return fSetLineLimit; }
+    void SetSetLineLimit(int pLines) { fSetLineLimit = pLines; }
     bool AbortButtonVisible() const { return fAbortButtonVisible; }
     void SetAbortButtonVisible(bool pValue);
 
@@ -347,9 +353,11 @@ private:
     void RetrieveNextFile();
     // An IAM while no set is open: the answer to the expert list's log-in record.
     void RetrieveIAm(const QString &pRec);
-    // Acknowledges the line in hand; a line that comes counts as the panel's answer, so the
-    // request's retries start again.
-    void AcknowledgeLine();
+    // Acknowledges the line in hand; a new line counts as the panel's answer, so the request's
+    // retries start again, while a line sent again leaves them as they are.
+    void AcknowledgeLine(bool pNewLine);
+    // Counts a line accepted for the request in hand; past the limit the transfer fails.
+    void CountAcceptedLine();
     // The number of a refusal is the checksum of the last frame written (a request or a
     // notification).
     bool AnswersLastFrame(int pNumber) const;
@@ -374,6 +382,8 @@ private:
     int fTimeOut = 0;
     int fRepeatTimeOut = 0;
     bool fBeginReceived = false;
+    int fLinesForRequest = 0;
+    int fSetLineLimit = cMaxSetLines;
     QElapsedTimer fStartTime;
     tASCIIRequestList fASCIIRequests;
     tASCIIRequestList fASCIISend;

@@ -326,15 +326,26 @@ bool TFormASCIITransfer::AnswersLastFrame(int pNumber) const
     return AnswersLastRecord(pNumber) || (pNumber >= 0 && quint32(pNumber) == fASCIIExtraInfo->LastFrameChecksum());
 }
 
-void TFormASCIITransfer::AcknowledgeLine()
+void TFormASCIITransfer::AcknowledgeLine(bool pNewLine)
 {
     tASCIIXITxObject *status = fASCIIExtraInfo->CurrentSendStatus();
+    const int retries = status ? status->RetryCount() : 0;
+    // The acknowledgement is no retry: it goes out whatever the count stands at.
     if (status)
         status->SetRetryCount(0);
     fASCIIExtraInfo->SendNotification(QStringLiteral("ACK"));
+    // A new line answers the request, so its retries start again; a line sent again answers
+    // nothing new (a panel that answers each TIMEOUT with its last line must still time out).
     if (status)
-        status->SetRetryCount(0);
+        status->SetRetryCount(pNewLine ? 0 : retries);
     fTimeOut = fRepeatTimeOut;
+}
+
+void TFormASCIITransfer::CountAcceptedLine()
+{
+    // A set that never ends (or keeps starting again) must not fill the memory.
+    if (++fLinesForRequest > fSetLineLimit)
+        EndTransfer(QStringLiteral("Record set too long - transfer aborted"));
 }
 
 void TFormASCIITransfer::OnRetrieveRcvRec(const QString &pRec, tASCIIXIRxObject *pStatus)
@@ -383,9 +394,10 @@ void TFormASCIITransfer::OnRetrieveRcvRec(const QString &pRec, tASCIIXIRxObject 
         return;
     case rrt_BEGIN:
         if (fBeginReceived && fReceived.IsRepeat(pRec)) {
-            AcknowledgeLine(); // sent again: the panel waits for the answer once more
+            AcknowledgeLine(false); // sent again: the panel waits for the answer once more
             return;
         }
+        CountAcceptedLine();
         fReceived.Begin(pRec, fASCIIRequests.CurrentString());
         fBeginReceived = true;
         break;
@@ -394,14 +406,15 @@ void TFormASCIITransfer::OnRetrieveRcvRec(const QString &pRec, tASCIIXIRxObject 
         if (!fBeginReceived)
             return;
         if (fReceived.IsRepeat(pRec)) {
-            AcknowledgeLine();
+            AcknowledgeLine(false);
             return;
         }
+        CountAcceptedLine();
         fReceived.Add(pRec);
         break;
     }
     fMemoRetrieve->appendPlainText(pRec);
-    AcknowledgeLine();
+    AcknowledgeLine(true);
     ++fRecCount;
 }
 

@@ -86,7 +86,10 @@ void tSimulatedPanel::Receive(const QByteArray &pBytes)
     std::lock_guard lock(fLock);
     fRawInput += pBytes;
     QByteArray bytes = pBytes;
-    if (fCorruptReceived.count(fWritesReceived++) && bytes.size() > 7)
+    const int write = fWritesReceived++;
+    if (fDropReceived.count(write))
+        return;
+    if (fCorruptReceived.count(write) && bytes.size() > 7)
         bytes[4] = char(bytes[4] ^ 0x20);
     fInput += bytes;
     for (const SimCodec::tDecoded &frame : SimCodec::DecodeAll(fInput)) {
@@ -114,10 +117,16 @@ void tSimulatedPanel::Answer(const SimCodec::tDecoded &pFrame)
     if (fStreamIndex >= 0 && (word == u"ACK" || word == u"NAK" || word == u"CSFAIL" || word == u"TIMEOUT")) {
         // The program answers the line just sent: the next one, or the same again. An
         // acknowledgement of another line (one that came twice) moves nothing on.
-        if (word != u"ACK")
+        if (word != u"ACK") {
             SendLine(fStreamIndex);
-        else if (fields.value(2) == fStreamChecksum)
-            SendLine(fStreamIndex + 1);
+        } else if (fields.value(2) == fStreamChecksum && fStreamIndex + 1 < fStreaming.size()) {
+            if (fStreamIndex == fRestartAfter && fStreaming.first().section(u',', 0, 0).toInt() == fRestartRecord) {
+                fRestartAfter = -1;
+                SendLine(0);
+            } else {
+                SendLine(fStreamIndex + 1);
+            }
+        }
         return;
     }
     if (word == u"ACK" || word == u"NAK" || word == u"CSFAIL" || word == u"TIMEOUT")
@@ -141,7 +150,7 @@ void tSimulatedPanel::Answer(const SimCodec::tDecoded &pFrame)
     if (fWaitNext >= 0) {
         Emit(QStringLiteral("%1,WAIT,%2").arg(id).arg(fWaitNext));
         fWaitNext = -1;
-        return;
+        fDelay.insert(fFramesMade);
     }
     Emit(id + QStringLiteral(",ACK,") + checksum);
 }
@@ -166,6 +175,10 @@ void tSimulatedPanel::Emit(const QString &pRecord)
         frame[4] = char(frame[4] ^ 0x20);
     if (fDrop.count(index))
         return;
+    if (fDropEnds > 0 && pRecord.section(u',', 1, 1) == QLatin1String("END")) {
+        --fDropEnds;
+        return;
+    }
     frame.prepend(fStray);
     fStray.clear();
     if (fDuplicate.count(index))
@@ -232,6 +245,25 @@ void tSimulatedPanel::SendWaitNext(int pMilliseconds)
 {
     std::lock_guard lock(fLock);
     fWaitNext = pMilliseconds;
+}
+
+void tSimulatedPanel::DropReceivedFrame(int pIndex)
+{
+    std::lock_guard lock(fLock);
+    fDropReceived.insert(pIndex);
+}
+
+void tSimulatedPanel::DropEnds(int pCount)
+{
+    std::lock_guard lock(fLock);
+    fDropEnds = pCount;
+}
+
+void tSimulatedPanel::RestartSetAfter(int pRecord, int pLine)
+{
+    std::lock_guard lock(fLock);
+    fRestartRecord = pRecord;
+    fRestartAfter = pLine;
 }
 
 void tSimulatedPanel::NakNext(int pCount)

@@ -54,8 +54,12 @@ public:
     void StoreRecordSet(int pRecordNumber, const QStringList &pLines);
     // The same for the request record pRequest exactly (a file's request names the file).
     void StoreAnswer(const QString &pRequest, const QStringList &pLines);
-    // The next record is answered "<id>,WAIT,<pMilliseconds>" instead of being acknowledged.
+    // The next record is answered "<id>,WAIT,<pMilliseconds>"; its acknowledgement follows
+    // when the test lets it (ReleaseDelayed), as a panel answers once it is ready.
     void SendWaitNext(int pMilliseconds);
+    // Once, when the line pLine (from 0) of its set of pRecord is acknowledged, the panel
+    // starts that set again from its opening line.
+    void RestartSetAfter(int pRecord, int pLine);
     // The next pCount frames are answered with NAK.
     void NakNext(int pCount);
 
@@ -68,6 +72,10 @@ public:
     // The program's writes, numbered from 0: write pIndex arrives with one character byte
     // changed (the panel answers CSFAIL).
     void CorruptReceivedFrame(int pIndex);
+    // The program's write pIndex never reaches the panel.
+    void DropReceivedFrame(int pIndex);
+    // The next pCount closing lines ("<n>,END,...") that the panel sends are lost.
+    void DropEnds(int pCount);
     // Bytes put on the line before the next frame.
     void PutStrayBytes(const QByteArray &pBytes);
     // Bytes put on the line now, as they are.
@@ -98,10 +106,16 @@ private:
     QString fAccessCode;
     int fWritesReceived = 0;
     std::set<int> fCorruptReceived;
+    std::set<int> fDropReceived;
+    int fDropEnds = 0;
     QMap<int, QStringList> fSets;
     QMap<QString, QStringList> fAnswers;
     QStringList fStreaming; // the set being sent
+    // The line in hand; after the last one was acknowledged it stays, and a TIMEOUT, NAK or
+    // CSFAIL sends it again, as a panel repeats what it sent last.
     int fStreamIndex = -1;
+    int fRestartRecord = -1;
+    int fRestartAfter = -1;
     QString fStreamChecksum; // of the line in hand, as an acknowledgement names it
     int fWaitNext = -1;
     int fNakNext = 0;

@@ -272,6 +272,19 @@ INSTANTIATE_TEST_SUITE_P(
                               p.DuplicateFrame(frame);
                       },
                       true, {}},
+        // The program's writes are numbered from 0: the log-in, the first request, then one
+        // acknowledgement per line.
+        RetrieveFault{"LostAcknowledgement", [](tSimulatedPanel &p, tTransferDriver &) { p.DropReceivedFrame(3); },
+                      true, {}},
+        RetrieveFault{"LostClosingLine", [](tSimulatedPanel &p, tTransferDriver &) { p.DropEnds(1); }, true, {}},
+        // Each TIMEOUT brings the line again and each answer to it is lost: the line sent
+        // again does not start the retries afresh.
+        RetrieveFault{"AnAcknowledgementLostEveryTime",
+                      [](tSimulatedPanel &p, tTransferDriver &) {
+                          for (int write = 3; write < 40; write += 2)
+                              p.DropReceivedFrame(write);
+                      },
+                      false, {}, "Timed out"},
         RetrieveFault{"CorruptedRequestAnsweredCSFAIL",
                       [](tSimulatedPanel &p, tTransferDriver &) { p.CorruptReceivedFrame(1); }, true, {}},
         RetrieveFault{"RepeatedIAmSkipsNothing", [](tSimulatedPanel &p, tTransferDriver &) { p.DuplicateFrame(0); },
@@ -298,5 +311,72 @@ INSTANTIATE_TEST_SUITE_P(
                       false, {"Attempting to send data over network - aborted"},
                       "Attempting to send data over network - aborted"}),
     [](const ::testing::TestParamInfo<RetrieveFault> &pInfo) { return std::string(pInfo.param.name); });
+
+// A panel that answers each TIMEOUT with its last line and never sends the set's END: the
+// line sent again is acknowledged but starts no retries afresh, so the retrieve times out
+// after three notifications.
+TEST_F(Retrieve, ASetWhoseEndNeverComesTimesOutAfterThreeNotifications)
+{
+    Cfg()->TranferReadTimeout()->SetValueAsInt(200);
+    const QString request = Node(3)->ImportRequest(br_Network);
+    panel.StoreAnswer(request, QStringList{QStringLiteral("120,BEGIN,3"), QStringLiteral("120,1,a"),
+                                           QStringLiteral("120,2,b")});
+    tTransferDriver driver(*form);
+    form->RcvDeviceData(Node(3), &errors);
+
+    EXPECT_FALSE(driver.Hung);
+    EXPECT_EQ(driver.Messages, QStringList{"Timed out"});
+    EXPECT_EQ(form->ModalResult(), QDialog::Rejected);
+    QStringList notifications;
+    for (const QString &record : panel.ReceivedRecords())
+        if (record.startsWith(QLatin1String("120,")))
+            notifications.append(record.section(u',', 1, 1));
+    // Three lines acknowledged, then three times: TIMEOUT, the last line again, its answer.
+    EXPECT_EQ(notifications, (QStringList{"REQUEST", "ACK", "ACK", "ACK", "TIMEOUT", "ACK", "TIMEOUT", "ACK",
+                                          "TIMEOUT", "ACK"}));
+    EXPECT_EQ(form->RcvStrings(), (QStringList{"120,BEGIN,3", "120,1,a", "120,2,b"}));
+    EXPECT_EQ(form->CompleteRcvStrings(), QStringList());
+    EXPECT_FALSE(connection.fOpen);
+}
+
+// A set that keeps sending new lines ends the retrieve once it holds more than any set can.
+TEST_F(Retrieve, ASetThatNeverEndsFailsOnceItOutgrowsAnySet)
+{
+    EXPECT_EQ(form->SetLineLimit(), TFormASCIITransfer::cMaxSetLines);
+    form->SetSetLineLimit(20);
+    QStringList endless{QStringLiteral("120,BEGIN,3")};
+    for (int line = 1; line < 100; ++line)
+        endless.append(QStringLiteral("120,%1,x").arg(line));
+    panel.StoreAnswer(Node(3)->ImportRequest(br_Network), endless);
+    tTransferDriver driver(*form);
+    form->RcvDeviceData(Node(3), &errors);
+
+    EXPECT_EQ(Texts(errors), QStringList{"Record set too long - transfer aborted"});
+    EXPECT_EQ(driver.Messages, QStringList{"Record set too long - transfer aborted"});
+    EXPECT_EQ(form->RcvStrings(), endless.mid(0, 20));
+    EXPECT_EQ(form->ModalResult(), QDialog::Rejected);
+    EXPECT_FALSE(connection.fOpen);
+}
+
+// With the reader thread ("Use Threading") the lines are read in that thread and handled in
+// the poll: the retrieve is the same.
+TEST_F(Retrieve, WithTheReaderThreadTheSameSetsArrive)
+{
+    SetExpertModes(em_Use_Threading);
+    tTransferDriver driver(*form);
+    bool threaded = false;
+    driver.WhileRunning = [&] {
+        const tASCIITransferThread *thread = form->ASCIIExtraInfo().ASCIITransferThread();
+        threaded = threaded || (thread && thread->Running());
+    };
+    form->RcvAllData(Node(3), &errors);
+    EXPECT_TRUE(threaded);
+    EXPECT_EQ(form->ModalResult(), QDialog::Accepted);
+    EXPECT_EQ(Texts(errors), QStringList());
+    EXPECT_EQ(driver.Messages, QStringList());
+    EXPECT_EQ(RequestedRecords(), cConfigurationRecords + cFileRecords);
+    EXPECT_EQ(form->RcvStrings(), held.Expected(panel));
+    EXPECT_EQ(form->RetryCount(), 0);
+}
 
 } // namespace

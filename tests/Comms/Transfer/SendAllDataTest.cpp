@@ -6,6 +6,7 @@
 #include "Comms/Transfer/TransferDriver.h"
 
 #include <QListWidget>
+#include <QProgressBar>
 
 namespace {
 
@@ -222,7 +223,6 @@ INSTANTIATE_TEST_SUITE_P(
         FaultScript{"ThreeNAKs", [](tSimulatedPanel &p, tTransferDriver &) { p.NakNext(3); }, true, {}, {}},
         FaultScript{"FourNAKs", [](tSimulatedPanel &p, tTransferDriver &) { p.NakNext(4); }, false,
                     {"Retry Count Exceeded"}, "Retry Count Exceeded"},
-        FaultScript{"WaitThenAcknowledged", [](tSimulatedPanel &p, tTransferDriver &) { p.SendWaitNext(400); }, true, {}, {}},
         FaultScript{"RepeatedIAmSkipsNothing", [](tSimulatedPanel &p, tTransferDriver &) { p.DuplicateFrame(0); },
                     true, {}, {}},
         FaultScript{"NoAnswerToTheLogInThenTheCodeOnThePanel",
@@ -256,6 +256,35 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     true, {}, {}}),
     [](const ::testing::TestParamInfo<FaultScript> &pInfo) { return std::string(pInfo.param.name); });
+
+// A panel that asks for time with WAIT answers later than the send time-out: the engine
+// holds its time-out for the wait, so no record is written again and none twice.
+TEST_F(SendAllData, AWaitHoldsTheTimeOutSoNothingIsSentAgain)
+{
+    Cfg()->TransferTimeout()->SetValueAsInt(200); // two ticks
+    panel.SendWaitNext(1000);                     // ten ticks
+    tTransferDriver driver(*form);
+    int longest = 0;
+    bool gauge = false;
+    driver.WhileRunning = [&] {
+        // The acknowledgement comes three ticks into the wait, after the send time-out
+        // would have run out.
+        gauge = gauge || form->GaugeWait()->isVisible();
+        longest = std::max(longest, form->TimeOut());
+        if (longest >= 10 && form->TimeOut() <= 7)
+            panel.ReleaseDelayed();
+    };
+    form->SendAllData(Node(3), &errors);
+
+    EXPECT_TRUE(gauge) << "the wait is shown";
+    EXPECT_EQ(longest, 10);
+    EXPECT_EQ(form->ModalResult(), QDialog::Accepted);
+    EXPECT_EQ(Texts(errors), QStringList());
+    EXPECT_EQ(driver.Messages, QStringList());
+    EXPECT_EQ(form->RetryCount(), 0);
+    EXPECT_EQ(panel.ReceivedRecords(), ExpectedSend(Node(3), QStringLiteral("9A28")))
+        << "each record once: none written again";
+}
 
 TEST_F(SendAllData, AWrongCodeRestartsTheSameSendWithTheNewCode)
 {
