@@ -1001,10 +1001,11 @@ void TFormMain::GetFileFromPanel()
     TFormASCIITransfer &transfer = FormASCIITransfer();
     transfer.GetFile(dialog.PCFileName(), dialog.PanelFileName(), GetErrors());
     // Only a completed fetch replaces the PC file; a failed check leaves it as it was.
-    if (transfer.ModalResult() != QDialog::Accepted || transfer.RcvStrings().isEmpty())
+    const QStringList received = transfer.CompleteRcvStrings();
+    if (transfer.ModalResult() != QDialog::Accepted || received.isEmpty())
         return;
     const auto file = NewRoot<tBrelmDiskFile>(QStringLiteral("File"), nullptr);
-    file->SaveDataFileAs(dialog.PCFileName(), transfer.RcvStrings(), false);
+    file->SaveDataFileAs(dialog.PCFileName(), received, false);
 }
 
 void TFormMain::ExportLines(QStringList &pLines)

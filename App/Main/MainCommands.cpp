@@ -264,7 +264,7 @@ void TFormMain::AdvancedTransfer1Click()
     case TFormAdvancedTransferSelector::mrRetrieveData:
         transfer.AdvancedRcvData(GetErrors());
         if (transfer.ModalResult() == QDialog::Accepted)
-            ImportLines(transfer.RcvStrings(), GetErrors());
+            ImportLines(transfer.CompleteRcvStrings(), GetErrors());
         break;
     case TFormAdvancedTransferSelector::mrSendData:
         try {
@@ -327,8 +327,10 @@ void TFormMain::RetrieveAllData(int pNode)
         return;
     TFormASCIITransfer &transfer = FormASCIITransfer();
     transfer.RcvAllData(node, GetErrors());
+    // A set that the panel started again left its abandoned start among the lines: only the
+    // sets that reached their closing line are read.
     if (transfer.ModalResult() == QDialog::Accepted)
-        ImportLines(transfer.RcvStrings(), GetErrors());
+        ImportLines(transfer.CompleteRcvStrings(), GetErrors());
 }
 
 void TFormMain::RetrieveDeviceData(int pNode)
@@ -370,7 +372,7 @@ void TFormMain::RetrieveLog()
         return;
     TFormASCIITransfer &transfer = FormASCIITransfer();
     transfer.RcvLogFile(node, report, GetErrors());
-    report->CopyLog(transfer.RcvStrings(), true);
+    report->CopyLog(transfer.CompleteRcvStrings(), true);
 }
 
 // ---------------------------------------------------------------------------------

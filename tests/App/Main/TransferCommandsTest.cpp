@@ -51,6 +51,17 @@ protected:
     {
         pNode->GeneralProperties()->MaintenanceString()->MaintenanceString()->SetValue(pText);
     }
+    // The panel holds node 3's sets with the maintenance text "From Panel", while the site
+    // keeps its own, which is returned.
+    QString HoldFromPanel(tHeldSets &pHeld)
+    {
+        QString text;
+        const QString before = MaintenanceOf(Node3(), text);
+        SetMaintenance(Node3(), QStringLiteral("From Panel"));
+        pHeld.Hold(panel, Node3());
+        SetMaintenance(Node3(), before);
+        return before;
+    }
     // The lines of one of the node's configuration sets as the site writes them.
     static QStringList SetLines(tBrelmNode *pNode, tBrelmRecord pRecord)
     {
@@ -95,11 +106,8 @@ TEST_F(TransferCommands, SendAllDataSendsTheShownNodeAndNothingWithoutATab)
 TEST_F(TransferCommands, RetrieveAllDataReadsWhatCameAndACancelledOneChangesNothing)
 {
     QString text;
-    const QString before = MaintenanceOf(Node3(), text);
-    SetMaintenance(Node3(), QStringLiteral("From Panel"));
     tHeldSets held;
-    held.Hold(panel, Node3());
-    SetMaintenance(Node3(), before);
+    const QString before = HoldFromPanel(held);
     ShowNode(3);
 
     {
@@ -117,16 +125,75 @@ TEST_F(TransferCommands, RetrieveAllDataReadsWhatCameAndACancelledOneChangesNoth
     EXPECT_FALSE(window->UndoRedo()->CanUndo()) << "a retrieve cannot be undone";
 }
 
+// The panel starts the client's details file again after its first lines: the abandoned start
+// stays among the received lines, and only the sets that came whole are read (the start read
+// as well would nest a second client object in the details).
+TEST_F(TransferCommands, AFileThePanelStartedAgainIsReadOnceWhole)
+{
+    const auto clientFile = [this] {
+        QStringList lines;
+        tErrorList errors;
+        for (const tSendSet &set : TFormASCIITransfer::NodeSendSets())
+            if (set.Kind == ssk_TextFile && set.TextFile == stf_Client)
+                TFormASCIITransfer::ExportSendSet(set, Node3(), lines, &errors);
+        return lines;
+    };
+    const QStringList client = clientFile();
+    ASSERT_GT(client.size(), 4);
+    tHeldSets held;
+    held.Hold(panel, Node3());
+    panel.RestartSetAfter(br_TextFile, 2);
+    ShowNode(3);
+
+    tTransferDriver driver(FormASCIITransfer());
+    window->SpeedButtonRetrieveAllData()->click();
+    ASSERT_EQ(FormASCIITransfer().ModalResult(), QDialog::Accepted);
+    ASSERT_EQ(FormASCIITransfer().RcvStrings().count(client.at(1)), 2) << "the client's file was started twice";
+    EXPECT_EQ(driver.Messages, QStringList());
+    EXPECT_EQ(ErrorTexts(), QStringList());
+    EXPECT_EQ(clientFile(), client);
+}
+
+// A retrieve that the user aborts reads nothing into the site, not even the sets that came
+// whole before the abort.
+TEST_F(TransferCommands, AnAbortedRetrieveReadsNothing)
+{
+    QString text;
+    tHeldSets held;
+    const QString before = HoldFromPanel(held);
+    // The panel falls silent after the network and panel settings sets; the time-out is long,
+    // so the user aborts first.
+    window->Definitions()->TranferReadTimeout()->SetValueAsInt(30000);
+    const int sets = int(SetLines(Node3(), br_Network).size() + SetLines(Node3(), br_PanelSettings).size());
+    for (int frame = 1 + sets; frame < 1 + sets + 5; ++frame)
+        panel.DropFrame(frame);
+    ShowNode(3);
+
+    tTransferDriver driver(FormASCIITransfer());
+    bool aborted = false;
+    driver.WhileRunning = [&] {
+        TFormASCIITransfer &transfer = FormASCIITransfer();
+        if (aborted || !transfer.ButtonAbort()->isEnabled() || transfer.CompleteRcvStrings().size() < sets)
+            return;
+        aborted = true;
+        transfer.ButtonAbort()->click();
+    };
+    window->SpeedButtonRetrieveAllData()->click();
+    ASSERT_TRUE(aborted);
+    EXPECT_EQ(driver.Messages, QStringList{"Transfer Aborted by user"});
+    EXPECT_EQ(FormASCIITransfer().ModalResult(), QDialog::Rejected);
+    EXPECT_EQ(FormASCIITransfer().CompleteRcvStrings().size(), sets) << "two sets had come whole";
+    EXPECT_EQ(MaintenanceOf(Node3(), text), before);
+    EXPECT_EQ(ErrorTexts(), QStringList());
+}
+
 TEST_F(TransferCommands, ARetrieveCutShortReadsOnlyTheSetsThatCameWholeAndNamesTheOther)
 {
     QString text;
-    const QString before = MaintenanceOf(Node3(), text);
     const QStringList devices = SetLines(Node3(), br_DeviceFields);
     ASSERT_GT(devices.size(), 3);
-    SetMaintenance(Node3(), QStringLiteral("From Panel"));
     tHeldSets held;
-    held.Hold(panel, Node3());
-    SetMaintenance(Node3(), before);
+    HoldFromPanel(held);
     // Device data asks for the network, the panel settings, the device fields and the
     // names. Frames are counted from the IAM: the panel falls silent after the device
     // fields' opening line and two of their lines.
