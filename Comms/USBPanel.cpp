@@ -6,6 +6,7 @@
 #include <ftdi.h>
 #include <libusb.h>
 
+#include <algorithm>
 #include <dlfcn.h>
 #include <mutex>
 
@@ -37,6 +38,16 @@ public:
     decltype(&::ftdi_read_data) ReadData = nullptr;
     decltype(&::ftdi_tciflush) PurgeRx = nullptr;
     decltype(&::ftdi_tcoflush) PurgeTx = nullptr;
+    decltype(&::ftdi_read_eeprom) ReadEeprom = nullptr;
+    decltype(&::ftdi_write_eeprom) WriteEeprom = nullptr;
+    decltype(&::ftdi_eeprom_decode) EepromDecode = nullptr;
+    decltype(&::ftdi_eeprom_build) EepromBuild = nullptr;
+    decltype(&::ftdi_eeprom_initdefaults) EepromInitDefaults = nullptr;
+    decltype(&::ftdi_eeprom_get_strings) EepromGetStrings = nullptr;
+    decltype(&::ftdi_get_eeprom_value) GetEepromValue = nullptr;
+    decltype(&::ftdi_set_eeprom_value) SetEepromValue = nullptr;
+    decltype(&::ftdi_get_eeprom_buf) GetEepromBuf = nullptr;
+    decltype(&::ftdi_set_eeprom_user_data) SetEepromUserData = nullptr;
 
 private:
     tFTDILibrary();
@@ -113,6 +124,16 @@ tFTDILibrary::tFTDILibrary()
     Resolve(ReadData, "ftdi_read_data");
     Resolve(PurgeRx, "ftdi_tciflush");
     Resolve(PurgeTx, "ftdi_tcoflush");
+    Resolve(ReadEeprom, "ftdi_read_eeprom");
+    Resolve(WriteEeprom, "ftdi_write_eeprom");
+    Resolve(EepromDecode, "ftdi_eeprom_decode");
+    Resolve(EepromBuild, "ftdi_eeprom_build");
+    Resolve(EepromInitDefaults, "ftdi_eeprom_initdefaults");
+    Resolve(EepromGetStrings, "ftdi_eeprom_get_strings");
+    Resolve(GetEepromValue, "ftdi_get_eeprom_value");
+    Resolve(SetEepromValue, "ftdi_set_eeprom_value");
+    Resolve(GetEepromBuf, "ftdi_get_eeprom_buf");
+    Resolve(SetEepromUserData, "ftdi_set_eeprom_user_data");
 }
 
 tFTDILibrary::~tFTDILibrary()
@@ -219,12 +240,17 @@ void TUSBPanel::ReportError(int pErrNo, const QString &pText)
 
 std::vector<libusb_device *> TUSBPanel::ListDevices(ftdi_context *pContext, void *&pList)
 {
+    return ListDevices(pContext, pList, fProgram.fVendorID, fProgram.fProductID);
+}
+
+std::vector<libusb_device *> TUSBPanel::ListDevices(ftdi_context *pContext, void *&pList, int pVendor, int pProduct)
+{
     std::vector<libusb_device *> devices;
     pList = nullptr;
     if (!pContext || !fLibrary->FindAll)
         return devices;
     ftdi_device_list *list = nullptr;
-    const int count = fLibrary->FindAll(pContext, &list, fProgram.fVendorID, fProgram.fProductID);
+    const int count = fLibrary->FindAll(pContext, &list, pVendor, pProduct);
     pList = list;
     if (count < 0)
         return devices;
@@ -272,20 +298,167 @@ QString TUSBPanel::GetFTDeviceDescription(int pDevNo)
     return QString::fromLatin1(description);
 }
 
+bool TUSBPanel::EEPROMEntries() const
+{
+    const tFTDILibrary &l = *fLibrary;
+    return l.ReadEeprom && l.WriteEeprom && l.EepromDecode && l.EepromBuild && l.EepromInitDefaults &&
+           l.EepromGetStrings && l.GetEepromValue && l.SetEepromValue && l.GetEepromBuf && l.SetEepromUserData;
+}
+
+int TUSBPanel::ReadEEPROMImage()
+{
+    if (fLibrary->ReadEeprom(fFT) < 0)
+        return FTStatus::IOError;
+    // The library gives a blank EEPROM no size.
+    int size = 0;
+    if (fLibrary->GetEepromValue(fFT, CHIP_SIZE, &size) < 0)
+        return FTStatus::IOError;
+    return size < 0 ? FTStatus::EEPROMNotProgrammed : FTStatus::Ok;
+}
+
 bool TUSBPanel::Read_Device()
 {
-    if (!fOpen || !fLibrary->GetStrings2)
+    if (!fOpen || !EEPROMEntries())
         return false;
-    char manufacturer[64] = {}, description[64] = {}, serial[64] = {};
-    // The open lead answers through its own handle; its identifiers are what it was found by.
-    const int result = fLibrary->GetStrings2(fFT, libusb_get_device(fFT->usb_dev), manufacturer, int(sizeof manufacturer), description,
-                                             int(sizeof description), serial, int(sizeof serial));
-    if (!CheckStatus(IoStatus(result), QStringLiteral("reading USB device EEPROM")))
+    const QString action = QStringLiteral("reading USB device EEPROM");
+    int status = ReadEEPROMImage();
+    // Only a caller that asks for it has a blank chip made into a lead.
+    if (status == FTStatus::EEPROMNotProgrammed && fAutoProgram) {
+        if (fOnBlankEEProm)
+            fOnBlankEEProm(this);
+        if (!Program_Device())
+            return false;
+        status = ReadEEPROMImage();
+    }
+    if (!CheckStatus(status, action) || !CheckStatus(IoStatus(fLibrary->EepromDecode(fFT, 0)), action))
         return false;
-    fActual.fManufacturer = QString::fromLatin1(manufacturer);
-    fActual.fDescription = QString::fromLatin1(description);
-    fActual.fSerialNo = QString::fromLatin1(serial);
+    char manufacturer[128] = {}, description[128] = {}, serial[128] = {};
+    if (!CheckStatus(IoStatus(fLibrary->EepromGetStrings(fFT, manufacturer, int(sizeof manufacturer) - 1,
+                                                         description, int(sizeof description) - 1, serial,
+                                                         int(sizeof serial) - 1)),
+                     action))
+        return false;
+    tIdentification found = fProgram;
+    const auto value = [this](ftdi_eeprom_value pName, int pDefault) {
+        int result = pDefault;
+        return fLibrary->GetEepromValue(fFT, pName, &result) < 0 ? pDefault : result;
+    };
+    found.fVendorID = quint16(value(VENDOR_ID, 0));
+    found.fProductID = quint16(value(PRODUCT_ID, 0));
+    found.fMaxPower = value(MAX_POWER, found.fMaxPower);
+    found.fUSBVersion = quint16(value(USB_VERSION, found.fUSBVersion));
+    found.fSelfPowered = value(SELF_POWERED, 0) != 0;
+    found.fRemoteWakeup = value(REMOTE_WAKEUP, 0) != 0;
+    found.fPnP = value(IS_NOT_PNP, 0) == 0;
+    found.fIsoIn = value(IN_IS_ISOCHRONOUS, 0) != 0;
+    found.fIsoOut = value(OUT_IS_ISOCHRONOUS, 0) != 0;
+    found.fPullDownEnable = value(SUSPEND_PULL_DOWNS, 0) != 0;
+    found.fSerNumEnable = value(USE_SERIAL, 0) != 0;
+    found.fUSBVersionEnable = value(USE_USB_VERSION, 0) != 0;
+    found.fManufacturer = QString::fromLatin1(manufacturer);
+    found.fDescription = QString::fromLatin1(description);
+    found.fSerialNo = QString::fromLatin1(serial);
+    fActual = found;
     return true;
+}
+
+bool TUSBPanel::Program_Device()
+{
+    if (!fOpen || !EEPROMEntries())
+        return false;
+    QByteArray manufacturer = fProgram.fManufacturer.toLatin1();
+    QByteArray description = fProgram.fDescription.toLatin1();
+    QByteArray serial = fProgram.fSerialNo.toLatin1();
+    int result = fLibrary->EepromInitDefaults(fFT, manufacturer.data(), description.data(), serial.data());
+    const std::pair<ftdi_eeprom_value, int> values[] = {
+        {VENDOR_ID, fProgram.fVendorID},
+        {PRODUCT_ID, fProgram.fProductID},
+        {MAX_POWER, fProgram.fMaxPower},
+        {SELF_POWERED, fProgram.fSelfPowered},
+        {REMOTE_WAKEUP, fProgram.fRemoteWakeup},
+        {IS_NOT_PNP, !fProgram.fPnP},
+        {IN_IS_ISOCHRONOUS, fProgram.fIsoIn},
+        {OUT_IS_ISOCHRONOUS, fProgram.fIsoOut},
+        {SUSPEND_PULL_DOWNS, fProgram.fPullDownEnable},
+        {USE_SERIAL, fProgram.fSerNumEnable},
+        {USE_USB_VERSION, fProgram.fUSBVersionEnable},
+        {USB_VERSION, fProgram.fUSBVersion},
+    };
+    for (const auto &[name, value] : values)
+        if (result >= 0)
+            result = fLibrary->SetEepromValue(fFT, name, value);
+    if (result >= 0)
+        result = fLibrary->EepromBuild(fFT);
+    if (result >= 0)
+        result = fLibrary->WriteEeprom(fFT);
+    if (!CheckStatus(IoStatus(result), QStringLiteral("programming USB device")))
+        return false;
+    if (fOnProgram)
+        fOnProgram(this);
+    return true;
+}
+
+bool TUSBPanel::UserArea(const QString &pAction, int &pAddress, int &pSize, std::vector<quint8> *pImage)
+{
+    if (!fOpen || !EEPROMEntries())
+        return false;
+    if (!CheckStatus(ReadEEPROMImage(), pAction))
+        return false;
+    int chipSize = 0;
+    int status = IoStatus(fLibrary->GetEepromValue(fFT, CHIP_SIZE, &chipSize));
+    // The bytes as read come first: building the image again below replaces them.
+    if (status == FTStatus::Ok && pImage) {
+        pImage->assign(size_t(std::max(chipSize, 0)), 0);
+        status = IoStatus(fLibrary->GetEepromBuf(fFT, pImage->data(), chipSize));
+    }
+    if (status == FTStatus::Ok)
+        status = IoStatus(fLibrary->EepromDecode(fFT, 0));
+    // Building the image from what was read tells the room the strings leave; it is the
+    // last bytes before the closing checksum word.
+    const int room = status == FTStatus::Ok ? fLibrary->EepromBuild(fFT) : 0;
+    if (status == FTStatus::Ok && (room < 0 || chipSize - 2 - room < 0))
+        status = FTStatus::IOError;
+    if (!CheckStatus(status, pAction))
+        return false;
+    pSize = room;
+    pAddress = chipSize - 2 - room;
+    return true;
+}
+
+int TUSBPanel::Get_User_Area_Size()
+{
+    int address = 0, size = 0;
+    return UserArea(QStringLiteral("getting EEPROM user area size"), address, size, nullptr) ? size : 0;
+}
+
+bool TUSBPanel::ReadUserArea(quint8 *pUA, int pSize, int &pBytesRead)
+{
+    pBytesRead = 0;
+    int address = 0, size = 0;
+    std::vector<quint8> image;
+    if (!UserArea(QStringLiteral("reading USB device EEPROM user area"), address, size, &image))
+        return false;
+    pBytesRead = std::clamp(std::min(pSize, size), 0, std::max(int(image.size()) - address, 0));
+    std::copy_n(image.begin() + address, pBytesRead, pUA);
+    return true;
+}
+
+bool TUSBPanel::WriteUserArea(const quint8 *pUA, int pSize)
+{
+    const QString action = QStringLiteral("writing to USB device EEPROM user area");
+    int address = 0, size = 0;
+    if (!UserArea(action, address, size, nullptr))
+        return false;
+    if (pSize < 0 || pSize > size)
+        return CheckStatus(FTStatus::InvalidParameter, action);
+    int result = fLibrary->SetEepromValue(fFT, USER_DATA_ADDR, address);
+    if (result >= 0)
+        result = fLibrary->SetEepromUserData(fFT, reinterpret_cast<const char *>(pUA), pSize);
+    if (result >= 0)
+        result = fLibrary->EepromBuild(fFT);
+    if (result >= 0)
+        result = fLibrary->WriteEeprom(fFT);
+    return CheckStatus(IoStatus(result), action);
 }
 
 void TUSBPanel::Open_USB()
@@ -348,6 +521,10 @@ void TUSBPanel::OpenByID()
         fActual.fSerialNo = QString::fromLatin1(serial);
     }
     FreeList(list);
+    // Other FTDI devices are opened only when a blank chip may be made into a lead: opening
+    // one takes it from the system's serial driver.
+    if (!fOpen && fAutoProgram)
+        OpenFactoryDevice();
     if (fOpen) {
         SendLineSettings();
         return;
@@ -357,6 +534,35 @@ void TUSBPanel::OpenByID()
     case esPopUpErrors: ExceptionBoundary::ShowError(QStringLiteral("Error opening by ID")); break;
     case esHideErrors: break;
     }
+}
+
+bool TUSBPanel::Matches(const tIdentification &pFound) const
+{
+    return pFound.fVendorID == fProgram.fVendorID && pFound.fProductID == fProgram.fProductID &&
+           (fOpenMethod != omBySerialNo || pFound.fSerialNo == fProgram.fSerialNo);
+}
+
+void TUSBPanel::OpenFactoryDevice()
+{
+    if (!EEPROMEntries())
+        return;
+    void *list = nullptr;
+    const std::vector<libusb_device *> devices = ListDevices(fFT, list, 0, 0);
+    for (size_t i = 0; i < devices.size() && !fOpen; ++i) {
+        const int status = fLibrary->OpenDev(fFT, devices[i]) < 0 ? FTStatus::DeviceNotOpened : FTStatus::Ok;
+        if (!CheckStatus(status, QStringLiteral("Opening USB")))
+            continue;
+        // Read_Device needs the lead open; a chip that is not the lead is closed again.
+        fOpen = true;
+        if (Read_Device() && Matches(fActual)) {
+            fDeviceNo = quint32(i);
+            continue;
+        }
+        fOpen = false;
+        if (fLibrary->Close)
+            fLibrary->Close(fFT);
+    }
+    FreeList(list);
 }
 
 void TUSBPanel::Close_USB()

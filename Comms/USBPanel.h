@@ -4,7 +4,13 @@
 // at run time. Without the library (or an entry of it) every lead operation does nothing and
 // the lead is never found. While open the lead is polled every tick (10 ms): queued bytes
 // are written, arrived bytes read; whether the lead is still plugged in is looked at about
-// once a second. The lead's EEPROM is never written.
+// once a second.
+//
+// A programmed lead shows its identification in its USB descriptors and is found by them.
+// With AutoProgram set (it is off unless a caller sets it) a chip that presents the factory
+// identification is opened and its EEPROM read: a blank one is programmed with the
+// identification the lead must match; a programmed one is never rewritten. The EEPROM's user
+// area (the room its strings leave) is read and written through the open lead.
 #include "Comms/Parity.h"
 
 #include <QObject>
@@ -94,8 +100,17 @@ public:
 
     int GetFTDeviceCount();
     QString GetFTDeviceDescription(int pDevNo);
-    // Reads the identification of the open lead into the values its getters show.
+    // Reads the open lead's EEPROM into the values its getters show; a blank EEPROM is
+    // programmed first when AutoProgram is set, else reported ("Unformatted device").
     bool Read_Device();
+    // Programs the open lead's EEPROM with the identification it must match.
+    bool Program_Device();
+    // The EEPROM's user area of the open lead: its size in bytes (0 when it cannot be read),
+    // and its bytes read (at most pSize; pBytesRead tells how many) or written (at most its
+    // size; a longer block is refused with "Invalid Parameter").
+    int Get_User_Area_Size();
+    bool ReadUserArea(quint8 *pUA, int pSize, int &pBytesRead);
+    bool WriteUserArea(const quint8 *pUA, int pSize);
     void Purge(quint32 pMask);
     void SetTimeouts(quint32 pReadTimeOut, quint32 pWriteTimeOut);
 
@@ -120,8 +135,26 @@ public:
     void SetDescription(const QString &pValue) { fProgram.fDescription = pValue; }
     QString SerialNo() const;
     void SetSerialNo(const QString &pValue) { fProgram.fSerialNo = pValue; }
-    int MaxPower() const { return fProgram.fMaxPower; }
+    int MaxPower() const { return fOpen ? fActual.fMaxPower : fProgram.fMaxPower; }
     void SetMaxPower(int pValue);
+    bool PnP() const { return Flags().fPnP; }
+    void SetPnP(bool pValue) { fProgram.fPnP = pValue; }
+    bool SelfPowered() const { return Flags().fSelfPowered; }
+    void SetSelfPowered(bool pValue) { fProgram.fSelfPowered = pValue; }
+    bool RemoteWakeup() const { return Flags().fRemoteWakeup; }
+    void SetRemoteWakeup(bool pValue) { fProgram.fRemoteWakeup = pValue; }
+    // The chip generation flag of the program record; the library programs by the chip it
+    // finds, so it is kept, not written.
+    bool Rev4() const { return Flags().fRev4; }
+    void SetRev4(bool pValue) { fProgram.fRev4 = pValue; }
+    bool IsoIn() const { return Flags().fIsoIn; }
+    void SetIsoIn(bool pValue) { fProgram.fIsoIn = pValue; }
+    bool IsoOut() const { return Flags().fIsoOut; }
+    void SetIsoOut(bool pValue) { fProgram.fIsoOut = pValue; }
+    bool PullDownEnable() const { return Flags().fPullDownEnable; }
+    void SetPullDownEnable(bool pValue) { fProgram.fPullDownEnable = pValue; }
+    bool SerNumEnable() const { return Flags().fSerNumEnable; }
+    void SetSerNumEnable(bool pValue) { fProgram.fSerNumEnable = pValue; }
 
     TFTBaudRate BaudRate() const;
     void SetBaudRate(TFTBaudRate pValue);
@@ -154,6 +187,8 @@ public:
     void SetDelay(int pTicks) { fDelayCount = pTicks; }
     bool AutoOpen() const { return fAutoOpen; }
     void SetAutoOpen(bool pValue) { fAutoOpen = pValue; }
+    bool AutoProgram() const { return fAutoProgram; }
+    void SetAutoProgram(bool pValue) { fAutoProgram = pValue; }
     TUSB_OpenMethod OpenMethod() const { return fOpenMethod; }
     void SetOpenMethod(TUSB_OpenMethod pValue) { fOpenMethod = pValue; }
     int DeviceNo() const { return int(fDeviceNo); }
@@ -174,6 +209,10 @@ public:
     void SetOnOpen(tNotifyEvent pHandler) { fOnOpen = std::move(pHandler); }
     const tNotifyEvent &OnClose() const { return fOnClose; }
     void SetOnClose(tNotifyEvent pHandler) { fOnClose = std::move(pHandler); }
+    const tNotifyEvent &OnBlankEEProm() const { return fOnBlankEEProm; }
+    void SetOnBlankEEProm(tNotifyEvent pHandler) { fOnBlankEEProm = std::move(pHandler); }
+    const tNotifyEvent &OnProgram() const { return fOnProgram; }
+    void SetOnProgram(tNotifyEvent pHandler) { fOnProgram = std::move(pHandler); }
     const tOnErr &OnErr() const { return fOnErr; }
     void SetOnErr(tOnErr pHandler) { fOnErr = std::move(pHandler); }
 
@@ -194,7 +233,18 @@ private:
         QString fSerialNo = QStringLiteral("FT000001");
         int fMaxPower = 44;
         quint16 fUSBVersion = 0x0200;
+        bool fPnP = true;
+        bool fSelfPowered = false;
+        bool fRemoteWakeup = true;
+        bool fRev4 = false;
+        bool fIsoIn = false;
+        bool fIsoOut = false;
+        bool fPullDownEnable = false;
+        // The lead is found by its serial number and its USB version is set: both are used.
+        bool fSerNumEnable = true;
+        bool fUSBVersionEnable = true;
     };
+    const tIdentification &Flags() const { return fOpen ? fActual : fProgram; }
 
     // False for a non-zero status, after reporting it (once per reason until the next open).
     bool CheckStatus(int pStatus, const QString &pAction);
@@ -202,6 +252,18 @@ private:
     // The leads present (devices with the identification's vendor and product), listed in a
     // context of their own so that the open lead is not disturbed.
     std::vector<libusb_device *> ListDevices(ftdi_context *pContext, void *&pList);
+    // The same for the factory identifications (vendor and product 0 ask the library for them).
+    std::vector<libusb_device *> ListDevices(ftdi_context *pContext, void *&pList, int pVendor, int pProduct);
+    bool EEPROMEntries() const;
+    // Reads the open lead's EEPROM into the library's image: a status, EEPROMNotProgrammed
+    // for a blank one.
+    int ReadEEPROMImage();
+    // Reads the EEPROM for its user area: where it lies and how long it is, and with pImage
+    // the bytes as read. False after reporting a failure under pAction.
+    bool UserArea(const QString &pAction, int &pAddress, int &pSize, std::vector<quint8> *pImage);
+    // Opens a chip that shows the factory identification when its EEPROM makes it the lead.
+    void OpenFactoryDevice();
+    bool Matches(const tIdentification &pFound) const;
     void FreeList(void *&pList);
     void OpenByDevice();
     void OpenByID();
@@ -216,7 +278,7 @@ private:
     ftdi_context *fFT = nullptr;    // the lead's connection
     ftdi_context *fProbe = nullptr; // enumeration and identification of other devices
 
-    tNotifyEvent fOnTimeOut, fOnOpen, fOnClose;
+    tNotifyEvent fOnTimeOut, fOnOpen, fOnClose, fOnBlankEEProm, fOnProgram;
     tOnTextChange fOnSetText, fOnGetText;
     tOnChar fOnChar;
     tOnErr fOnErr;
@@ -254,6 +316,7 @@ private:
     int fTimeoutCountDown = 0;
     TUSB_OpenMethod fOpenMethod = omBySerialNo;
     bool fAutoOpen = false;
+    bool fAutoProgram = false;
 };
 
 // The hidden window that holds the program's one lead component, identified as the panels'
