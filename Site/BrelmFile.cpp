@@ -429,7 +429,8 @@ void tBrelmFile::ImportTextFile(const QStringList &pFile, int &pIndex, tErrorLis
     }
 }
 
-bool tBrelmFile::ImportRecordSets(const QStringList &pLines, tErrorList *pErrors, TObject *pErrorObject)
+bool tBrelmFile::ImportRecordSets(const QStringList &pLines, tErrorList *pErrors, TObject *pErrorObject,
+                                  const std::function<void(tBrelmNode *pNode)> &pOnLogTaken)
 {
     auto addError = [&](int pLine, const QString &pText) {
         if (pErrors)
@@ -492,9 +493,11 @@ bool tBrelmFile::ImportRecordSets(const QStringList &pLines, tErrorList *pErrors
         }
         if (!nodeRecord) {
             int index = i;
-            if (node && node->ImportLogFile(opening.Record, pLines, index, pErrors, pErrorObject))
+            if (node && node->ImportLogFile(opening.Record, pLines, index, pErrors, pErrorObject)) {
                 i = index;
-            else
+                if (pOnLogTaken)
+                    pOnLogTaken(node);
+            } else
                 addError(i, Translate(QStringLiteral("Unrecognised Record Type")) + QLatin1Char(' ') +
                                 QuotedString(opening.RecordText));
             continue;

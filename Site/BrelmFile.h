@@ -199,8 +199,10 @@ public:
     // waits for the device-field set that comes after it in the same lines, which would
     // otherwise clear the devices that carry the names. Lines outside sets are passed
     // over. Each line the read reaches is reported to the load-line handler (line, count).
-    // Returns whether a set was read; references are resolved then.
-    bool ImportRecordSets(const QStringList &pLines, tErrorList *pErrors, TObject *pErrorObject);
+    // Returns whether a set was read; references are resolved then. A set that a node's
+    // event-log report takes is told to pOnLogTaken with that node.
+    bool ImportRecordSets(const QStringList &pLines, tErrorList *pErrors, TObject *pErrorObject,
+                          const std::function<void(tBrelmNode *pNode)> &pOnLogTaken = {});
 
     // --- errors
     using tKovFileProperty::AddError;

@@ -1,5 +1,6 @@
 #include "Site/BrelmNode.h"
 
+#include "App/Frames/FrameGlobalObjectEditor.h"
 #include "Causes/DataFilters.h"
 #include "Causes/GlobalObject.h"
 #include "Definitions/DefinitionValues.h"
@@ -77,6 +78,8 @@ const tEditorHandOver cEditorHandOver[] = {
     {ne_PrintOptionsEditor, HandToSettings<QListWidget, &tBrelmPanelGeneralProperties::SetPrintOptionsEditor>},
     {ne_PanelZoneEditor,
      [](tBrelmNode &n, QWidget *c) { n.PanelZones()->SetEditor(qobject_cast<TKovGeneralGrid *>(c)); }},
+    {ne_FilterEditorFrame,
+     [](tBrelmNode &n, QWidget *c) { n.DataFilters()->SetEditorFrame(qobject_cast<TFrameGlobalObjectEditor *>(c)); }},
     {ne_LogFileFrame,
      [](tBrelmNode &n, QWidget *c) { n.LogReportsCfgFile()->SetEditorFrame(qobject_cast<TFrameLogFiles *>(c)); }},
     {ne_LoopListEditor, [](tBrelmNode &n, QWidget *c) { n.LoopList()->SetLoopTabs(qobject_cast<QTabBar *>(c)); }},
@@ -232,6 +235,8 @@ void tBrelmNode::RefreshEditors()
     fGeneralProperties->RefreshEditors();
     fLoopList->RefreshEditor();
     fPanelZones->ShowEditor();
+    // A node added since shows as a column of the filters.
+    fDataFilters->UpdateEditors();
     fNetworkFile->RefreshEditors();
 }
 

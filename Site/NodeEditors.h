@@ -37,6 +37,8 @@ enum tNodeEditor {
     ne_LoopDetailsEditor, // TKovGeneralGrid: every loop's name and address
     // the zones of the node
     ne_PanelZoneEditor,                   // TKovGeneralGrid
+    // the network data filters of the node
+    ne_FilterEditorFrame,                 // TFrameGlobalObjectEditor
     // the event-log reports
     ne_LogFileFrame,                      // TFrameLogFiles: the event-log page
     ne_Count,

@@ -294,7 +294,8 @@ void TDeviceGrid::PlacePaletteDevice(tLoopDevices *pDevices)
                                 TranslateText(QStringLiteral("Device")) + QLatin1Char(' ') +
                                 QString::number(pTarget->LoopAddress());
         // An address where nothing is fitted takes the type without asking.
-        const int from = pTarget->Device() && pTarget->IOType() != sdt_Not_Fitted ? pTarget->DeviceImage() : 0;
+        const int from = pTarget->Device() && pTarget->IOType() != sdt_Not_Fitted ? pTarget->DeviceImage()
+                                                                                   : TFormReplace::cNothingFitted;
         return question.Execute(from, type->ImageIndex(), caption, single);
     });
 }

@@ -100,6 +100,8 @@ public:
     QButtonGroup *Palette() const { return fPalette; }
     // Chooses the palette button of pDevice (nullptr: none).
     void SelectPaletteDevice(tDevice *pDevice);
+    // The panel that holds the palette (the device edit mode shows it).
+    QWidget *PanelComponentPalette() const { return fPalettePanel; }
 
     // The property panel.
     QWidget *PanelDeviceProperties() const { return fPanelDeviceProperties; }

@@ -84,10 +84,10 @@ void TFormReplace::SetImageList(TImageList *pList)
 bool TFormReplace::Execute(int pFrom, int pTo, const QString &pAddress, bool HideRememberAnswer)
 {
     fCheckBoxRememberAnswer->setVisible(!HideRememberAnswer);
+    if (pFrom < 0)
+        return true;
     if (pTo == pFrom)
         return false;
-    if (pFrom == 0)
-        return true;
     // A hidden box cannot be seen or unticked, so it never answers for the user.
     if (!HideRememberAnswer && RememberAnswer())
         return fLastAnswer;

@@ -15,10 +15,14 @@ class TFormReplace : public QDialog {
 public:
     explicit TFormReplace(QWidget *pParent = nullptr);
 
-    // Whether type pFrom at pAddress may become type pTo. Replacing a type by itself is
-    // refused and replacing nothing (type 0) allowed without asking; a remembered answer
-    // is given without asking while "Remember my answer" is offered and ticked. A Yes is
-    // followed by a reminder to check the device's properties.
+    // The picture of an address where nothing is fitted (picture 0 is a device type's).
+    static constexpr int cNothingFitted = -1;
+
+    // Whether the device of picture pFrom at pAddress may become the type of picture pTo.
+    // Filling an empty address (cNothingFitted) is allowed and replacing a type by itself
+    // refused, both without asking; a remembered answer is given without asking while
+    // "Remember my answer" is offered and ticked. A Yes is followed by a reminder to check
+    // the device's properties.
     bool Execute(int pFrom, int pTo, const QString &pAddress, bool HideRememberAnswer);
 
     bool RememberAnswer() const;

@@ -38,16 +38,8 @@ constexpr int cPropertySpacing = 24;
 TKovGridEditor *NewEditor(QObject *pOwner, const char *pName, TKovGeneralGrid *pGrid, int pColumn,
                           TKovEditorStyle pStyle, const QStringList &pTitles, int pWidth = 0)
 {
-    auto *editor = new TKovGridEditor(pOwner);
+    TKovGridEditor *editor = NewGridEditor(pOwner, pGrid, pColumn, pStyle, pTitles, pWidth);
     editor->setObjectName(QLatin1String(pName));
-    editor->SetKovGrid(pGrid);
-    editor->SetColumn(pColumn);
-    editor->SetStyle(pStyle);
-    editor->SetTitles(pTitles);
-    if (pWidth > 0) {
-        editor->SetColWidth(pWidth);
-        editor->SetParentColWidth(false);
-    }
     return editor;
 }
 

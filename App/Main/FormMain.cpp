@@ -148,7 +148,6 @@ const tSettingsControl cSettingsControls[] = {
      NewControl<TKovSpinEdit>},
     {ne_VerificationIOEditor, "SpinEditVerificationIO", "Verification Time - I/O", NewControl<TKovSpinEdit>},
     {ne_VerificationFaultsEditor, "SpinEditVerificationFaults", "Verification Time - Faults", NewControl<TKovSpinEdit>},
-    {ne_LoopsFittedEditor, "SpinEditLoopsFitted", "Loops Fitted", NewControl<TKovSpinEdit>},
     {ne_LoopProtocolEditor, "ComboBoxLoopProtocol", "Loop Protocol", NewControl<QComboBox>},
     {ne_LCDDimmingEditor, "SpinEditLCDDimming", "LCD Dimming", NewControl<TKovSpinEdit>},
     {ne_AL2CodeEditor, "EditAL2Code", "Access Level 2 Code", NewControl<QLineEdit>},
@@ -496,6 +495,7 @@ QWidget *TFormMain::BuildNodeViewPage()
             settings->addRow(QString::fromLatin1(control.Caption), widget);
         fSettingsEditors[control.Editor] = widget;
     }
+    BuildMaintenanceDateEditors(settings);
     globalLayout->addLayout(form, 1);
     globalLayout->addLayout(settings, 1);
     fImagePanel = new TKovImage(global);
@@ -506,6 +506,7 @@ QWidget *TFormMain::BuildNodeViewPage()
     globalScroll->setWidgetResizable(true);
     globalScroll->setWidget(global);
     fPageControlPanelView->addTab(WithGeneralErrors(globalScroll), QStringLiteral("Global Properties"));
+    fPageControlPanelView->addTab(BuildBasicConfigurationSheet(), QStringLiteral("Basic Configuration"));
 
     auto *notes = new QWidget;
     auto *notesLayout = new QVBoxLayout(notes);
@@ -522,6 +523,7 @@ QWidget *TFormMain::BuildNodeViewPage()
     fTabControlLoops = new QTabBar(loops);
     fTabControlLoops->setObjectName(QStringLiteral("TabControlLoops"));
     loopsLayout->addWidget(fTabControlLoops);
+    loopsLayout->addWidget(BuildDeviceModeButtons(loops));
     fDeviceGridPlace = new QWidget(loops);
     fDeviceGridPlace->setObjectName(QStringLiteral("DeviceGridPlace"));
     auto *placeLayout = new QVBoxLayout(fDeviceGridPlace);
@@ -533,6 +535,8 @@ QWidget *TFormMain::BuildNodeViewPage()
     fFrameDeviceErrors = new TFrameErrorList(loops);
     loopsLayout->addWidget(fFrameDeviceErrors);
     fPageControlPanelView->addTab(loops, QStringLiteral("Loops"));
+    fPageControlPanelView->addTab(BuildPanelLoopsSheet(), QStringLiteral("Panel Loops"));
+    fPageControlPanelView->addTab(BuildNetworkFiltersSheet(), QStringLiteral("Network Filters"));
 
     fFrameGlobalDevices = new TFrameGlobalDevices;
     fFrameGlobalDevices->SetDeviceImageList(fImageListComponentPalette);
@@ -780,6 +784,7 @@ void TFormMain::SetEditors()
     nodes->SetEditor(ne_LoopListEditor, fTabControlLoops);
     for (const tSettingsControl &control : cSettingsControls)
         nodes->SetEditor(control.Editor, fSettingsEditors[control.Editor]);
+    SetNodeSheetEditors();
     nodes->SetLogFileFrame(fFrameLogFiles);
     BindCauseAndEffects(true);
     nodes->SetOnNodeNameChange([this](TObject *) { UpdatePanelTabCaptions(); });
@@ -952,10 +957,15 @@ void TFormMain::ImportLines(const QStringList &pLines, tErrorList *pErrors)
     fImportErrorObject = std::move(errorObject);
 
     // The site reports each line it reaches to the load-progress window.
+    TWeakRef<tBrelmNode> logNode;
     KovWithFinish(
         [&] {
-            fKovFile->ImportRecordSets(pLines, errors, object);
+            fKovFile->ImportRecordSets(pLines, errors, object,
+                                       [&](tBrelmNode *pNode) { logNode = TWeakRef<tBrelmNode>(pNode); });
             UpdatePanelTabs();
+            // A log the panel kept is shown where its node's logs are.
+            if (tBrelmNode *node = logNode.Get())
+                ShowNodeLog(node);
         },
         [&] {
             fFormLoadFile->OnLoadLine(100, 100);
@@ -1082,6 +1092,9 @@ void TFormMain::UpdatePanelTabs()
         fTabControlPanels->hide();
         SetVisibleNode(nullptr);
     }
+    // A tab bar on a page not shown does not tell its layout that its height changed: the
+    // page would open with the tabs squeezed to nothing.
+    fTabControlPanels->updateGeometry();
     RefreshNodeGrid();
     RefreshEditorsGuarded();
 }
@@ -1193,6 +1206,15 @@ void TFormMain::LocateDevices(int pPanel, int pLoop)
         node->LoopList()->SetupTabs();
     }
     ShowActiveLoop();
+}
+
+void TFormMain::ShowNodeLog(tBrelmNode *pNode)
+{
+    const int tab = fKovFile->NodeList()->IndexOf(pNode);
+    if (tab >= 0 && tab < fTabControlPanels->count())
+        fTabControlPanels->setCurrentIndex(tab);
+    fPageControlMain->setCurrentIndex(mpNodeView);
+    fPageControlPanelView->setCurrentIndex(npEventLogs);
 }
 
 void TFormMain::ShowLogo()

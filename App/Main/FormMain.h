@@ -17,6 +17,9 @@
 
 class QAction;
 class QCheckBox;
+class QComboBox;
+class QFormLayout;
+class TKovGeneralGrid;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -81,7 +84,16 @@ public:
     // The main pages, in order.
     enum tMainPage { mpSiteDetails, mpNetworkView, mpNodeView, mpCauseAndEffects, mpConfiguration, mpDebug, mpErrors };
     // The Node View's sheets, in order.
-    enum tNodePage { npGlobalProperties, npPanelNotes, npLoops, npDeviceSummary, npEventLogs };
+    enum tNodePage {
+        npGlobalProperties,
+        npBasicConfiguration,
+        npPanelNotes,
+        npLoops,
+        npPanelLoops,
+        npNetworkFilters,
+        npDeviceSummary,
+        npEventLogs
+    };
 
     explicit TFormMain(const tMainWindowStart &pStart = {}, QWidget *pParent = nullptr);
     ~TFormMain() override;
@@ -221,6 +233,8 @@ public:
     // Shows the loops of node pPanel, loop pLoop (by loop or sub-loop address).
     void LocateDevices(int pPanel, int pLoop);
     void ShowLogo();
+    // The Node View's event-log sheet of pNode, with its report shown.
+    void ShowNodeLog(tBrelmNode *pNode);
     QWidget *DeviceGridPlace() const override { return fDeviceGridPlace; }
     // The loop tabs above the device page, and the device page of the visible node's active
     // loop, which follows the node and loop shown.
@@ -276,6 +290,15 @@ private:
     // The site-wide lists take their frames (nullptr: they let go).
     void BindListFrames(bool pBind);
     QWidget *BuildConfigurationPage();
+    // The Node View's sheets of the node's zones, loops and network filters, the device
+    // edit mode's buttons, the maintenance date's month and year, and their binding to the
+    // node list (FormMainNodeSheets.cpp).
+    QWidget *BuildBasicConfigurationSheet();
+    QWidget *BuildPanelLoopsSheet();
+    QWidget *BuildNetworkFiltersSheet();
+    QWidget *BuildDeviceModeButtons(QWidget *pParent);
+    void BuildMaintenanceDateEditors(QFormLayout *pSettings);
+    void SetNodeSheetEditors();
     // The "Cause and Effects" page (FormMainCauses.cpp) and its binding to the site's
     // cause-and-effect block (false: the block lets go).
     QWidget *BuildCauseAndEffectsPage();
@@ -397,6 +420,14 @@ private:
     QPlainTextEdit *fMemoPanelNotes = nullptr;
     // The panel settings' controls, by the editor each is handed to the nodes as.
     std::array<QWidget *, ne_Count> fSettingsEditors{};
+    // The maintenance date's month and year, in step with its calendar.
+    QComboBox *fComboMaintenanceMonth = nullptr;
+    TKovSpinEdit *fSpinEditMaintenanceYear = nullptr;
+    TKovGeneralGrid *fGridPanelZones = nullptr;
+    TKovGeneralGrid *fGridLoopDetails = nullptr;
+    TFrameGlobalObjectEditor *fFrameNetworkFilters = nullptr;
+    QPushButton *fSpeedButtonEditDevices = nullptr;
+    QPushButton *fSpeedButtonShowComponentPalette = nullptr;
 
     // Configuration
     TRadioGroup *fRadioGroupEditMode = nullptr;

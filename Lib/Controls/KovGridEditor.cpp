@@ -761,3 +761,18 @@ void TKovGridEditor::PrintCell(QPainter *pCanvas, int ACol, int ARow, const QRec
     }
     DrawString(pCanvas, ARect, text);
 }
+
+TKovGridEditor *NewGridEditor(QObject *pOwner, TKovGeneralGrid *pGrid, int pColumn, TKovEditorStyle pStyle,
+                              const QStringList &pTitles, int pWidth)
+{
+    auto *editor = new TKovGridEditor(pOwner);
+    editor->SetKovGrid(pGrid);
+    editor->SetColumn(pColumn);
+    editor->SetStyle(pStyle);
+    editor->SetTitles(pTitles);
+    if (pWidth > 0) {
+        editor->SetColWidth(pWidth);
+        editor->SetParentColWidth(false);
+    }
+    return editor;
+}

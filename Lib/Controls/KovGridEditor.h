@@ -155,3 +155,8 @@ private:
     bool fLoading = false;
     bool fBringUpQueued = false;
 };
+
+// The editor of column pColumn of pGrid in style pStyle, owned by pOwner, with the titles
+// of the heading rows; a width above 0 is the column's own instead of the grid's default.
+TKovGridEditor *NewGridEditor(QObject *pOwner, TKovGeneralGrid *pGrid, int pColumn, TKovEditorStyle pStyle,
+                              const QStringList &pTitles, int pWidth = 0);

@@ -330,8 +330,11 @@ TEST(Replace, AsksOnlyWhenATypeReallyChangesAndRemembersWhenTold)
         return Press(answer)(pDialog);
     });
     const QString address = QStringLiteral("Loop 1 Device 7");
-    EXPECT_TRUE(form.Execute(0, 5, address, false)) << "nothing is replaced";
+    EXPECT_TRUE(form.Execute(TFormReplace::cNothingFitted, 5, address, false)) << "nothing is replaced";
+    // Picture 0 is the first device type's, not "nothing".
+    EXPECT_TRUE(form.Execute(TFormReplace::cNothingFitted, 0, address, false)) << "the first type on an empty address";
     EXPECT_FALSE(form.Execute(5, 5, address, false)) << "the same type";
+    EXPECT_FALSE(form.Execute(0, 0, address, false)) << "the same type";
     EXPECT_EQ(questions, 0);
 
     EXPECT_TRUE(form.Execute(2, 5, address, false));
