@@ -39,6 +39,9 @@ protected:
     {
         Start(pSite);
         window->resize(1600, 1200);
+        // Keys and the grids' live controls go to the active window only.
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
         Settle();
     }
     // The Node View with node pAddress's tab and the sheet of that caption clicked.
