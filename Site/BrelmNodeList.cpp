@@ -6,6 +6,7 @@
 #include "Lib/Property/UndoRedo.h"
 #include "Platform/ExceptionBoundary.h"
 #include "Site/BrelmFile.h"
+#include "Site/RecordLines.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -68,6 +69,9 @@ tBrelmNode *tBrelmNodeList::CreateNode(int pID, tNodalType *pType)
 {
     tBrelmNode *node = NodeWithID(pID);
     if (!node) {
+        if (!IsPanelAddress(pID))
+            throw EKovError(Translate(QStringLiteral("Panel Address not valid")) + QLatin1Char(' ') +
+                            QuotedString(QString::number(pID)));
         if (NodeCountOfType(pType) >= MaxNodeCountOfType(pType))
             throw EKovError(Translate(QStringLiteral("Max nodes of this type already added")));
         SetMax(Max() + 1);
@@ -77,6 +81,12 @@ tBrelmNode *tBrelmNodeList::CreateNode(int pID, tNodalType *pType)
     }
     node->SetNodalType(pType);
     return node;
+}
+
+bool tBrelmNodeList::IsPanelAddress(int pID)
+{
+    const tSkelt4PgmCfg *cfg = PgmCfg();
+    return pID >= 1 && (!cfg || pID <= cfg->MaxPanelsInSystem());
 }
 
 tBrelmNode *tBrelmNodeList::CreatePanelNode(int pID)
@@ -483,6 +493,13 @@ bool tBrelmNodeList::Load(const QStringList &pFile, int &pLine, bool pAllowUndo,
 {
     const bool result = tKovObjectArray::Load(pFile, pLine, pAllowUndo, pIsDirty, pErrors);
     Sort();
+    // Two panels with one address would both answer to it; the user settles which moves.
+    for (int i = 1; pErrors && i < NodeCount(); ++i) {
+        tPanelID *address = GetNode(i)->NetworkFile()->PanelAddress()->Address();
+        if (GetNode(i)->ID() == GetNode(i - 1)->ID())
+            pErrors->Add(address->LoadedAtLine(), Translate(QStringLiteral("Panel Address already in use")) +
+                                                      QLatin1Char(' ') + address->Value(), address);
+    }
     return result;
 }
 

@@ -22,9 +22,12 @@ public:
     tBrelmNode *NodeWithID(int pID) const;
     int IndexOfNodeWithID(int pID) const;
     // The node with that address gets pType (see tBrelmNode::SetNodalType); without one a
-    // node is added at that address, unless the site holds the most nodes of that type
-    // already: "Max nodes of this type already added" (translated) and nothing changes.
+    // node is added at that address, unless the address is none a panel can have ("Panel
+    // Address not valid" and the address) or the site holds the most nodes of that type
+    // already ("Max nodes of this type already added"); both translated, nothing changes.
     tBrelmNode *CreateNode(int pID, tNodalType *pType);
+    // Whether a node may have that address: 1 to the system's "Max Panels In System".
+    static bool IsPanelAddress(int pID);
     // A node at that address of the definition document's panel type (a record that names
     // an address the site does not have adds one so).
     tBrelmNode *CreatePanelNode(int pID);
@@ -110,6 +113,8 @@ public:
 
     void Clear() override;
     void CheckErrors(int &pErrorCount, int &pWarningCount, int &pHintCount, tErrorList *pErrors) override;
+    // Two nodes with one address are reported at the second one's address line (each
+    // address outside the system's range is reported where it is read).
     bool Load(const QStringList &pFile, int &pLine, bool pAllowUndo, bool pIsDirty, tErrorList *pErrors) override;
     // The site is told of the new last node.
     void SetMax(int M) override;

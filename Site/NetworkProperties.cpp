@@ -69,6 +69,37 @@ struct tNetworkLine {
 } // namespace
 
 // ---------------------------------------------------------------------------------
+// tPanelID
+
+bool tPanelID::Load(const QStringList &pFile, int &pLine, bool pAllowUndo, bool pIsDirty, tErrorList *pErrors)
+{
+    // The line that set the value is the one before pLine.
+    fLoadedAtLine = pLine - 1;
+    const bool result = tKovIntegerProperty::Load(pFile, pLine, pAllowUndo, pIsDirty, pErrors);
+    int value = 0;
+    if (pErrors && (!ReadValue(value) || !IsPanelAddress(value)))
+        pErrors->Add(fLoadedAtLine, Translate(QStringLiteral("Panel Address not valid")) + QLatin1Char(' ') +
+                                        QuotedString(Value()), this);
+    return result;
+}
+
+void tPanelID::SpinChange(TObject *Sender)
+{
+    const TKovSpinEdit *spin = Editor();
+    int own = 0;
+    if (spin && spin->IsValid() && ReadValue(own) && spin->Value() != own) {
+        const auto *site = GetOwnerOfType<tBrelmFile>();
+        const tBrelmNode *holder = site ? site->NodeList()->NodeWithID(spin->Value()) : nullptr;
+        if (holder && holder->NetworkFile()->PanelAddress()->Address() != this) {
+            const QString refused = QString::number(spin->Value());
+            RefreshEditor();
+            throw EKovError(Translate(QStringLiteral("Panel Address already in use")) + QLatin1Char(' ') + refused);
+        }
+    }
+    tKovIntegerProperty::SpinChange(Sender);
+}
+
+// ---------------------------------------------------------------------------------
 // tPanelAddress
 
 tPanelAddress::tPanelAddress(const QString &pPropertyName, tKovCompoundProperty *pOwner)

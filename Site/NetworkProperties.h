@@ -12,12 +12,23 @@
 class TKovSpinEdit;
 class tBrelmSegmentError;
 
-// A panel address: 1 to the definition document's "Max Panels In System".
+// A panel address: 1 to the definition document's "Max Panels In System", one node's only.
 class tPanelID : public tKovIntegerProperty {
 public:
     using tKovIntegerProperty::tKovIntegerProperty;
     // Whether pAddress lies within the limits.
     bool IsPanelAddress(int pAddress) const { return pAddress >= MinVal() && pAddress <= MaxVal(); }
+    // An address outside the limits is reported at its line ("Panel Address not valid");
+    // the value stays as read.
+    bool Load(const QStringList &pFile, int &pLine, bool pAllowUndo, bool pIsDirty, tErrorList *pErrors) override;
+    // The document line the address was read from (-1: not read).
+    int LoadedAtLine() const { return fLoadedAtLine; }
+    // The spin edit offers an address another node of the site has: refused with "Panel
+    // Address already in use" and the address, and the edit shows the node's own again.
+    void SpinChange(TObject *Sender) override;
+
+private:
+    int fLoadedAtLine = -1;
 };
 
 // The node's network data filters as its network record carries them: each filter holds

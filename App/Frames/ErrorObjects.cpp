@@ -3,6 +3,7 @@
 #include "Lib/Property/PathHelper.h"
 #include "Lib/Property/TextFile.h"
 #include "Platform/ExceptionBoundary.h"
+#include "Platform/TabBars.h"
 #include "Platform/KovError.h"
 
 #include <QFileInfo>
@@ -164,6 +165,7 @@ void tErrorObjectList::SetTabTexts()
             fTabBar->removeTab(0);
         for (const tErrorObject *object : fObjects)
             fTabBar->addTab(object->TabText());
+        TabBars::TabsChanged(fTabBar);
     }
     const int index = fTabIndex >= 0 && fTabIndex < Count() ? fTabIndex : Count() - 1;
     // Objects join and leave while they are made and freed: a source that cannot be

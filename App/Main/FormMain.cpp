@@ -30,6 +30,7 @@
 #include "Platform/ImageList.h"
 #include "Platform/ModalExec.h"
 #include "Platform/RadioGroup.h"
+#include "Platform/TabBars.h"
 #include "Site/BrelmNodeList.h"
 #include "Site/Loops.h"
 
@@ -262,6 +263,11 @@ TFormMain::~TFormMain()
         fDefinitions->SaveIfChanged();
     fDefinitions.reset();
     fImportErrorObject.reset();
+    // The process's list of imported files outlives the window.
+    if (ErrorObjectList().ObjectTabList() == fTabControlImportedFiles) {
+        ErrorObjectList().SetObjectTabList(nullptr);
+        ErrorObjectList().SetSourceStrings(nullptr);
+    }
     fErrors.reset();
 }
 
@@ -293,12 +299,24 @@ void TFormMain::BuildPages()
     auto *errorsLayout = new QVBoxLayout(errorsPage);
     fFrameErrors = new TFrameErrorList(errorsPage);
     errorsLayout->addWidget(fFrameErrors);
+    // The imported files with problems, a tab each, and the source of the one chosen.
+    fTabControlImportedFiles = new QTabBar(errorsPage);
+    fTabControlImportedFiles->setObjectName(QStringLiteral("TabControlImportedFiles"));
+    fTabControlImportedFiles->setExpanding(false);
+    errorsLayout->addWidget(fTabControlImportedFiles);
+    fMemoImportedFile = new QPlainTextEdit(errorsPage);
+    fMemoImportedFile->setObjectName(QStringLiteral("MemoImportedFile"));
+    fMemoImportedFile->setReadOnly(true);
+    fMemoImportedFile->setLineWrapMode(QPlainTextEdit::NoWrap);
+    errorsLayout->addWidget(fMemoImportedFile, 1);
     fPageControlMain->addTab(errorsPage, QStringLiteral("Errors"));
 
     connect(fPageControlMain, &QTabWidget::currentChanged, this,
             [this] { ExceptionBoundary::Guarded([this] { PageControlMainChange(); }); });
     connect(fPageControlPanelView, &QTabWidget::currentChanged, this,
             [this] { ExceptionBoundary::Guarded([this] { PageControlPanelViewChange(); }); });
+    connect(fPageControlNetworkView, &QTabWidget::currentChanged, this,
+            [this] { ExceptionBoundary::Guarded([this] { PageControlNetworkViewChange(); }); });
     connect(fTabControlPanels, &QTabBar::currentChanged, this,
             [this] { ExceptionBoundary::Guarded([this] { TabControlPanelsChange(); }); });
 }
@@ -688,6 +706,7 @@ void TFormMain::FormShow()
         const tNodalClassList *classes = fDefinitions->NodalInfo()->NodalClassList();
         for (int i = 0; i < classes->NodalClassCount(); ++i)
             fTabControlNodeClasses->addTab(classes->GetNodalClass(i)->ClassDescription());
+        TabBars::TabsChanged(fTabControlNodeClasses);
     }
     BuildNodeTypePalette(fTabControlNodeClasses->currentIndex());
     fRegistry.RestoreMainWindowParms(this);
@@ -730,6 +749,8 @@ void TFormMain::FormShow()
     SetEditors();
     fUndoRedo->Clear();
     site->SetDeviceErrorFrame(fFrameDeviceErrors);
+    ErrorObjectList().SetObjectTabList(fTabControlImportedFiles);
+    ErrorObjectList().SetSourceStrings(fMemoImportedFile);
     fFrameErrors->SetErrorList(nullptr);
     fFrameCETreeErrors->hide();
     UpdatePanelTabs();
@@ -971,6 +992,8 @@ void TFormMain::ImportLines(const QStringList &pLines, tErrorList *pErrors)
             fFormLoadFile->OnLoadLine(100, 100);
             if (errors->Count() == 0)
                 fImportErrorObject.reset();
+            // The rows named devices that the import may have replaced.
+            ShowDeviceSummaries();
             ShowLogo();
             // An import cannot be undone.
             fUndoRedo->Clear();
@@ -1155,8 +1178,24 @@ void TFormMain::PageControlMainChange()
             ShowDeviceSummaries();
         fKovFile->ResetSelectedDevice();
     }
+    if (fPageControlMain->currentIndex() == mpNetworkView)
+        PageControlNetworkViewChange();
     UpdateNodeButtons();
     RefreshEditorsGuarded();
+}
+
+void TFormMain::PageControlNetworkViewChange()
+{
+    // Zones and input groups are edited on other pages too (the node's panel zones, the
+    // device pages): their sheets follow at every change.
+    for (const tSiteMemberSlot slot : {sm_ZoneList, sm_InputGroups})
+        if (auto *list = dynamic_cast<tBrelmGlobalArray *>(fKovFile->Member(slot)))
+            list->UpdateEditors();
+    // The sheet shown fills again: node names and addresses may have changed meanwhile.
+    for (const auto &frame : fListFrames)
+        if (frame.second == fPageControlNetworkView->currentWidget())
+            if (auto *list = dynamic_cast<tBrelmGlobalArray *>(fKovFile->Member(frame.first)))
+                list->ShowEditors();
 }
 
 void TFormMain::PageControlPanelViewChange()

@@ -342,6 +342,8 @@ private:
     void OnClearErrorLists();
     void PageControlMainChange();
     void PageControlPanelViewChange();
+    // The zone and input group sheets follow the model; the list sheet shown fills again.
+    void PageControlNetworkViewChange();
     void RefreshEditorsGuarded();
     void ExpertCheckBoxClick(quint16 pBit, bool pChecked);
     // The definition document could not be used: the message, then the window closes.
@@ -399,6 +401,8 @@ private:
     std::array<QPushButton *, 12> fCEButtons{};
     TImageList *fImageListCE = nullptr;
     TFrameErrorList *fFrameErrors = nullptr;
+    QTabBar *fTabControlImportedFiles = nullptr;
+    QPlainTextEdit *fMemoImportedFile = nullptr;
     TFrameLogFiles *fFrameLogFiles = nullptr;
     TFrameGlobalDevices *fFrameGlobalDevices = nullptr;
 

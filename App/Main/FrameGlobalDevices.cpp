@@ -295,7 +295,8 @@ void TFrameGlobalDevices::ShowZoneDeviceSummary(const tBrelmNode *pNode, const t
             continue;
         ForFittedDevices(pNode, [&](const tLoop *pLoop, tLoopDevice *pDevice) {
             QList<int> numbers;
-            for (int s = 1; s < pDevice->SubDevices()->Count(); ++s)
+            // A device of one channel keeps its zone on the device itself (sub-device 0).
+            for (int s = 0; s < pDevice->SubDevices()->Count(); ++s)
                 if (const tLoopSubDevice *sub = pDevice->GetSubDevice(s); sub && ZoneOf(sub) == zone)
                     numbers.append(s);
             if (numbers.isEmpty())

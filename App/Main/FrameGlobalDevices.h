@@ -40,9 +40,10 @@ public:
     // One row per fitted device of pNode's loops, with the first object of each kind its
     // sub-devices use ("..." after it when they use several); hidden without rows.
     void ShowDeviceSummary(const tBrelmNode *pNode);
-    // For every zone of pZones, one row per fitted device of pNode with sub-devices (from 1
-    // on) in that zone, their numbers as runs ("1-3,5"); hidden without rows. Both summaries
-    // only read the model.
+    // For every zone of pZones, one row per fitted device of pNode with sub-devices in that
+    // zone, their numbers as runs ("1-3,5"; the device itself is sub-device 0, where a
+    // device of one channel keeps its zone); hidden without rows. Both summaries only read
+    // the model.
     void ShowZoneDeviceSummary(const tBrelmNode *pNode, const tBrelmZoneList *pZones);
 
 protected:

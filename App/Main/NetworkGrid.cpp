@@ -37,11 +37,19 @@ void TNodeGrid::SetSite(tBrelmFile *pSite)
     InvalidateGrid();
 }
 
-int TNodeGrid::AddressAt(const QPoint &pAt) const
+int TNodeGrid::AddressAt(const QPoint &pAt, bool pClamp) const
 {
     int col = -1, row = -1;
     MouseToCell(pAt.x(), pAt.y(), col, row);
-    return col < 0 || row < 0 ? -1 : Address(col, row);
+    if (col < 0 || row < 0)
+        return -1;
+    // The last row's cells past the system's panels are no address; a sweep that runs
+    // into them ends at the last one.
+    const int address = Address(col, row);
+    if (tBrelmNodeList::IsPanelAddress(address))
+        return address;
+    const tSkelt4PgmCfg *cfg = PgmCfg();
+    return pClamp && cfg ? cfg->MaxPanelsInSystem() : -1;
 }
 
 bool TNodeGrid::InPending(int pAddress) const
@@ -65,6 +73,10 @@ void TNodeGrid::DrawCell(int ACol, int ARow, const QRect &ARect, TGridDrawState 
     if (!canvas || !fSite)
         return;
     const int address = Address(ACol, ARow);
+    if (!tBrelmNodeList::IsPanelAddress(address)) {
+        canvas->fillRect(ARect, palette().color(QPalette::Window));
+        return;
+    }
     const int image = fSite->NodeImage(address);
     const int textHeight = fontMetrics().height() + 2;
     const QRect imageArea(ARect.left(), ARect.top(), ARect.width(), ARect.height() - textHeight);
@@ -125,7 +137,7 @@ void TNodeGrid::mousePressEvent(QMouseEvent *pEvent)
 
 void TNodeGrid::mouseMoveEvent(QMouseEvent *pEvent)
 {
-    const int address = AddressAt(pEvent->position().toPoint());
+    const int address = AddressAt(pEvent->position().toPoint(), !fDragging);
     if (address < 0)
         return;
     if (fDragging) {
@@ -144,7 +156,7 @@ void TNodeGrid::mouseReleaseEvent(QMouseEvent *pEvent)
 {
     if (pEvent->button() != Qt::LeftButton || (!fDragging && !fMouseIsDown))
         return;
-    const int address = AddressAt(pEvent->position().toPoint());
+    const int address = AddressAt(pEvent->position().toPoint(), !fDragging);
     const bool ctrl = pEvent->modifiers() & Qt::ControlModifier;
     ExceptionBoundary::Guarded([&] {
         const tUndoGroup group(fSite ? fSite->UndoRedo() : nullptr);

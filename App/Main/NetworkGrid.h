@@ -3,7 +3,8 @@
 // image of the node there. The user sweeps addresses with the mouse to select them (Ctrl
 // adds to or removes from the selection) and, with a node type chosen in the palette, gives
 // every swept address that type; Alt-dragging a node onto another address moves it there
-// (or exchanges two nodes).
+// (or exchanges two nodes). The cells of the last row past the system's most panels are
+// blank: a click there does nothing, a sweep into them ends at the last address.
 #include "Platform/DrawGrid.h"
 
 #include <QSet>
@@ -45,7 +46,9 @@ protected:
     void mouseReleaseEvent(QMouseEvent *pEvent) override;
 
 private:
-    int AddressAt(const QPoint &pAt) const;
+    // The address under pAt, -1 for none; with pClamp a cell past the last address gives
+    // the last address.
+    int AddressAt(const QPoint &pAt, bool pClamp = false) const;
     bool InPending(int pAddress) const;
     // The swept range's addresses, lowest first.
     QList<int> PendingRange() const;

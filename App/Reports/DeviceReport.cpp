@@ -24,12 +24,23 @@ void TDeviceReport::LayOut()
     fLeft += page.left();
     bool first = true;
     for (int row = fGrid->FixedRows(); row < fGrid->RowCount(); ++row) {
+        // An empty grid keeps one blank data row, which no summary wrote.
+        if (BlankRow(row))
+            continue;
         const int height = fGrid->PrintLineHeight(row, printer->Canvas()->Painter(), fScale);
         if (first || columns->PrintPos() + height > columns->FooterTop())
             NewGridPage(forNode);
         first = false;
         PrintRow(row);
     }
+}
+
+bool TDeviceReport::BlankRow(int pRow) const
+{
+    for (int col = 0; col < fGrid->ColCount(); ++col)
+        if (!fGrid->Cell(col, pRow).isEmpty())
+            return false;
+    return true;
 }
 
 void TDeviceReport::NewGridPage(const QString &pFor)

@@ -1,6 +1,7 @@
 #pragma once
 // A node's device report: the title page (for the node) and summary, then the rows of the
 // device summary grid shown on the node page, the grid's title rows repeated on every page.
+// Rows without any text are not printed.
 #include "App/Reports/Report.h"
 
 class TKovGeneralGrid;
@@ -18,6 +19,7 @@ protected:
 private:
     void NewGridPage(const QString &pFor);
     void PrintRow(int pRow);
+    bool BlankRow(int pRow) const;
 
     TKovGeneralGrid *fGrid;
     QString fHeader;

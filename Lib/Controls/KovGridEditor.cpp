@@ -689,6 +689,36 @@ void TKovGridEditor::DrawString(QPainter *pCanvas, const QRect &ARect, const QSt
     pCanvas->drawText(ARect.adjusted(2, 2, -1, -1), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, Value);
 }
 
+namespace {
+
+// An auto-sized picture column: as wide as a picture and as each title row's text in full
+// (a title such as "N65" is wider than a tick).
+int ImageColumnWidth(const TKovGridEditor &pEditor, int pCol)
+{
+    const TKovGeneralGrid *grid = pEditor.KovGrid();
+    const TImageList *images = pEditor.Images();
+    int width = images ? images->Width() : 0;
+    const QFontMetrics metrics(grid->NormalFont());
+    for (int row = 0; row < grid->FixedRows(); ++row) {
+        QString text = grid->Cell(pCol, row);
+        if (text.isEmpty() && row < pEditor.Titles().size())
+            text = pEditor.Titles().at(row);
+        if (text.isEmpty())
+            continue;
+        bool number = false;
+        int index = text.toInt(&number);
+        if (pEditor.OnGetImageIndex())
+            index = pEditor.OnGetImageIndex()(const_cast<TKovGeneralGrid *>(grid), pCol, row, 0, text);
+        else if (!number)
+            index = -1;
+        if (!images || index < 0 || index >= images->Count())
+            width = std::max(width, metrics.horizontalAdvance(text) + 4);
+    }
+    return width;
+}
+
+} // namespace
+
 void TKovGridEditor::DrawCell(QPainter *pCanvas, int ACol, int ARow, const QRect &ARect, TGridDrawState AState,
                               TKovGeneralGridCell *pCell, bool OwnerEnabled, bool OwnerFocused, bool CellEnabled,
                               const QString &ErrorText)
@@ -711,13 +741,12 @@ void TKovGridEditor::DrawCell(QPainter *pCanvas, int ACol, int ARow, const QRect
             return;
         }
         const int index = ImageIndexFor(ACol, ARow, AState, text);
-        if (index >= 0 && index < fImages->Count()) {
+        if (index >= 0 && index < fImages->Count())
             fImages->Draw(*pCanvas, ARect.left(), ARect.top(), index, true);
-            if (AutoSizeCol() && fKovGrid)
-                fKovGrid->SetColWidths(ACol, fImages->Width());
-        } else {
+        else
             DrawString(pCanvas, ARect, text);
-        }
+        if (AutoSizeCol() && fKovGrid)
+            fKovGrid->SetColWidths(ACol, ImageColumnWidth(*this, ACol));
         return;
     }
     default: break;

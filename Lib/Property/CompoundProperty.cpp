@@ -8,6 +8,7 @@
 #include "Lib/Property/SimpleProperty.h"
 #include "Platform/KovError.h"
 
+#include <QHash>
 #include <QScopedValueRollback>
 #include <algorithm>
 
@@ -537,6 +538,40 @@ bool tKovPropertyList::PasteFromClipboard(const QStringList &pClipboard, int &pL
     return LoadOrPaste(pClipboard, pLine, true, true, false, pErrors);
 }
 
+namespace {
+
+// The stand-ins made for lines that nothing knew. They are not written back, and a stand-in
+// must not make its line known to the next read: a document read again, or another one,
+// reports the line again.
+QHash<const tKovBaseProperty *, TWeakRef<tKovBaseProperty>> &StandIns()
+{
+    static QHash<const tKovBaseProperty *, TWeakRef<tKovBaseProperty>> standIns;
+    return standIns;
+}
+
+void AddStandIn(tKovBaseProperty *pStandIn)
+{
+    // An entry of a stand-in that is gone is replaced when its address is used again.
+    StandIns().insert(pStandIn, TWeakRef<tKovBaseProperty>(pStandIn));
+}
+
+bool IsStandIn(const tKovBaseProperty *pProperty)
+{
+    const auto found = StandIns().constFind(pProperty);
+    return found != StandIns().constEnd() && found->Get() == pProperty;
+}
+
+// "Unexpected" and the line's name (and index) at pLine.
+void ReportUnexpected(tErrorList *pErrors, int pLine, const QString &pName, const QString &pIndex)
+{
+    if (!pErrors)
+        return;
+    const QString shown = pIndex.isEmpty() ? pName : pName + QStringLiteral("( ") + pIndex + QStringLiteral(" )");
+    pErrors->Add(pLine, QStringLiteral("Unexpected \"") + shown + QLatin1Char('"'));
+}
+
+} // namespace
+
 bool tKovPropertyList::LoadOrPaste(const QStringList &pFile, int &pLine, bool pPasting, bool pAllowUndo,
                                    bool pIsDirty, tErrorList *pErrors)
 {
@@ -553,6 +588,15 @@ bool tKovPropertyList::LoadOrPaste(const QStringList &pFile, int &pLine, bool pP
             return result;
 
         tKovBaseProperty *child = FindChild(name, index, false);
+        if (child && IsStandIn(child)) {
+            // A line an earlier read could not place: still unknown.
+            result = false;
+            ReportUnexpected(pErrors, pLine, name, index);
+            child->SetValue(value);
+            child->AbortLoad(pFile, pLine, pErrors);
+            child->SetIsDirty(false);
+            continue;
+        }
         if (!child) {
             tKovBaseProperty *made = nullptr;
             try {
@@ -564,10 +608,7 @@ bool tKovPropertyList::LoadOrPaste(const QStringList &pFile, int &pLine, bool pP
             }
             if (!made || fOwner->ChildMustExist()) {
                 result = false;
-                if (pErrors) {
-                    const QString shown = index.isEmpty() ? name : name + QStringLiteral("( ") + index + QStringLiteral(" )");
-                    pErrors->Add(pLine, QStringLiteral("Unexpected \"") + shown + QLatin1Char('"'));
-                }
+                ReportUnexpected(pErrors, pLine, name, index);
                 if (!made && fOwner->MakesGenericChildren()) // a generic stand-in skips its block
                     made = MakeGeneric(name, index);
                 if (!made) {
@@ -578,6 +619,7 @@ bool tKovPropertyList::LoadOrPaste(const QStringList &pFile, int &pLine, bool pP
                 made->AbortLoad(pFile, pLine, pErrors);
                 made->SetSaveWithFile(false);
                 made->SetIsDirty(false);
+                AddStandIn(made);
                 continue;
             }
             child = made;

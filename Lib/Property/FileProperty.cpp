@@ -229,6 +229,9 @@ void tKovFileProperty::ReadFile(TObject *pSender, bool &pSuccess, const QString 
         pSuccess = false;
         return;
     }
+    // The list holds the problems of this read only: an earlier read's would be offered
+    // again with it (and named objects that are gone).
+    ClearErrorList();
     fReadDone = true;
     bool read = false;
     QScopedValueRollback<QString> fileInHand(fFileInHand, pFileName);

@@ -2,6 +2,7 @@
 
 #include "Platform/ExceptionBoundary.h"
 #include "Platform/KovError.h"
+#include "Platform/TabBars.h"
 
 #include <QComboBox>
 #include <QListWidget>
@@ -40,10 +41,11 @@ tStringListControl::tStringListControl(QWidget *pControl, bool pChangesActiveChi
     const QSignalBlocker blocker(pControl);
     if (auto *list = qobject_cast<QListWidget *>(pControl))
         list->clear();
-    else if (auto *tabs = qobject_cast<QTabBar *>(pControl))
+    else if (auto *tabs = qobject_cast<QTabBar *>(pControl)) {
         while (tabs->count() > 0)
             tabs->removeTab(tabs->count() - 1);
-    else if (auto *combo = qobject_cast<QComboBox *>(pControl))
+        TabBars::TabsChanged(tabs);
+    } else if (auto *combo = qobject_cast<QComboBox *>(pControl))
         combo->clear();
 }
 
@@ -70,8 +72,10 @@ void tStringListControl::AddString(const QString &pText)
     const QSignalBlocker blocker(fControl);
     if (auto *list = qobject_cast<QListWidget *>(fControl.data()))
         list->addItem(pText);
-    else if (auto *tabs = qobject_cast<QTabBar *>(fControl.data()))
+    else if (auto *tabs = qobject_cast<QTabBar *>(fControl.data())) {
         tabs->addTab(pText);
+        TabBars::TabsChanged(tabs);
+    }
     else if (auto *combo = qobject_cast<QComboBox *>(fControl.data()))
         combo->addItem(pText);
 }
@@ -109,10 +113,11 @@ void tStringListControl::ClearStrings()
     const QSignalBlocker blocker(fControl);
     if (auto *list = qobject_cast<QListWidget *>(fControl.data()))
         list->clear();
-    else if (auto *tabs = qobject_cast<QTabBar *>(fControl.data()))
+    else if (auto *tabs = qobject_cast<QTabBar *>(fControl.data())) {
         while (tabs->count() > 0)
             tabs->removeTab(tabs->count() - 1);
-    else if (auto *combo = qobject_cast<QComboBox *>(fControl.data()))
+        TabBars::TabsChanged(tabs);
+    } else if (auto *combo = qobject_cast<QComboBox *>(fControl.data()))
         combo->clear();
 }
 

@@ -1,6 +1,9 @@
 // The node list: nodes by address, creation within each type's limit, the node kind,
 // swapping addresses, the active node and the copy-to-all commands.
+#include "Lib/Property/TextFile.h"
 #include "common/SiteFixture.h"
+
+#include <QRegularExpression>
 #include "common/TestSupport.h"
 
 namespace {
@@ -67,6 +70,23 @@ TEST_F(NodeList, CreationStopsAtTheTypesLimit)
     // Other types are not held back, and without a type the limit is that of all nodes.
     EXPECT_NE(Nodes()->CreateNode(60, Type(0, 1)), nullptr);
     EXPECT_EQ(Nodes()->MaxNodeCountOfType(nullptr), 128);
+}
+
+TEST_F(NodeList, NoNodeIsMadeAtAnAddressNoPanelCanHave)
+{
+    const int max = Cfg()->MaxPanelsInSystem();
+    for (const int address : {0, -1, max + 1, max + 2}) {
+        SCOPED_TRACE(address);
+        const int count = Nodes()->NodeCount();
+        try {
+            Nodes()->CreateNode(address, Type(0, 1));
+            ADD_FAILURE() << "a node was made";
+        } catch (const EKovError &e) {
+            EXPECT_EQ(e.Message(), QStringLiteral("Panel Address not valid \"%1\"").arg(address));
+        }
+        EXPECT_EQ(Nodes()->NodeCount(), count);
+    }
+    EXPECT_NE(Nodes()->CreateNode(max, Type(0, 1)), nullptr);
 }
 
 TEST_F(NodeList, NodeKinds)
@@ -285,6 +305,41 @@ TEST_F(CopyToAll, NothingHappensWithoutAnActiveNode)
     Nodes()->SetActiveNode(nullptr);
     Nodes()->CopyCurrentSecurityToAll();
     EXPECT_EQ(Setting(Nodes()->GetNode(0), "Access Codes", "AL2 Code")->Value(), Cfg()->DefaultAL2Code());
+}
+
+// A document whose node has an address no panel can have, or the address of another node,
+// is read as it is and the address line is reported.
+TEST_F(NodeList, ADocumentWithAnAddressOutsideTheSystemOrTwiceIsReportedAtTheLine)
+{
+    struct tCase {
+        const char *Address;
+        const char *Reported;
+    };
+    const tCase cases[] = {
+        {"65", "Panel Address not valid \"65\""},
+        {"0", "Panel Address not valid \"0\""},
+        {"1", "Panel Address already in use 1"},
+    };
+    for (const tCase &c : cases) {
+        SCOPED_TRACE(c.Address);
+        QStringList lines;
+        ASSERT_TRUE(TextFile::ReadLines(SiteFixture::FixtureSiteFile(), lines));
+        // The third node's address line ("Address = 3").
+        const int line = int(lines.indexOf(QRegularExpression(QStringLiteral("^ *Address = 3$"))));
+        ASSERT_GT(line, 0);
+        lines[line].replace(QStringLiteral("= 3"), QStringLiteral("= ") + QString::fromLatin1(c.Address));
+        const QString file = folder.filePath(QStringLiteral("Addresses.brelm"));
+        ASSERT_TRUE(TextFile::WriteLines(file, lines));
+        site->Load(file);
+        const tErrorList *errors = site->ErrorList();
+        int found = -1;
+        for (int i = 0; i < errors->Count(); ++i)
+            if (errors->GetError(i)->ErrorText() == QString::fromLatin1(c.Reported))
+                found = i;
+        ASSERT_GE(found, 0) << ErrorTexts(errors).join('\n').toStdString();
+        EXPECT_EQ(errors->GetError(found)->ErrorLine(), line);
+        EXPECT_EQ(Nodes()->NodeCount(), 4) << "nothing is dropped";
+    }
 }
 
 TEST_F(NodeList, ADocumentAskingForMoreNodesThanPanelsGetsNoMore)

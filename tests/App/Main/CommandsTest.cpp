@@ -11,6 +11,7 @@
 #include "Site/LogReports.h"
 #include "GifFiles.h"
 #include "MainWindowFixture.h"
+#include "UserActions.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -273,15 +274,7 @@ TEST_F(Commands, ANodeSweepStoppedAtTheTypesLimitKeepsWhatItAddedAsOneClosedUndo
     type->Keys().MaxEntriesInSystem->SetValueAsInt(Nodes()->NodeCountOfType(type) + 1);
 
     TNodeGrid *grid = window->NodeGrid();
-    const auto at = [&](int pAddress) {
-        const QPoint cell = grid->CellOf(pAddress);
-        return grid->CellRect(cell.x(), cell.y()).center();
-    };
-    QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, at(40));
-    QMouseEvent move(QEvent::MouseMove, at(42), grid->viewport()->mapToGlobal(at(42)), Qt::NoButton, Qt::LeftButton,
-                     {});
-    QCoreApplication::sendEvent(grid->viewport(), &move);
-    QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, at(42));
+    UserActions::SweepCells(grid, grid->CellOf(40), grid->CellOf(42));
 
     EXPECT_EQ(messages, QStringList{"Max nodes of this type already added"});
     EXPECT_NE(Nodes()->NodeWithID(40), nullptr);

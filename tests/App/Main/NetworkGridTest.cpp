@@ -3,6 +3,7 @@
 #include "App/Main/NetworkGrid.h"
 #include "App/Main/NodeChangeProblems.h"
 #include "MainWindowFixture.h"
+#include "UserActions.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -35,12 +36,7 @@ protected:
     }
     void Sweep(int pFrom, int pTo, Qt::KeyboardModifiers pModifiers = {})
     {
-        QWidget *surface = Grid()->viewport();
-        QTest::mousePress(surface, Qt::LeftButton, pModifiers, At(pFrom));
-        QMouseEvent move(QEvent::MouseMove, At(pTo), surface->mapToGlobal(At(pTo)), Qt::NoButton, Qt::LeftButton,
-                         pModifiers);
-        QCoreApplication::sendEvent(surface, &move);
-        QTest::mouseRelease(surface, Qt::LeftButton, pModifiers, At(pTo));
+        UserActions::SweepCells(Grid(), Grid()->CellOf(pFrom), Grid()->CellOf(pTo), pModifiers);
     }
     // Chooses the palette's node type with that description (none for an empty text).
     void Choose(const QString &pType)

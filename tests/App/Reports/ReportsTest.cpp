@@ -1,6 +1,8 @@
 #include "App/Reports/DeviceReport.h"
 #include "App/Reports/SiteReport.h"
 #include "Lib/Controls/KovGeneralGrid.h"
+#include "Lib/Controls/KovGridEditor.h"
+#include "Platform/ImageList.h"
 #include "Site/BrelmNode.h"
 #include "Site/BrelmNodeList.h"
 #include "ReportsFixture.h"
@@ -172,6 +174,29 @@ TEST_F(Reports, DeviceReportRepeatsTheTitleRowsOnEveryPageOfTheGrid)
     ASSERT_EQ(rows.size(), 120);
     for (int r = 0; r < 120; ++r)
         EXPECT_EQ(rows[r], QStringLiteral("Row%1").arg(r + 1));
+}
+
+// A summary without devices keeps one blank data row (with a picture column, whose empty
+// cell would be picture 0): the report prints no grid for it.
+TEST_F(Reports, DeviceReportOfAnEmptySummaryPrintsNoRows)
+{
+    TKovGeneralGrid grid;
+    FillGrid(grid, 0, 80);
+    grid.SetRowCount(3);
+    TImageList images(16, 16);
+    QPixmap picture(16, 16);
+    picture.fill(Qt::black);
+    images.Add(picture);
+    TKovGridEditor pictures;
+    pictures.SetKovGrid(&grid);
+    pictures.SetColumn(2);
+    pictures.SetStyle(esImageList);
+    pictures.SetImages(&images);
+    TDeviceReport report(printer.get(), &columns, site.get(), &grid, QStringLiteral("Devices by Zone"),
+                         QStringLiteral("[1]Main Panel"));
+    const QStringList pages = Print(report);
+    EXPECT_EQ(pages.size(), 2) << "title and summary only";
+    EXPECT_EQ(PageWith(pages, QStringLiteral("Devices by Zone")), -1);
 }
 
 TEST_F(Reports, DeviceReportOfAGridTooWideForThePageStopsWithTheGridsMessage)

@@ -279,6 +279,35 @@ TEST(DocumentFormat, UnknownLinesAreNotWrittenBack)
     EXPECT_FALSE(written.join('\n').contains(QStringLiteral("Stray")));
 }
 
+// A line nothing knows is reported at every read of it, also when the document read it
+// before; and a read lists its own problems only, none of an earlier file.
+TEST(DocumentFormat, EachReadListsItsOwnProblemsOnly)
+{
+    QTemporaryDir dir;
+    const QString broken = dir.filePath(QStringLiteral("broken.txt"));
+    const QString clean = dir.filePath(QStringLiteral("clean.txt"));
+    ASSERT_TRUE(TextFile::WriteLines(broken, Lines(QStringLiteral("File Test\n  Stray = 5\n  Object Bogus\n    X = 1\n"
+                                                                    "  End Object\n  Name = kept\nEnd File\n"))));
+    ASSERT_TRUE(TextFile::WriteLines(clean, Lines(QStringLiteral("File Test\n  Name = clean\nEnd File\n"))));
+    auto doc = NewRoot<tTestDocument>();
+    const auto texts = [&] {
+        QStringList found;
+        for (int i = 0; i < doc->ErrorList()->Count(); ++i)
+            found.append(doc->ErrorList()->GetError(i)->ErrorText());
+        return found;
+    };
+    const QStringList unknown{QStringLiteral("Unexpected \"Stray\""), QStringLiteral("Unexpected \"Object Bogus\"")};
+    for (int read = 0; read < 2; ++read) {
+        SCOPED_TRACE(read);
+        doc->Load(broken);
+        EXPECT_EQ(texts(), unknown);
+        EXPECT_EQ(doc->Name->Value(), QStringLiteral("kept"));
+        doc->Load(clean);
+        EXPECT_EQ(texts(), QStringList());
+        EXPECT_EQ(doc->Name->Value(), QStringLiteral("clean"));
+    }
+}
+
 TEST(DocumentFormat, ArrayMaxCreatesEntriesAndLinesFillThem)
 {
     auto doc = NewRoot<tTestDocument>();

@@ -1,0 +1,400 @@
+// The window as an engineer uses it on the Network View and the node pages: the tab strips
+// can be seen and clicked, the network holds only as many panels as the system has and
+// each address once, the load-error dialog shows the problems of the file just read, the
+// summaries follow the model, and the list sheets follow the nodes.
+#include "App/Frames/FormLoadErrors.h"
+#include "App/Frames/FormSelectGlobalObject.h"
+#include "App/Frames/FrameGlobalObjectEditor.h"
+#include "App/Frames/FrameLogFiles.h"
+#include "App/Main/FrameGlobalDevices.h"
+#include "App/Main/NetworkGrid.h"
+#include "Causes/GlobalObject.h"
+#include "Causes/Zones.h"
+#include "Lib/Controls/KovGeneralGrid.h"
+#include "Lib/Controls/KovGridEditor.h"
+#include "Lib/Controls/KovSpinEdit.h"
+#include "Lib/Property/TextFile.h"
+#include "Site/LoopDevice.h"
+#include "Site/LoopSubDevice.h"
+#include "Site/Loops.h"
+#include "Site/RecordLines.h"
+#include "Platform/RadioGroup.h"
+#include "MainWindowFixture.h"
+#include "UserActions.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
+
+namespace {
+
+using namespace UserActions;
+
+class NetworkView : public MainWindow {
+public:
+    void SetUp() override
+    {
+        MainWindow::SetUp();
+        Start(site);
+        window->resize(1600, 1100);
+        window->activateWindow();
+        Settle();
+    }
+
+    // The main page and, below it, the sheet with those captions, clicked.
+    void ShowPage(const QString &pPage, QTabWidget *pSheets = nullptr, const QString &pSheet = QString())
+    {
+        ClickTab(window->PageControlMain(), pPage);
+        if (pSheets)
+            ClickTab(pSheets, pSheet);
+    }
+    // The node's tab on the Node View clicked.
+    void ShowNode(int pAddress)
+    {
+        const tBrelmNode *node = Nodes()->NodeWithID(pAddress);
+        ASSERT_NE(node, nullptr);
+        ClickTab(window->TabControlPanels(), QStringLiteral("[%1]%2").arg(pAddress).arg(node->Name()->Value()));
+    }
+    // The node-type palette's button of that type clicked (its class's tab first).
+    void ChooseNodeType(const QString &pType)
+    {
+        QTabBar *classes = window->TabControlNodeClasses();
+        for (int tab = 0; tab < classes->count(); ++tab) {
+            ClickTab(classes, classes->tabText(tab));
+            for (QAbstractButton *button : window->NodeTypeButtons()->buttons())
+                if (button->text() == pType) {
+                    Click(button);
+                    return;
+                }
+        }
+        FAIL() << "no palette button " << pType.toStdString();
+    }
+    void SweepAddresses(int pFrom, int pTo)
+    {
+        TNodeGrid *grid = window->NodeGrid();
+        SweepCells(grid, grid->CellOf(pFrom), grid->CellOf(pTo));
+        Settle();
+    }
+
+    TKovGeneralGrid *DeviceGrid() const { return window->FrameGlobalDevices()->DeviceSummary(); }
+    TKovGeneralGrid *ZonalGrid() const { return window->FrameGlobalDevices()->ZonalSummary(); }
+    // The device summary of the first node on the screen.
+    void ShowDeviceSummary()
+    {
+        ShowPage(QStringLiteral("Node View"));
+        ShowNode(Nodes()->GetNode(0)->ID());
+        ClickTab(window->PageControlPanelView(), QStringLiteral("Device Summary"));
+    }
+    tLoopDevice *DeviceOf(TKovGeneralGrid *pGrid, int pColumn, int pRow) const
+    {
+        return dynamic_cast<tLoopDevice *>(pGrid->CellObject(pColumn, pRow));
+    }
+    int DeviceRow(const std::function<bool(const tLoopDevice *)> &pTest) const
+    {
+        for (int row = DeviceGrid()->FixedRows(); row < DeviceGrid()->RowCount(); ++row)
+            if (const tLoopDevice *device = DeviceOf(DeviceGrid(), TFrameGlobalDevices::dsName, row);
+                device && pTest(device))
+                return row;
+        return -1;
+    }
+    // A name typed into the device summary's name cell of pRow.
+    void TypeName(int pRow, const QString &pName)
+    {
+        ClickCell(DeviceGrid(), TFrameGlobalDevices::dsName, pRow);
+        QWidget *edit = DeviceGrid()->Editor(TFrameGlobalDevices::dsName)->Editor();
+        ASSERT_TRUE(OnScreen(edit));
+        QTest::keyClicks(edit, pName);
+    }
+
+    // "File > Open" of a site document, the load-error dialog answered with pContinue;
+    // returns what the dialog listed ("" when it was not shown).
+    QString Open(const QString &pFile, bool pContinue)
+    {
+        QString listed;
+        ModalExec::TScopedHook hook([&](QDialog *pDialog) {
+            auto *dialog = qobject_cast<TFormLoadErrors *>(pDialog);
+            if (!dialog)
+                return int(QDialog::Rejected);
+            listed = dialog->MemoLoadErrors()->toPlainText();
+            (pContinue ? dialog->BitBtnContinue() : dialog->BitBtnAbort())->click();
+            return dialog->result();
+        });
+        answers.files = {pFile};
+        window->ActionOpen()->trigger();
+        Settle();
+        return listed;
+    }
+    QString WriteFile(const QString &pName, const QStringList &pLines)
+    {
+        const QString file = folder.filePath(pName);
+        EXPECT_TRUE(TextFile::WriteLines(file, pLines));
+        return file;
+    }
+    // The fixture with one more line where the node list starts.
+    QString FixtureWith(const QString &pName, const std::function<void(QStringList &)> &pChange)
+    {
+        QStringList lines;
+        EXPECT_TRUE(TextFile::ReadLines(site, lines));
+        pChange(lines);
+        return WriteFile(pName, lines);
+    }
+    // "Tools > Import..." (the Advanced edit mode shows it) of a record file.
+    void Import(const QStringList &pLines)
+    {
+        // The Configuration page comes with its short cut.
+        QTest::keyClick(window.get(), Qt::Key_F5, Qt::ShiftModifier | Qt::ControlModifier);
+        ShowPage(QStringLiteral("Configuration"));
+        Click(window->RadioGroupEditMode()->Button(1));
+        answers.files = {WriteFile(QStringLiteral("Import.csv"), pLines)};
+        window->ActionImport()->trigger();
+        Settle();
+    }
+
+    // --- the bad-input cases
+
+    // The grid offers no address past the system's panels, and the model makes none.
+    void SweepPastTheLimit()
+    {
+        const int max = window->Definitions()->MaxPanelsInSystem();
+        ASSERT_EQ(max % TNodeGrid::cColumns, 4) << "the last row has cells past the limit";
+        ShowPage(QStringLiteral("Network View"));
+        ChooseNodeType(QStringLiteral("BP-4 Four Loop Panel"));
+        const int count = Nodes()->NodeCount();
+        SweepAddresses(max - 1, max + 2);
+        EXPECT_NE(Nodes()->NodeWithID(max - 1), nullptr);
+        EXPECT_NE(Nodes()->NodeWithID(max), nullptr);
+        EXPECT_EQ(Nodes()->NodeCount(), count + 2);
+        EXPECT_EQ(Nodes()->NodeWithID(max + 1), nullptr);
+        EXPECT_EQ(window->TabControlPanels()->count(), count + 2);
+        // Past the limit a click is no sweep.
+        SweepAddresses(max + 3, max + 3);
+        EXPECT_EQ(Nodes()->NodeCount(), count + 2);
+        EXPECT_TRUE(messages.isEmpty()) << TestSupport::Joined(messages).toStdString();
+        try {
+            Nodes()->CreateNode(max + 1, Nodes()->GetNode(0)->NodalType());
+            ADD_FAILURE() << "a node past the system's panels was made";
+        } catch (const EKovError &e) {
+            EXPECT_EQ(e.Message(), QStringLiteral("Panel Address not valid \"%1\"").arg(max + 1));
+        }
+        EXPECT_EQ(Nodes()->NodeCount(), count + 2);
+    }
+
+    // The address of another node typed into the node's address is refused and said so.
+    void DuplicateAddress()
+    {
+        ShowPage(QStringLiteral("Node View"), window->PageControlPanelView(), QStringLiteral("Global Properties"));
+        const int first = Nodes()->GetNode(0)->ID();
+        const int second = Nodes()->GetNode(1)->ID();
+        ShowNode(second);
+        auto *address = Visible<TKovSpinEdit>(window.get(), QStringLiteral("SpinEditAddress"));
+        ASSERT_NE(address, nullptr);
+        address->setFocus();
+        address->selectAll();
+        QTest::keyClicks(address, QString::number(first));
+        EXPECT_EQ(messages, QStringList{QStringLiteral("Panel Address already in use %1").arg(first)});
+        EXPECT_EQ(Nodes()->GetNode(1)->ID(), second);
+        EXPECT_EQ(address->Text(), QString::number(second));
+        EXPECT_EQ(Nodes()->IndexOfNodeWithID(first), 0);
+        // A free address is taken.
+        messages.clear();
+        address->selectAll();
+        QTest::keyClicks(address, QStringLiteral("47"));
+        EXPECT_TRUE(messages.isEmpty()) << TestSupport::Joined(messages).toStdString();
+        EXPECT_NE(Nodes()->NodeWithID(47), nullptr);
+    }
+
+    // The load-error dialog lists the problems of the file just read, never an earlier
+    // file's; a clean file opens without it.
+    void StaleLoadErrors()
+    {
+        for (const bool carryOn : {false, true}) {
+            SCOPED_TRACE(carryOn ? "Continue" : "Abort");
+            const QString stranger = carryOn ? QStringLiteral("Never Heard") : QStringLiteral("Unheard Of");
+            const QString broken = FixtureWith(stranger + QStringLiteral(".brelm"), [&](QStringList &pLines) {
+                pLines.insert(3, QStringLiteral("    ") + stranger + QStringLiteral(" = 7"));
+            });
+            EXPECT_TRUE(Open(broken, carryOn).contains(stranger));
+            EXPECT_EQ(Open(site, false), QString());
+            EXPECT_EQ(Site()->FileName(), site);
+            EXPECT_GT(Nodes()->NodeCount(), 1);
+        }
+    }
+
+    // A device of one channel keeps its zone on the device itself: the zonal summary lists
+    // it under that zone.
+    void ZonalSubDevice0()
+    {
+        ShowDeviceSummary();
+        const int row = DeviceRow([](const tLoopDevice *d) {
+            return d->SubDeviceCount() == 0 && d->GetSubDevice(0)->SupportsZones() && !d->FirstZone();
+        });
+        ASSERT_GE(row, DeviceGrid()->FixedRows()) << "the fixture has a device of one channel without zone";
+        tLoopDevice *device = DeviceOf(DeviceGrid(), TFrameGlobalDevices::dsName, row);
+        TObject *zone = nullptr;
+        {
+            ModalExec::TScopedHook hook([&](QDialog *pDialog) {
+                auto *form = qobject_cast<TFormSelectGlobalObject *>(pDialog);
+                for (int i = 0; form && i < form->ListBoxIG()->count() && !zone; ++i)
+                    if (form->EntryObject(i)) {
+                        zone = form->EntryObject(i);
+                        form->ListBoxIG()->setCurrentRow(i);
+                    }
+                return int(zone ? TFormSelectGlobalObject::saOK : TFormSelectGlobalObject::saCancel);
+            });
+            ClickCell(DeviceGrid(), TFrameGlobalDevices::dsZone, row);
+            DeviceGrid()->TimerTick();
+        }
+        ASSERT_NE(zone, nullptr);
+        ASSERT_EQ(device->GetSubDevice(0)->Zone(), zone);
+        ClickTab(window->FrameGlobalDevices()->PageControl(), QStringLiteral("Zonal Summary"));
+        int found = -1;
+        for (int r = ZonalGrid()->FixedRows(); r < ZonalGrid()->RowCount(); ++r)
+            if (DeviceOf(ZonalGrid(), TFrameGlobalDevices::zsName, r) == device)
+                found = r;
+        ASSERT_GE(found, ZonalGrid()->FixedRows());
+        EXPECT_TRUE(OnScreen(ZonalGrid()));
+        EXPECT_EQ(ZonalGrid()->Cell(TFrameGlobalDevices::zsZoneName, found),
+                  dynamic_cast<tBrelmZone *>(zone)->ExpandedName());
+        EXPECT_EQ(ZonalGrid()->Cell(TFrameGlobalDevices::zsSubDevices, found), QStringLiteral("0"));
+    }
+
+    // An import fills the device summary again; a name typed into it afterwards renames
+    // the device the import made.
+    void SummaryAfterImport()
+    {
+        ShowDeviceSummary();
+        tBrelmNode *node = Nodes()->GetNode(0);
+        QStringList lines;
+        for (const tBrelmRecord record : {br_DeviceFields, br_Names}) {
+            QStringList set;
+            tErrorList errors;
+            ASSERT_TRUE(Site()->ExportRecordSet(record, node, set, &errors));
+            lines += set;
+        }
+        const int rows = DeviceGrid()->RowCount();
+        const tLoopDevice *before = DeviceOf(DeviceGrid(), TFrameGlobalDevices::dsName, rows - 1);
+        Import(lines);
+        ShowDeviceSummary();
+        ASSERT_EQ(DeviceGrid()->RowCount(), rows);
+        tLoopDevice *device = DeviceOf(DeviceGrid(), TFrameGlobalDevices::dsName, rows - 1);
+        ASSERT_NE(device, nullptr);
+        EXPECT_NE(device, before) << "the import makes the devices anew";
+        EXPECT_EQ(device->GetOwnerOfType<tBrelmNode>(), node);
+        TypeName(rows - 1, QStringLiteral("Boiler"));
+        EXPECT_EQ(device->Name(), QStringLiteral("Boiler"));
+    }
+};
+
+struct tBadInput {
+    const char *Name;
+    void (NetworkView::*Run)();
+};
+
+class BadInput : public NetworkView, public ::testing::WithParamInterface<tBadInput> {};
+
+TEST_P(BadInput, IsRefusedOrShownAsItIs)
+{
+    (this->*GetParam().Run)();
+}
+
+INSTANTIATE_TEST_SUITE_P(Window, BadInput,
+                         ::testing::Values(tBadInput{"SweepPastTheLimit", &NetworkView::SweepPastTheLimit},
+                                           tBadInput{"DuplicateAddress", &NetworkView::DuplicateAddress},
+                                           tBadInput{"StaleLoadErrors", &NetworkView::StaleLoadErrors},
+                                           tBadInput{"ZonalSubDevice0", &NetworkView::ZonalSubDevice0},
+                                           tBadInput{"SummaryAfterImport", &NetworkView::SummaryAfterImport}),
+                         [](const ::testing::TestParamInfo<tBadInput> &pInfo) { return pInfo.param.Name; });
+
+// The node-class tabs can be seen: every class is offered, a repeater is placed and the
+// empty space takes a node away.
+TEST_F(NetworkView, EveryNodeClassIsOfferedOnTabsThatCanBeSeen)
+{
+    ShowPage(QStringLiteral("Network View"));
+    QTabBar *classes = window->TabControlNodeClasses();
+    ASSERT_GT(classes->count(), 1);
+    ChooseNodeType(QStringLiteral("BR-1 Network Repeater"));
+    ASSERT_EQ(Nodes()->NodeWithID(20), nullptr);
+    SweepAddresses(20, 20);
+    ASSERT_NE(Nodes()->NodeWithID(20), nullptr);
+    EXPECT_EQ(Nodes()->NodeWithID(20)->NodalType()->TypeDescription(), QStringLiteral("BR-1 Network Repeater"));
+    ChooseNodeType(QStringLiteral("Empty Space"));
+    const int count = Nodes()->NodeCount();
+    SweepAddresses(20, 20);
+    EXPECT_EQ(Nodes()->NodeWithID(20), nullptr);
+    EXPECT_EQ(Nodes()->NodeCount(), count - 1);
+    EXPECT_EQ(window->TabControlPanels()->count(), count - 1);
+    EXPECT_TRUE(messages.isEmpty()) << TestSupport::Joined(messages).toStdString();
+}
+
+// The event-log tabs can be seen, and a click on one shows that log.
+TEST_F(NetworkView, EveryEventLogHasATabThatCanBeSeenAndChosen)
+{
+    ShowPage(QStringLiteral("Node View"));
+    ShowNode(Nodes()->GetNode(0)->ID());
+    ClickTab(window->PageControlPanelView(), QStringLiteral("Event Logs"));
+    const tLogReports *reports = Nodes()->GetNode(0)->LogReportsCfgFile()->LogReports();
+    QTabBar *tabs = Visible<QTabBar>(window.get(), QStringLiteral("TabControlLogs"));
+    ASSERT_NE(tabs, nullptr) << "the event-log tabs are not on the screen";
+    ASSERT_EQ(tabs->count(), reports->ReportCount());
+    ASSERT_GT(tabs->count(), 1);
+    for (int i = tabs->count() - 1; i >= 0; --i) {
+        ClickTab(tabs, tabs->tabText(i));
+        EXPECT_EQ(reports->CurrentLogReport(), reports->GetLogReport(i));
+        EXPECT_EQ(window->LogPageVisible(), i);
+    }
+}
+
+// A list sheet shows the nodes as they are when it is chosen: a renamed node under its new
+// name, and a node's full address as its column's title.
+TEST_F(NetworkView, AListSheetShowsTheNodesAsTheyAreWhenChosen)
+{
+    ShowPage(QStringLiteral("Node View"), window->PageControlPanelView(), QStringLiteral("Global Properties"));
+    const tBrelmNode *node = Nodes()->NodeWithID(12);
+    ASSERT_NE(node, nullptr);
+    ShowNode(12);
+    QLineEdit *name = Visible<QLineEdit>(window.get(), QStringLiteral("EditPanelName"));
+    ASSERT_NE(name, nullptr);
+    name->selectAll();
+    QTest::keyClicks(name, QStringLiteral("Boiler House"));
+    ASSERT_EQ(node->Name()->Value(), QStringLiteral("Boiler House"));
+
+    ShowPage(QStringLiteral("Network View"), window->PageControlNetworkView(), QStringLiteral("Global Zoning"));
+    TFrameGlobalObjectEditor *frame = window->ListEditorFrame(sm_ZoneList);
+    TKovGeneralGrid *panels = frame->KovGeneralGridGlobalPanelList();
+    ASSERT_TRUE(OnScreen(panels));
+    const int row = Nodes()->IndexOf(node) + 1;
+    EXPECT_EQ(panels->Cell(0, row), QStringLiteral("N12"));
+    EXPECT_EQ(panels->Cell(1, row), QStringLiteral("Boiler House"));
+
+    // The object grid's column of that node is titled in full.
+    TKovGeneralGrid *objects = frame->KovGeneralGridGlobal();
+    const int column = 3 + Nodes()->IndexOf(node);
+    ASSERT_EQ(objects->Cell(column, 0), QStringLiteral("N12"));
+    objects->viewport()->grab();
+    EXPECT_GE(objects->ColWidths(column), objects->fontMetrics().horizontalAdvance(QStringLiteral("N12")));
+}
+
+// The problems of an import stay with their file: its tab on the Errors page shows the
+// file's lines.
+TEST_F(NetworkView, AnImportWithProblemsShowsItsFileOnTheErrorsPage)
+{
+    const QStringList lines{QStringLiteral("999,BEGIN,1"), QStringLiteral("999,1,2"), QStringLiteral("999,END")};
+    Import(lines);
+    ASSERT_GT(window->GetErrors()->Count(), 0);
+    window->PageControlMain()->setTabVisible(TFormMain::mpErrors, true);
+    ShowPage(QStringLiteral("Errors"));
+    QTabBar *files = Visible<QTabBar>(window.get(), QStringLiteral("TabControlImportedFiles"));
+    ASSERT_NE(files, nullptr);
+    ASSERT_EQ(files->count(), 1);
+    EXPECT_EQ(files->tabText(0), QStringLiteral("Import.csv"));
+    QPlainTextEdit *source = Visible<QPlainTextEdit>(window.get(), QStringLiteral("MemoImportedFile"));
+    ASSERT_NE(source, nullptr);
+    EXPECT_EQ(source->toPlainText(), lines.join(QLatin1Char('\n')));
+}
+
+} // namespace
