@@ -143,13 +143,18 @@ public:
         pChange(lines);
         return WriteFile(pName, lines);
     }
-    // "Tools > Import..." (the Advanced edit mode shows it) of a record file.
-    void Import(const QStringList &pLines)
+    // "Tools > Import..." shown: the Advanced edit mode on the Configuration page, which
+    // comes with its short cut.
+    void ShowImport()
     {
-        // The Configuration page comes with its short cut.
         QTest::keyClick(window.get(), Qt::Key_F5, Qt::ShiftModifier | Qt::ControlModifier);
         ShowPage(QStringLiteral("Configuration"));
         Click(window->RadioGroupEditMode()->Button(1));
+        ASSERT_TRUE(window->ActionImport()->isVisible());
+    }
+    // "Tools > Import..." of a record file, on the page shown.
+    void Import(const QStringList &pLines)
+    {
         answers.files = {WriteFile(QStringLiteral("Import.csv"), pLines)};
         window->ActionImport()->trigger();
         Settle();
@@ -263,12 +268,16 @@ public:
         EXPECT_EQ(ZonalGrid()->Cell(TFrameGlobalDevices::zsSubDevices, found), QStringLiteral("0"));
     }
 
-    // An import fills the device summary again; a name typed into it afterwards renames
-    // the device the import made.
+    // An import fills the device summary shown again: a device renamed by the import shows
+    // its new name, and a name typed afterwards renames the device.
     void SummaryAfterImport()
     {
-        ShowDeviceSummary();
         tBrelmNode *node = Nodes()->GetNode(0);
+        ShowImport();
+        ShowDeviceSummary();
+        const int row = DeviceRow([](const tLoopDevice *d) { return d->Name().size() > 3; });
+        ASSERT_GE(row, DeviceGrid()->FixedRows());
+        const QString name = DeviceOf(DeviceGrid(), TFrameGlobalDevices::dsName, row)->Name();
         QStringList lines;
         for (const tBrelmRecord record : {br_DeviceFields, br_Names}) {
             QStringList set;
@@ -276,17 +285,16 @@ public:
             ASSERT_TRUE(Site()->ExportRecordSet(record, node, set, &errors));
             lines += set;
         }
-        const int rows = DeviceGrid()->RowCount();
-        const tLoopDevice *before = DeviceOf(DeviceGrid(), TFrameGlobalDevices::dsName, rows - 1);
+        ASSERT_EQ(lines.filter(name).size(), 1) << TestSupport::Joined(lines).toStdString();
+        lines.replaceInStrings(name, QStringLiteral("Renamed By Import"));
         Import(lines);
-        ShowDeviceSummary();
-        ASSERT_EQ(DeviceGrid()->RowCount(), rows);
-        tLoopDevice *device = DeviceOf(DeviceGrid(), TFrameGlobalDevices::dsName, rows - 1);
+        EXPECT_EQ(DeviceGrid()->Cell(TFrameGlobalDevices::dsName, row), QStringLiteral("Renamed By Import"));
+        tLoopDevice *device = DeviceOf(DeviceGrid(), TFrameGlobalDevices::dsName, row);
         ASSERT_NE(device, nullptr);
-        EXPECT_NE(device, before) << "the import makes the devices anew";
-        EXPECT_EQ(device->GetOwnerOfType<tBrelmNode>(), node);
-        TypeName(rows - 1, QStringLiteral("Boiler"));
+        EXPECT_EQ(device->Name(), QStringLiteral("Renamed By Import"));
+        TypeName(row, QStringLiteral("Boiler"));
         EXPECT_EQ(device->Name(), QStringLiteral("Boiler"));
+        EXPECT_EQ(DeviceGrid()->Cell(TFrameGlobalDevices::dsName, row), QStringLiteral("Boiler"));
     }
 };
 
@@ -384,6 +392,7 @@ TEST_F(NetworkView, AListSheetShowsTheNodesAsTheyAreWhenChosen)
 TEST_F(NetworkView, AnImportWithProblemsShowsItsFileOnTheErrorsPage)
 {
     const QStringList lines{QStringLiteral("999,BEGIN,1"), QStringLiteral("999,1,2"), QStringLiteral("999,END")};
+    ShowImport();
     Import(lines);
     ASSERT_GT(window->GetErrors()->Count(), 0);
     window->PageControlMain()->setTabVisible(TFormMain::mpErrors, true);

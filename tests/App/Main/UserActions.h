@@ -7,8 +7,10 @@
 #include "Platform/DrawGrid.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QMouseEvent>
+#include <QRadioButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -70,7 +72,10 @@ inline void Click(QAbstractButton *pButton)
 {
     ASSERT_TRUE(OnScreen(pButton)) << pButton->text().toStdString() << " is not on the screen";
     ASSERT_TRUE(pButton->isEnabled()) << pButton->text().toStdString() << " is disabled";
-    QTest::mouseClick(pButton, Qt::LeftButton);
+    // A radio button or check box takes clicks on its mark (and caption) only.
+    const bool marked = qobject_cast<QRadioButton *>(pButton) || qobject_cast<QCheckBox *>(pButton);
+    const QPoint at = marked ? QPoint(pButton->height() / 2, pButton->height() / 2) : pButton->rect().center();
+    QTest::mouseClick(pButton, Qt::LeftButton, {}, at);
     Settle();
 }
 
