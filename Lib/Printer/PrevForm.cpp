@@ -7,12 +7,14 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -84,6 +86,10 @@ TPreviewForm::TPreviewForm(TPreviewPrinter *pPrinter, QWidget *pParent) : QDialo
 {
     setObjectName(QStringLiteral("PreviewForm"));
     setWindowTitle(QStringLiteral("Preview Form"));
+    // A window manager maximises the window; where none does, it would open at its layout's
+    // least size with the page fitted into a sliver. Its normal size covers most of its screen.
+    if (const QScreen *screen = pParent ? pParent->screen() : QGuiApplication::primaryScreen())
+        resize(screen->availableGeometry().size() * 9 / 10);
     setWindowState(Qt::WindowMaximized);
     setSizeGripEnabled(true);
 

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPrintDialog>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -26,6 +27,26 @@ std::unique_ptr<TPreviewPrinter> PrinterWithPages(int pCount)
         texts << QStringLiteral("Sheet %1").arg(i + 1);
     RecordPages(*printer, texts);
     return printer;
+}
+
+// Shown as the preview printer shows it, the window covers most of the screen and the page
+// is fitted at a size that can be read, also where no window manager maximises it.
+TEST(PreviewForm, OpensOverMostOfTheScreenWithThePageReadable)
+{
+    auto printer = PrinterWithPages(2);
+    QWidget owner;
+    owner.show();
+    std::unique_ptr<TPreviewForm> form = printer->GetPreviewForm(&owner);
+    EXPECT_TRUE(form->windowState() & Qt::WindowMaximized);
+    form->setWindowState(Qt::WindowNoState);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    const QSize screen = form->screen()->availableGeometry().size();
+    EXPECT_GE(form->width(), screen.width() * 3 / 4);
+    EXPECT_GE(form->height(), screen.height() * 3 / 4);
+    // Fitted to the page: the whole page height shows in the scroll box.
+    EXPECT_GE(form->PagePanel()->height(), form->ScrollBox()->viewport()->height() - 21);
+    EXPECT_GE(form->Zoom(), 0.25);
 }
 
 // ---- navigation -----------------------------------------------------------------------------
