@@ -20,15 +20,27 @@ void SetMessageSink(tMessageSink pSink)
     Sink() = std::move(pSink);
 }
 
-void ShowError(const QString &pMessage)
+namespace {
+void Show(QMessageBox::Icon pIcon, const QString &pMessage)
 {
     if (Sink()) {
         Sink()(pMessage);
         return;
     }
-    QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(), pMessage,
-                    QMessageBox::Ok, QApplication::activeWindow());
+    QMessageBox box(pIcon, QApplication::applicationDisplayName(), pMessage, QMessageBox::Ok,
+                    QApplication::activeWindow());
     ModalExec::Exec(&box);
+}
+} // namespace
+
+void ShowError(const QString &pMessage)
+{
+    Show(QMessageBox::Critical, pMessage);
+}
+
+void ShowWarning(const QString &pMessage)
+{
+    Show(QMessageBox::Warning, pMessage);
 }
 
 } // namespace ExceptionBoundary

@@ -16,6 +16,9 @@ void SetMessageSink(tMessageSink pSink);
 
 // Shows pMessage as an error with a stop icon (or hands it to the sink).
 void ShowError(const QString &pMessage);
+// Shows pMessage with a warning icon (or hands it to the sink): the work was done, with
+// something the user must know.
+void ShowWarning(const QString &pMessage);
 
 template <class F>
 void Guarded(F &&pWork) noexcept

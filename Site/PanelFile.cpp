@@ -2,6 +2,8 @@
 
 #include "Site/BrelmNode.h"
 
+#include "Lib/Controls/ValueLineGuard.h"
+
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
@@ -234,13 +236,13 @@ void tRecordFieldGuard::GuardPattern(QLineEdit *pEdit, const QString &pAllowed)
         return;
     fEdit = pEdit;
     fValidator = new QRegularExpressionValidator(QRegularExpression(pAllowed), pEdit);
-    pEdit->setValidator(fValidator);
+    ValueLine::SetInner(pEdit, fValidator);
 }
 
 void tRecordFieldGuard::Release()
 {
-    if (fEdit && fEdit->validator() == fValidator)
-        fEdit->setValidator(nullptr);
+    if (fEdit && ValueLine::Inner(fEdit) == fValidator)
+        ValueLine::SetInner(fEdit, nullptr);
     delete fValidator;
     fEdit = nullptr;
 }

@@ -2,6 +2,7 @@
 
 #include "Lib/Controls/KovImage.h"
 #include "Lib/Controls/KovSpinEdit.h"
+#include "Lib/Controls/ValueLineGuard.h"
 #include "Platform/Events.h"
 #include "Platform/KovError.h"
 
@@ -90,13 +91,19 @@ void TKovLiveControl::CreateEditor(tLiveControlKind pKind, QWidget *pParent, QOb
 {
     FreeEditor();
     switch (pKind) {
-    case lcMaskEdit: fEditor = Made<QLineEdit>(pParent, &QLineEdit::textChanged, pContext, pChanged); break;
+    case lcMaskEdit:
+        fEditor = Made<QLineEdit>(pParent, &QLineEdit::textChanged, pContext, pChanged,
+                                  [](QLineEdit *pEdit) { ValueLine::Guard(pEdit); });
+        break;
     case lcSpinEdit: fEditor = MadeOwn<TKovSpinEdit>(pParent, &TKovSpinEdit::SetOnChange, pChanged); break;
     // An editable box reports its text (typed or picked); a list reports the pick, also
     // between items of one text (an image list's items have none).
     case lcComboBox:
         fEditor = Made<QComboBox>(pParent, &QComboBox::currentTextChanged, pContext, pChanged,
-                                  [](QComboBox *pCombo) { PrepareCombo(pCombo, true); });
+                                  [](QComboBox *pCombo) {
+                                      PrepareCombo(pCombo, true);
+                                      ValueLine::Guard(pCombo->lineEdit());
+                                  });
         break;
     case lcDropDownList:
         fEditor = Made<QComboBox>(pParent, &QComboBox::currentIndexChanged, pContext, pChanged,

@@ -4,6 +4,7 @@
 #include "Lib/Controls/SaveDialog.h"
 #include "Lib/Property/Finally.h"
 #include "Lib/Property/KovParse.h"
+#include "Lib/Property/SaveTextCheck.h"
 #include "Lib/Property/TextFile.h"
 #include "Platform/ExceptionBoundary.h"
 #include "Platform/ModalExec.h"
@@ -292,6 +293,7 @@ bool tKovFileProperty::WriteTree(const QString &pTarget, bool pKeepDirty)
     };
     QStringList lines;
     QScopedValueRollback<QString> fileInHand(fFileInHand, pTarget);
+    tSaveTextCheck textCheck;
     try {
         lines = WriteToLines();
     } catch (...) {
@@ -304,7 +306,18 @@ bool tKovFileProperty::WriteTree(const QString &pTarget, bool pKeepDirty)
         raiseAgain();
     if (!written)
         ReportWriteFailure(pTarget, reason);
+    else if (!textCheck.Problems().empty())
+        ReportTextProblems(textCheck);
     return written;
+}
+
+void tKovFileProperty::ReportTextProblems(const tSaveTextCheck &pCheck)
+{
+    // Listed where errors are listed, each naming its object, and told at once.
+    for (const tSaveTextCheck::tProblem &problem : pCheck.Problems())
+        ErrorList()->Add(es_Warning, 0, 0, problem.Where + QStringLiteral(": ") + problem.Reason,
+                         problem.Object.Get());
+    ExceptionBoundary::ShowWarning(pCheck.Message());
 }
 
 void tKovFileProperty::ReportWriteFailure(const QString &pFileName, const QString &pReason)

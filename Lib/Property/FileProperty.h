@@ -17,6 +17,7 @@ class QMenu;
 class QMenuBar;
 class QWidget;
 class TKovSaveDialog;
+class tSaveTextCheck;
 class tKovEditorWatch;
 
 // The handler shapes of the save dialog (Lib/Controls/SaveDialog.h): pOK starts True and a
@@ -217,6 +218,7 @@ private:
     // The dialog's names and dirty flag follow the document's after a dialog command.
     void SyncDialog();
     void ReportWriteFailure(const QString &pFileName, const QString &pReason);
+    void ReportTextProblems(const tSaveTextCheck &pCheck);
     // Writes the tree to pTarget; the dirty flags are raised again when nothing reached the
     // disk, or in any case with pKeepDirty. False (reported) when the write failed.
     bool WriteTree(const QString &pTarget, bool pKeepDirty);

@@ -2,6 +2,7 @@
 
 #include "Lib/Controls/KovGeneralGrid.h"
 #include "Lib/Controls/KovSpinEdit.h"
+#include "Lib/Controls/ValueLineGuard.h"
 #include "Lib/Property/TypedProperties.h"
 #include "Platform/ExceptionBoundary.h"
 #include "Platform/KovError.h"
@@ -1030,8 +1031,10 @@ void tKovFileBindingObjectList::HookControl(tKovBaseBindingObject &pBinding, QOb
     if (pControl->property(hooked).toBool())
         return;
     pControl->setProperty(hooked, true);
-    if (auto *edit = qobject_cast<QLineEdit *>(pControl))
+    if (auto *edit = qobject_cast<QLineEdit *>(pControl)) {
+        ValueLine::Guard(edit);
         QObject::connect(edit, &QLineEdit::textChanged, edit, changed);
+    }
     else if (auto *tabs = qobject_cast<QTabBar *>(pControl))
         QObject::connect(tabs, &QTabBar::currentChanged, tabs, changed);
     // A control that goes takes its bindings with it.

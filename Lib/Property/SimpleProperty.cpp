@@ -1,7 +1,9 @@
 #include "Lib/Property/UndoNesting.h"
 #include "Lib/Property/SimpleProperty.h"
 
+#include "Lib/Controls/ValueLineGuard.h"
 #include "Lib/Property/KovParse.h"
+#include "Lib/Property/SaveTextCheck.h"
 
 #include <QPlainTextEdit>
 #include <QScopedValueRollback>
@@ -32,6 +34,8 @@ void tKovSimpleProperty::Save(QStringList &pSaveFile, bool pShortFormat, int pIn
 {
     if (!SaveWithFile())
         return;
+    if (tSaveTextCheck *check = tSaveTextCheck::Current())
+        check->Check(this, Value(), true);
     pSaveFile.append(ValueLine(pIndent));
     SetIsDirty(false);
 }
@@ -99,6 +103,7 @@ void tMemoProperty::EditChange(TObject *Sender)
     const QStringList lines = SplitText(fEdit->toPlainText());
     if (lines == fStrings)
         return;
+    ValueLine::WarnOutsideCodePage(fEdit, fEdit->toPlainText());
     {
         QScopedValueRollback<bool> editing(fEditing, true);
         AssignFrom(lines);
@@ -330,6 +335,9 @@ void tMemoProperty::Save(QStringList &pSaveFile, bool pShortFormat, int pIndent)
 {
     if (!SaveWithFile())
         return;
+    if (tSaveTextCheck *check = tSaveTextCheck::Current())
+        for (const QString &line : fStrings)
+            check->Check(this, line, false);
     WriteLines(pSaveFile, pShortFormat, pIndent);
     SetIsDirty(false);
 }

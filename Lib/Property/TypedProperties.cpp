@@ -2,6 +2,7 @@
 
 #include "Lib/Controls/KovSpinEdit.h"
 #include "Lib/Controls/TimeSpinButton.h"
+#include "Lib/Controls/ValueLineGuard.h"
 #include "Lib/Property/FileProperty.h"
 #include "Lib/Property/SharedTexts.h"
 #include "Platform/KovError.h"
@@ -139,8 +140,8 @@ void tKovTextProperty::Unbind()
     Binding &bound = *fBinding;
     bound.ChangeLink.GiveBack();
     bound.ExitLink.GiveBack();
-    if (auto *line = qobject_cast<QLineEdit *>(bound.Edit); line && bound.DigitsOnly && line->validator() == bound.DigitsOnly)
-        line->setValidator(nullptr);
+    if (auto *line = qobject_cast<QLineEdit *>(bound.Edit); line && bound.DigitsOnly && ValueLine::Inner(line) == bound.DigitsOnly)
+        ValueLine::SetInner(line, nullptr);
     delete bound.DigitsOnly;
     bound.Edit = nullptr;
 }
@@ -179,12 +180,13 @@ void tKovTextProperty::ApplyLineEditOptions()
     constexpr int noLimit = 32767;
     line->setMaxLength(fMaxLen > 0 ? std::max(fMaxLen, int(line->text().size())) : noLimit);
     line->setEchoMode(fPasswordEdit ? QLineEdit::Password : QLineEdit::Normal);
+    ValueLine::Guard(line);
     if (fNumericOnly && !digitsOnly) {
         digitsOnly = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), line);
-        line->setValidator(digitsOnly);
+        ValueLine::SetInner(line, digitsOnly);
     } else if (!fNumericOnly && digitsOnly) {
-        if (line->validator() == digitsOnly)
-            line->setValidator(nullptr);
+        if (ValueLine::Inner(line) == digitsOnly)
+            ValueLine::SetInner(line, nullptr);
         delete digitsOnly;
     }
 }

@@ -5,9 +5,11 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -277,3 +279,21 @@ TEST_F(LiveEditorTest, AutoSizedColumnsGrowToTheirTextAndNeverShrink)
 }
 
 } // namespace
+
+// A cell's text becomes a document value, which cannot hold "//" (the format's comment) and
+// is saved in Windows-1252: the cell refuses the one and warns of characters outside it.
+TEST_F(LiveEditorTest, TypedCellTextRefusesDoubleSlashAndWarnsOfCharactersOutsideTheCodePage)
+{
+    TKovGridEditor *editor = AddEditor(1, esMaskEdit);
+    ClickCell(1, 1);
+    QTest::keyClicks(editor->Editor(), QStringLiteral("Hall//East"));
+    EXPECT_EQ(Grid->Cell(1, 1), QStringLiteral("Hall/East"));
+
+    // Typed as a keyboard gives it: a key whose text is the letter.
+    QKeyEvent letter(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("\u0142"));
+    QApplication::sendEvent(editor->Editor(), &letter);
+    EXPECT_EQ(Grid->Cell(1, 1), QStringLiteral("Hall/East\u0142")); // kept, but the user is told
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_TRUE(QToolTip::text().contains(QStringLiteral("\u0142"))) << QToolTip::text().toStdString();
+    QToolTip::hideText();
+}

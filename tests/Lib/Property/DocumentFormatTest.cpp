@@ -1,5 +1,6 @@
 // Writing and reading the indented text format through a small document model.
 #include "Lib/Property/TextFile.h"
+#include "Platform/ExceptionBoundary.h"
 #include "Platform/KovError.h"
 #include "TestModel.h"
 #include "common/TestSupport.h"
@@ -99,7 +100,12 @@ TEST(DocumentFormat, FileRoundTripKeepsWindows1252AndCrLf)
     // A character outside the code page is written as "?"; a no-break space at the end
     // of a value is text, not a blank of the format.
     doc->Name->SetValue(QString::fromUtf8("Caf\u00e9 \u20ac \u4e2d \U0001F600 x\u00a0"));
+    QStringList shown;
+    ExceptionBoundary::SetMessageSink([&](const QString &pMessage) { shown << pMessage; });
     ASSERT_TRUE(doc->SaveAs(path, false));
+    ExceptionBoundary::SetMessageSink({});
+    ASSERT_EQ(shown.size(), 1); // the save says which characters became "?"
+    EXPECT_TRUE(shown[0].contains(QString::fromUtf8("\u4e2d\U0001F600"))) << shown[0].toStdString();
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();

@@ -241,6 +241,37 @@ TEST_F(Documents, FailedWriteKeepsTheDocumentDirtyAndTheOldFile)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2); // no temporary files left
 }
 
+// A text that reached the document another way than typing (an import, a paste) and will not
+// read back as it is saved is reported when it is saved: each one in the document's error
+// list with its object, and one message at once. The file is still written.
+TEST_F(Documents, SaveReportsTextsThatWillNotReadBackAsTheyAre)
+{
+    const QString path = Path(QStringLiteral("Texts.brelm"));
+    ASSERT_TRUE(doc->SaveAs(path, false));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
+
+    doc->Name->SetValue(QStringLiteral("Hall//East"));
+    doc->Notes->AssignFrom({QStringLiteral("comment // kept"), QStringLiteral("\u0141\u00f3d\u017a")});
+    doc->Inner->Level->SetValue(QStringLiteral("caf\u00e9")); // in the code page: no report
+    ASSERT_TRUE(doc->Save(false));
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("Name: text after \"//\" is lost"))) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("Notes: These characters are saved as \"?\": \u0141\u017a")))
+        << messages[0].toStdString();
+    EXPECT_FALSE(messages[0].contains(QStringLiteral("Inner")));
+    ASSERT_EQ(doc->ErrorList()->Count(), 2);
+    EXPECT_EQ(doc->ErrorList()->GetError(0)->ErrorObject(), doc->Name);
+    EXPECT_EQ(doc->ErrorList()->GetError(1)->ErrorObject(), doc->Notes);
+    EXPECT_EQ(doc->ErrorList()->GetError(0)->Severity(), es_Warning);
+
+    // What was reported is what a reader then gets.
+    auto reread = NewRoot<tPlacedDocument>();
+    reread->Program = doc->Program;
+    ASSERT_TRUE(reread->Load(path));
+    EXPECT_EQ(reread->Name->Value(), QStringLiteral("Hall"));
+    EXPECT_EQ(reread->Notes->Text(), QStringLiteral("comment // kept\n?\u00f3d?"));
+}
+
 TEST_F(Documents, SaveIfDirtyFollowsTheAnswers)
 {
     const QString blocker = Path(QStringLiteral("blocker"));

@@ -11,6 +11,7 @@
 
 #include <QCalendarWidget>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -328,6 +329,27 @@ TEST_F(TextBinding, LineEditFollowsLengthPasswordAndDigitOptions)
     doc->Name->SetNumericOnly(false);
     QTest::keyClicks(edit, QStringLiteral("x"));
     EXPECT_EQ(doc->Name->Value(), QStringLiteral("12x"));
+}
+
+// A value line cannot hold "//": the format would cut the value there when the document is
+// read again. Typed or pasted, the edit refuses it; the edit's own rules still hold.
+TEST_F(TextBinding, TheEditRefusesDoubleSlashTypedOrPasted)
+{
+    doc->Name->SetEditor(edit);
+    QTest::keyClicks(edit, QStringLiteral("Hall//East"));
+    EXPECT_EQ(doc->Name->Value(), QStringLiteral("Hall/East"));
+
+    edit->clear();
+    QApplication::clipboard()->setText(QStringLiteral("http://panel/x"));
+    edit->paste();
+    EXPECT_EQ(doc->Name->Value(), QString());
+
+    doc->Name->SetNumericOnly(true);
+    QTest::keyClicks(edit, QStringLiteral("1//2a"));
+    EXPECT_EQ(doc->Name->Value(), QStringLiteral("12"));
+    doc->Name->SetNumericOnly(false);
+    QTest::keyClicks(edit, QStringLiteral("//x"));
+    EXPECT_EQ(doc->Name->Value(), QStringLiteral("12/x"));
 }
 
 TEST_F(TextBinding, WithUpdateOnExitTheValueIsWrittenWhenTheControlIsLeft)
