@@ -23,6 +23,12 @@ bool ReadInt(const QString &pText, int pMin, int pMax, int &pValue)
     return ok && pMin <= pValue && pValue <= pMax;
 }
 
+// An opening line of a record set, as the import of record files takes one.
+bool IsOpeningLine(const tInfiniteStringList &pFields)
+{
+    return pFields.Count() >= 3 && pFields.Strings(1).compare(QLatin1String("BEGIN"), Qt::CaseInsensitive) == 0;
+}
+
 QString Quoted(const QString &pText)
 {
     return QLatin1Char('"') + pText + QLatin1Char('"');
@@ -210,6 +216,11 @@ bool tBrelmDiskFile::ImportFile(int /*pPanel*/, const QStringList &pList, int &p
         SplitListLine(pList.at(end), fields, true);
         if (fields.Strings(1) == QLatin1String("END"))
             break;
+        // The next set's opening line: this one has no closing line.
+        if (end > pIndex && IsOpeningLine(fields)) {
+            end = int(pList.size());
+            break;
+        }
     }
     if (end >= pList.size())
         throw EKovError(Translate(QStringLiteral("No 'END' record found")));
@@ -361,6 +372,11 @@ void tBrelmTempTextFile::ImportFile(int /*pPanel*/, const QStringList &pList, in
         const QString kind = fields.Strings(1);
         if (kind == QLatin1String("END"))
             break;
+        // A set without its closing line ends before the next set.
+        if (i > pIndex && IsOpeningLine(fields)) {
+            --i;
+            break;
+        }
         if (kind == QLatin1String("1")) {
             fFileName = fields.Strings(2);
             continue;

@@ -42,7 +42,7 @@ public:
     virtual void ExportFile(int pPanel, QStringList &pList, const QString &FileOverride, bool ClearOnEntry);
     // Reads the set that starts at pIndex (its BEGIN line) into the property's file;
     // pIndex ends on the set's END line. Raises "No 'END' record found" (nothing written)
-    // when no END follows. Offsets, byte counts, byte values and the sum are checked: any
+    // when no END follows before the next set's opening line. Offsets, byte counts, byte values and the sum are checked: any
     // mismatch is reported (see SaveDataFileAs) and leaves the file untouched. The panel
     // address is not checked (files are site-wide). True when the file was written.
     bool ImportFile(int pPanel, const QStringList &pList, int &pIndex);
@@ -88,7 +88,8 @@ public:
     // name). With TrimLines each line loses its surrounding blanks before it is wrapped.
     void ExportFile(int pPanel, QStringList &pList, bool TrimLines, bool ClearOnEntry) const;
     // Reads the set that starts at pIndex into the lines and the file name; pIndex ends on
-    // the END line (at the end of pList when there is none). With pIsKovMemo and a first
+    // the END line (when there is none, on the line before the next set's opening line or
+    // at the end of pList). With pIsKovMemo and a first
     // line that starts a memo block ("Memo ..."), wrapped lines are joined again.
     void ImportFile(int pPanel, const QStringList &pList, int &pIndex, bool pIsKovMemo);
     // "301,REQUEST,<panel>,"<file name>"".

@@ -320,6 +320,8 @@ bool tBrelmFile::ImportSiteRecordSet(int pRecord, const QStringList &pFile, int 
     const tRecordSetInfo *info = RecordSetInfo(pRecord);
     if (!info || info->Reader != rk_Site)
         return false;
+    if (!CheckWholeSet(pFile, pIndex, pErrors, pErrorObject, this))
+        return true;
     if (pRecord == br_TextFile) {
         ImportTextFile(pFile, pIndex, pErrors, pErrorObject);
         return true;
@@ -436,10 +438,25 @@ bool tBrelmFile::ImportRecordSets(const QStringList &pLines, tErrorList *pErrors
         if (pErrors)
             pErrors->Add(es_Error, pLine, 0, pText, pErrorObject);
     };
+    // A control character in a text would break the document's line when it is saved (a
+    // panel or a file may carry one): each becomes a blank, and the line is reported.
+    QStringList cleaned;
+    for (int i = 0; i < pLines.size(); ++i) {
+        const int field = ControlCharacterField(pLines[i]);
+        if (field < 0)
+            continue;
+        if (cleaned.isEmpty())
+            cleaned = pLines;
+        cleaned[i] = WithoutControlCharacters(pLines[i]);
+        if (pErrors)
+            pErrors->Add(es_Warning, i, field, Translate(QStringLiteral("Control character replaced by a blank")),
+                         pErrorObject);
+    }
+    const QStringList &lines = cleaned.isEmpty() ? pLines : cleaned;
     // Where the last device-field set of each address opens: a names set before it waits.
     QHash<int, int> lastDeviceFields;
-    for (int i = 0; i < pLines.size(); ++i) {
-        const tOpeningLine opening = ReadOpeningLine(pLines[i]);
+    for (int i = 0; i < lines.size(); ++i) {
+        const tOpeningLine opening = ReadOpeningLine(lines[i]);
         if (opening.IsOpening && opening.Record == br_DeviceFields && opening.RecordRead && opening.AddressRead)
             lastDeviceFields[opening.Address] = i;
     }
@@ -448,12 +465,12 @@ bool tBrelmFile::ImportRecordSets(const QStringList &pLines, tErrorList *pErrors
     bool anyRead = false;
     const int maxPanels = PgmCfg() ? PgmCfg()->MaxPanelsInSystem() : 0;
     auto readNodeSet = [&](tBrelmNode *pNode, int pRecord, int &pIndex) {
-        pNode->ImportRecordSet(pRecord, pLines, pIndex, pErrors, pErrorObject);
+        pNode->ImportRecordSet(pRecord, lines, pIndex, pErrors, pErrorObject);
         anyRead = true;
     };
-    for (int i = 0; i < pLines.size(); ++i) {
-        DoLoadLine(i, int(pLines.size()));
-        const tOpeningLine opening = ReadOpeningLine(pLines[i]);
+    for (int i = 0; i < lines.size(); ++i) {
+        DoLoadLine(i, int(lines.size()));
+        const tOpeningLine opening = ReadOpeningLine(lines[i]);
         if (!opening.IsOpening)
             continue;
         if (!opening.RecordRead) {
@@ -462,23 +479,26 @@ bool tBrelmFile::ImportRecordSets(const QStringList &pLines, tErrorList *pErrors
             continue;
         }
         const tRecordSetInfo *info = RecordSetInfo(opening.Record);
+        // A set cut short is not read at all (and makes no node).
+        if (info && !CheckWholeSet(lines, i, pErrors, pErrorObject, this))
+            continue;
         if (info && info->Reader == rk_Site) {
             int index = i;
-            ImportSiteRecordSet(opening.Record, pLines, index, pErrors, pErrorObject);
+            ImportSiteRecordSet(opening.Record, lines, index, pErrors, pErrorObject);
             anyRead = true;
             i = index;
             continue;
         }
         // The compiled causes are made again from the tree: a set of them is passed over.
         if (opening.Record == br_Causes) {
-            SkipRecordSet(pLines, i);
+            SkipRecordSet(lines, i);
             continue;
         }
         const bool nodeRecord = info && info->Reader != rk_None;
         if (!opening.AddressRead || opening.Address < 1 || (maxPanels > 0 && opening.Address > maxPanels)) {
             addError(i, Translate(QStringLiteral("Panel Address not valid")) + QLatin1Char(' ') +
                             QuotedString(opening.AddressText));
-            SkipRecordSet(pLines, i);
+            SkipRecordSet(lines, i);
             continue;
         }
         tBrelmNode *node = fNodeList->NodeWithID(opening.Address);
@@ -487,13 +507,13 @@ bool tBrelmFile::ImportRecordSets(const QStringList &pLines, tErrorList *pErrors
                 node = fNodeList->CreatePanelNode(opening.Address);
             } catch (const EKovError &e) {
                 addError(i, e.Message());
-                SkipRecordSet(pLines, i);
+                SkipRecordSet(lines, i);
                 continue;
             }
         }
         if (!nodeRecord) {
             int index = i;
-            if (node && node->ImportLogFile(opening.Record, pLines, index, pErrors, pErrorObject)) {
+            if (node && node->ImportLogFile(opening.Record, lines, index, pErrors, pErrorObject)) {
                 i = index;
                 if (pOnLogTaken)
                     pOnLogTaken(node);
@@ -504,7 +524,7 @@ bool tBrelmFile::ImportRecordSets(const QStringList &pLines, tErrorList *pErrors
         }
         if (opening.Record == br_Names && lastDeviceFields.value(opening.Address, -1) > i) {
             waitingNames[opening.Address].append(i);
-            SkipRecordSet(pLines, i);
+            SkipRecordSet(lines, i);
             continue;
         }
         int index = i;

@@ -183,7 +183,7 @@ public:
     void ExportTextFile(tSiteTextFile pFile, int pPanel, QStringList &pStrings) const;
     QString ImportCETreeRequest(int pPanelID) const { return RequestLine(br_CETree, QString::number(pPanelID)); }
     // A set that belongs to the site (150, 300, 301), from its opening line; a set whose
-    // reader is not there yet is passed over. False for a number that is not the site's.
+    // reader is not there yet is passed over, one cut short is reported and not read. False for a number that is not the site's.
     bool ImportSiteRecordSet(int pRecord, const QStringList &pFile, int &pIndex, tErrorList *pErrors,
                              TObject *pErrorObject);
     // Record 300: a binary file; the logo's ("\Images\Logo.gif") becomes the site's logo,
@@ -198,9 +198,12 @@ public:
     // is not there is made for a node's set, within the type limits. A node's names set
     // waits for the device-field set that comes after it in the same lines, which would
     // otherwise clear the devices that carry the names. Lines outside sets are passed
-    // over. Each line the read reaches is reported to the load-line handler (line, count).
-    // Returns whether a set was read; references are resolved then. A set that a node's
-    // event-log report takes is told to pOnLogTaken with that node.
+    // over. A set without its closing line before the next set or the end of the lines is
+    // reported and not read (CheckWholeSet). A control character (below a blank, but the
+    // tab) becomes a blank, with a warning for its line. Each line the read reaches is
+    // reported to the load-line handler (line, count). Returns whether a set was read;
+    // references are resolved then. A set that a node's event-log report takes is told to
+    // pOnLogTaken with that node.
     bool ImportRecordSets(const QStringList &pLines, tErrorList *pErrors, TObject *pErrorObject,
                           const std::function<void(tBrelmNode *pNode)> &pOnLogTaken = {});
 

@@ -473,6 +473,8 @@ bool tBrelmNode::ImportRecordSet(int pRecord, const QStringList &pFile, int &pIn
     const tRecordSetInfo *info = RecordSetInfo(pRecord);
     if (!info || info->Reader == rk_None || info->Reader == rk_Site)
         return false;
+    if (!CheckWholeSet(pFile, pIndex, pErrors, pErrorObject, this))
+        return true;
     if (pRecord == br_Names) {
         ImportNamesFile(pFile, pIndex, pErrors, pErrorObject);
         return true;

@@ -200,11 +200,11 @@ public:
                             TObject *pErrorObject);
     void ImportShares(int pRecord, tBrelmRecordList *pList, const QStringList &pFile, int &pIndex,
                       tErrorList *pErrors, TObject *pErrorObject);
-    // Any set of the node's records, by its record number; a set whose reader is not
-    // there yet is passed over to its closing line. False for a number that is no
-    // record of a node.
     // Record 120 (tPanelNetworkFile::ImportNetworkFile): may add nodes to the site.
     void ImportNetworkFile(const QStringList &pFile, int &pIndex, tErrorList *pErrors, TObject *pErrorObject);
+    // Any set of the node's records, by its record number; a set whose reader is not
+    // there yet is passed over to its closing line, and a set cut short is reported and
+    // changes nothing (CheckWholeSet). False for a number that is no record of a node.
     bool ImportRecordSet(int pRecord, const QStringList &pFile, int &pIndex, tErrorList *pErrors,
                          TObject *pErrorObject);
     // A set of event-log records; true when one of the node's log reports took it.

@@ -5,6 +5,7 @@
 #include "Site/RecordLines.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 
 namespace {
@@ -71,14 +72,44 @@ tLogoFile::tLogoSize tLogoFile::CheckSize() const
     return bytes.size() > cMaxBytes ? ls_TooManyBytes : ls_Fits;
 }
 
+bool tLogoFile::ReadPicture(const QString &pFileName, QByteArray &pBytes)
+{
+    pBytes.clear();
+    const QFileInfo info(pFileName);
+    // Read no more than a logo may hold: the name may be any file.
+    if (!info.isFile() || info.size() > cMaxBytes)
+        return false;
+    QFile file(pFileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    pBytes = file.read(cMaxBytes + 1);
+    QImage picture;
+    if (file.error() != QFileDevice::NoError || pBytes.size() > cMaxBytes || !pBytes.startsWith("GIF8") ||
+        !picture.loadFromData(pBytes, "GIF") || picture.width() > cMaxSide || picture.height() > cMaxSide) {
+        pBytes.clear();
+        return false;
+    }
+    return true;
+}
+
 bool tLogoFile::Load(const QStringList &pFile, int &pLine, bool pAllowUndo, bool pIsDirty, tErrorList *pErrors)
 {
     const int line = pLine;
     const bool result = tBrelmDiskFile::Load(pFile, pLine, pAllowUndo, pIsDirty, pErrors);
-    QString reason;
-    if (!FileExists() || !TakeFile(PCFileName(), reason)) {
+    QByteArray bytes;
+    if (!FileExists()) {
         if (pErrors)
             pErrors->Add(es_Error, line, 0, Translate(QStringLiteral("Logo Image File not found")), this);
+    } else if (!ReadPicture(PCFileName(), bytes)) {
+        // The stored logo stays.
+        if (pErrors)
+            pErrors->Add(es_Error, line, 0,
+                         Translate(QStringLiteral("Logo Image File is not a GIF picture within 150 x 150 pixels and "
+                                                  "8192 bytes")) +
+                             QStringLiteral(" \"") + Value() + QLatin1Char('"'),
+                         this);
+    } else if (tMemoProperty *data = LogoData()) {
+        data->AssignFrom(RecordLines(0, PanelFileName(), bytes));
     }
     return result;
 }

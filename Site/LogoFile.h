@@ -36,7 +36,9 @@ public:
     tLogoSize CheckSize() const;
 
     // The value line of a document; the file it names (from the document's folder) becomes
-    // the logo, else "Logo Image File not found" and the stored logo stays.
+    // the logo when it is a GIF picture within a panel's limits. A file that is not there
+    // is "Logo Image File not found", any other file an entry that names it; the stored
+    // logo stays then.
     bool Load(const QStringList &pFile, int &pLine, bool pAllowUndo, bool pIsDirty, tErrorList *pErrors) override;
     // The record-300 set of the stored logo for panel pPanel, under the name FileOverride
     // (the panel file name when empty); pList is always emptied first. Without a logo the
@@ -51,6 +53,9 @@ public:
 private:
     // The file's bytes into the logo data; false when it cannot be read (pReason says why).
     bool TakeFile(const QString &pFileName, QString &pReason);
+    // The bytes of a GIF picture within a panel's limits; false (no bytes) for any other
+    // file, of which no more than the limit is read.
+    static bool ReadPicture(const QString &pFileName, QByteArray &pBytes);
 
     TWeakRef<tMemoProperty> fLogoData;
 };

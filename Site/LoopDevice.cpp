@@ -4,11 +4,13 @@
 #include "Definitions/Protocols.h"
 #include "Lib/Property/ExpertModes.h"
 #include "Lib/Property/FileProperty.h"
+#include "Site/BrelmNode.h"
 #include "Site/Loops.h"
 #include "Site/RecordLines.h"
 
 #include <QScopedValueRollback>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -198,8 +200,48 @@ void tLoopDevice::SetLoopSubDeviceFields(tLoopSubDevice *pSubDevice)
         }
 }
 
+bool tLoopDevice::UnknownType() const
+{
+    return !Device() && Protocol() && IntegerOf(fDeviceMap, -1) != -1;
+}
+
+void tLoopDevice::ProtocolChanged(bool pReplaying)
+{
+    if (IntegerOf(fDeviceMap, -1) == -1)
+        return;
+    if (pReplaying) {
+        fTypeReplayed = true;
+        return;
+    }
+    if (UnknownType())
+        return;
+    // The sub-devices of the old type go whole (an undo brings them back with their fields,
+    // whose values a new field layout would change unrecorded); the new type's are made
+    // afresh and keep the texts of their positions.
+    struct tTexts {
+        QString Name, PagerText, ShortText, CustomImage;
+    };
+    std::vector<tTexts> texts;
+    for (int i = 0; i < fSubDevices->Count(); ++i)
+        if (const tLoopSubDevice *sub = GetSubDevice(i))
+            texts.push_back({sub->Name(), sub->PagerText()->Value(), sub->ShortTextProperty()->Value(),
+                             sub->CustomImage()->Value()});
+    fSubDevices->SetMax(-1);
+    SetLoopSubdevices();
+    for (int i = 0; i < fSubDevices->Count() && i < int(texts.size()); ++i)
+        if (tLoopSubDevice *sub = GetSubDevice(i)) {
+            sub->SetName(texts[size_t(i)].Name);
+            sub->PagerText()->SetValue(texts[size_t(i)].PagerText);
+            sub->ShortTextProperty()->SetValue(texts[size_t(i)].ShortText);
+            sub->CustomImage()->SetValue(texts[size_t(i)].CustomImage);
+        }
+}
+
 void tLoopDevice::AttachSubdevices()
 {
+    // A type the definition document lacks: the sub-devices stay as they were read.
+    if (UnknownType())
+        return;
     const tSubDeviceList *definitions = Definitions();
     if (!definitions || !SubdevicesInStep()) {
         SetLoopSubdevices();
@@ -751,5 +793,22 @@ bool tLoopDevice::Load(const QStringList &pFile, int &pLine, bool pAllowUndo, bo
 void tLoopDevice::AfterLoad()
 {
     tKovCompoundProperty::AfterLoad();
+    if (UnknownType()) {
+        // Kept as read and written back as it is; a panel is not sent it (it is not fitted).
+        tKovFileProperty *file = OwnerFile();
+        const tLoop *loop = Loop();
+        const tBrelmNode *node = OwnerPanel();
+        if (file && file->ErrorList() && loop)
+            file->ErrorList()->Add(
+                es_Warning, 0, 0,
+                Translate(QStringLiteral("Unknown Device Type")) + QLatin1Char(' ') + QuotedString(fDeviceMap->Value()) +
+                    QStringLiteral(" - ") + Translate(QStringLiteral("device kept as read, not sent to the panel")) +
+                    QStringLiteral(" (") + (node ? node->Name()->Value() + QStringLiteral(", ") : QString()) +
+                    Translate(QStringLiteral("Loop")) + QLatin1Char(' ') + QString::number(loop->LoopAddress()) +
+                    QStringLiteral(", ") + Translate(QStringLiteral("Address")) + QLatin1Char(' ') +
+                    QString::number(LoopAddress()) + QLatin1Char(')'),
+                GetSubDevice(0) ? static_cast<TObject *>(GetSubDevice(0)) : this);
+        return;
+    }
     AttachSubdevices();
 }

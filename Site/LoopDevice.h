@@ -53,8 +53,15 @@ public:
     void SetLoopSubDeviceFields(int pIndex);
     void SetLoopSubDeviceFields(tLoopSubDevice *pSubDevice);
     // After a document was read: the sub-devices take up what the definition says of them
-    // (kept values stay; only sub-devices out of step with the type are rebuilt).
+    // (kept values stay; only sub-devices out of step with the type are rebuilt). A device
+    // of a type that the definition document lacks keeps its sub-devices as they are.
     void AttachSubdevices();
+    // "Device Map" names a type that the loop's protocol does not carry.
+    bool UnknownType() const;
+    // The loop's protocol changed: the sub-devices are made again for the type the map now
+    // names (one of an unknown type keeps them); while replaying, they are attached when
+    // the step is complete.
+    void ProtocolChanged(bool pReplaying);
 
     // --- naming
     QString Name() const;
@@ -142,7 +149,8 @@ public:
     void NotifyChange(tKovBaseProperty *pChangedObject, bool pUndoing, bool pRedoing) override;
     void CompleteUndoing() override;
     void CompleteRedoing() override;
-    // The sub-devices are attached once the whole document (and the loop's protocol) is read.
+    // The sub-devices are attached once the whole document (and the loop's protocol) is read;
+    // a device of an unknown type is reported (a warning naming its sub-device 0) and kept.
     bool Load(const QStringList &pFile, int &pLine, bool pAllowUndo, bool pIsDirty, tErrorList *pErrors) override;
     void AfterLoad() override;
 

@@ -548,9 +548,9 @@ void tLoopList::ImportNamesLine(const tRecordSetReader &pReader, bool &pOk)
 
 void tLoopList::ImportDeviceFieldsLine(const tRecordSetReader &pReader)
 {
-    // A line of another record is reported and read all the same.
-    if (pReader.Fields().Count() >= 3)
-        pReader.CheckRecordField(br_DeviceFields);
+    // A line of another record is reported and passed over: it would place devices.
+    if (pReader.Fields().Count() >= 3 && !pReader.CheckRecordField(br_DeviceFields))
+        return;
     int address = 0;
     if (!LineLoopAddress(pReader, address))
         return;
@@ -567,6 +567,19 @@ void tLoopList::ImportDeviceFieldsLine(const tRecordSetReader &pReader)
         loop = GetLoop(LoopCount() - 1);
     }
     loop->LoopDevices()->ImportDeviceFieldsFile(pReader);
+}
+
+void tLoopList::ProtocolChanged(bool pReplaying)
+{
+    for (int i = 0; i < LoopCount(); ++i) {
+        const tLoop *loop = GetLoop(i);
+        if (!loop || loop->LoopType() != ltNormal)
+            continue;
+        const tLoopDevices *devices = loop->LoopDevices();
+        for (int d = 0; d < devices->DeviceCount(); ++d)
+            if (tLoopDevice *device = devices->LoopDevice(d))
+                device->ProtocolChanged(pReplaying);
+    }
 }
 
 void tLoopList::AppendLoopAt(int pAddress)

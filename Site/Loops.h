@@ -150,6 +150,11 @@ public:
     void ClearDevices();
     void ClearSystemDevices();
     int SubDeviceCount() const;
+    // The node's loop protocol changed: a device of a normal loop is of the type that its
+    // "Device Map" names in the new protocol, and its sub-devices follow at once (in the
+    // change's undo step). While the change is undone or redone the sub-devices come back
+    // with their own records and take up their definitions when the step is complete.
+    void ProtocolChanged(bool pReplaying);
 
     // --- the loop names of the panel settings record (80, sub number 16)
     // Each loop's address and visible name in list order, a loop whose sub-loop address

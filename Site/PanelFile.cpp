@@ -81,7 +81,8 @@ void tBrelmPanelFile::ImportFile(const QStringList &pFile, int &pIndex, tErrorLi
     while (reader.NextDataLine()) {
         const tInfiniteStringList &fields = reader.Fields();
         const QString subNumber = reader.Field(1);
-        if (subNumber == QLatin1String("BEGIN"))
+        // A line of another record is reported and passed over.
+        if (subNumber == QLatin1String("BEGIN") || !reader.CheckRecordField(ExportPrefix().toInt()))
             continue;
         if (ImportSpecialLines(fields, reader.Line(), pErrors, pErrorObject))
             continue;

@@ -181,14 +181,13 @@ void tBrelmAlarmVerificationTimes::ListToData(const tInfiniteStringList &pList, 
         int value = 0;
         if (!ReadInteger(pList, pStartCol + i, value, pLine, pErrors, pErrorObject, es_Error))
             continue;
-        // Limits are known only from the definition document.
-        if (time->MinVal() < time->MaxVal() && (value < time->MinVal() || value > time->MaxVal())) {
-            AddError(pErrors, es_Error, pLine, pStartCol + i,
+        // Limits are known only from the definition document. A time beyond them is kept as
+        // the panel has it (a send after a retrieve must not change the panel) and reported.
+        if (time->MinVal() < time->MaxVal() && (value < time->MinVal() || value > time->MaxVal()))
+            AddError(pErrors, es_Warning, pLine, pStartCol + i,
                      Translate(QStringLiteral("Verification Time out of range")) + QLatin1Char(' ') +
                          QuotedString(pList.Strings(pStartCol + i)),
                      pErrorObject);
-            continue;
-        }
         time->SetValueAsInt(value);
     }
 }
@@ -386,6 +385,17 @@ void tBrelmPanelLoopProtocol::Clear()
     tBrelmIntegerLine::Clear();
     if (const tSkelt4PgmCfg *cfg = PgmCfg())
         fLoopProtocol->SetValueAsInt(IntegerOf(cfg->DefaultLoopProtocol()));
+}
+
+void tBrelmPanelLoopProtocol::NotifyChange(tKovBaseProperty *pChangedObject, bool pUndoing, bool pRedoing)
+{
+    tBrelmIntegerLine::NotifyChange(pChangedObject, pUndoing, pRedoing);
+    if (pChangedObject != fLoopProtocol || Creating() || LoadingFromFile())
+        return;
+    if (const tBrelmPanelFile *file = PanelFile(); file && file->Importing())
+        return;
+    if (tBrelmNode *node = BrelmNode())
+        node->LoopList()->ProtocolChanged(pUndoing || pRedoing);
 }
 
 tBrelmPanelLCDDimming::tBrelmPanelLCDDimming(const QString &pPropertyName, tKovCompoundProperty *pOwner)
@@ -753,12 +763,15 @@ void tBrelmPanelGeneralProperties::BeforeImport()
     fLoopsFitted->SetCountRead(false);
     const tBrelmNode *node = BrelmNode();
     fCountBeforeImport = node ? node->NormalLoopCount() : IntegerOf(fLoopsFitted->LoopsFitted());
+    fProtocolBeforeImport = IntegerOf(fLoopProtocol->LoopProtocol(), -1);
 }
 
 void tBrelmPanelGeneralProperties::AfterImport()
 {
     if (!fLoopsFitted->CountRead())
         fLoopsFitted->LoopsFitted()->SetValueAsInt(fCountBeforeImport);
+    if (tBrelmNode *node = BrelmNode(); node && IntegerOf(fLoopProtocol->LoopProtocol(), -1) != fProtocolBeforeImport)
+        node->LoopList()->ProtocolChanged(false);
 }
 
 // ---------------------------------------------------------------------------------

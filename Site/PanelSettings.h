@@ -115,7 +115,7 @@ public:
     tKovIntegerProperty *Faults() const { return fFaults; }
     QString ExportPrefix() const override { return QStringLiteral("2"); }
     QString DataAsList() const override;
-    // Each time is read on its own, within its limits.
+    // Each time is read on its own; one beyond its limits is kept and reported (a warning).
     void ListToData(const tInfiniteStringList &pList, int pLine, int pStartCol, tErrorList *pErrors,
                     TObject *pErrorObject) override;
     // The definition document's defaults.
@@ -297,6 +297,9 @@ public:
     QString ExportPrefix() const override { return QStringLiteral("11"); }
     // The definition document's default protocol.
     void Clear() override;
+    // A change (an edit, a copy from another node) reaches the node's devices at once; a
+    // set being read passes its protocol on once it is read, a document as it is read.
+    void NotifyChange(tKovBaseProperty *pChangedObject, bool pUndoing, bool pRedoing) override;
 
 protected:
     tKovBaseIntegerProperty *LineValue() const override { return fLoopProtocol; }
@@ -443,7 +446,8 @@ public:
 
 protected:
     void BeforeImport() override;
-    // A set that brought no count leaves the count the node had.
+    // A set that brought no count leaves the count the node had; a set that changed the
+    // loop protocol passes it on to the node's devices.
     void AfterImport() override;
 
 private:
@@ -471,4 +475,6 @@ private:
     tBrelmVersion *fLoopDriver2Version = nullptr;
     // The count the node's loops had when the set began to be read.
     int fCountBeforeImport = 0;
+    // The loop protocol the node had when the set began to be read.
+    int fProtocolBeforeImport = -1;
 };

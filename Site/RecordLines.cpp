@@ -109,6 +109,73 @@ void SkipRecordSet(const QStringList &pFile, int &pIndex)
     pIndex = int(pFile.size());
 }
 
+tRecordSetExtent RecordSetExtent(const QStringList &pFile, int pIndex)
+{
+    tInfiniteStringList fields;
+    const int count = int(pFile.size());
+    for (int i = std::max(pIndex + 1, 0); i < count; ++i) {
+        SplitRecordLine(pFile[i], fields);
+        if (fields.Strings(1) == QLatin1String("END"))
+            return {i, true};
+        // The import takes such a line as the next set's opening line.
+        if (fields.Count() >= 3 && fields.Strings(1).compare(QLatin1String("BEGIN"), Qt::CaseInsensitive) == 0)
+            return {i - 1, false};
+    }
+    return {count - 1, false};
+}
+
+bool CheckWholeSet(const QStringList &pFile, int &pIndex, tErrorList *pErrors, TObject *pErrorObject,
+                   const tKovBaseProperty *pTranslator)
+{
+    const tRecordSetExtent extent = RecordSetExtent(pFile, pIndex);
+    if (extent.Whole)
+        return true;
+    if (pErrors) {
+        auto translate = [pTranslator](const QString &pText) {
+            return pTranslator ? pTranslator->Translate(pText) : pText;
+        };
+        pErrors->Add(es_Error, extent.Last + 1, 0,
+                     translate(QStringLiteral("EOF before \"END\" found")) + QStringLiteral(" - ") +
+                         translate(QStringLiteral("set not read")),
+                     pErrorObject);
+    }
+    pIndex = std::max(extent.Last, pIndex);
+    return false;
+}
+
+namespace {
+
+bool IsRefusedControl(QChar pChar)
+{
+    return pChar.unicode() < 0x20 && pChar != QLatin1Char('\t');
+}
+
+} // namespace
+
+int ControlCharacterField(const QString &pLine)
+{
+    int field = 0;
+    bool quoted = false;
+    for (const QChar c : pLine) {
+        if (IsRefusedControl(c))
+            return field;
+        if (c == QLatin1Char('"'))
+            quoted = !quoted;
+        else if (c == QLatin1Char(',') && !quoted)
+            ++field;
+    }
+    return -1;
+}
+
+QString WithoutControlCharacters(const QString &pLine)
+{
+    QString line = pLine;
+    for (QChar &c : line)
+        if (IsRefusedControl(c))
+            c = QLatin1Char(' ');
+    return line;
+}
+
 bool FitsQuotedField(const QString &pText)
 {
     return !pText.contains(QLatin1Char('"'));

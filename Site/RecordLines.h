@@ -86,6 +86,29 @@ void SplitRecordLine(const QString &pLine, tInfiniteStringList &pFields);
 // before the next opening line, or at the end of the lines (pIndex is then the count).
 void SkipRecordSet(const QStringList &pFile, int &pIndex);
 
+// The lines of the set that opens at pIndex: up to its closing line when it has one
+// (Whole), else up to the line before the next opening line or the last line.
+struct tRecordSetExtent {
+    int Last = -1;
+    bool Whole = false;
+};
+tRecordSetExtent RecordSetExtent(const QStringList &pFile, int pIndex);
+
+// A set is read only when it came whole: its readers replace what the node had, so a set
+// cut short (a truncated file, a set that another set follows before its closing line)
+// would leave the node with part of it. For such a set "EOF before "END" found - set not
+// read" is an es_Error entry at the line where the closing line was due, pIndex moves to
+// the set's last line and false is returned; nothing of the set may then be read.
+bool CheckWholeSet(const QStringList &pFile, int &pIndex, tErrorList *pErrors, TObject *pErrorObject,
+                   const tKovBaseProperty *pTranslator);
+
+// The position (field number) of the first control character of pLine that a text of the
+// site cannot hold (any below a blank but the tab: a document would break the line there),
+// or -1 when there is none.
+int ControlCharacterField(const QString &pLine);
+// pLine with each such control character replaced by a blank.
+QString WithoutControlCharacters(const QString &pLine);
+
 // Whether a text can travel as a quoted field: the wire format does not escape quotes, so
 // a double quote inside would end the field early.
 bool FitsQuotedField(const QString &pText);

@@ -147,13 +147,13 @@ TEST_P(CETreeBadSet, IsReportedAndLeavesTheTreeAsItWas)
 INSTANTIATE_TEST_SUITE_P(
     Table, CETreeBadSet,
     ::testing::Values(
-        BadSet{"NoEndLine", {"150,0,0,\"A\",\"C & E Block\""}, false, {"Unexpected EOF"}},
+        BadSet{"NoEndLine", {"150,0,0,\"A\",\"C & E Block\""}, false, {"EOF before \"END\" found - set not read"}},
         BadSet{"InputAtTheTop",
                {"150,0,1,\"Smoke\",\"Input Group\",2,1", "150,1,2,\"Fire\",\"Input Group State\",2"},
                true,
                {"Unable to create \"Input Group\" here", "Unable to create \"Input Group State\" here"}},
         BadSet{"ABeginInside", {"150,0,0,\"A\",\"C & E Block\"", "150,BEGIN,1", "150,1,1,\"x\",\"Input Group\",2,1"},
-               true, {}},
+               true, {"EOF before \"END\" found - set not read", "Unable to create \"Input Group\" here"}},
         BadSet{"ADepthThatIsNoNumber", {"150,0,x,\"A\",\"C & E Block\""}, true, {"Missing or illegal value \"x\""}},
         BadSet{"AnotherRecord", {"151,0,0,\"A\",\"C & E Block\""}, true, {"Incorrect record type \"151\""}},
         BadSet{"AnInputKindWithoutList",

@@ -194,9 +194,11 @@ TEST_F(GlobalRecords, AConfigurationSetGoesToTheObjectsByNumber)
     tBrelmGlobalObject *elsewhere = Add(supers, QStringLiteral("Elsewhere"), 5, {0});
     tBrelmGlobalObject *here = Add(supers, QStringLiteral("Here"), 5, {1});
     tBrelmGlobalObject *other = Add(supers, QStringLiteral("Other"), 6, {0});
-    EXPECT_EQ(Import({"16,BEGIN,3", "16,645,\"Front\"", "16,BEGIN,3", "17,646,\"Back\"", "16,x", "16,699,\"None\"",
-                      "16", "16,END,3"}),
-              (QStringList{"Incorrect record type \"17\"", "Item not found", "Item not found", "Item not found"}));
+    // A set that the next one cuts short is not read.
+    EXPECT_EQ(Import({"16,BEGIN,3", "16,645,\"Cut\"", "16,BEGIN,3", "16,645,\"Front\"", "17,646,\"Back\"", "16,x",
+                      "16,699,\"None\"", "16", "16,END,3"}),
+              (QStringList{"EOF before \"END\" found - set not read", "Incorrect record type \"17\"", "Item not found",
+                           "Item not found", "Item not found"}));
     EXPECT_EQ(here->PagerText()->Value(), QStringLiteral("Front")) << "the object valid on the node";
     EXPECT_EQ(elsewhere->PagerText()->Value(), QString());
     EXPECT_EQ(other->PagerText()->Value(), QStringLiteral("Back")) << "a line of another record is still used";

@@ -233,16 +233,19 @@ TEST_F(FileRecords, OpeningLineIsCheckedAsReceived)
 
 TEST_F(FileRecords, ImportWithoutEndRaisesAndWritesNothing)
 {
-    const QStringList lines = SetOf(Bytes(60)).mid(0, 5);
-    doc->Logo->SetValue(Path("target.bin"));
-    int index = 0;
-    try {
-        doc->Logo->ImportFile(7, lines, index);
-        ADD_FAILURE() << "not raised";
-    } catch (const EKovError &e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("No 'END' record found"));
+    // Cut at the end of the lines, or followed by the next set before its closing line.
+    const QStringList cut = SetOf(Bytes(60)).mid(0, 5);
+    for (const QStringList &lines : {cut, cut + SetOf(Bytes(10))}) {
+        doc->Logo->SetValue(Path("target.bin"));
+        int index = 0;
+        try {
+            doc->Logo->ImportFile(7, lines, index);
+            ADD_FAILURE() << "not raised";
+        } catch (const EKovError &e) {
+            EXPECT_EQ(e.Message(), QStringLiteral("No 'END' record found"));
+        }
+        EXPECT_FALSE(QFile::exists(Path("target.bin")));
     }
-    EXPECT_FALSE(QFile::exists(Path("target.bin")));
 }
 
 TEST_F(FileRecords, StoredWindowsNameIsFoundBesideTheDocument)
@@ -354,6 +357,23 @@ TEST(TextFileRecords, AwkwardTextComesBackExactly)
         EXPECT_EQ(back.FileName(), QStringLiteral("\\SNotes.txt"));
         EXPECT_EQ(index, lines.size() - 2);
     }
+}
+
+TEST(TextFileRecords, ASetWithoutEndStopsBeforeTheNextSet)
+{
+    tBrelmTempTextFile text;
+    text.SetFileName(QStringLiteral("\\Client.txt"));
+    text.Add(QStringLiteral("first"));
+    QStringList lines;
+    text.ExportFile(5, lines, false, true);
+    lines.removeLast(); // no closing line
+    const int next = int(lines.size());
+    lines += QStringList{"90,BEGIN,5", "90,0,\"not the text\"", "90,END,5"};
+    tBrelmTempTextFile read;
+    int index = 0;
+    read.ImportFile(5, lines, index, false);
+    EXPECT_EQ(read.Lines(), QStringList{"first"});
+    EXPECT_EQ(index, next - 1) << "the next set is left to be read";
 }
 
 TEST(TextFileRecords, SumCountsWindows1252Codes)

@@ -3,6 +3,7 @@
 #include "common/SiteFixture.h"
 #include "common/TestSupport.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QImage>
 #include <map>
@@ -230,6 +231,41 @@ TEST_F(LogoInADocument, ThatIsMissingIsReportedAndTheStoredLogoStays)
     EXPECT_FALSE(other->LogoData()->Lines().isEmpty());
 }
 
+// A document may name any file as its logo: only a GIF picture that a panel takes becomes
+// the logo; any other file is reported, read no further than a logo's size, and the stored
+// logo stays.
+TEST_F(LogoInADocument, ThatIsNoPictureAPanelTakesIsReportedAndTheStoredLogoStays)
+{
+    QBuffer png;
+    png.open(QIODevice::WriteOnly);
+    QImage(20, 20, QImage::Format_RGB32).save(&png, "PNG");
+    const struct {
+        const char *name;
+        QByteArray bytes; // written into the document's folder; none: the name is absolute
+    } cases[] = {
+        {"/proc/self/environ", {}},
+        {"Text.gif", "Logo = a picture, it says"},
+        {"Picture.png", png.data()},
+        {"Wide.gif", GifPicture(151, 20)},
+        {"Large.gif", GifPicture(150, 150, tLogoFile::cMaxBytes + 1)},
+        {"Huge.gif", GifPicture(20, 20) + QByteArray(1 << 20, 'x')},
+    };
+    for (const auto &c : cases) {
+        if (!c.bytes.isEmpty())
+            WriteFile(QLatin1String(c.name), c.bytes);
+        tUndoRedo undo2;
+        auto other = NewBrelmFile(&undo2);
+        other->Load(DocumentNaming(QLatin1String(c.name)));
+        const QStringList errors = ErrorTexts(other->ErrorList());
+        ASSERT_EQ(errors.size(), 1) << c.name;
+        EXPECT_TRUE(errors[0].startsWith(
+            QLatin1String("Logo Image File is not a GIF picture within 150 x 150 pixels and 8192 bytes \"")))
+            << errors[0].toStdString();
+        EXPECT_TRUE(errors[0].endsWith(QLatin1String(c.name) + QLatin1Char('"'))) << errors[0].toStdString();
+        EXPECT_EQ(other->LogoData()->Lines(), site->LogoData()->Lines()) << c.name;
+    }
+}
+
 // --- record 300
 
 TEST_F(Logo, ASetFromAPanelReplacesTheLogo)
@@ -280,7 +316,7 @@ TEST_P(LogoSets, ThatAreNotSoundKeepTheLogo)
 INSTANTIATE_TEST_SUITE_P(
     Table, LogoSets,
     ::testing::Values(
-        BadSet{"NoClosingLine", [](QStringList &l) { l.removeLast(); }, {"EOF before \"END\" found"}},
+        BadSet{"NoClosingLine", [](QStringList &l) { l.removeLast(); }, {"EOF before \"END\" found - set not read"}},
         BadSet{"WrongSum", [](QStringList &l) { l[l.size() - 2] = QStringLiteral("300,3,1"); },
                {"Illegal Disk File Source (wrong sum)"}},
         BadSet{"ByteOutOfRange", [](QStringList &l) { l[2].replace(QStringLiteral(",71,"), QStringLiteral(",300,")); },

@@ -2,6 +2,7 @@
 // its line and passed over, and the lines after it are still read.
 #include "common/SiteFixture.h"
 #include "Site/Loops.h"
+#include <QRegularExpression>
 
 namespace {
 
@@ -113,6 +114,46 @@ TEST_F(LoopRecords, NamesThatBreakTheLineAreWarnedOfOnExport)
     EXPECT_EQ(ErrorTexts(&errors), QStringList{"Names may not contain a comma or begin with a quote \"Hall, East\""});
     EXPECT_EQ(errors.GetError(0)->Severity(), es_Warning);
     EXPECT_TRUE(set.contains(QStringLiteral("2,1,1,0,Hall, East"))) << "the format stays";
+}
+
+} // namespace
+
+namespace {
+
+// A document may name a device type that the definition document does not carry (written
+// by a newer catalogue): the device is kept as it was read, written back as it is, and
+// reported; it is not fitted, so no panel is sent it.
+class LoopDocument : public SiteTest {};
+
+TEST_F(LoopDocument, ADeviceOfATypeTheDefinitionsLackIsKeptAndReported)
+{
+    LoadFixture();
+    QStringList lines = site->WriteToLines();
+    // Node 1's first A-Bus unit (its unit 1 in zone 2) and node 3's device at loop 1, address 4.
+    const struct {
+        const char *name;
+        const char *location;
+    } devices[] = {{"Unit <d>", "Main Panel, Loop 10, Address 1"}, {"Lab <d>[/<s>]", "East Wing, Loop 1, Address 4"}};
+    QStringList expected;
+    for (const auto &d : devices) {
+        const int name = int(lines.indexOf(QRegularExpression(QStringLiteral("^ *Name = ") +
+                                                              QRegularExpression::escape(QLatin1String(d.name)) + "$")));
+        ASSERT_GT(name, 0) << d.name;
+        const int map = int(lines.lastIndexOf(QRegularExpression(QStringLiteral(" *Device Map = .*")), name));
+        ASSERT_GT(map, 0) << d.name;
+        lines[map] = lines[map].section(QLatin1Char('='), 0, 0) + QStringLiteral("= 99");
+        expected.append(QStringLiteral("Unknown Device Type \"99\" - device kept as read, not sent to the panel (%1)")
+                            .arg(QLatin1String(d.location)));
+    }
+    tUndoRedo undo2;
+    auto other = NewBrelmFile(&undo2);
+    ASSERT_TRUE(other->ReadLines(lines));
+    EXPECT_EQ(ErrorTexts(other->ErrorList()), expected);
+    EXPECT_EQ(other->WriteToLines(), lines) << "every sub-device, its name, fields and zone, written back";
+    QStringList set;
+    other->ExportRecordSet(br_DeviceFields, other->NodeList()->NodeWithID(3), set, nullptr);
+    for (const QString &line : set)
+        EXPECT_FALSE(line.startsWith(QLatin1String("20,1,4,"))) << "not sent: " << line.toStdString();
 }
 
 } // namespace

@@ -114,10 +114,16 @@ INSTANTIATE_TEST_SUITE_P(
                  [](auto *s, auto *) { EXPECT_EQ(TimesOf(s), (QList<int>{10, 20, 30, 40})); }},
         LineCase{"VerificationTimesOutOfRange",
                  {"80,2,121,-1,30,61,0"},
-                 {{es_Error, 1, 2, "Verification Time out of range \"121\""},
-                  {es_Error, 1, 3, "Verification Time out of range \"-1\""},
-                  {es_Error, 1, 5, "Verification Time out of range \"61\""}},
-                 [](auto *s, auto *) { EXPECT_EQ(TimesOf(s), (QList<int>{10, 0, 30, 5})); }},
+                 {{es_Warning, 1, 2, "Verification Time out of range \"121\""},
+                  {es_Warning, 1, 3, "Verification Time out of range \"-1\""},
+                  {es_Warning, 1, 5, "Verification Time out of range \"61\""}},
+                 // Kept as the panel has them: a send after a retrieve changes nothing.
+                 [](auto *s, auto *) {
+                     EXPECT_EQ(TimesOf(s), (QList<int>{121, -1, 30, 61}));
+                     QStringList set;
+                     s->ExportFile(set);
+                     EXPECT_TRUE(set.contains(QStringLiteral("80,2,121,-1,30,61,0"))) << TestSupport::Joined(set).toStdString();
+                 }},
         LineCase{"VerificationTimeNotANumber", {"80,2,15,x,30,40,0"}, {{es_Error, 1, 3, "Syntax Error"}},
                  [](auto *s, auto *) { EXPECT_EQ(TimesOf(s), (QList<int>{15, 0, 30, 40})); }},
         LineCase{"MaintenanceStringNotSet", {"80,3,\"\""}, {{es_Warning, 1, 2, "Maintenance string not set"}},
@@ -288,6 +294,55 @@ TEST_F(PanelSettings, TheLoopCountOfASetIsAppliedOnceAndNotClearedOnTheWay)
     EXPECT_EQ(import({"80,8,9,0,2"}), QStringList{"Illegal Loop Count"});
     EXPECT_TRUE(node->counts.isEmpty()) << node->counts.size();
     EXPECT_EQ(settings->LoopsFitted()->LoopsFitted()->ValueAsInt(), 3);
+}
+
+// The loop protocol names the catalogue the devices of the node's loops are of: when it
+// changes, by an edit, by the line of a set or by a set that leaves it at its default, the
+// devices follow at once, so that record 20 and the document hold what a reload makes of
+// them; an edit is one undo step.
+TEST_F(PanelSettings, TheDevicesFollowAChangeOfTheLoopProtocolAtOnce)
+{
+    const struct {
+        const char *name;
+        QStringList set; // none: the edit
+    } cases[] = {
+        {"Edit", {}},
+        {"Line11", {"80,BEGIN,1", "80,8,3,0,1", "80,11,0", "80,END,1"}},
+        {"SetWithoutLine11", {"80,BEGIN,1", "80,8,3,0,1", "80,15,90", "80,END,1"}},
+    };
+    auto deviceFields = [](tBrelmFile *pSite) {
+        QStringList lines;
+        pSite->ExportRecordSet(br_DeviceFields, pSite->NodeList()->NodeWithID(1), lines, nullptr);
+        return lines;
+    };
+    for (const auto &c : cases) {
+        LoadFixture();
+        const QStringList document = site->WriteToLines();
+        const QStringList fields = deviceFields(site.get());
+        if (c.set.isEmpty()) {
+            Settings(1)->LoopProtocol()->LoopProtocol()->SetValueAsInt(0);
+        } else {
+            tErrorList errors;
+            site->ImportRecordSets(c.set, &errors, nullptr);
+        }
+        ASSERT_EQ(Settings(1)->LoopProtocol()->LoopProtocol()->ValueAsInt(), 0) << c.name;
+        const QStringList changed = deviceFields(site.get());
+        EXPECT_NE(changed, fields) << c.name << ": the catalogues differ";
+
+        tUndoRedo undo2;
+        auto reread = NewBrelmFile(&undo2);
+        ASSERT_TRUE(reread->ReadLines(site->WriteToLines())) << c.name;
+        EXPECT_EQ(ErrorTexts(reread->ErrorList()), QStringList()) << c.name;
+        EXPECT_EQ(TestSupport::Joined(reread->WriteToLines()), TestSupport::Joined(site->WriteToLines())) << c.name;
+        EXPECT_EQ(TestSupport::Joined(deviceFields(reread.get())), TestSupport::Joined(changed)) << c.name;
+
+        if (c.set.isEmpty()) {
+            undo.Undo();
+            EXPECT_FALSE(undo.CanUndo()) << "one step";
+            EXPECT_EQ(TestSupport::Joined(site->WriteToLines()).toStdString(), TestSupport::Joined(document).toStdString());
+            EXPECT_EQ(TestSupport::Joined(deviceFields(site.get())).toStdString(), TestSupport::Joined(fields).toStdString());
+        }
+    }
 }
 
 // --- writing

@@ -1,9 +1,11 @@
 // Record sets of the site: every set that exists, exported from the fixture and imported
 // into an empty site, gives the same lines again; the import hands each set to the node of
 // its address; the node's share readers.
+#include <array>
 #include <optional>
 
 #include <QMap>
+#include <QRegularExpression>
 
 #include "Comms/BrelmDiskFile.h"
 #include "common/SiteFixture.h"
@@ -13,6 +15,63 @@ namespace {
 
 class RecordSets : public SiteTest {
 protected:
+    // Every set that the site writes for each of its nodes ("record/address" → lines), and
+    // the site's text files, as a send would carry them.
+    static QMap<QString, QStringList> EverySet(tBrelmFile *pSite, const QList<tBrelmRecord> &pRecords = NodeSendOrder())
+    {
+        pSite->SetClock([] { return QDateTime(QDate(2025, 3, 4), QTime(5, 6, 7)); });
+        QMap<QString, QStringList> sets;
+        for (int i = 0; i < pSite->NodeList()->NodeCount(); ++i) {
+            tBrelmNode *node = pSite->NodeList()->GetNode(i);
+            for (const tBrelmRecord record : pRecords) {
+                QStringList set;
+                tErrorList errors;
+                if (pSite->ExportRecordSet(record, node, set, &errors))
+                    sets[QStringLiteral("%1/%2").arg(int(record)).arg(node->ID())] = set;
+            }
+        }
+        for (tKovBaseProperty *text : {static_cast<tKovBaseProperty *>(pSite->Client()),
+                                       static_cast<tKovBaseProperty *>(pSite->Installer()),
+                                       static_cast<tKovBaseProperty *>(pSite->SiteNotes())}) {
+            QStringList lines;
+            text->CopyToClipboard(lines, false, 0);
+            sets[QStringLiteral("301/") + text->PropertyName()] = lines;
+        }
+        return sets;
+    }
+
+    // The keys of the sets that differ, each with the lines of both.
+    static QStringList ChangedSets(const QMap<QString, QStringList> &pBefore, const QMap<QString, QStringList> &pAfter)
+    {
+        QStringList changed;
+        QStringList keys = pBefore.keys() + pAfter.keys();
+        keys.removeDuplicates();
+        for (const QString &key : keys)
+            if (pBefore.value(key) != pAfter.value(key))
+                changed.append(key + QStringLiteral(": ") + pBefore.value(key).join(QLatin1Char('|')) +
+                               QStringLiteral(" -> ") + pAfter.value(key).join(QLatin1Char('|')));
+        return changed;
+    }
+
+    // The names sets of every node, in node order.
+    static QStringList NamesFile(const QMap<QString, QStringList> &pSets, const tBrelmNodeList *pNodes)
+    {
+        QStringList names;
+        for (int i = 0; i < pNodes->NodeCount(); ++i)
+            names += pSets.value(QStringLiteral("%1/%2").arg(int(br_Names)).arg(pNodes->GetNode(i)->ID()));
+        return names;
+    }
+
+    // The entries that are no hints, each as "line: text".
+    static QStringList Problems(const tErrorList *pErrors)
+    {
+        QStringList problems;
+        for (int i = 0; i < pErrors->Count(); ++i)
+            if (const tError *error = pErrors->GetError(i); error->Severity() != es_Hint)
+                problems.append(QStringLiteral("%1: %2").arg(error->ErrorLine()).arg(error->ErrorText()));
+        return problems;
+    }
+
     // The lines of set pRecord of every node of pSite, in node order.
     static QStringList ExportAll(tBrelmFile *pSite, int pRecord)
     {
@@ -689,6 +748,196 @@ TEST_F(RecordSets, ANodesNamesAreReadAfterItsDeviceFields)
     EXPECT_EQ(device->Name(), QStringLiteral("Lobby"));
 }
 
+const QString cNotRead = QStringLiteral("EOF before \"END\" found - set not read");
+const QString cZeros = QStringLiteral(",0").repeated(30);
+
+// The fixture's settings set of node 12 with its first line (the calibration time) pLine.
+QStringList Node12Settings(const QString &pLine)
+{
+    return {"80,BEGIN,12",  pLine,          "80,1,1,1,2099", "80,2,10,0,0,5,0", "80,3,\"Front desk ext. 201\"",
+            "80,4,\"Reception Repeater\"",  "80,9,1",        "80,6,1",          "80,8,0,1,1",
+            "80,7,0",       "80,10,0",       "80,11,0",       "80,12,1111,2222", "80,13,2025,3,4,5,6,7",
+            "80,14,0",      "80,15,120",     "80,16,9,\"System\"", "80,END,12"};
+}
+
+// A record file that holds a set without its closing line.
+struct CutSet {
+    const char *name;
+    QStringList lines;
+    QStringList problems; // "line: text"
+    // The sets that change: "record/address", a line of the fixture's set and the lines
+    // ("\n" between them) that take its place.
+    std::vector<std::array<QString, 3>> changes = {};
+};
+
+void PrintTo(const CutSet &pCase, std::ostream *pOut)
+{
+    *pOut << pCase.name;
+}
+
+class CutSets : public RecordSets, public ::testing::WithParamInterface<CutSet> {};
+
+// A set ends at its closing line; one that another set follows first, or the end of the
+// lines, is reported and changes nothing: it neither swallows the next set nor leaves the
+// node with part of it.
+TEST_P(CutSets, ASetWithoutItsClosingLineChangesNothingAndTheNextSetIsRead)
+{
+    const CutSet &c = GetParam();
+    LoadFixture();
+    QMap<QString, QStringList> expected = EverySet(site.get());
+    for (const auto &[key, from, to] : c.changes) {
+        QStringList &set = expected[key];
+        const qsizetype at = set.indexOf(from);
+        ASSERT_GE(at, 0) << key.toStdString() << ": " << from.toStdString();
+        set.removeAt(at);
+        const QStringList lines = to.split(QLatin1Char('\n'));
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            set.insert(at + i, lines[i]);
+    }
+    const int nodes = Nodes()->NodeCount();
+    tErrorList errors;
+    site->ImportRecordSets(c.lines, &errors, nullptr);
+    EXPECT_EQ(Problems(&errors).join(QLatin1Char('\n')).toStdString(), c.problems.join(QLatin1Char('\n')).toStdString());
+    EXPECT_EQ(Nodes()->NodeCount(), nodes);
+    EXPECT_EQ(ChangedSets(expected, EverySet(site.get())).join(QLatin1Char('\n')).toStdString(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CutSets,
+    ::testing::Values(
+        CutSet{"NotesFollowedByAnotherNodesNotes",
+               {"90,BEGIN,1", "90,0,\"first\"", "90,BEGIN,3", "90,0,\"for node 3\"", "90,END,3"},
+               {"2: " + cNotRead},
+               {{"90/3", "90,0,\"East wing: floors 1 to 3, stairwells A and B.\"", "90,0,\"for node 3\""}}},
+        CutSet{"DeviceFieldsFollowedBySettings",
+               QStringList{"20,BEGIN,1", "20,5,1,17" + cZeros} + Node12Settings("80,0,22"),
+               {"2: " + cNotRead},
+               {{"80/12", "80,0,23", "80,0,22"}}},
+        CutSet{"TextFileFollowedByNotes",
+               {"301,BEGIN,1", "301,1,\"\\Client.txt\"", "301,2,0,3,\"abc\"", "90,BEGIN,7", "90,0,\"new\"",
+                "90,END,7"},
+               {"3: " + cNotRead},
+               {{"90/7", "90,BEGIN,7", "90,BEGIN,7\n90,0,\"new\""}}},
+        CutSet{"LogoFollowedByNotes",
+               {"300,BEGIN,1", "300,1,\"\\Images\\Logo.gif\"", "300,2,0,1,71", "300,3,70", "90,BEGIN,7",
+                "90,0,\"new\"", "90,END,7"},
+               {"4: " + cNotRead},
+               {{"90/7", "90,BEGIN,7", "90,BEGIN,7\n90,0,\"new\""}}},
+        CutSet{"TruncatedDeviceFields", {"20,BEGIN,3", "20,1,1,17,0,0"}, {"2: " + cNotRead}},
+        CutSet{"ALoneSettingsOpeningLine", {"80,BEGIN,1"}, {"1: " + cNotRead}},
+        CutSet{"TruncatedShares", {"17,BEGIN,7", "17,3,\"Plant interlock\",0,7"}, {"2: " + cNotRead}},
+        CutSet{"TruncatedSetOfANewAddressMakesNoNode", {"90,BEGIN,5", "90,0,\"x\""}, {"2: " + cNotRead}}),
+    [](const ::testing::TestParamInfo<CutSet> &pInfo) { return std::string(pInfo.param.name); });
+
+// A data line of another record inside a set is reported and passed over: the rest of the
+// set reads as it came.
+TEST_F(RecordSets, ALineOfAnotherRecordInsideASetIsReportedAndPassedOver)
+{
+    LoadFixture();
+    const QMap<QString, QStringList> before = EverySet(site.get());
+    for (const tBrelmRecord record : {br_PanelSettings, br_DeviceFields, br_PanelNotes}) {
+        QStringList lines = before.value(QStringLiteral("%1/3").arg(int(record)));
+        lines.insert(lines.size() - 1, QStringLiteral("2,1,4,0,Lab"));
+        lines.insert(lines.size() - 1, QStringLiteral("100,8,3,\"Zone\",0,3"));
+        tErrorList errors;
+        site->ImportRecordSets(lines, &errors, nullptr);
+        const int second = int(lines.size()) - 2;
+        EXPECT_EQ(Problems(&errors), (QStringList{QStringLiteral("%1: Incorrect record type \"2\"").arg(second - 1),
+                                                  QStringLiteral("%1: Incorrect record type \"100\"").arg(second)}))
+            << int(record);
+        // A device-field set makes the node's devices again: their names follow it.
+        if (record == br_DeviceFields)
+            site->ImportRecordSets(NamesFile(before, Nodes()), &errors, nullptr);
+        EXPECT_EQ(ChangedSets(before, EverySet(site.get())).join(QLatin1Char('\n')).toStdString(), "") << int(record);
+    }
+}
+
+// Every node's whole configuration, as a send carries it, read into an empty site gives
+// the same sets again.
+TEST_F(RecordSets, EveryNodesWholeConfigurationReadsBackIntoAnEmptySite)
+{
+    LoadFixture();
+    const QMap<QString, QStringList> sets = EverySet(site.get());
+    QStringList lines;
+    for (int i = 0; i < Nodes()->NodeCount(); ++i)
+        for (const tBrelmRecord record : NodeSendOrder())
+            lines += sets.value(QStringLiteral("%1/%2").arg(int(record)).arg(Nodes()->GetNode(i)->ID()));
+    tUndoRedo undo2;
+    auto empty = NewBrelmFile(&undo2);
+    tErrorList errors;
+    EXPECT_TRUE(empty->ImportRecordSets(lines, &errors, nullptr));
+    EXPECT_EQ(Problems(&errors), QStringList());
+    QMap<QString, QStringList> read = EverySet(empty.get());
+    for (const char *text : {"301/Client", "301/Installer", "301/Site Notes"})
+        read[QLatin1String(text)] = sets.value(QLatin1String(text)); // the site's, not a node's
+    EXPECT_EQ(ChangedSets(sets, read).join(QLatin1Char('\n')).toStdString(), "");
+}
+
+// Each record's sets of every node, cut after each line and read back into the fixture:
+// a set that came whole is the node's own again, one cut short changes nothing. (The sets
+// that a record's reader can reach are compared: its own, and the devices and their names
+// that the settings' loop count and protocol shape.)
+TEST_F(RecordSets, ARecordFileCutAtAnyLineLeavesTheSiteAsItWas)
+{
+    LoadFixture();
+    const QMap<QString, QStringList> all = EverySet(site.get());
+    const QStringList names = NamesFile(all, Nodes());
+    for (const tBrelmRecord record : NodeSendOrder()) {
+        QList<tBrelmRecord> reached{record};
+        if (record == br_PanelSettings || record == br_DeviceFields)
+            reached += {br_Names, br_DeviceFields, br_PanelSettings};
+        if (record == br_Network)
+            reached += NodeSendOrder(); // it may add nodes
+        const QMap<QString, QStringList> before = EverySet(site.get(), reached);
+        QStringList file;
+        for (int i = 0; i < Nodes()->NodeCount(); ++i)
+            file += all.value(QStringLiteral("%1/%2").arg(int(record)).arg(Nodes()->GetNode(i)->ID()));
+        for (int cut = 1; cut <= file.size(); ++cut) {
+            const QStringList lines = file.mid(0, cut);
+            tErrorList errors;
+            site->ImportRecordSets(lines, &errors, nullptr);
+            const bool whole = RecordSetExtent(lines, int(lines.lastIndexOf(QRegularExpression(".*,BEGIN,.*")))).Whole;
+            EXPECT_EQ(Problems(&errors), whole ? QStringList() : QStringList{QStringLiteral("%1: ").arg(cut) + cNotRead})
+                << "record " << int(record) << " cut after line " << cut;
+            // A device-field set makes the node's devices again: their names follow it.
+            if (record == br_DeviceFields)
+                site->ImportRecordSets(names, &errors, nullptr);
+            EXPECT_EQ(ChangedSets(before, EverySet(site.get(), reached)).join(QLatin1Char('\n')).toStdString(), "")
+                << "record " << int(record) << " cut after line " << cut;
+            if (HasFailure())
+                return;
+        }
+    }
+    EXPECT_EQ(ChangedSets(all, EverySet(site.get())).join(QLatin1Char('\n')).toStdString(), "");
+}
+
+// A panel or a file may carry control characters in a text, which would break the line of
+// the saved document: each becomes a blank, the line is reported, and the document that
+// holds the texts reads back.
+TEST_F(RecordSets, AControlCharacterInATextBecomesABlankAndTheSavedDocumentReadsBack)
+{
+    LoadFixture();
+    const QStringList lines{"2,BEGIN,3", QStringLiteral("2,1,4,0,Lab\r4"), "2,END,3", "90,BEGIN,7",
+                            QStringLiteral("90,0,\"Key\x01safe\",\"\n\""), "90,END,7"};
+    tErrorList errors;
+    site->ImportRecordSets(lines, &errors, nullptr);
+    EXPECT_EQ(Problems(&errors), (QStringList{"1: Control character replaced by a blank",
+                                              "4: Control character replaced by a blank"}));
+    const tLoopDevice *lab = Nodes()->NodeWithID(3)->LoopList()->LoopAtAddress(1)->LoopDevices()->LoopDevice(3);
+    EXPECT_EQ(lab->Name(), QStringLiteral("Lab 4"));
+    EXPECT_EQ(Nodes()->NodeWithID(7)->PanelNotes()->PanelNotes()->Lines(), QStringList{"Key safe"});
+
+    const QString saved = folder.filePath(QStringLiteral("Saved.brelm"));
+    bool ok = true;
+    site->WriteFile(nullptr, ok, saved);
+    ASSERT_TRUE(ok);
+    tUndoRedo undo2;
+    auto again = NewBrelmFile(&undo2);
+    ASSERT_TRUE(again->Load(saved));
+    EXPECT_EQ(ErrorTexts(again->ErrorList()), QStringList());
+    EXPECT_EQ(ChangedSets(EverySet(site.get()), EverySet(again.get())).join(QLatin1Char('\n')).toStdString(), "");
+}
+
 // A site-wide list stand-in that records what a node's share reader asks of it.
 class tShareListSpy : public tBrelmSiteMember, public tBrelmRecordList {
 public:
@@ -722,12 +971,13 @@ protected:
 
 TEST_F(ShareRecords, ASoundSetReplacesTheNodesShares)
 {
-    const QStringList lines{"100,BEGIN,1", "100,1,\"Lobby\",0,1", "100,BEGIN,1", "101,2,\"Bar\",0", "100,END,1"};
+    const QStringList lines{"100,BEGIN,1", "100,1,\"Lobby\",0,1", "100,BEGIN,1", "100,1,\"Lobby\",0,1",
+                            "101,2,\"Bar\",0", "100,END,1"};
     tErrorList errors;
     site->ImportRecordSets(lines, &errors, nullptr);
-    EXPECT_EQ(zones.calls, (QStringList{"unregister 1", "line 1: 100|1|Lobby|0|1", "done"}))
-        << "a line of another record is dropped";
-    EXPECT_EQ(ErrorTexts(&errors), QStringList{"Incorrect record type \"101\""});
+    EXPECT_EQ(zones.calls, (QStringList{"unregister 1", "line 3: 100|1|Lobby|0|1", "done"}))
+        << "the set cut short by the next is not read; a line of another record is dropped";
+    EXPECT_EQ(ErrorTexts(&errors), (QStringList{cNotRead, "Incorrect record type \"101\""}));
 }
 
 struct BadHeader {
