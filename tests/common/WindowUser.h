@@ -1,62 +1,89 @@
 #pragma once
 // A person's hands on a window in the tests: find a control that is on the screen, click a
-// tab by its caption, press a button, sweep the mouse over a grid, type into a field. Each
-// acts through mouse and key events, so the window's own handlers do the work.
+// tab by its caption, press a button, click or sweep over a grid's cells, type into a field,
+// answer a dialog when it shows. Each acts through mouse and key events, so the window's own
+// handlers do the work, and each first checks that its target can be seen and reached (a tab
+// bar of no height, or a cell scrolled out of view, fails the test instead of being used
+// from code). The actions that can miss return false after recording the failure, so a
+// caller may stop there with ASSERT_TRUE.
+#include "Lib/Controls/KovGeneralGrid.h"
 #include "Platform/DrawGrid.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPointer>
+#include <QRadioButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace WindowUser {
 
-// Lets posted events (queued refreshes, layout requests) run.
+// Lets queued work (deferred repaints, layout requests, posted calls) run as the event loop
+// would.
 inline void Settle()
 {
-    for (int i = 0; i < 3; ++i)
+    for (int pass = 0; pass < 3; ++pass)
         QCoreApplication::processEvents();
 }
 
-// The visible control of that object name below pRoot; nullptr (and a failure) when there
-// is none on the screen.
+// Whether pWidget is shown on the screen with some area of its own.
+inline bool OnScreen(const QWidget *pWidget)
+{
+    return pWidget && pWidget->isVisible() && pWidget->width() > 0 && pWidget->height() > 0;
+}
+
+// The control of that object name below pRoot that is on the screen; nullptr (and a
+// failure) when there is none.
 template <class W = QWidget>
 W *Shown(const QWidget *pRoot, const QString &pName)
 {
     for (W *widget : pRoot->findChildren<W *>(pName))
-        if (widget->isVisible())
+        if (OnScreen(widget))
             return widget;
-    ADD_FAILURE() << "no visible " << pName.toStdString();
+    ADD_FAILURE() << "no " << pName.toStdString() << " on the screen";
     return nullptr;
 }
 
-// The visible button below pRoot with that caption; nullptr (and a failure) when none.
+// The button below pRoot with that caption that is on the screen; nullptr (and a failure)
+// when none.
 template <class B = QAbstractButton>
 B *ShownButton(const QWidget *pRoot, const QString &pCaption)
 {
     for (B *button : pRoot->findChildren<B *>())
-        if (button->isVisible() && button->text() == pCaption)
+        if (OnScreen(button) && button->text() == pCaption)
             return button;
-    ADD_FAILURE() << "no visible button " << pCaption.toStdString();
+    ADD_FAILURE() << "no button " << pCaption.toStdString() << " on the screen";
     return nullptr;
 }
 
-// The tab with that caption, clicked where it is drawn; false when the bar has no such tab
-// on the screen (a bar of no height shows none).
+// The tab with that caption, clicked where it is drawn; false (and a failure) when the bar
+// has no such tab on the screen (a bar of no height shows none).
 inline bool ClickTab(QTabBar *pBar, const QString &pCaption)
 {
-    for (int tab = 0; pBar && tab < pBar->count(); ++tab)
+    if (!OnScreen(pBar)) {
+        ADD_FAILURE() << "the bar of tab " << pCaption.toStdString() << " is not on the screen";
+        return false;
+    }
+    for (int tab = 0; tab < pBar->count(); ++tab)
         if (pBar->tabText(tab) == pCaption && pBar->isTabVisible(tab)) {
             const QRect rect = pBar->tabRect(tab);
-            if (!pBar->isVisible() || rect.isEmpty() || !pBar->rect().contains(rect.center()))
+            if (rect.isEmpty() || !pBar->rect().contains(rect.center()))
                 break;
             QTest::mouseClick(pBar, Qt::LeftButton, {}, rect.center());
             Settle();
-            return pBar->currentIndex() == tab;
+            if (pBar->currentIndex() == tab)
+                return true;
+            ADD_FAILURE() << "tab " << pCaption.toStdString() << " did not take the click";
+            return false;
         }
     ADD_FAILURE() << "no tab " << pCaption.toStdString() << " to click";
     return false;
@@ -66,25 +93,28 @@ inline bool ClickTab(QTabWidget *pPages, const QString &pCaption)
     return ClickTab(pPages->tabBar(), pCaption);
 }
 
-// A click on an enabled, visible button; false when it could not be pressed.
+// A click on a button that is on the screen and enabled; false (and a failure) when it
+// could not be pressed.
 inline bool Click(QAbstractButton *pButton)
 {
-    if (!pButton || !pButton->isVisible() || !pButton->isEnabled()) {
+    if (!OnScreen(pButton) || !pButton->isEnabled()) {
         ADD_FAILURE() << "button " << (pButton ? pButton->text().toStdString() : "none") << " cannot be pressed";
         return false;
     }
-    // A check box or radio button takes clicks on its mark and caption only.
-    const bool marked = pButton->inherits("QCheckBox") || pButton->inherits("QRadioButton");
+    // A check box or radio button takes clicks on its mark (and caption) only.
+    const bool marked = qobject_cast<QCheckBox *>(pButton) || qobject_cast<QRadioButton *>(pButton);
     QTest::mouseClick(pButton, Qt::LeftButton, {},
                       marked ? QPoint(pButton->height() / 2, pButton->height() / 2) : pButton->rect().center());
     Settle();
     return true;
 }
 
-// The centre of a grid's cell in its viewport.
+// The centre of a grid's cell in its viewport (the cell must be in view).
 inline QPoint CellCentre(const TDrawGrid *pGrid, int pCol, int pRow)
 {
-    return pGrid->CellRect(pCol, pRow).center();
+    const QRect cell = pGrid->CellRect(pCol, pRow);
+    EXPECT_FALSE(cell.isEmpty()) << "cell " << pCol << "," << pRow << " is not in view";
+    return cell.center();
 }
 
 // A press at pFrom, the mouse moved with the button held to pTo, and the release there.
@@ -97,11 +127,25 @@ inline void Sweep(QWidget *pSurface, const QPoint &pFrom, const QPoint &pTo, Qt:
     Settle();
 }
 
-// A click on a grid's cell.
+// A sweep over a grid from one cell (column, row) to another.
+inline void SweepCells(TDrawGrid *pGrid, QPoint pFrom, QPoint pTo, Qt::KeyboardModifiers pKeys = {})
+{
+    Sweep(pGrid->viewport(), CellCentre(pGrid, pFrom.x(), pFrom.y()), CellCentre(pGrid, pTo.x(), pTo.y()), pKeys);
+}
+
+// A click on a grid's cell as a person gives it (the grid takes the focus first), and its
+// live control let come up.
 inline void ClickCell(TDrawGrid *pGrid, int pCol, int pRow)
 {
+    pGrid->setFocus();
     QTest::mouseClick(pGrid->viewport(), Qt::LeftButton, {}, CellCentre(pGrid, pCol, pRow));
     Settle();
+}
+// The same on an editor grid, scrolled first to show the row (as its scroll bar would).
+inline void ClickCell(TKovGeneralGrid *pGrid, int pCol, int pRow)
+{
+    pGrid->SetRowVisible(pRow, true);
+    ClickCell(static_cast<TDrawGrid *>(pGrid), pCol, pRow);
 }
 
 // A click into the field, its text selected and replaced by pText, and Return.
@@ -117,5 +161,38 @@ inline void Type(QWidget *pField, const QString &pText)
     QTest::keyClick(keys, Qt::Key_Return);
     Settle();
 }
+
+// A person who answers the next modal dialog when it shows (a file dialog, a message box):
+// pAnswer gets the dialog and types and clicks in it. Made before the action that opens the
+// dialog; it looks for the dialog while that action waits in the dialog's own event loop.
+// Whether it met one is kept for the test to check.
+class DialogAnswer {
+public:
+    explicit DialogAnswer(std::function<void(QWidget *)> pAnswer) : answer(std::move(pAnswer))
+    {
+        timer.setInterval(20);
+        QObject::connect(&timer, &QTimer::timeout, [this] { Look(); });
+        timer.start();
+    }
+    bool Answered() const { return answered; }
+
+private:
+    void Look()
+    {
+        QWidget *dialog = QApplication::activeModalWidget();
+        if (!dialog || !dialog->isVisible() || busy)
+            return;
+        busy = true;
+        timer.stop();
+        answered = true;
+        answer(dialog);
+        busy = false;
+    }
+
+    std::function<void(QWidget *)> answer;
+    QTimer timer;
+    bool answered = false;
+    bool busy = false;
+};
 
 } // namespace WindowUser

@@ -11,7 +11,7 @@
 #include "Site/LogReports.h"
 #include "GifFiles.h"
 #include "MainWindowFixture.h"
-#include "UserActions.h"
+#include "common/WindowUser.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -274,7 +274,7 @@ TEST_F(Commands, ANodeSweepStoppedAtTheTypesLimitKeepsWhatItAddedAsOneClosedUndo
     type->Keys().MaxEntriesInSystem->SetValueAsInt(Nodes()->NodeCountOfType(type) + 1);
 
     TNodeGrid *grid = window->NodeGrid();
-    UserActions::SweepCells(grid, grid->CellOf(40), grid->CellOf(42));
+    WindowUser::SweepCells(grid, grid->CellOf(40), grid->CellOf(42));
 
     EXPECT_EQ(messages, QStringList{"Max nodes of this type already added"});
     EXPECT_NE(Nodes()->NodeWithID(40), nullptr);

@@ -9,7 +9,7 @@
 #include "Site/LoopDevice.h"
 #include "Site/Loops.h"
 #include "MainWindowFixture.h"
-#include "UserActions.h"
+#include "common/WindowUser.h"
 
 #include <QAction>
 #include <QApplication>
@@ -42,7 +42,7 @@ protected:
     int Steps() const { return window->UndoRedo()->UndoCountStack().Count(); }
 
     // Clicks the cell as a user does and lets its live control come up.
-    void Click(int pCol, int pRow) { UserActions::ClickCell(Grid(), pCol, pRow); }
+    void Click(int pCol, int pRow) { WindowUser::ClickCell(Grid(), pCol, pRow); }
     // Clicks a button cell: its action runs at once (as the grid's timer would run it).
     void ClickButton(int pCol, int pRow)
     {

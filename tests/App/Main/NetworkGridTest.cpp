@@ -3,7 +3,7 @@
 #include "App/Main/NetworkGrid.h"
 #include "App/Main/NodeChangeProblems.h"
 #include "MainWindowFixture.h"
-#include "UserActions.h"
+#include "common/WindowUser.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -36,7 +36,7 @@ protected:
     }
     void Sweep(int pFrom, int pTo, Qt::KeyboardModifiers pModifiers = {})
     {
-        UserActions::SweepCells(Grid(), Grid()->CellOf(pFrom), Grid()->CellOf(pTo), pModifiers);
+        WindowUser::SweepCells(Grid(), Grid()->CellOf(pFrom), Grid()->CellOf(pTo), pModifiers);
     }
     // Chooses the palette's node type with that description (none for an empty text).
     void Choose(const QString &pType)

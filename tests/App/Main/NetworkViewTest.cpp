@@ -20,7 +20,7 @@
 #include "Site/RecordLines.h"
 #include "Platform/RadioGroup.h"
 #include "MainWindowFixture.h"
-#include "UserActions.h"
+#include "common/WindowUser.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -33,7 +33,7 @@
 
 namespace {
 
-using namespace UserActions;
+using namespace WindowUser;
 
 class NetworkView : public MainWindow {
 public:
@@ -196,7 +196,7 @@ public:
         const int first = Nodes()->GetNode(0)->ID();
         const int second = Nodes()->GetNode(1)->ID();
         ShowNode(second);
-        auto *address = Visible<TKovSpinEdit>(window.get(), QStringLiteral("SpinEditAddress"));
+        auto *address = Shown<TKovSpinEdit>(window.get(), QStringLiteral("SpinEditAddress"));
         ASSERT_NE(address, nullptr);
         address->setFocus();
         address->selectAll();
@@ -346,7 +346,7 @@ TEST_F(NetworkView, EveryEventLogHasATabThatCanBeSeenAndChosen)
     ShowNode(Nodes()->GetNode(0)->ID());
     ClickTab(window->PageControlPanelView(), QStringLiteral("Event Logs"));
     const tLogReports *reports = Nodes()->GetNode(0)->LogReportsCfgFile()->LogReports();
-    QTabBar *tabs = Visible<QTabBar>(window.get(), QStringLiteral("TabControlLogs"));
+    QTabBar *tabs = Shown<QTabBar>(window.get(), QStringLiteral("TabControlLogs"));
     ASSERT_NE(tabs, nullptr) << "the event-log tabs are not on the screen";
     ASSERT_EQ(tabs->count(), reports->ReportCount());
     ASSERT_GT(tabs->count(), 1);
@@ -365,7 +365,7 @@ TEST_F(NetworkView, AListSheetShowsTheNodesAsTheyAreWhenChosen)
     const tBrelmNode *node = Nodes()->NodeWithID(12);
     ASSERT_NE(node, nullptr);
     ShowNode(12);
-    QLineEdit *name = Visible<QLineEdit>(window.get(), QStringLiteral("EditPanelName"));
+    QLineEdit *name = Shown<QLineEdit>(window.get(), QStringLiteral("EditPanelName"));
     ASSERT_NE(name, nullptr);
     name->selectAll();
     QTest::keyClicks(name, QStringLiteral("Boiler House"));
@@ -397,11 +397,11 @@ TEST_F(NetworkView, AnImportWithProblemsShowsItsFileOnTheErrorsPage)
     ASSERT_GT(window->GetErrors()->Count(), 0);
     window->PageControlMain()->setTabVisible(TFormMain::mpErrors, true);
     ShowPage(QStringLiteral("Errors"));
-    QTabBar *files = Visible<QTabBar>(window.get(), QStringLiteral("TabControlImportedFiles"));
+    QTabBar *files = Shown<QTabBar>(window.get(), QStringLiteral("TabControlImportedFiles"));
     ASSERT_NE(files, nullptr);
     ASSERT_EQ(files->count(), 1);
     EXPECT_EQ(files->tabText(0), QStringLiteral("Import.csv"));
-    QPlainTextEdit *source = Visible<QPlainTextEdit>(window.get(), QStringLiteral("MemoImportedFile"));
+    QPlainTextEdit *source = Shown<QPlainTextEdit>(window.get(), QStringLiteral("MemoImportedFile"));
     ASSERT_NE(source, nullptr);
     EXPECT_EQ(source->toPlainText(), lines.join(QLatin1Char('\n')));
 }
