@@ -53,6 +53,28 @@ void SetErrorLook(TKovGeneralGrid *pGrid)
     pGrid->SetErrorColor(Qt::red);
 }
 
+// Shows its label while the watched view is hidden and hides it while the view shows, so
+// that the two taking one place never draw over each other.
+class TShownWhileHidden : public QObject {
+public:
+    TShownWhileHidden(QWidget *pView, QWidget *pLabel) : QObject(pView), fLabel(pLabel)
+    {
+        pView->installEventFilter(this);
+        fLabel->setHidden(!pView->isHidden());
+    }
+
+protected:
+    bool eventFilter(QObject *pWatched, QEvent *pEvent) override
+    {
+        if (pEvent->type() == QEvent::ShowToParent || pEvent->type() == QEvent::HideToParent)
+            fLabel->setHidden(pEvent->type() == QEvent::ShowToParent);
+        return QObject::eventFilter(pWatched, pEvent);
+    }
+
+private:
+    QWidget *fLabel;
+};
+
 QVBoxLayout *PageLayout(QWidget *pPage)
 {
     auto *layout = new QVBoxLayout(pPage);
@@ -133,17 +155,22 @@ TFrameGlobalObjectEditor::TFrameGlobalObjectEditor(QWidget *pParent)
     fEditorNodeName = NewEditor(this, "KovGridEditorNodeName", fKovGeneralGridGlobalPanelList, 1, esNone,
                                 {QStringLiteral("Node Name")}, cNameWidth);
 
-    auto *tools = new QHBoxLayout(fPanelTools);
-    tools->addWidget(fBitBtnBlockAdd);
-    tools->addWidget(fBitBtnDeleteSelected);
-    tools->addStretch();
+    // The buttons a kind adds take rows of their own below these, so that the object side
+    // stays as narrow as the two.
+    auto *tools = new QVBoxLayout(fPanelTools);
+    auto *firstRow = new QHBoxLayout;
+    firstRow->addWidget(fBitBtnBlockAdd);
+    firstRow->addWidget(fBitBtnDeleteSelected);
+    firstRow->addStretch();
+    tools->addLayout(firstRow);
 
     PageLayout(fTabSheetProperties)->addWidget(fKovVariableEditorListProperties);
-    // The label lies behind the tree view and shows while the model hides the view.
+    // The label takes the tree view's place while the model hides the view.
     auto *whereUsed = new QGridLayout(fTabSheetWhereUsed);
     whereUsed->setContentsMargins(0, 0, 0, 0);
     whereUsed->addWidget(fLabelNotUsed, 0, 0);
     whereUsed->addWidget(fTreeViewWhereUsed, 0, 0);
+    new TShownWhileHidden(fTreeViewWhereUsed, fLabelNotUsed);
     fPageControlProperties->addTab(fTabSheetProperties, QStringLiteral("Properties"));
     fPageControlProperties->addTab(fTabSheetWhereUsed, QStringLiteral("Where Used"));
     connect(fPageControlProperties, &QTabWidget::currentChanged, this, [this] {
@@ -195,8 +222,10 @@ QPushButton *TFrameGlobalObjectEditor::AddToolButton(const char *pName, const QS
 {
     auto *button = new QPushButton(pCaption, fPanelTools);
     button->setObjectName(QLatin1String(pName));
-    auto *tools = static_cast<QHBoxLayout *>(fPanelTools->layout());
-    tools->insertWidget(tools->count() - 1, button);
+    auto *row = new QHBoxLayout;
+    row->addWidget(button);
+    row->addStretch();
+    static_cast<QVBoxLayout *>(fPanelTools->layout())->addLayout(row);
     return button;
 }
 
@@ -232,7 +261,8 @@ TFrameSupergroupEditor::TFrameSupergroupEditor(QWidget *pParent)
 bool TFrameSupergroupEditor::eventFilter(QObject *pWatched, QEvent *pEvent)
 {
     if (pEvent->type() == QEvent::Resize && pWatched == fTabSheetComponentGroups)
-        fPanelGroups->setFixedWidth(fTabSheetComponentGroups->contentsRect().width() / 2);
+        fPanelGroups->setFixedWidth(std::max(fTabSheetComponentGroups->contentsRect().width() / 2,
+                                             fPanelGroups->minimumSizeHint().width()));
     return TFrameGlobalObjectEditor::eventFilter(pWatched, pEvent);
 }
 
@@ -253,12 +283,13 @@ QWidget *TFrameSupergroupEditor::BuildSide(const char *pName, const QString &pCa
     NewEditor(this, "KovGridEditorMemberPresent", pGrid, 1, esImageList, {QString()},
               std::max(cPresentWidth, fImageListPresent->Width()))
         ->SetImages(fImageListPresent);
+    // The caption above its buttons: side by side they would not fit half a narrow page.
     auto *buttons = new QHBoxLayout;
-    buttons->addWidget(caption);
-    buttons->addStretch();
     buttons->addWidget(pAddAll);
     buttons->addWidget(pRemoveAll);
+    buttons->addStretch();
     auto *layout = PageLayout(side);
+    layout->addWidget(caption);
     layout->addLayout(buttons);
     layout->addWidget(pGrid, 1);
     return side;

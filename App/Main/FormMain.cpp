@@ -57,6 +57,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QScopedValueRollback>
+#include <QScreen>
 #include <QScrollArea>
 #include <QSignalBlocker>
 #include <QTabBar>
@@ -237,6 +238,10 @@ TFormMain::TFormMain(const tMainWindowStart &pStart, QWidget *pParent)
 
     BuildPages();
     BuildMenusAndTools();
+    // The stored placement gives the bounds only on a second monitor: elsewhere the window
+    // opens over most of its screen, not at its layout's least size.
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        resize(screen->availableGeometry().size() * 9 / 10);
     fUndoRedo->SetOnUndoChange([this](bool pAvailable) { SetUndoEnabled(pAvailable); });
     fUndoRedo->SetOnRedoChange([this](bool pAvailable) { SetRedoEnabled(pAvailable); });
 }
@@ -493,7 +498,9 @@ QWidget *TFormMain::BuildNodeViewPage()
     // Global properties: the node's name, address, segment, image and settings.
     auto *global = new QWidget;
     global->setObjectName(QStringLiteral("TabSheetGlobalProperties"));
-    auto *globalLayout = new QHBoxLayout(global);
+    // One column, so that the sheet fits the window's width and scrolls only downwards: the
+    // node's own fields beside its picture, the settings, the copy buttons.
+    auto *globalLayout = new QGridLayout(global);
     auto *form = new QFormLayout;
     fEditPanelName = AddLineEdit(form, QStringLiteral("Name"), QStringLiteral("EditPanelName"));
     fSpinEditAddress = new TKovSpinEdit(global);
@@ -514,12 +521,13 @@ QWidget *TFormMain::BuildNodeViewPage()
         fSettingsEditors[control.Editor] = widget;
     }
     BuildMaintenanceDateEditors(settings);
-    globalLayout->addLayout(form, 1);
-    globalLayout->addLayout(settings, 1);
+    globalLayout->addLayout(form, 0, 0);
     fImagePanel = new TKovImage(global);
     fImagePanel->setObjectName(QStringLiteral("ImagePanel"));
-    globalLayout->addWidget(fImagePanel, 0, Qt::AlignTop);
-    globalLayout->addWidget(BuildCopyButtons(global), 0, Qt::AlignTop);
+    globalLayout->addWidget(fImagePanel, 0, 1, Qt::AlignTop | Qt::AlignRight);
+    globalLayout->addLayout(settings, 1, 0, 1, 2);
+    globalLayout->addWidget(BuildCopyButtons(global), 2, 0, 1, 2, Qt::AlignLeft | Qt::AlignTop);
+    globalLayout->setRowStretch(3, 1);
     auto *globalScroll = new QScrollArea;
     globalScroll->setWidgetResizable(true);
     globalScroll->setWidget(global);

@@ -28,10 +28,12 @@ const tColumn cDeviceColumns[] = {
     {"Zone", "", esButton, 10},       {"Input", "Group", esButton, 10},   {"Output", "Group", esButton, 10},
     {"Disablement", "Activates", esButton, 10}, {"Fault", "Activates", esButton, 10},
 };
+// The eight fixed columns start narrower than the texts they may hold and widen to what they
+// show, so that the device name beside them stays in view.
 const tColumn cZoneColumns[] = {
-    {"Zone", "Name", esNone, 20},     {"Zone", "ID", esNone, 4},          {"Loop", "Name", esNone, 20},
+    {"Zone", "Name", esNone, 12},     {"Zone", "ID", esNone, 4},          {"Loop", "Name", esNone, 6},
     {"Loop", "ID", esNone, 4},        {"Device", "Address", esNone, 6},   {"Sub", "Devices", esNone, 6},
-    {"Device", "Type", esNone, 24},   {"Dev", "Image", esImageList, 4},   {"Device", "Name", esNone, 24},
+    {"Device", "Type", esNone, 8},    {"Dev", "Image", esImageList, 4},   {"Device", "Name", esNone, 24},
 };
 
 constexpr int cTitleRows = 2;
@@ -41,6 +43,36 @@ void SetTitleRowHeights(TKovGeneralGrid *pGrid)
 {
     for (int r = 0; r < cTitleRows; ++r)
         pGrid->SetRowHeights(r, pGrid->fontMetrics().height() + 2);
+}
+
+// Room beside a cell's text (drawn 2 pixels in, wrapped 1 pixel before the right edge).
+constexpr int cTextMargin = 8;
+
+// Each column as wide as its titles and texts need, and at least its own width; a picture
+// column as wide as the pictures. What a column shows is read whole.
+template <size_t N>
+void FitColumns(TKovGeneralGrid *pGrid, const tColumn (&pColumns)[N])
+{
+    const QFontMetrics metrics(pGrid->NormalFont());
+    for (size_t c = 0; c < N; ++c) {
+        TKovGridEditor *editor = pGrid->Editor(int(c));
+        int width = pColumns[c].Width * metrics.averageCharWidth() + cTextMargin;
+        const auto fit = [&](const QString &pText) {
+            width = std::max(width, metrics.horizontalAdvance(pText) + cTextMargin);
+        };
+        fit(QString::fromLatin1(pColumns[c].Title1));
+        fit(QString::fromLatin1(pColumns[c].Title2));
+        if (pColumns[c].Style == esImageList) {
+            if (const TImageList *images = editor->Images())
+                width = std::max(width, images->Width() + 2);
+        } else {
+            for (int r = cTitleRows; r < pGrid->RowCount(); ++r)
+                fit(pGrid->Cell(int(c), r));
+        }
+        // The grid takes the width at once, also for a column scrolled out of view.
+        editor->SetColWidth(width);
+        pGrid->SetColWidths(int(c), width);
+    }
 }
 
 // A kind of site-wide object a device's sub-devices use, with its column in the device
@@ -89,6 +121,7 @@ QList<TKovGridEditor *> SetUpGrid(TKovGeneralGrid *pGrid, const tColumn (&pColum
         editor->SetParentColWidth(false);
         editors.append(editor);
     }
+    FitColumns(pGrid, pColumns);
     return editors;
 }
 
@@ -230,6 +263,13 @@ void TFrameGlobalDevices::SetDeviceImageList(TImageList *pImages)
 {
     fDeviceImage->SetImages(pImages);
     fZoneImage->SetImages(pImages);
+    // The data rows are as high as a picture with the grooves between them.
+    for (TKovGeneralGrid *grid : {fDeviceSummary, fZonalSummary}) {
+        grid->SetDefaultRowHeight(std::max(grid->fontMetrics().height() + 4, pImages ? pImages->Height() + 3 : 0));
+        SetTitleRowHeights(grid);
+    }
+    FitColumns(fDeviceSummary, cDeviceColumns);
+    FitColumns(fZonalSummary, cZoneColumns);
 }
 
 int TFrameGlobalDevices::MaxDevNameLen() const
@@ -282,6 +322,7 @@ void TFrameGlobalDevices::ShowDeviceSummary(const tBrelmNode *pNode)
         fDeviceSummary->SetCellObject(dsName, row, pDevice);
         ++row;
     });
+    FitColumns(fDeviceSummary, cDeviceColumns);
     ShowRows(fDeviceSummary, row);
 }
 
@@ -319,6 +360,7 @@ void TFrameGlobalDevices::ShowZoneDeviceSummary(const tBrelmNode *pNode, const t
             ++row;
         });
     }
+    FitColumns(fZonalSummary, cZoneColumns);
     ShowRows(fZonalSummary, row);
 }
 
@@ -348,6 +390,7 @@ void TFrameGlobalDevices::ChooseObject(int pColumn)
         (device->*kind.SetFirst)(chosen);
     }
     fDeviceSummary->SetCell(kind.Column, row, ObjectCell(device, kind));
+    FitColumns(fDeviceSummary, cDeviceColumns);
     if (kind.List == sm_ZoneList)
         ShowZoneDeviceSummary(device->GetOwnerOfType<tBrelmNode>(), site->ZoneList());
 }

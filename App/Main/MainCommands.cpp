@@ -83,6 +83,9 @@ void TFormMain::BuildDocumentTools(QToolBar *pTools)
     fActionOpen = add("Open", "SpeedButtonOpen", &TFormMain::OpenClick);
     fActionSave = add("Save", "SpeedButtonSave", &TFormMain::SaveClick);
     fActionSaveAs = add("...", "SpeedButtonSaveAs", &TFormMain::SaveAsClick);
+    // A tool bar button shows an action's text without its "...": given as the button's
+    // own text, the caption stays.
+    fActionSaveAs->setIconText(QStringLiteral("..."));
     fActionSaveAs->setToolTip(QStringLiteral("Save"));
 }
 

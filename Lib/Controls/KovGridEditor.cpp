@@ -667,6 +667,15 @@ void TKovGridEditor::FitColumnWidth(int pCol, const QString &pText)
     case esDatePicker:
         wanted = metrics.horizontalAdvance(pText + QStringLiteral("XX")) + ScrollBarWidth();
         break;
+    case esImageList:
+    case esDropDownImageList: {
+        // A picture's index takes the picture's width where it is drawn; a title is text.
+        bool index = false;
+        pText.toInt(&index);
+        if (!index && !pText.isEmpty())
+            wanted = metrics.horizontalAdvance(pText + QStringLiteral("XX"));
+        break;
+    }
     default: break;
     }
     if (wanted > fKovGrid->ColWidths(pCol))

@@ -58,18 +58,53 @@ TKovVariableEditor::~TKovVariableEditor()
     delete fLabel.data();
 }
 
+int TKovVariableEditor::Gap() const
+{
+    return QFontMetrics(LabelFont()).averageCharWidth();
+}
+
+int TKovVariableEditor::CaptionWidth() const
+{
+    return fLabel && !fLabelText.isEmpty() ? fLabel->fontMetrics().horizontalAdvance(fLabel->text()) : 0;
+}
+
+QRect TKovVariableEditor::ControlRect() const
+{
+    int left = EditorLeft();
+    int width = EditorWidth();
+    // The caption is read whole: a long one moves the control to its right, as far as the
+    // control keeps its least width (beyond that the caption wraps).
+    const int captionEnd = TextLeft() + CaptionWidth() + Gap();
+    if (captionEnd > left) {
+        const int end = left + width;
+        const int least = fEditor ? fEditor->minimumSizeHint().width() : 0;
+        left = std::max(left, std::min(captionEnd, end - least));
+        width = end - left;
+    }
+    return QRect(left, fTop, width, fHeight);
+}
+
+int TKovVariableEditor::Right() const
+{
+    return std::max(fLeft + fWidth, fEditor ? ControlRect().right() + 1 : 0);
+}
+
 void TKovVariableEditor::PlaceControl()
 {
     if (fEditor)
-        fEditor->setGeometry(EditorLeft(), fTop, EditorWidth(), fHeight);
+        fEditor->setGeometry(ControlRect());
 }
 
 void TKovVariableEditor::PlaceLabel()
 {
     if (!fLabel)
         return;
-    const int labelHeight = fLabel->sizeHint().height();
-    fLabel->setGeometry(TextLeft(), fTop + (fHeight - labelHeight) / 2, TextWidth(), labelHeight);
+    // The label ends before the control: drawn over it, the two would garble each other.
+    // A caption wider than that wraps onto more lines about the row's middle.
+    const int width = std::max(0, ControlRect().left() - Gap() / 2 - TextLeft());
+    fLabel->setWordWrap(CaptionWidth() > width);
+    const int labelHeight = fLabel->wordWrap() ? fLabel->heightForWidth(width) : fLabel->sizeHint().height();
+    fLabel->setGeometry(TextLeft(), fTop + (fHeight - labelHeight) / 2, width, labelHeight);
 }
 
 void TKovVariableEditor::SetLeft(int p)
@@ -181,6 +216,7 @@ void TKovVariableEditor::SetLabelText(const QString &pText)
         fLabel->setVisible(fVisible && fParent);
     }
     fLabel->setText(pText);
+    PlaceControl();
     PlaceLabel();
 }
 
@@ -244,6 +280,7 @@ void TKovVariableEditor::SetLabelFont(const QFont &pFont)
 {
     if (fLabel) {
         fLabel->setFont(pFont);
+        PlaceControl();
         PlaceLabel();
     }
 }
@@ -319,7 +356,7 @@ TKovVariableEditor *TKovVariableEditorList::Add(tKovVariableEditorStyle pEditorS
     editor->SetParent(Content());
     editor->SetEditorStyle(pEditorStyle);
     editor->SetLeft(fLeftMargin);
-    editor->SetWidth(width() - 2 * fLeftMargin);
+    editor->SetWidth(RowWidth());
     editor->SetFixedEditorWidth(fFixedEditorWidth);
     const TKovVariableEditor *previous = GetEditor(Count() - 1);
     editor->SetTop(previous ? previous->Top() + fComponentSpacing : fTopMargin);
@@ -348,12 +385,29 @@ void TKovVariableEditorList::SetFixedEditorWidth(int p)
         GetEditor(i)->SetFixedEditorWidth(p);
 }
 
+// The width within the margins of what the view shows (the list's frame and scroll bar
+// take their part of the list's width).
+int TKovVariableEditorList::RowWidth() const
+{
+    return viewport()->width() - 2 * fLeftMargin;
+}
+
+bool TKovVariableEditorList::viewportEvent(QEvent *pEvent)
+{
+    if (pEvent->type() == QEvent::Resize) {
+        for (int i = 0; i < Count(); ++i)
+            GetEditor(i)->SetWidth(RowWidth());
+        FitContent();
+    }
+    return QScrollArea::viewportEvent(pEvent);
+}
+
 void TKovVariableEditorList::FitContent()
 {
     int right = 0, bottom = 0;
     for (int i = 0; i < Count(); ++i) {
         const TKovVariableEditor *editor = GetEditor(i);
-        right = std::max(right, editor->Left() + editor->Width());
+        right = std::max(right, editor->Right());
         bottom = std::max(bottom, editor->Top() + editor->Height());
     }
     Content()->resize(std::max(right + fLeftMargin, viewport()->width()), bottom + fTopMargin);

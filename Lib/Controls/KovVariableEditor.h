@@ -40,6 +40,12 @@ public:
     int EditorLeft() const { return fWidth - EditorWidth(); }
     int TextLeft() const { return fLeft; }
     int TextWidth() const { return fWidth - EditorWidth(); }
+    // Where the control is placed: at EditorLeft with EditorWidth, moved right of a caption
+    // that needs more room (and narrowed, down to the control's least width); the label
+    // ends a gap before it and wraps a caption still too long.
+    QRect ControlRect() const;
+    // The right edge of what the row shows.
+    int Right() const;
 
     bool Visible() const { return fVisible; }
     void SetVisible(bool p);
@@ -86,6 +92,9 @@ private:
     void PlaceControl();
     void PlaceLabel();
     void ControlChanged();
+    int Gap() const;
+    // The caption's width on one line (0 without one).
+    int CaptionWidth() const;
 
     QPointer<QLabel> fLabel;
     int fTop = 0;
@@ -148,8 +157,13 @@ public:
     // The widget the rows sit on (it scrolls).
     QWidget *Content() const { return widget(); }
 
+protected:
+    // The rows follow the width of the view, so that nothing needs scrolling sideways.
+    bool viewportEvent(QEvent *pEvent) override;
+
 private:
     void FitContent();
+    int RowWidth() const;
 
     TKovVariableEditors fKovVariableEditors;
     int fTopMargin = 0;

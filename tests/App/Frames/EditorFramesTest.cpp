@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 namespace {
@@ -214,6 +215,21 @@ TEST(EditorFrames, TheObjectAndPanelGridsCarryTheirColumnEditors)
                            QStringLiteral("P4")}));
     EXPECT_EQ(frame.KovGridEditorNodeName()->Titles(), QStringList{QStringLiteral("Node Name")});
     EXPECT_EQ(frame.LabelNotUsed()->text(), QStringLiteral("Not used in Cause and Effects Tree"));
+}
+
+// The label and the where-used view share their place: one shows at a time, whichever way
+// the model turns the view.
+TEST(EditorFrames, TheNotUsedLabelTakesTheViewsPlace)
+{
+    TFrameGlobalObjectEditor frame;
+    frame.PageControlProperties()->setCurrentWidget(frame.TreeViewWhereUsed()->parentWidget());
+    frame.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    for (const bool used : {true, false, true}) {
+        frame.TreeViewWhereUsed()->setVisible(used);
+        EXPECT_EQ(frame.TreeViewWhereUsed()->isVisible(), used);
+        EXPECT_EQ(frame.LabelNotUsed()->isVisible(), !used);
+    }
 }
 
 TEST(EditorFrames, TheUserTurningAPageIsReported)

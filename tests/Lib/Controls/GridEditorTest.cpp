@@ -278,6 +278,27 @@ TEST_F(LiveEditorTest, AutoSizedColumnsGrowToTheirTextAndNeverShrink)
     EXPECT_EQ(Grid->ColWidths(1), wide);
 }
 
+// A picture column sized to fit takes the picture's width, and keeps the room its title needs.
+TEST_F(LiveEditorTest, AutoSizedPictureColumnsKeepTheirTitlesWhole)
+{
+    TImageList images(8, 8, &Window);
+    images.Add(QPixmap(8, 8));
+    Grid->SetFixedRows(1);
+    for (const QString &title : {QString(), QStringLiteral("N12")}) {
+        TKovGridEditor *editor = AddEditor(1, esImageList);
+        editor->SetImages(&images);
+        editor->SetTitles({title});
+        editor->SetAutoSizeColumn(true);
+        Grid->SetColWidths(1, 2);
+        Grid->SetCell(1, 1, QStringLiteral("0"));
+        Settle();
+        const int titleWidth = Grid->fontMetrics().horizontalAdvance(title + QStringLiteral("XX"));
+        EXPECT_EQ(Grid->ColWidths(1), std::max(images.Width(), title.isEmpty() ? 0 : titleWidth))
+            << title.toStdString();
+        delete editor;
+    }
+}
+
 } // namespace
 
 // A cell's text becomes a document value, which cannot hold "//" (the format's comment) and

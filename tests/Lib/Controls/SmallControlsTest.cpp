@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -26,7 +27,8 @@ TEST(VariableEditorList, StacksRowsFromTheMargins)
     TKovVariableEditor *first = list.Add(vesMaskEdit);
     first->SetLabelText(QStringLiteral("Name"));
     TKovVariableEditor *second = list.Add(vesCheckbox);
-    const int width = list.width() - 2 * list.LeftMargin();
+    // The rows fill what the view shows within the margins: nothing to scroll sideways.
+    const int width = list.viewport()->width() - 2 * list.LeftMargin();
     EXPECT_EQ(first->Top(), list.TopMargin());
     EXPECT_EQ(first->Left(), list.LeftMargin());
     EXPECT_EQ(first->Width(), width);
@@ -34,13 +36,51 @@ TEST(VariableEditorList, StacksRowsFromTheMargins)
     // Half the row for the control, which ends where the row's width ends.
     EXPECT_EQ(first->Editor()->geometry(), QRect(width - width / 2, first->Top(), width / 2, first->Height()));
     EXPECT_EQ(first->Label()->x(), list.LeftMargin());
-    EXPECT_EQ(first->Label()->width(), width - width / 2);
+    EXPECT_LT(first->Label()->geometry().right(), first->Editor()->x()) << "the label ends before the control";
+    EXPECT_GE(first->Label()->width(), first->Label()->sizeHint().width());
     list.SetFixedEditorWidth(width / 4);
     EXPECT_EQ(second->Editor()->width(), width / 4);
     EXPECT_EQ(list.GetEditor(2), nullptr);
     list.ClearFromIndex(1);
     EXPECT_EQ(list.Count(), 1);
     EXPECT_EQ(list.GetEditor(0), first);
+}
+
+// A caption longer than the row's half is read whole, the control moved right of it (and the
+// caption wrapped where the row is too narrow for both); the rows follow the view's width,
+// also when rows were added before the list was laid out.
+TEST(VariableEditorList, ReadsEveryCaptionWholeBesideItsControl)
+{
+    TKovVariableEditorList list;
+    TKovVariableEditor *rows[] = {list.Add(vesMaskEdit), list.Add(vesCheckbox), list.Add(vesComboBox)};
+    rows[0]->SetLabelText(QStringLiteral("Name:"));
+    rows[1]->SetLabelText(QStringLiteral("Normalise on reset ?"));
+    rows[2]->SetLabelText(QStringLiteral("Verification Time - Manual Call Points"));
+    list.resize(list.LeftMargin() * 16, list.TopMargin() * 10);
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    auto readable = [&] {
+        for (TKovVariableEditor *row : rows) {
+            const QLabel *label = row->Label();
+            const QRect control = row->Editor()->geometry();
+            EXPECT_FALSE(label->geometry().intersects(control)) << row->LabelText().toStdString();
+            if (label->wordWrap())
+                EXPECT_GE(label->height(), label->heightForWidth(label->width())) << row->LabelText().toStdString();
+            else
+                EXPECT_GE(label->width(), label->sizeHint().width()) << row->LabelText().toStdString();
+            EXPECT_GE(control.width(), row->Editor()->minimumSizeHint().width()) << row->LabelText().toStdString();
+        }
+        EXPECT_EQ(rows[0]->Width(), list.viewport()->width() - 2 * list.LeftMargin());
+        EXPECT_EQ(list.horizontalScrollBar()->maximum(), 0);
+    };
+    readable();
+    EXPECT_EQ(rows[0]->Editor()->x(), rows[0]->EditorLeft()) << "a short caption leaves the control in place";
+    EXPECT_GT(rows[1]->Editor()->x(), rows[1]->EditorLeft());
+    EXPECT_TRUE(rows[2]->Label()->wordWrap());
+    list.resize(list.width() * 2, list.height());
+    QCoreApplication::processEvents();
+    readable();
+    EXPECT_FALSE(rows[2]->Label()->wordWrap()) << "room enough for the caption on one line";
 }
 
 TEST(VariableEditor, ChangingTheStyleKeepsTheText)

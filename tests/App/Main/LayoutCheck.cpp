@@ -1,0 +1,412 @@
+#include "LayoutCheck.h"
+
+#include "Lib/Controls/KovGeneralGrid.h"
+#include "Lib/Controls/KovGridEditor.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMap>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyleOptionButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTextDocument>
+#include <QToolButton>
+
+namespace LayoutCheck {
+namespace {
+
+// The widget as a reader of the report finds it: its class, its name or the nearest named
+// holder, and its text.
+QString Describe(const QWidget *pWidget, const QString &pText = QString())
+{
+    QString name = pWidget->objectName();
+    for (const QWidget *holder = pWidget->parentWidget(); name.isEmpty() && holder; holder = holder->parentWidget())
+        if (!holder->objectName().isEmpty() && !holder->objectName().startsWith(QLatin1String("qt_")))
+            name = QStringLiteral("in ") + holder->objectName();
+    QString text = QString::fromLatin1(pWidget->metaObject()->className());
+    if (!name.isEmpty())
+        text += QStringLiteral(" (") + name + QLatin1Char(')');
+    if (!pText.isEmpty())
+        text += QStringLiteral(" \"") + pText + QLatin1Char('"');
+    return text;
+}
+
+// The text as drawn: mnemonics (a single "&") shown without the marker.
+QString Shown(const QString &pText)
+{
+    QString shown;
+    for (int i = 0; i < pText.size(); ++i) {
+        if (pText[i] == QLatin1Char('&') && i + 1 < pText.size())
+            ++i;
+        shown += pText[i];
+    }
+    return shown;
+}
+
+int TextWidth(const QFontMetrics &pMetrics, const QString &pText)
+{
+    int widest = 0;
+    for (const QString &line : Shown(pText).split(QLatin1Char('\n')))
+        widest = std::max(widest, pMetrics.horizontalAdvance(line));
+    return widest;
+}
+
+bool Shows(const QWidget *pWidget)
+{
+    return pWidget->isVisible() && !pWidget->isWindow();
+}
+
+void CheckTabBar(const QTabBar *pBar, QStringList &pFaults)
+{
+    if (pBar->count() == 0)
+        return;
+    if (pBar->height() == 0 || pBar->width() == 0) {
+        pFaults << Describe(pBar) + QStringLiteral(": tab strip with zero height or width");
+        return;
+    }
+    const int current = std::max(0, pBar->currentIndex());
+    if (pBar->height() < pBar->tabRect(current).height())
+        pFaults << Describe(pBar) + QStringLiteral(": tab strip lower than its tabs");
+    // A tab narrower than its caption and padding has the caption elided.
+    const int padding = pBar->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, pBar);
+    const QFontMetrics metrics(pBar->font());
+    for (int i = 0; i < pBar->count(); ++i)
+        if (pBar->isTabVisible(i) && pBar->tabRect(i).width() < TextWidth(metrics, pBar->tabText(i)) + padding)
+            pFaults << Describe(pBar, pBar->tabText(i)) + QStringLiteral(": tab caption elided");
+}
+
+void CheckLabel(const QLabel *pLabel, QStringList &pFaults)
+{
+    const bool picture = !pLabel->pixmap().isNull();
+    if (pLabel->text().isEmpty() && !picture)
+        return;
+    const QString what = Describe(pLabel, pLabel->text());
+    // Over a sibling: the two draw on top of each other.
+    if (const QWidget *parent = pLabel->parentWidget())
+        for (const QObject *child : parent->children()) {
+            const auto *sibling = qobject_cast<const QWidget *>(child);
+            if (!sibling || sibling == pLabel || !Shows(sibling))
+                continue;
+            if (const auto *other = qobject_cast<const QLabel *>(sibling);
+                other && other->text().isEmpty() && other->pixmap().isNull())
+                continue;
+            if (pLabel->geometry().intersects(sibling->geometry()))
+                pFaults << what + QStringLiteral(": lies over ") + Describe(sibling);
+        }
+    const QRect inside = pLabel->contentsRect().adjusted(pLabel->margin(), pLabel->margin(), -pLabel->margin(),
+                                                         -pLabel->margin());
+    QSize needed;
+    if (picture) {
+        needed = pLabel->pixmap().deviceIndependentSize().toSize();
+    } else if (pLabel->wordWrap()) {
+        needed = QSize(0, pLabel->heightForWidth(pLabel->width()) - pLabel->frameWidth() * 2 - pLabel->margin() * 2);
+    } else if (Qt::mightBeRichText(pLabel->text()) && pLabel->textFormat() != Qt::PlainText) {
+        QTextDocument document;
+        document.setDefaultFont(pLabel->font());
+        document.setDocumentMargin(0);
+        document.setHtml(pLabel->text());
+        needed = document.size().toSize();
+    } else {
+        const QFontMetrics metrics(pLabel->font());
+        needed = QSize(TextWidth(metrics, pLabel->text()),
+                       metrics.height() * int(pLabel->text().count(QLatin1Char('\n')) + 1));
+    }
+    if (needed.width() > inside.width() || needed.height() > inside.height())
+        pFaults << what + QStringLiteral(": cut short (needs %1x%2, has %3x%4)")
+                              .arg(needed.width())
+                              .arg(needed.height())
+                              .arg(inside.width())
+                              .arg(inside.height());
+}
+
+void CheckButton(const QAbstractButton *pButton, QStringList &pFaults)
+{
+    const QString text = pButton->text();
+    if (text.isEmpty() && pButton->icon().isNull()) {
+        if (!qobject_cast<const QCheckBox *>(pButton) && !qobject_cast<const QRadioButton *>(pButton))
+            pFaults << Describe(pButton) + QStringLiteral(": shows neither caption nor picture");
+        return;
+    }
+    if (text.isEmpty())
+        return;
+    const QFontMetrics metrics(pButton->font());
+    const QStyle *style = pButton->style();
+    QRect room;
+    int picture = 0;
+    if (const auto *push = qobject_cast<const QPushButton *>(pButton)) {
+        QStyleOptionButton option;
+        option.initFrom(push);
+        option.rect = push->rect();
+        if (push->isDefault())
+            option.features |= QStyleOptionButton::DefaultButton;
+        room = style->subElementRect(QStyle::SE_PushButtonContents, &option, push);
+        if (!push->icon().isNull())
+            picture = push->iconSize().width() + 4;
+    } else if (qobject_cast<const QCheckBox *>(pButton) || qobject_cast<const QRadioButton *>(pButton)) {
+        QStyleOptionButton option;
+        option.initFrom(pButton);
+        option.rect = pButton->rect();
+        option.text = text;
+        room = style->subElementRect(qobject_cast<const QCheckBox *>(pButton) ? QStyle::SE_CheckBoxContents
+                                                                              : QStyle::SE_RadioButtonContents,
+                                     &option, pButton);
+    } else if (const auto *tool = qobject_cast<const QToolButton *>(pButton)) {
+        const int frame = style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, tool);
+        room = tool->rect().adjusted(frame, frame, -frame, -frame);
+        if (!tool->icon().isNull() && tool->toolButtonStyle() == Qt::ToolButtonTextBesideIcon)
+            picture = tool->iconSize().width() + 4;
+        if (!tool->icon().isNull() && tool->toolButtonStyle() == Qt::ToolButtonTextUnderIcon)
+            room.setHeight(room.height() - tool->iconSize().height());
+        if (tool->toolButtonStyle() == Qt::ToolButtonIconOnly)
+            return;
+    } else {
+        room = pButton->rect();
+    }
+    const int needed = TextWidth(metrics, text) + picture;
+    if (needed > room.width() || metrics.height() > room.height())
+        pFaults << Describe(pButton, text) + QStringLiteral(": caption cut short (needs %1x%2, has %3x%4)")
+                                                 .arg(needed)
+                                                 .arg(metrics.height())
+                                                 .arg(room.width())
+                                                 .arg(room.height());
+}
+
+void CheckGroupBox(const QGroupBox *pBox, QStringList &pFaults)
+{
+    if (pBox->title().isEmpty())
+        return;
+    QStyleOptionGroupBox option;
+    option.initFrom(pBox);
+    option.rect = pBox->rect();
+    option.text = pBox->title();
+    option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+    if (pBox->isCheckable())
+        option.subControls |= QStyle::SC_GroupBoxCheckBox;
+    const QRect label = pBox->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, pBox);
+    if (TextWidth(QFontMetrics(pBox->font()), pBox->title()) > label.intersected(pBox->rect()).width())
+        pFaults << Describe(pBox, pBox->title()) + QStringLiteral(": title cut short");
+}
+
+void CheckHeader(const QHeaderView *pHeader, QStringList &pFaults)
+{
+    const QAbstractItemModel *model = pHeader->model();
+    if (!model)
+        return;
+    const int margin = pHeader->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, pHeader);
+    const QFontMetrics metrics(pHeader->font());
+    for (int i = 0; i < pHeader->count(); ++i) {
+        if (pHeader->isSectionHidden(i) || pHeader->sectionSize(i) == 0)
+            continue;
+        const QString text = model->headerData(i, pHeader->orientation()).toString();
+        const int size = pHeader->orientation() == Qt::Horizontal ? pHeader->sectionSize(i) : pHeader->width();
+        if (!text.isEmpty() && TextWidth(metrics, text) + 2 * margin > size)
+            pFaults << Describe(pHeader, text) + QStringLiteral(": header title cut short");
+    }
+}
+
+// A grid draws its titles, texts and pictures inside the cells, 2 pixels from the top left
+// corner, a text wrapped within 1 pixel of the right edge.
+void CheckGrid(const TKovGeneralGrid *pGrid, QStringList &pFaults)
+{
+    const int last = std::min(pGrid->RowCount(), pGrid->TopRow() + pGrid->VisibleRowCount() + 1);
+    QList<int> rows;
+    for (int r = 0; r < std::min(pGrid->FixedRows(), pGrid->RowCount()); ++r)
+        rows << r;
+    for (int r = pGrid->TopRow(); r < last; ++r)
+        rows << r;
+    for (int c = 0; c < pGrid->ColCount(); ++c) {
+        const int width = pGrid->ColWidths(c);
+        if (width <= 0)
+            continue;
+        const TKovGridEditor *editor = pGrid->Editor(c);
+        const bool pictures = editor && editor->Images() &&
+                              (editor->Style() == esImageList || editor->Style() == esDropDownImageList);
+        for (const int r : rows) {
+            const int height = pGrid->RowHeights(r);
+            if (height <= 0)
+                continue;
+            QString text = pGrid->Cell(c, r);
+            const bool title = r < pGrid->FixedRows();
+            if (text.isEmpty() && editor && r < editor->Titles().size())
+                text = editor->Titles().at(r);
+            if (text.isEmpty())
+                continue;
+            bool isIndex = false;
+            const int index = text.toInt(&isIndex);
+            QSize needed;
+            if (pictures && !title && isIndex && index >= 0 && index < editor->Images()->Count()) {
+                needed = QSize(editor->Images()->Width(), editor->Images()->Height());
+            } else {
+                const QFontMetrics metrics(pGrid->Error(c, r) ? pGrid->ErrorFont() : pGrid->NormalFont());
+                needed = QSize(TextWidth(metrics, text) + 3, metrics.height() + 2);
+            }
+            if (needed.width() > width || needed.height() > height)
+                pFaults << Describe(pGrid, text) +
+                               QStringLiteral(": %1 cut short in column %2 row %3 (needs %4x%5, has %6x%7)")
+                                   .arg(title ? QStringLiteral("title") : QStringLiteral("cell"))
+                                   .arg(c)
+                                   .arg(r)
+                                   .arg(needed.width())
+                                   .arg(needed.height())
+                                   .arg(width)
+                                   .arg(height);
+        }
+    }
+}
+
+// A control whose holder shows only part of it; the viewport of a scrolled area is passed
+// over (what it hides is a scroll away).
+void CheckCutOff(const QWidget *pWidget, QStringList &pFaults)
+{
+    QPoint offset;
+    const QWidget *child = pWidget;
+    for (const QWidget *holder = pWidget->parentWidget(); holder; holder = holder->parentWidget()) {
+        offset += child->pos();
+        if (child->isWindow())
+            break;
+        const auto *area = qobject_cast<const QAbstractScrollArea *>(holder->parentWidget());
+        if (area && area->viewport() == holder)
+            return;
+        if (!holder->rect().contains(QRect(offset, pWidget->size()))) {
+            pFaults << Describe(pWidget, pWidget->property("text").toString()) + QStringLiteral(": cut off by ") +
+                           Describe(holder);
+            return;
+        }
+        child = holder;
+    }
+}
+
+// A form held in a scroll box fits its width: nothing has to be scrolled sideways to be
+// read (the lists and grids that scroll sideways are not scroll boxes of widgets).
+void CheckScrollBox(const QScrollArea *pArea, QStringList &pFaults)
+{
+    const QScrollBar *bar = pArea->horizontalScrollBar();
+    if (pArea->widget() && bar->maximum() > 0 && pArea->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
+        pFaults << Describe(pArea) + QStringLiteral(": has to be scrolled sideways (%1 pixels)").arg(bar->maximum());
+}
+
+void CheckWidget(const QWidget *pWidget, QStringList &pFaults)
+{
+    if (const auto *bar = qobject_cast<const QTabBar *>(pWidget))
+        CheckTabBar(bar, pFaults);
+    else if (const auto *label = qobject_cast<const QLabel *>(pWidget))
+        CheckLabel(label, pFaults);
+    else if (const auto *button = qobject_cast<const QAbstractButton *>(pWidget))
+        CheckButton(button, pFaults);
+    else if (const auto *box = qobject_cast<const QGroupBox *>(pWidget))
+        CheckGroupBox(box, pFaults);
+    else if (const auto *header = qobject_cast<const QHeaderView *>(pWidget))
+        CheckHeader(header, pFaults);
+    else if (const auto *grid = dynamic_cast<const TKovGeneralGrid *>(pWidget))
+        CheckGrid(grid, pFaults);
+    if (const auto *area = qobject_cast<const QScrollArea *>(pWidget))
+        CheckScrollBox(area, pFaults);
+    if (qobject_cast<const QAbstractButton *>(pWidget) || qobject_cast<const QLabel *>(pWidget))
+        CheckCutOff(pWidget, pFaults);
+}
+
+void Visit(const QWidget *pWidget, QStringList &pFaults)
+{
+    for (const QObject *object : pWidget->children()) {
+        const auto *child = qobject_cast<const QWidget *>(object);
+        if (!child || !Shows(child))
+            continue;
+        // The scroll buttons of a tab strip are its own business.
+        if (qobject_cast<const QTabBar *>(pWidget) && qobject_cast<const QToolButton *>(child))
+            continue;
+        CheckWidget(child, pFaults);
+        Visit(child, pFaults);
+    }
+}
+
+// The tab widgets below pScope that no other tab widget below pScope holds.
+QList<QTabWidget *> OuterTabWidgets(QWidget *pScope)
+{
+    QList<QTabWidget *> found;
+    for (QObject *object : pScope->children()) {
+        auto *child = qobject_cast<QWidget *>(object);
+        if (!child || child->isWindow())
+            continue;
+        if (auto *tabs = qobject_cast<QTabWidget *>(child))
+            found << tabs;
+        else
+            found << OuterTabWidgets(child);
+    }
+    return found;
+}
+
+void Choose(QTabWidget *pTabs, int pIndex)
+{
+    QTabBar *bar = pTabs->tabBar();
+    const QRect tab = bar->tabRect(pIndex);
+    // A person clicks the tab; a strip that shows no tab leaves only code to reach it (and
+    // is a fault of its own).
+    if (bar->isVisible() && bar->rect().contains(tab.center()))
+        QTest::mouseClick(bar, Qt::LeftButton, {}, tab.center());
+    if (pTabs->currentIndex() != pIndex)
+        pTabs->setCurrentIndex(pIndex);
+    QApplication::processEvents();
+}
+
+void Walk(QWidget *pWindow, QWidget *pScope, const QString &pPath, QMap<QString, QString> &pFaults,
+          QStringList &pOrder)
+{
+    auto *own = qobject_cast<QTabWidget *>(pScope);
+    const QList<QTabWidget *> tabWidgets = own && own != pWindow ? QList<QTabWidget *>{own} : OuterTabWidgets(pScope);
+    bool walked = false;
+    for (QTabWidget *tabs : tabWidgets) {
+        if (!tabs->isVisible())
+            continue;
+        const int kept = tabs->currentIndex();
+        for (int i = 0; i < tabs->count(); ++i) {
+            if (!tabs->isTabVisible(i) || !tabs->isTabEnabled(i))
+                continue;
+            Choose(tabs, i);
+            walked = true;
+            const QString path = pPath.isEmpty() ? tabs->tabText(i) : pPath + QLatin1Char('/') + tabs->tabText(i);
+            Walk(pWindow, tabs->widget(i), path, pFaults, pOrder);
+        }
+        if (kept >= 0)
+            Choose(tabs, kept);
+    }
+    if (walked)
+        return;
+    for (const QString &fault : Faults(pWindow))
+        if (!pFaults.contains(fault)) {
+            pFaults.insert(fault, pPath);
+            pOrder << fault;
+        }
+}
+
+} // namespace
+
+QStringList Faults(QWidget *pWindow)
+{
+    QApplication::processEvents();
+    QStringList faults;
+    Visit(pWindow, faults);
+    faults.removeDuplicates();
+    return faults;
+}
+
+QStringList WalkPages(QWidget *pWindow)
+{
+    QMap<QString, QString> faults;
+    QStringList order;
+    Walk(pWindow, pWindow, QString(), faults, order);
+    QStringList listed;
+    for (const QString &fault : order)
+        listed << faults.value(fault) + QStringLiteral(": ") + fault;
+    return listed;
+}
+
+} // namespace LayoutCheck

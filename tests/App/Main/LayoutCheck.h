@@ -1,0 +1,22 @@
+#pragma once
+// Walks what a window shows and lists what a person could not read: a tab strip drawn with
+// no height or width, a label lying over another control, a caption, title or picture cut
+// short (a button, check box, label, group box, header section, tab or the cells of a grid),
+// a button with nothing on it, a control cut off by the edge of what holds it, and a form
+// that has to be scrolled sideways.
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace LayoutCheck {
+
+// The faults of the window as it stands, one line each naming the widget and the fault.
+QStringList Faults(QWidget *pWindow);
+
+// Every page and sheet of the window, as a person opens them: each tab of every tab widget
+// shown, nested tab widgets in turn, is clicked and the window checked. Each fault is
+// listed once, after the tab path where it showed first ("Node View/Loops: ...").
+QStringList WalkPages(QWidget *pWindow);
+
+} // namespace LayoutCheck
