@@ -15,6 +15,7 @@
 
 #include <QCalendarWidget>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -23,6 +24,8 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -39,6 +42,17 @@ TKovGeneralGrid *NewSheetGrid(QWidget *pParent, const char *pName, int pColumns)
     grid->SetColCount(pColumns);
     grid->SetRowCount(2);
     return grid;
+}
+
+// The editor of a sheet grid's column, pChars average characters wide and never narrower
+// than its title needs to be read whole (with the room the grid's own fitted columns keep).
+TKovGridEditor *NewSheetColumn(TKovGeneralGrid *pGrid, int pColumn, TKovEditorStyle pStyle, const QString &pTitle,
+                               int pChars)
+{
+    const QFontMetrics metrics(pGrid->NormalFont());
+    const int width = std::max(pChars * metrics.averageCharWidth(),
+                               metrics.horizontalAdvance(pTitle + QStringLiteral("XX")));
+    return NewGridEditor(pGrid, pGrid, pColumn, pStyle, {pTitle}, width);
 }
 
 // The day of pDate in pYear and pMonth; the first of the month when that month lacks it.
@@ -60,13 +74,11 @@ QWidget *TFormMain::BuildBasicConfigurationSheet()
     // A row per zone of the site (name, ID, whether this panel uses it) and an empty row
     // that makes a zone of this panel.
     fGridPanelZones = NewSheetGrid(zones, "KovGeneralGridPanelZones", 3);
-    const int width = fontMetrics().averageCharWidth();
-    NewGridEditor(fGridPanelZones, fGridPanelZones, 0, esMaskEdit, {QStringLiteral("Zone")}, 32 * width);
-    NewGridEditor(fGridPanelZones, fGridPanelZones, 1, esSpinEdit, {QStringLiteral("ID")}, 8 * width);
+    NewSheetColumn(fGridPanelZones, 0, esMaskEdit, QStringLiteral("Zone"), 32);
+    NewSheetColumn(fGridPanelZones, 1, esSpinEdit, QStringLiteral("ID"), 8);
     auto *marks = new TImageList(FrameImages::SmallSize(), FrameImages::SmallSize(), fGridPanelZones);
     FrameImages::Fill(*marks, {FrameImages::mkBlank, FrameImages::mkTick});
-    TKovGridEditor *used = NewGridEditor(fGridPanelZones, fGridPanelZones, 2, esImageList,
-                                         {QStringLiteral("Used")}, 8 * width);
+    TKovGridEditor *used = NewSheetColumn(fGridPanelZones, 2, esImageList, QStringLiteral("Used"), 8);
     used->SetImages(marks);
     zonesLayout->addWidget(fGridPanelZones);
     layout->addWidget(zones, 1);
@@ -86,9 +98,8 @@ QWidget *TFormMain::BuildPanelLoopsSheet()
     layout->addLayout(form);
     // A row per loop: its name and its address (the System and A-Bus loops keep theirs).
     fGridLoopDetails = NewSheetGrid(sheet, "KovGeneralGridLoopDetails", 2);
-    const int width = fontMetrics().averageCharWidth();
-    NewGridEditor(fGridLoopDetails, fGridLoopDetails, 0, esMaskEdit, {QStringLiteral("Loop Name")}, 32 * width);
-    NewGridEditor(fGridLoopDetails, fGridLoopDetails, 1, esSpinEdit, {QStringLiteral("Loop Address")}, 12 * width);
+    NewSheetColumn(fGridLoopDetails, 0, esMaskEdit, QStringLiteral("Loop Name"), 32);
+    NewSheetColumn(fGridLoopDetails, 1, esSpinEdit, QStringLiteral("Loop Address"), 12);
     layout->addWidget(fGridLoopDetails, 1);
     return sheet;
 }

@@ -667,16 +667,7 @@ void TKovGridEditor::FitColumnWidth(int pCol, const QString &pText)
     case esDatePicker:
         wanted = metrics.horizontalAdvance(pText + QStringLiteral("XX")) + ScrollBarWidth();
         break;
-    case esImageList:
-    case esDropDownImageList: {
-        // A picture's index takes the picture's width where it is drawn; a title is text.
-        bool index = false;
-        pText.toInt(&index);
-        if (!index && !pText.isEmpty())
-            wanted = metrics.horizontalAdvance(pText + QStringLiteral("XX"));
-        break;
-    }
-    default: break;
+    default: break; // a picture column takes its width where it is drawn (ImageColumnWidth)
     }
     if (wanted > fKovGrid->ColWidths(pCol))
         fKovGrid->SetColWidths(pCol, wanted);

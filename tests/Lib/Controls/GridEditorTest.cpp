@@ -278,13 +278,23 @@ TEST_F(LiveEditorTest, AutoSizedColumnsGrowToTheirTextAndNeverShrink)
     EXPECT_EQ(Grid->ColWidths(1), wide);
 }
 
-// A picture column sized to fit takes the picture's width, and keeps the room its title needs.
-TEST_F(LiveEditorTest, AutoSizedPictureColumnsKeepTheirTitlesWhole)
+// A picture column sized to fit is as wide as its pictures and its titles read whole (a panel
+// column's "N12" is wider than a tick): whichever needs more, and no wider where only the
+// picture shows.
+TEST_F(LiveEditorTest, AutoSizedPictureColumnsShowTheirPicturesAndTitlesWhole)
 {
-    TImageList images(8, 8, &Window);
-    images.Add(QPixmap(8, 8));
+    struct tCase {
+        const char *Title;
+        int Picture;
+    };
+    const int titleWidth = Grid->fontMetrics().horizontalAdvance(QStringLiteral("N12"));
+    const tCase cases[] = {{"", 8}, {"N12", 8}, {"N12", titleWidth * 2}};
     Grid->SetFixedRows(1);
-    for (const QString &title : {QString(), QStringLiteral("N12")}) {
+    for (const tCase &c : cases) {
+        const QString title = QString::fromLatin1(c.Title);
+        SCOPED_TRACE(title.toStdString() + " " + std::to_string(c.Picture));
+        TImageList images(c.Picture, c.Picture, &Window);
+        images.Add(QPixmap(c.Picture, c.Picture));
         TKovGridEditor *editor = AddEditor(1, esImageList);
         editor->SetImages(&images);
         editor->SetTitles({title});
@@ -292,9 +302,13 @@ TEST_F(LiveEditorTest, AutoSizedPictureColumnsKeepTheirTitlesWhole)
         Grid->SetColWidths(1, 2);
         Grid->SetCell(1, 1, QStringLiteral("0"));
         Settle();
-        const int titleWidth = Grid->fontMetrics().horizontalAdvance(title + QStringLiteral("XX"));
-        EXPECT_EQ(Grid->ColWidths(1), std::max(images.Width(), title.isEmpty() ? 0 : titleWidth))
-            << title.toStdString();
+        const int width = Grid->ColWidths(1);
+        EXPECT_GE(width, c.Picture);
+        // A title is drawn 2 pixels in and wrapped 1 pixel before the edge.
+        EXPECT_GE(width, title.isEmpty() ? 0 : titleWidth + 3);
+        if (title.isEmpty() || c.Picture > titleWidth + 3) {
+            EXPECT_EQ(width, c.Picture);
+        }
         delete editor;
     }
 }
