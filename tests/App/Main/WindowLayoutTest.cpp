@@ -8,6 +8,7 @@
 #include "Lib/Controls/KovGridEditor.h"
 #include "Lib/Controls/KovVariableEditor.h"
 
+#include <QApplication>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QHBoxLayout>
@@ -224,52 +225,84 @@ TEST_F(WindowLayout, EveryPageOfTheFixtureSiteIsReadable)
     EXPECT_TRUE(messages.isEmpty()) << TestSupport::Joined(messages).toStdString();
 }
 
-// Typing into a field and leaving it with Tab, as a person fills in a form, leaves every
-// label of the form where it was: nothing scrolls sideways.
-TEST_F(WindowLayout, EditingAFieldKeepsTheLabelsInView)
+// A person fills in a form by typing into its first field and moving on with Tab from field
+// to field: whichever field takes the focus, the form never scrolls sideways and every label
+// stays in view across (the form may scroll down to a field further down).
+TEST_F(WindowLayout, TabbingThroughAFormKeepsItsLabelsInView)
 {
     Start(site);
     ChooseFirstObjects();
     struct tForm {
-        int Page;
-        int Sheet;
-        QScrollArea *Area;
-        QLineEdit *Field;
+        const char *Name;
+        std::function<void()> Show;
+        std::function<QScrollArea *()> Area;
     };
-    window->PageControlMain()->setCurrentIndex(TFormMain::mpNodeView);
-    window->PageControlPanelView()->setCurrentIndex(TFormMain::npGlobalProperties);
-    auto *code = window->findChild<QLineEdit *>(QStringLiteral("EditAL3Code"));
-    auto *selected = window->findChild<TKovVariableEditorList *>(QStringLiteral("CEVariableEditor"));
-    ASSERT_TRUE(code && selected && selected->Count() > 0);
+    const auto networkList = [this](tSiteMemberSlot pSlot) {
+        return [this, pSlot] {
+            window->PageControlMain()->setCurrentIndex(TFormMain::mpNetworkView);
+            window->PageControlNetworkView()->setCurrentWidget(window->ListEditorFrame(pSlot));
+        };
+    };
     const tForm forms[] = {
-        {TFormMain::mpNodeView, TFormMain::npGlobalProperties, qobject_cast<QScrollArea *>(
-                                                                    window->PageControlPanelView()->currentWidget()
-                                                                        ->findChild<QScrollArea *>()),
-         code},
-        {TFormMain::mpCauseAndEffects, -1, selected, selected->GetEditor(0)->EditorAsMaskEdit()},
+        {"Global Properties",
+         [this] {
+             window->PageControlMain()->setCurrentIndex(TFormMain::mpNodeView);
+             window->PageControlPanelView()->setCurrentIndex(TFormMain::npGlobalProperties);
+         },
+         [this] { return window->PageControlPanelView()->currentWidget()->findChild<QScrollArea *>(); }},
+        {"Input Group properties", networkList(sm_InputGroups),
+         [this] { return window->ListEditorFrame(sm_InputGroups)->KovVariableEditorListProperties(); }},
+        {"Output Group properties", networkList(sm_OutputGroups),
+         [this] { return window->ListEditorFrame(sm_OutputGroups)->KovVariableEditorListProperties(); }},
+        {"Selected Item",
+         [this] { window->PageControlMain()->setCurrentIndex(TFormMain::mpCauseAndEffects); },
+         [this] { return window->findChild<TKovVariableEditorList *>(QStringLiteral("CEVariableEditor")); }},
     };
     for (const tForm &form : forms) {
-        window->PageControlMain()->setCurrentIndex(form.Page);
-        if (form.Sheet >= 0)
-            window->PageControlPanelView()->setCurrentIndex(form.Sheet);
-        ASSERT_TRUE(form.Area && form.Field);
-        // Scrolled to the field with the wheel, as far as a person needs to see it.
-        form.Area->ensureWidgetVisible(form.Field);
-        QTest::mouseClick(form.Field, Qt::LeftButton, {}, QPoint(4, form.Field->height() / 2));
-        QTest::keyClick(form.Field, Qt::Key_End);
-        QTest::keyClicks(form.Field, QStringLiteral("1"));
-        QTest::keyClick(form.Field, Qt::Key_Tab);
-        QApplication::processEvents();
-        EXPECT_EQ(form.Area->horizontalScrollBar()->value(), 0) << form.Field->objectName().toStdString();
-        const QRect view = form.Area->viewport()->rect();
-        for (QLabel *label : form.Area->widget()->findChildren<QLabel *>()) {
-            if (!label->isVisible() || label->text().isEmpty())
-                continue;
-            const QRect shown(label->mapTo(form.Area->viewport(), QPoint()), label->size());
-            EXPECT_GE(shown.left(), view.left()) << label->text().toStdString();
-            EXPECT_LE(shown.right(), view.right()) << label->text().toStdString();
+        SCOPED_TRACE(form.Name);
+        form.Show();
+        QScrollArea *area = form.Area();
+        ASSERT_TRUE(area && area->isVisible());
+        QWidget *content = area->widget();
+        const auto isField = [content](QWidget *pWidget) {
+            return pWidget && pWidget->isVisible() && pWidget->isEnabled() && content->isAncestorOf(pWidget) &&
+                   (pWidget->focusPolicy() & Qt::TabFocus);
+        };
+        // The first field to type into; a form of check boxes and lists is entered at its
+        // first field.
+        QList<QWidget *> fields = content->findChildren<QWidget *>();
+        fields.removeIf([&](QWidget *pWidget) { return !isField(pWidget); });
+        ASSERT_FALSE(fields.isEmpty());
+        QWidget *first = fields.first();
+        for (QLineEdit *edit : content->findChildren<QLineEdit *>())
+            if (isField(edit) && !edit->isReadOnly()) {
+                first = edit;
+                break;
+            }
+        area->ensureWidgetVisible(first);
+        if (auto *edit = qobject_cast<QLineEdit *>(first)) {
+            QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(4, edit->height() / 2));
+            QTest::keyClick(edit, Qt::Key_End);
+            QTest::keyClicks(edit, QStringLiteral("1"));
+        } else {
+            first->setFocus(Qt::TabFocusReason);
+        }
+        for (int step = 0; step < fields.size() && isField(QApplication::focusWidget()); ++step) {
+            const QString focused = QApplication::focusWidget()->objectName();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QApplication::processEvents();
+            EXPECT_EQ(area->horizontalScrollBar()->value(), 0) << "after leaving " << focused.toStdString();
+            const QRect view = area->viewport()->rect();
+            for (QLabel *label : content->findChildren<QLabel *>()) {
+                if (!label->isVisible() || label->text().isEmpty())
+                    continue;
+                const QRect shown(label->mapTo(area->viewport(), QPoint()), label->size());
+                EXPECT_TRUE(shown.left() >= view.left() && shown.right() <= view.right())
+                    << label->text().toStdString() << " after leaving " << focused.toStdString();
+            }
         }
     }
+    EXPECT_TRUE(messages.isEmpty()) << TestSupport::Joined(messages).toStdString();
 }
 
 TEST_F(WindowLayout, EveryPageOfANewSiteIsReadable)
