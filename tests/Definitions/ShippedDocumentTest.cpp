@@ -200,6 +200,57 @@ TEST_F(ShippedDocument, NormalLoopsOfferOnlyTheNormalProtocols)
     EXPECT_EQ(offered, (QStringList{QStringLiteral("Brelm Digital"), QStringLiteral("Brelm Analogue")}));
 }
 
+// On every loop but the A-Bus loop a device is one device fields line: all its sub-devices
+// write their fields into one record, so two positions (channels) that write the same bits
+// lose all but the last one's values on every send. Each position's fields, whichever of
+// its entries applies, keep to bits of their own.
+TEST_F(ShippedDocument, EachChannelOfADeviceOnASharedRecordHasBitsOfItsOwn)
+{
+    const tProtocolList *protocols = cfg->ProtocolList();
+    const tProtocol *aBus = protocols->GetLoopProtocol(cfg->ABusDevicesLoopProtocol());
+    struct tSpan {
+        int First, Last;
+        QString Field;
+    };
+    int multiChannel = 0;
+    for (int p = 0; p < protocols->ProtocolCount(); ++p) {
+        const tProtocol *protocol = protocols->GetProtocol(p);
+        if (protocol == aBus)
+            continue;
+        for (int d = 0; d < protocol->DeviceList()->DeviceCount(); ++d) {
+            const tSubDeviceList *entries = protocol->DeviceList()->GetDevice(d)->SubDevices();
+            // The entries that may apply at each position: a fixed list has one each, a
+            // variable one every entry from 1 whose range holds the position.
+            const int count = entries->ActualSubdeviceCount();
+            const int positions = count == 0 ? entries->SubDeviceCount() : count + 1;
+            std::vector<std::vector<tSpan>> spans(size_t(std::max(positions, 0)));
+            for (int pos = 0; pos < positions; ++pos)
+                for (int e = 0; e < entries->SubDeviceCount(); ++e) {
+                    const bool applies = count == 0 || pos == 0 ? e == pos : e >= 1 && entries->GetSubDevice(e)->AppliesAt(pos);
+                    if (!applies)
+                        continue;
+                    const tDeviceFieldList *fields = entries->GetSubDevice(e)->FieldList();
+                    for (int f = 0; f < fields->FieldCount(); ++f) {
+                        const TDeviceField *field = fields->GetDeviceField(f);
+                        spans[size_t(pos)].push_back({field->Location(), field->Location() + field->Length() - 1,
+                                                      entries->GetSubDevice(e)->SubDeviceName() + QLatin1Char('/') + field->Name()});
+                    }
+                }
+            if (count > 0)
+                ++multiChannel;
+            for (size_t a = 0; a < spans.size(); ++a)
+                for (size_t b = a + 1; b < spans.size(); ++b)
+                    for (const tSpan &x : spans[a])
+                        for (const tSpan &y : spans[b])
+                            EXPECT_TRUE(x.Last < y.First || y.Last < x.First)
+                                << protocols->GetName(p).toStdString() << " type " << d << ": position " << a << " ("
+                                << x.Field.toStdString() << ") and position " << b << " (" << y.Field.toStdString()
+                                << ") write the same bits";
+        }
+    }
+    EXPECT_GE(multiChannel, 1); // the check saw a multi-channel type
+}
+
 TEST_F(ShippedDocument, RepeaterMapGivesTheRepeaterType)
 {
     const tNodalInfo *info = cfg->NodalInfo();
