@@ -3,7 +3,6 @@
 // another channel writing the same bits.
 #include "common/SiteFixture.h"
 
-#include "Causes/Zones.h"
 #include "Definitions/Protocols.h"
 #include "Site/LoopDevice.h"
 #include "Site/LoopDevices.h"
@@ -19,39 +18,25 @@ class MultiChannelModule : public SiteTest {};
 TEST_F(MultiChannelModule, EachChannelKeepsItsZoneThroughTheDeviceFieldsRecord)
 {
     LoadFixture();
-    // The first free address of a normal loop whose protocol has the module.
-    tBrelmNode *node = nullptr;
-    tLoopDevice *module = nullptr;
-    for (int n = 0; n < Nodes()->NodeCount() && !module; ++n) {
-        tLoopList *loops = Nodes()->GetNode(n)->LoopList();
-        const tLoop *loop = loops ? loops->LoopAtAddress(1) : nullptr;
-        tDevice *type = loop && loop->Protocol() ? loop->Protocol()->DeviceOfTypeOnLoop(cModuleTypeOnLoop) : nullptr;
-        if (!type)
-            continue;
-        for (int a = 0; !module; ++a) {
-            tLoopDevice *device = loop->LoopDevices()->GetLoopDevice(a);
-            if (!device)
-                break;
-            if (device->IOType() != sdt_Not_Fitted)
-                continue;
-            device->SetDevice(type);
-            node = Nodes()->GetNode(n);
-            module = device;
-        }
-    }
-    ASSERT_NE(module, nullptr) << "the fixture has a normal loop of the module's protocol with a free address";
+    // The fixture's module: node 3, loop 1, address 8, a zone number on each of its four
+    // channels.
+    tBrelmNode *node = Nodes()->NodeWithID(3);
+    ASSERT_NE(node, nullptr);
+    tLoop *loop = node->LoopList()->LoopAtAddress(1);
+    ASSERT_NE(loop, nullptr);
+    const auto moduleOnLoop = [loop] { return loop->LoopDevices()->GetLoopDevice(7); };
+    tLoopDevice *module = moduleOnLoop();
+    ASSERT_NE(module, nullptr);
+    ASSERT_EQ(module->Device(), loop->Protocol()->DeviceOfTypeOnLoop(cModuleTypeOnLoop));
     ASSERT_EQ(module->SubDeviceCount(), 4);
-
-    // Four zones valid on the node, one a channel.
-    std::vector<tKovBaseProperty *> zones;
-    for (int i = 0; i < site->ZoneList()->Count() && zones.size() < 4; ++i)
-        if (tBrelmGlobalObject *zone = site->ZoneList()->GetGlobalObject(i); zone && zone->ValidOnPanel(node))
-            zones.push_back(zone);
-    ASSERT_EQ(zones.size(), 4u);
+    const auto zoneField = [&moduleOnLoop](int pChannel) { return moduleOnLoop()->GetSubDevice(pChannel)->GetField(0); };
+    std::vector<int> zones;
     for (int channel = 1; channel <= 4; ++channel) {
-        module->GetSubDevice(channel)->SetIOType(sdt_Input);
-        module->GetSubDevice(channel)->SetZone(zones[size_t(channel - 1)]);
+        zones.push_back(zoneField(channel)->NumberValue());
+        ASSERT_NE(zones.back(), 0) << "channel " << channel;
     }
+    for (size_t i = 1; i < zones.size(); ++i)
+        ASSERT_NE(zones[i], zones[i - 1]) << "each channel has a zone of its own";
 
     QStringList sent;
     tErrorList errors;
@@ -60,11 +45,11 @@ TEST_F(MultiChannelModule, EachChannelKeepsItsZoneThroughTheDeviceFieldsRecord)
 
     // What the panel holds comes back into a module whose channels were cleared.
     for (int channel = 1; channel <= 4; ++channel)
-        module->GetSubDevice(channel)->SetZone(nullptr);
+        zoneField(channel)->SetValue(QStringLiteral("0"));
     ASSERT_TRUE(site->ImportRecordSets(sent, &errors, nullptr));
     EXPECT_EQ(errors.Count(), 0) << ErrorTexts(&errors).join(QLatin1Char('\n')).toStdString();
     for (int channel = 1; channel <= 4; ++channel)
-        EXPECT_EQ(module->GetSubDevice(channel)->Zone(), zones[size_t(channel - 1)]) << "channel " << channel;
+        EXPECT_EQ(zoneField(channel)->NumberValue(), zones[size_t(channel - 1)]) << "channel " << channel;
 }
 
 } // namespace
