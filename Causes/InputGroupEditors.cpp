@@ -7,6 +7,7 @@
 #include "Lib/Controls/KovSpinEdit.h"
 #include "Lib/Property/UndoRedo.h"
 #include "Platform/ExceptionBoundary.h"
+#include "Platform/TabBars.h"
 #include "Site/BrelmFile.h"
 
 #include <QComboBox>
@@ -536,6 +537,7 @@ void tInputGroups::ShowModalOverrides()
             tabs->setTabText(m, modes->GetGlobalObject(m)->Name());
         }
     }
+    TabBars::TabsChanged(tabs);
     const bool visible = group && group->IGStyle() == igs_Classic && modes && modes->Count() >= 2;
     QTabWidget *pages = frame->PageControlProperties();
     pages->setTabVisible(pages->indexOf(frame->TabSheetModalOperation()), visible);

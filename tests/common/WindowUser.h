@@ -21,6 +21,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -65,8 +66,21 @@ B *ShownButton(const QWidget *pRoot, const QString &pCaption)
     return nullptr;
 }
 
-// The tab with that caption, clicked where it is drawn; false (and a failure) when the bar
-// has no such tab on the screen (a bar of no height shows none).
+// Whether the middle of the tab shows in its bar, not under the bar's scroll arrows.
+inline bool TabInView(const QTabBar *pBar, int pTab)
+{
+    const QRect rect = pBar->tabRect(pTab);
+    if (rect.isEmpty() || !pBar->rect().contains(rect.center()))
+        return false;
+    for (const QToolButton *arrow : pBar->findChildren<QToolButton *>(Qt::FindDirectChildrenOnly))
+        if (arrow->isVisible() && arrow->geometry().contains(rect.center()))
+            return false;
+    return true;
+}
+
+// The tab with that caption, clicked where it is drawn (the bar's scroll arrows clicked
+// first while it lies beyond them); false (and a failure) when the bar has no such tab on
+// the screen (a bar of no height shows none).
 inline bool ClickTab(QTabBar *pBar, const QString &pCaption)
 {
     if (!OnScreen(pBar)) {
@@ -75,8 +89,18 @@ inline bool ClickTab(QTabBar *pBar, const QString &pCaption)
     }
     for (int tab = 0; tab < pBar->count(); ++tab)
         if (pBar->tabText(tab) == pCaption && pBar->isTabVisible(tab)) {
+            for (int step = 0; step < pBar->count() && !TabInView(pBar, tab); ++step) {
+                const bool right = pBar->tabRect(tab).center().x() > pBar->width() / 2;
+                auto *arrow = pBar->findChild<QToolButton *>(
+                    right ? QStringLiteral("ScrollRightButton") : QStringLiteral("ScrollLeftButton"),
+                    Qt::FindDirectChildrenOnly);
+                if (!OnScreen(arrow) || !arrow->isEnabled())
+                    break;
+                QTest::mouseClick(arrow, Qt::LeftButton);
+                Settle();
+            }
             const QRect rect = pBar->tabRect(tab);
-            if (rect.isEmpty() || !pBar->rect().contains(rect.center()))
+            if (!TabInView(pBar, tab))
                 break;
             QTest::mouseClick(pBar, Qt::LeftButton, {}, rect.center());
             Settle();

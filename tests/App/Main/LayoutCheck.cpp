@@ -2,6 +2,7 @@
 
 #include "Lib/Controls/KovGeneralGrid.h"
 #include "Lib/Controls/KovGridEditor.h"
+#include "common/WindowUser.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -346,15 +347,12 @@ QList<QTabWidget *> OuterTabWidgets(QWidget *pScope)
 
 void Choose(QTabWidget *pTabs, int pIndex)
 {
+    // A person clicks the tab (scrolling the strip to it first); a strip that shows no tab
+    // leaves only code to reach it (and is a fault of its own).
     QTabBar *bar = pTabs->tabBar();
-    const QRect tab = bar->tabRect(pIndex);
-    // A person clicks the tab; a strip that shows no tab leaves only code to reach it (and
-    // is a fault of its own).
-    if (bar->isVisible() && bar->rect().contains(tab.center()))
-        QTest::mouseClick(bar, Qt::LeftButton, {}, tab.center());
-    if (pTabs->currentIndex() != pIndex)
+    if (!WindowUser::OnScreen(bar) || !WindowUser::ClickTab(bar, pTabs->tabText(pIndex)))
         pTabs->setCurrentIndex(pIndex);
-    QApplication::processEvents();
+    WindowUser::Settle();
 }
 
 void Walk(QWidget *pWindow, QWidget *pScope, const QString &pPath, QMap<QString, QString> &pFaults,

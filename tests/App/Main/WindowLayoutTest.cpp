@@ -2,11 +2,14 @@
 // the layout check walks them as a person clicks through the tabs.
 #include "LayoutCheck.h"
 #include "MainWindowFixture.h"
+#include "common/WindowUser.h"
 
+#include "App/Frames/FormLoadErrors.h"
 #include "App/Frames/FrameGlobalObjectEditor.h"
 #include "Lib/Controls/KovGeneralGrid.h"
 #include "Lib/Controls/KovGridEditor.h"
 #include "Lib/Controls/KovVariableEditor.h"
+#include "Lib/Property/TextFile.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -15,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabBar>
@@ -193,34 +197,62 @@ protected:
             EXPECT_TRUE(faults.removeAll(expected) > 0) << "mended now, take it off the list: " << expected.toStdString();
         return faults;
     }
+    // File > Open of pFile in the window, the problems it reports read on with "Continue".
+    void Open(const QString &pFile)
+    {
+        ModalExec::TScopedHook hook([](QDialog *pDialog) {
+            auto *dialog = qobject_cast<TFormLoadErrors *>(pDialog);
+            if (!dialog)
+                return int(QDialog::Rejected);
+            dialog->BitBtnContinue()->click();
+            return dialog->result();
+        });
+        answers.files = {pFile};
+        window->ActionOpen()->trigger();
+        WindowUser::Settle();
+        ASSERT_EQ(window->KovFile()->FileName(), pFile);
+    }
     // Each site-wide list's first object and the cause-and-effect tree's first entry chosen
     // with the mouse, so that their property rows show while the pages are walked.
     void ChooseFirstObjects()
     {
-        window->PageControlMain()->setCurrentIndex(TFormMain::mpNetworkView);
+        QTabWidget *lists = window->PageControlNetworkView();
+        ASSERT_TRUE(WindowUser::ClickTab(window->PageControlMain(), QStringLiteral("Network View")));
         for (int slot = 0; slot < sm_Count; ++slot) {
             TFrameGlobalObjectEditor *frame = window->ListEditorFrame(tSiteMemberSlot(slot));
-            if (!frame || !window->PageControlNetworkView()->isTabVisible(window->PageControlNetworkView()->indexOf(frame)))
+            if (!frame || !lists->isTabVisible(lists->indexOf(frame)))
                 continue;
-            window->PageControlNetworkView()->setCurrentWidget(frame);
+            ASSERT_TRUE(WindowUser::ClickTab(lists, lists->tabText(lists->indexOf(frame))));
             TKovGeneralGrid *grid = frame->KovGeneralGridGlobal();
+            // The first column in view (the last ones may lie a scroll away).
             if (grid->RowCount() > grid->FixedRows())
-                QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
-                                  grid->CellRect(grid->ColCount() - 1, grid->FixedRows()).center());
+                WindowUser::ClickCell(grid, grid->LeftCol(), grid->FixedRows());
         }
-        window->PageControlMain()->setCurrentIndex(TFormMain::mpCauseAndEffects);
-        auto *tree = window->findChild<QTreeWidget *>(QStringLiteral("TreeView1"));
+        ASSERT_TRUE(WindowUser::ClickTab(window->PageControlMain(), QStringLiteral("Cause and Effects")));
+        auto *tree = WindowUser::Shown<QTreeWidget>(window.get(), QStringLiteral("TreeView1"));
+        ASSERT_TRUE(tree);
         if (tree->topLevelItemCount() > 0)
             QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
                               tree->visualItemRect(tree->topLevelItem(0)).center());
-        window->PageControlMain()->setCurrentIndex(TFormMain::mpSiteDetails);
+        ASSERT_TRUE(WindowUser::ClickTab(window->PageControlMain(), QStringLiteral("Site Details")));
     }
 };
 
 TEST_F(WindowLayout, EveryPageOfTheFixtureSiteIsReadable)
 {
     Start(site);
-    ChooseFirstObjects();
+    ASSERT_NO_FATAL_FAILURE(ChooseFirstObjects());
+    EXPECT_EQ(Walk(), QStringList());
+    EXPECT_TRUE(messages.isEmpty()) << TestSupport::Joined(messages).toStdString();
+}
+
+// The same site opened from the File menu of a window started without one: what the pages
+// were given while hidden shows as well.
+TEST_F(WindowLayout, EveryPageOfASiteOpenedFromTheFileMenuIsReadable)
+{
+    Start();
+    ASSERT_NO_FATAL_FAILURE(Open(site));
+    ASSERT_NO_FATAL_FAILURE(ChooseFirstObjects());
     EXPECT_EQ(Walk(), QStringList());
     EXPECT_TRUE(messages.isEmpty()) << TestSupport::Joined(messages).toStdString();
 }
@@ -231,7 +263,7 @@ TEST_F(WindowLayout, EveryPageOfTheFixtureSiteIsReadable)
 TEST_F(WindowLayout, TabbingThroughAFormKeepsItsLabelsInView)
 {
     Start(site);
-    ChooseFirstObjects();
+    ASSERT_NO_FATAL_FAILURE(ChooseFirstObjects());
     struct tForm {
         const char *Name;
         std::function<void()> Show;
@@ -239,15 +271,16 @@ TEST_F(WindowLayout, TabbingThroughAFormKeepsItsLabelsInView)
     };
     const auto networkList = [this](tSiteMemberSlot pSlot) {
         return [this, pSlot] {
-            window->PageControlMain()->setCurrentIndex(TFormMain::mpNetworkView);
-            window->PageControlNetworkView()->setCurrentWidget(window->ListEditorFrame(pSlot));
+            QTabWidget *lists = window->PageControlNetworkView();
+            ASSERT_TRUE(WindowUser::ClickTab(window->PageControlMain(), QStringLiteral("Network View")));
+            ASSERT_TRUE(WindowUser::ClickTab(lists, lists->tabText(lists->indexOf(window->ListEditorFrame(pSlot)))));
         };
     };
     const tForm forms[] = {
         {"Global Properties",
          [this] {
-             window->PageControlMain()->setCurrentIndex(TFormMain::mpNodeView);
-             window->PageControlPanelView()->setCurrentIndex(TFormMain::npGlobalProperties);
+             ASSERT_TRUE(WindowUser::ClickTab(window->PageControlMain(), QStringLiteral("Node View")));
+             ASSERT_TRUE(WindowUser::ClickTab(window->PageControlPanelView(), QStringLiteral("Global Properties")));
          },
          [this] { return window->PageControlPanelView()->currentWidget()->findChild<QScrollArea *>(); }},
         {"Input Group properties", networkList(sm_InputGroups),
@@ -255,13 +288,15 @@ TEST_F(WindowLayout, TabbingThroughAFormKeepsItsLabelsInView)
         {"Output Group properties", networkList(sm_OutputGroups),
          [this] { return window->ListEditorFrame(sm_OutputGroups)->KovVariableEditorListProperties(); }},
         {"Selected Item",
-         [this] { window->PageControlMain()->setCurrentIndex(TFormMain::mpCauseAndEffects); },
-         [this] { return window->findChild<TKovVariableEditorList *>(QStringLiteral("CEVariableEditor")); }},
+         [this] { ASSERT_TRUE(WindowUser::ClickTab(window->PageControlMain(), QStringLiteral("Cause and Effects"))); },
+         [this] { return WindowUser::Shown<TKovVariableEditorList>(window.get(), QStringLiteral("CEVariableEditor")); }},
     };
     for (const tForm &form : forms) {
         SCOPED_TRACE(form.Name);
         form.Show();
         QScrollArea *area = form.Area();
+        if (HasFatalFailure())
+            return;
         ASSERT_TRUE(area && area->isVisible());
         QWidget *content = area->widget();
         const auto isField = [content](QWidget *pWidget) {
@@ -284,13 +319,14 @@ TEST_F(WindowLayout, TabbingThroughAFormKeepsItsLabelsInView)
             QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(4, edit->height() / 2));
             QTest::keyClick(edit, Qt::Key_End);
             QTest::keyClicks(edit, QStringLiteral("1"));
+            WindowUser::Settle();
         } else {
             first->setFocus(Qt::TabFocusReason);
         }
         for (int step = 0; step < fields.size() && isField(QApplication::focusWidget()); ++step) {
             const QString focused = QApplication::focusWidget()->objectName();
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            QApplication::processEvents();
+            WindowUser::Settle();
             EXPECT_EQ(area->horizontalScrollBar()->value(), 0) << "after leaving " << focused.toStdString();
             const QRect view = area->viewport()->rect();
             for (QLabel *label : content->findChildren<QLabel *>()) {
@@ -303,6 +339,34 @@ TEST_F(WindowLayout, TabbingThroughAFormKeepsItsLabelsInView)
         }
     }
     EXPECT_TRUE(messages.isEmpty()) << TestSupport::Joined(messages).toStdString();
+}
+
+// A document may hold nodes at addresses past the system's last panel (read as they are and
+// reported): their panel columns on the list sheets are titled in full, "N65" and "N66", not
+// both "N6".
+TEST_F(WindowLayout, PanelColumnsOfTwoDigitAddressesAreTitledInFull)
+{
+    QStringList lines;
+    ASSERT_TRUE(TextFile::ReadLines(site, lines));
+    for (const auto &[from, to] : {std::pair{"3", "65"}, std::pair{"7", "66"}}) {
+        const qsizetype line = lines.indexOf(QRegularExpression(QStringLiteral("^ *Address = %1$").arg(from)));
+        ASSERT_GT(line, 0);
+        lines[line].replace(QStringLiteral("= ") + from, QStringLiteral("= ") + to);
+    }
+    const QString file = folder.filePath(QStringLiteral("FarAddresses.brelm"));
+    ASSERT_TRUE(TextFile::WriteLines(file, lines));
+    Start();
+    ASSERT_NO_FATAL_FAILURE(Open(file));
+    ASSERT_NO_FATAL_FAILURE(ChooseFirstObjects());
+    const QStringList faults = Walk();
+    EXPECT_EQ(faults, QStringList());
+    // The walk met both titles on the zones sheet.
+    const TKovGeneralGrid *zones = window->ListEditorFrame(sm_ZoneList)->KovGeneralGridGlobal();
+    QStringList titles;
+    for (int c = 0; c < zones->ColCount(); ++c)
+        titles << zones->Cell(c, 0);
+    EXPECT_TRUE(titles.contains(QStringLiteral("N65")) && titles.contains(QStringLiteral("N66")))
+        << titles.join(',').toStdString();
 }
 
 TEST_F(WindowLayout, EveryPageOfANewSiteIsReadable)
