@@ -11,6 +11,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMap>
+#include <QPointer>
+#include <QSet>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -21,6 +23,8 @@
 #include <QTest>
 #include <QTextDocument>
 #include <QToolButton>
+
+#include <functional>
 
 namespace LayoutCheck {
 namespace {
@@ -329,37 +333,73 @@ void Visit(const QWidget *pWidget, QStringList &pFaults)
     }
 }
 
-// The tab widgets below pScope that no other tab widget below pScope holds.
-QList<QTabWidget *> OuterTabWidgets(QWidget *pScope)
+// The widgets of type T below pScope that no tab widget below pScope holds: the tab widgets
+// of the page, or its tab strips of their own (a node's, a loop's: tabs that choose what the
+// page shows rather than a page).
+template <class T>
+QList<T *> Outer(QWidget *pScope)
 {
-    QList<QTabWidget *> found;
+    QList<T *> found;
     for (QObject *object : pScope->children()) {
         auto *child = qobject_cast<QWidget *>(object);
         if (!child || child->isWindow())
             continue;
-        if (auto *tabs = qobject_cast<QTabWidget *>(child))
-            found << tabs;
-        else
-            found << OuterTabWidgets(child);
+        if (auto *one = qobject_cast<T *>(child))
+            found << one;
+        else if (!qobject_cast<QTabWidget *>(child))
+            found << Outer<T>(child);
     }
     return found;
 }
 
-void Choose(QTabWidget *pTabs, int pIndex)
+// A person clicks the tab (scrolling the strip to it first); a strip that shows no tab
+// leaves only code to reach it (and is a fault of its own), as does a caption two tabs share.
+void Choose(QTabBar *pBar, int pIndex, const std::function<void(int)> &pByCode)
 {
-    // A person clicks the tab (scrolling the strip to it first); a strip that shows no tab
-    // leaves only code to reach it (and is a fault of its own).
-    QTabBar *bar = pTabs->tabBar();
-    if (!WindowUser::OnScreen(bar) || !WindowUser::ClickTab(bar, pTabs->tabText(pIndex)))
-        pTabs->setCurrentIndex(pIndex);
+    const QString caption = pBar->tabText(pIndex);
+    int alike = 0;
+    for (int i = 0; i < pBar->count(); ++i)
+        alike += pBar->tabText(i) == caption ? 1 : 0;
+    if (alike != 1 || !WindowUser::OnScreen(pBar) || !WindowUser::ClickTab(pBar, caption) ||
+        pBar->currentIndex() != pIndex)
+        pByCode(pIndex);
     WindowUser::Settle();
 }
 
+void Choose(QTabWidget *pTabs, int pIndex)
+{
+    Choose(pTabs->tabBar(), pIndex, [pTabs](int pTab) { pTabs->setCurrentIndex(pTab); });
+}
+
+QString Joined(const QString &pPath, const QString &pCaption)
+{
+    return pPath.isEmpty() ? pCaption : pPath + QLatin1Char('/') + pCaption;
+}
+
 void Walk(QWidget *pWindow, QWidget *pScope, const QString &pPath, QMap<QString, QString> &pFaults,
-          QStringList &pOrder)
+          QStringList &pOrder, QSet<const QTabBar *> pChosen = {})
 {
     auto *own = qobject_cast<QTabWidget *>(pScope);
-    const QList<QTabWidget *> tabWidgets = own && own != pWindow ? QList<QTabWidget *>{own} : OuterTabWidgets(pScope);
+    // Each tab of a strip of its own, the rest of the page walked under each.
+    if (!own || own == pWindow)
+        for (QTabBar *found : Outer<QTabBar>(pScope)) {
+            const QPointer<QTabBar> bar = found;
+            if (pChosen.contains(bar) || !bar->isVisible() || bar->count() < 2)
+                continue;
+            pChosen.insert(bar);
+            const int kept = bar->currentIndex();
+            for (int i = 0; bar && i < bar->count(); ++i) {
+                if (!bar->isTabVisible(i) || !bar->isTabEnabled(i))
+                    continue;
+                const QString caption = bar->tabText(i);
+                Choose(bar, i, [&bar](int pTab) { bar->setCurrentIndex(pTab); });
+                Walk(pWindow, pScope, Joined(pPath, caption), pFaults, pOrder, pChosen);
+            }
+            if (bar && kept >= 0 && kept < bar->count())
+                Choose(bar, kept, [&bar](int pTab) { bar->setCurrentIndex(pTab); });
+            return;
+        }
+    const QList<QTabWidget *> tabWidgets = own && own != pWindow ? QList<QTabWidget *>{own} : Outer<QTabWidget>(pScope);
     bool walked = false;
     for (QTabWidget *tabs : tabWidgets) {
         if (!tabs->isVisible())
@@ -370,8 +410,7 @@ void Walk(QWidget *pWindow, QWidget *pScope, const QString &pPath, QMap<QString,
                 continue;
             Choose(tabs, i);
             walked = true;
-            const QString path = pPath.isEmpty() ? tabs->tabText(i) : pPath + QLatin1Char('/') + tabs->tabText(i);
-            Walk(pWindow, tabs->widget(i), path, pFaults, pOrder);
+            Walk(pWindow, tabs->widget(i), Joined(pPath, tabs->tabText(i)), pFaults, pOrder, pChosen);
         }
         if (kept >= 0)
             Choose(tabs, kept);

@@ -15,8 +15,10 @@ namespace LayoutCheck {
 QStringList Faults(QWidget *pWindow);
 
 // Every page and sheet of the window, as a person opens them: each tab of every tab widget
-// shown, nested tab widgets in turn, is clicked and the window checked. Each fault is
-// listed once, after the tab path where it showed first ("Node View/Loops: ...").
+// shown, nested tab widgets in turn, is clicked and the window checked; a tab strip of its
+// own (a node's, a loop's, a mode's) has each of its tabs clicked and the rest of its page
+// walked under each. Each fault is listed once, after the tab path where it showed first
+// ("Node View/[3]East Wing/Loops/Loop 2: ...").
 QStringList WalkPages(QWidget *pWindow);
 
 } // namespace LayoutCheck

@@ -4,6 +4,7 @@
 #include "MainWindowFixture.h"
 #include "common/WindowUser.h"
 
+#include "App/DevicePage/FrameLoopDevices.h"
 #include "App/Frames/FormLoadErrors.h"
 #include "App/Frames/FrameGlobalObjectEditor.h"
 #include "Lib/Controls/KovGeneralGrid.h"
@@ -242,6 +243,19 @@ TEST_F(WindowLayout, EveryPageOfTheFixtureSiteIsReadable)
 {
     Start(site);
     ASSERT_NO_FATAL_FAILURE(ChooseFirstObjects());
+    EXPECT_EQ(Walk(), QStringList());
+    // Again with the devices' properties beside the device grids in place of the palette.
+    ASSERT_TRUE(WindowUser::ClickTab(window->PageControlMain(), QStringLiteral("Node View")));
+    ASSERT_TRUE(WindowUser::ClickTab(window->PageControlPanelView(), QStringLiteral("Loops")));
+    QAbstractButton *edit = WindowUser::ShownButton(window.get(), QStringLiteral("Edit Devices"));
+    ASSERT_TRUE(edit && WindowUser::Click(edit));
+    // A device chosen on the first node's first loop, its properties shown.
+    ASSERT_TRUE(WindowUser::ClickTab(window->TabControlLoops(), QStringLiteral("Loop 1")));
+    TFrameLoopDevices *page = window->FrameLoopDevices();
+    TDeviceGrid *grid = page->DeviceGrid();
+    WindowUser::Sweep(grid->viewport(), grid->CellRectOf(1).center(), grid->CellRectOf(1).center());
+    ASSERT_TRUE(WindowUser::OnScreen(page->PanelDeviceProperties()));
+    ASSERT_FALSE(page->SubDeviceTypeEditor()->text().isEmpty());
     EXPECT_EQ(Walk(), QStringList());
     EXPECT_TRUE(messages.isEmpty()) << TestSupport::Joined(messages).toStdString();
 }
