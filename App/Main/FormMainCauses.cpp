@@ -8,8 +8,10 @@
 #include "Platform/ImageList.h"
 
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QScreen>
 #include <QSplitter>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -82,8 +84,14 @@ QWidget *TFormMain::BuildCauseAndEffectsPage()
     };
     addButtons("Adding", cAddingButtons);
     addButtons("Editing", cEditingButtons);
-    splitter->setStretchFactor(0, 2);
+    // Half the page for the selected entry's rows, so that their captions and the names on
+    // their buttons are read whole beside each other.
+    splitter->setStretchFactor(0, 1);
     splitter->setStretchFactor(1, 1);
+    // Equal shares at the start (the splitter scales them to its width).
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const int share = screen ? screen->availableSize().width() : fontMetrics().averageCharWidth() * 80;
+    splitter->setSizes({share, share});
 
     fFrameCETreeErrors = new TFrameErrorList(page);
     layout->addWidget(fFrameCETreeErrors);

@@ -71,17 +71,19 @@ int TKovVariableEditor::CaptionWidth() const
 QRect TKovVariableEditor::ControlRect() const
 {
     int left = EditorLeft();
-    int width = EditorWidth();
+    const int end = left + EditorWidth();
+    const int captionEnd = TextLeft() + CaptionWidth() + Gap();
+    // A button's caption (the name of what it chose) is read whole: the button reaches into
+    // the caption's half of the row, as far as the caption ends.
+    if (fEditor && EditorAsButton())
+        left = std::min(left, std::max(end - fEditor->sizeHint().width(), captionEnd));
     // The caption is read whole: a long one moves the control to its right, as far as the
     // control keeps its least width (beyond that the caption wraps).
-    const int captionEnd = TextLeft() + CaptionWidth() + Gap();
     if (captionEnd > left) {
-        const int end = left + width;
         const int least = fEditor ? fEditor->minimumSizeHint().width() : 0;
         left = std::max(left, std::min(captionEnd, end - least));
-        width = end - left;
     }
-    return QRect(left, fTop, width, fHeight);
+    return QRect(left, fTop, end - left, fHeight);
 }
 
 int TKovVariableEditor::Right() const
@@ -239,6 +241,11 @@ void TKovVariableEditor::SetText(const QString &pText)
         return;
     const QScopedValueRollback<bool> guard(fSetting, true);
     ShowText(pText);
+    // A button's width follows its caption.
+    if (EditorAsButton()) {
+        PlaceControl();
+        PlaceLabel();
+    }
 }
 
 void TKovVariableEditor::ControlChanged()

@@ -26,6 +26,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -381,6 +382,31 @@ TEST_F(WindowLayout, PanelColumnsOfTwoDigitAddressesAreTitledInFull)
         titles << zones->Cell(c, 0);
     EXPECT_TRUE(titles.contains(QStringLiteral("N65")) && titles.contains(QStringLiteral("N66")))
         << titles.join(',').toStdString();
+}
+
+// Each entry of the cause-and-effect tree chosen with the mouse shows its own rows of
+// properties ("Selected Item"): every kind of entry of the fixture's tree is readable.
+TEST_F(WindowLayout, EveryEntryOfTheCauseAndEffectTreeIsReadable)
+{
+    Start(site);
+    ASSERT_TRUE(WindowUser::ClickTab(window->PageControlMain(), QStringLiteral("Cause and Effects")));
+    auto *tree = WindowUser::Shown<QTreeWidget>(window.get(), QStringLiteral("TreeView1"));
+    ASSERT_TRUE(tree);
+    tree->expandAll();
+    QStringList faults;
+    int entries = 0;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        tree->scrollToItem(*it);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(*it).center());
+        WindowUser::Settle();
+        EXPECT_EQ(tree->currentItem(), *it) << (*it)->text(0).toStdString();
+        ++entries;
+        for (const QString &fault : LayoutCheck::Faults(window.get()))
+            faults << (*it)->text(0) + QStringLiteral(": ") + fault;
+    }
+    EXPECT_GE(entries, 3);
+    EXPECT_EQ(faults, QStringList());
+    EXPECT_TRUE(messages.isEmpty()) << TestSupport::Joined(messages).toStdString();
 }
 
 TEST_F(WindowLayout, EveryPageOfANewSiteIsReadable)

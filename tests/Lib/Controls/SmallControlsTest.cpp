@@ -83,6 +83,30 @@ TEST(VariableEditorList, ReadsEveryCaptionWholeBesideItsControl)
     EXPECT_FALSE(rows[2]->Label()->wordWrap()) << "room enough for the caption on one line";
 }
 
+// A button row shows the name it was given whole: the button reaches into the caption's
+// half of the row as far as the caption leaves room, each time its text changes.
+TEST(VariableEditorList, AButtonShowsItsNameWholeBesideItsCaption)
+{
+    TKovVariableEditorList list;
+    TKovVariableEditor *row = list.Add(vesButton);
+    row->SetLabelText(QStringLiteral("Zone"));
+    list.resize(list.fontMetrics().averageCharWidth() * 60, list.fontMetrics().height() * 10);
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    const QWidget *button = row->Editor();
+    for (const QString &name : {QStringLiteral("A"), QStringLiteral("Reception and plant room inputs"),
+                                QStringLiteral("B")}) {
+        row->SetText(name);
+        SCOPED_TRACE(name.toStdString());
+        const int captionEnd = row->Label()->x() + row->Label()->sizeHint().width();
+        const int wanted = std::min(button->sizeHint().width(), row->EditorLeft() + row->EditorWidth() - captionEnd);
+        EXPECT_GE(button->width(), wanted);
+        EXPECT_GE(button->width(), row->EditorWidth()) << "never narrower than its half";
+        EXPECT_FALSE(row->Label()->geometry().intersects(button->geometry()));
+        EXPECT_GE(row->Label()->width(), row->Label()->sizeHint().width());
+    }
+}
+
 TEST(VariableEditor, ChangingTheStyleKeepsTheText)
 {
     TKovVariableEditorList list;
