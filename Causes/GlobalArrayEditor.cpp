@@ -268,8 +268,39 @@ void tBrelmGlobalArray::ShowPanelNames()
     }
 }
 
+bool tBrelmGlobalArray::GridDeferred() const
+{
+    if (LoadingFromFile() || AmUndoing() || AmRedoing())
+        return true;
+    const tBrelmFile *site = BrelmFile();
+    return site && site->BulkChange();
+}
+
+bool tBrelmGlobalArray::DeferGrid()
+{
+    if (!fEditor || !GridDeferred())
+        return false;
+    fGridBehind = true;
+    return true;
+}
+
+void tBrelmGlobalArray::CompleteUndoing()
+{
+    tKovObjectArray::CompleteUndoing();
+    if (fGridBehind)
+        ShowEditors();
+}
+
+void tBrelmGlobalArray::CompleteRedoing()
+{
+    tKovObjectArray::CompleteRedoing();
+    if (fGridBehind)
+        ShowEditors();
+}
+
 void tBrelmGlobalArray::ShowEditors()
 {
+    fGridBehind = false;
     ShowMainEditor();
     ShowPanelNames();
     if (tBrelmGlobalObject *active = ActiveChildObject())
@@ -287,7 +318,7 @@ void tBrelmGlobalArray::UpdateEditors()
 {
     if (!fEditor)
         return;
-    if (fEditor->ColCount() != PanelCount() + cFirstPanelCol || fEditor->RowCount() != Count() + 2)
+    if (fGridBehind || fEditor->ColCount() != PanelCount() + cFirstPanelCol || fEditor->RowCount() != Count() + 2)
         ShowEditors();
     else if (tBrelmGlobalObject *active = ActiveChildObject())
         active->RefreshEditors();
@@ -341,7 +372,7 @@ void tBrelmGlobalArray::CheckErrors()
 
 void tBrelmGlobalArray::NameChanged(tBrelmGlobalObject *pObject)
 {
-    if (!fEditor)
+    if (!fEditor || DeferGrid())
         return;
     const int row = IndexOf(pObject) + 1;
     if (row >= 1)
@@ -350,7 +381,7 @@ void tBrelmGlobalArray::NameChanged(tBrelmGlobalObject *pObject)
 
 void tBrelmGlobalArray::IDChanged(tBrelmGlobalObject *pObject)
 {
-    if (!fEditor)
+    if (!fEditor || DeferGrid())
         return;
     const int row = IndexOf(pObject) + 1;
     if (row >= 1)
@@ -387,7 +418,7 @@ void tBrelmGlobalArray::IDChanged(int pLine, const QString &pFrom, const QString
 
 void tBrelmGlobalArray::UpdateRegistration(tBrelmGlobalObject *pObject)
 {
-    if (!fEditor)
+    if (!fEditor || DeferGrid())
         return;
     const int row = IndexOf(pObject) + 1;
     if (row < 1)

@@ -69,16 +69,20 @@ void tBrelmGlobalObject::MakeChildren()
     // The list's grid follows; the handlers run once as they are set, so every child must
     // be there by then.
     fName->SetOnChange([this](tKovBaseProperty *) {
-        if (tBrelmGlobalArray *list = OwnerAsBrelmGlobalArray())
+        if (tBrelmGlobalArray *list = OwnerAsBrelmGlobalArray()) {
+            list->IndexNameChange(this);
             list->NameChanged(this);
+        }
         NameChanged();
         // Another page that shows the name (a selected tree node) follows.
         if (fOnNameEditorChange)
             fOnNameEditorChange(this);
     });
     fID->SetOnChange([this](tKovBaseProperty *) {
-        if (tBrelmGlobalArray *list = OwnerAsBrelmGlobalArray())
+        if (tBrelmGlobalArray *list = OwnerAsBrelmGlobalArray()) {
+            list->IndexIDChange(this);
             list->IDChanged(this);
+        }
     });
     fNodesWhereUsed->SetWhereUsedRegistrationChanged([this](tBrelmNode *, bool) {
         if (tBrelmGlobalArray *list = OwnerAsBrelmGlobalArray())
@@ -283,6 +287,20 @@ void tBrelmGlobalObject::Clear()
     }
 }
 
+void tBrelmGlobalObject::RemoveInterest()
+{
+    if (const tBrelmGlobalArray *list = OwnerAsBrelmGlobalArray())
+        list->DropIDIndex();
+    tKovCompoundProperty::RemoveInterest();
+}
+
+void tBrelmGlobalObject::ReinstateInterest()
+{
+    if (const tBrelmGlobalArray *list = OwnerAsBrelmGlobalArray())
+        list->DropIDIndex();
+    tKovCompoundProperty::ReinstateInterest();
+}
+
 void tBrelmGlobalObject::AfterLoad()
 {
     tKovCompoundProperty::AfterLoad();
@@ -392,12 +410,118 @@ tBrelmGlobalObject *tBrelmGlobalArray::GetGlobalObject(int i) const
     return dynamic_cast<tBrelmGlobalObject *>(GetItem(i));
 }
 
+// ---------------------------------------------------------------------------------
+// The ID index
+
+void tBrelmGlobalArray::CountID(tBrelmGlobalObject *pObject) const
+{
+    const int id = pObject->IDValue();
+    pObject->fIndexedID = id;
+    pObject->fIndexGeneration = fIndexGeneration;
+    tIDEntry &entry = fIDs[id];
+    ++entry.Count;
+    entry.Object = pObject;
+    pObject->fIndexedNameKey = GlobalNameKey(pObject->Name());
+    ++fNameKeys[pObject->fIndexedNameKey];
+}
+
+void tBrelmGlobalArray::UncountID(int pID) const
+{
+    const auto entry = fIDs.find(pID);
+    if (entry == fIDs.end())
+        return;
+    if (--entry->second.Count <= 0) {
+        fIDs.erase(entry);
+        fFreeFrom = std::min(fFreeFrom, pID);
+    } else {
+        entry->second.Object = nullptr; // the one left is found by a pass
+    }
+}
+
+void tBrelmGlobalArray::EnsureIDIndex() const
+{
+    const int count = Count();
+    // Objects added at the end since the last count are counted on; after anything else the
+    // list is counted afresh.
+    const bool extends = fIndexedCount >= 0 && count >= fIndexedCount &&
+                         (fIndexedCount == 0 || Children()->GetItem(fIndexedCount - 1) == fLastIndexed);
+    if (extends && count == fIndexedCount)
+        return;
+    int from = fIndexedCount;
+    if (!extends) {
+        fIDs.clear();
+        fNameKeys.clear();
+        ++fIndexGeneration;
+        fFreeFrom = std::max(MinLegalAddress(), 0);
+        from = 0;
+    }
+    for (int i = from; i < count; ++i)
+        if (auto *object = dynamic_cast<tBrelmGlobalObject *>(Children()->GetItem(i)))
+            CountID(object);
+    fIndexedCount = count;
+    fLastIndexed = count > 0 ? Children()->GetItem(count - 1) : nullptr;
+}
+
+void tBrelmGlobalArray::IndexIDChange(tBrelmGlobalObject *pObject) const
+{
+    // An object not counted yet is counted with its ID of then.
+    if (fIndexedCount < 0 || pObject->fIndexGeneration != fIndexGeneration)
+        return;
+    const int id = pObject->IDValue();
+    if (id == pObject->fIndexedID)
+        return;
+    UncountID(pObject->fIndexedID);
+    UncountName(pObject->fIndexedNameKey);
+    pObject->fIndexGeneration = -1;
+    CountID(pObject);
+}
+
+void tBrelmGlobalArray::UncountName(const QString &pKey) const
+{
+    const auto entry = fNameKeys.find(pKey);
+    if (entry != fNameKeys.end() && --entry.value() <= 0)
+        fNameKeys.erase(entry);
+}
+
+void tBrelmGlobalArray::IndexNameChange(tBrelmGlobalObject *pObject) const
+{
+    if (fIndexedCount < 0 || pObject->fIndexGeneration != fIndexGeneration)
+        return;
+    QString key = GlobalNameKey(pObject->Name());
+    if (key == pObject->fIndexedNameKey)
+        return;
+    UncountName(pObject->fIndexedNameKey);
+    ++fNameKeys[key];
+    pObject->fIndexedNameKey = std::move(key);
+}
+
+int tBrelmGlobalArray::IDCount(int pID) const
+{
+    EnsureIDIndex();
+    const auto entry = fIDs.find(pID);
+    return entry == fIDs.end() ? 0 : entry->second.Count;
+}
+
+std::vector<tBrelmGlobalObject *> tBrelmGlobalArray::ObjectsWithID(int pID) const
+{
+    EnsureIDIndex();
+    const auto entry = fIDs.find(pID);
+    if (entry == fIDs.end())
+        return {};
+    if (entry->second.Count == 1 && entry->second.Object)
+        return {entry->second.Object};
+    std::vector<tBrelmGlobalObject *> objects;
+    for (int i = 0; i < Count() && int(objects.size()) < entry->second.Count; ++i)
+        if (auto *object = dynamic_cast<tBrelmGlobalObject *>(Children()->GetItem(i));
+            object && object->fIndexGeneration == fIndexGeneration && object->fIndexedID == pID)
+            objects.push_back(object);
+    return objects;
+}
+
 tBrelmGlobalObject *tBrelmGlobalArray::ObjectWithID(int pID) const
 {
-    for (int i = 0; i < Count(); ++i)
-        if (tBrelmGlobalObject *object = GetGlobalObject(i); object && object->IDValue() == pID)
-            return object;
-    return nullptr;
+    const std::vector<tBrelmGlobalObject *> objects = ObjectsWithID(pID);
+    return objects.empty() ? nullptr : objects.front();
 }
 
 tBrelmGlobalObject *tBrelmGlobalArray::ObjectWithName(const QString &pName) const
@@ -414,9 +538,8 @@ template <class U>
 tBrelmGlobalObject *FindOrCreateWhere(tBrelmGlobalArray &pList, int pID, const QString &pName, bool pOverideName,
                                       U pUsed, const QList<tBrelmNode *> &pNodes)
 {
-    for (int i = 0; i < pList.Count(); ++i) {
-        tBrelmGlobalObject *object = pList.GetGlobalObject(i);
-        if (!object || object->IDValue() != pID || !pUsed(object))
+    for (tBrelmGlobalObject *object : pList.ObjectsWithID(pID)) {
+        if (!pUsed(object))
             continue;
         if (pOverideName && !pName.isEmpty())
             object->SetName(pName);
@@ -464,14 +587,24 @@ tBrelmGlobalObject *tBrelmGlobalArray::FindOrCreate(int pID, const QString &pNam
 
 int tBrelmGlobalArray::FreeID(const tBrelmGlobalObject *pExcept) const
 {
-    tRVXList taken;
-    for (int i = 0; i < Count(); ++i)
-        if (const tBrelmGlobalObject *object = GetGlobalObject(i); object && object != pExcept)
-            taken.Include(object->IDValue());
+    EnsureIDIndex();
+    const int lower = std::max(MinLegalAddress(), 0);
     const int upper = UpperLegalAddress();
-    for (int id = std::max(MinLegalAddress(), 0); id <= upper; ++id)
-        if (!taken.Contains(id))
-            return id;
+    // pExcept's own ID is free when no other object holds it.
+    const bool counted = pExcept && pExcept->Owner() == this && pExcept->fIndexGeneration == fIndexGeneration;
+    const int own = counted ? pExcept->fIndexedID : lower - 1;
+    const auto heldByOthers = [&](int pID) {
+        const auto entry = fIDs.find(pID);
+        const int count = entry == fIDs.end() ? 0 : entry->second.Count;
+        return count - (pID == own ? 1 : 0) > 0;
+    };
+    fFreeFrom = std::max(fFreeFrom, lower);
+    if (own >= lower && own < fFreeFrom && own <= upper && !heldByOthers(own))
+        return own;
+    // Every ID below fFreeFrom is held: the search goes on from there.
+    for (; fFreeFrom <= upper; ++fFreeFrom)
+        if (!heldByOthers(fFreeFrom))
+            return fFreeFrom;
     return -1;
 }
 
@@ -487,21 +620,20 @@ bool tBrelmGlobalArray::FreeIDLeft() const
 
 bool tBrelmGlobalArray::DuplicateName(const tBrelmGlobalObject *pGlobalObject) const
 {
+    EnsureIDIndex();
     const QString key = GlobalNameKey(pGlobalObject->Name());
-    for (int i = 0; i < Count(); ++i)
-        if (const tBrelmGlobalObject *other = GetGlobalObject(i);
-            other && other != pGlobalObject && GlobalNameKey(other->Name()) == key)
-            return true;
-    return false;
+    const bool counted = pGlobalObject->Owner() == this && pGlobalObject->fIndexGeneration == fIndexGeneration &&
+                         pGlobalObject->fIndexedNameKey == key;
+    return fNameKeys.value(key) - (counted ? 1 : 0) > 0;
 }
 
 bool tBrelmGlobalArray::DuplicateID(const tBrelmGlobalObject *pGlobalObject) const
 {
     const int id = pGlobalObject->IDValue();
-    for (int i = 0; i < Count(); ++i)
-        if (const tBrelmGlobalObject *other = GetGlobalObject(i);
-            other && other != pGlobalObject && other->IDValue() == id &&
-            other->NodesWhereUsed()->SharesNodes(pGlobalObject->NodesWhereUsed()))
+    if (IDCount(id) < 2)
+        return false;
+    for (const tBrelmGlobalObject *other : ObjectsWithID(id))
+        if (other != pGlobalObject && other->NodesWhereUsed()->SharesNodes(pGlobalObject->NodesWhereUsed()))
             return true;
     return false;
 }
@@ -649,6 +781,7 @@ void tBrelmGlobalArray::SortByName()
         return left->Name().compare(right->Name(), Qt::CaseInsensitive) < 0;
     });
     Reindex();
+    DropIDIndex();
 }
 
 void tBrelmGlobalArray::SortByID()
@@ -660,6 +793,7 @@ void tBrelmGlobalArray::SortByID()
                static_cast<const tBrelmGlobalObject *>(pRight)->IDValue();
     });
     Reindex();
+    DropIDIndex();
 }
 
 tBrelmGlobalObject *tBrelmGlobalArray::NewObject()
@@ -681,8 +815,9 @@ int tBrelmGlobalArray::AddObject(const QString &pName, bool pNameLoadable)
         object->NameProperty()->SetLoadable(pNameLoadable);
         index = IndexOf(object);
     }
-    // A block addition shows the grid once, when the block is complete.
-    if (!BlockAddActive())
+    // A block addition shows the grid once, when the block is complete; a deferred grid
+    // when its work is over.
+    if (!BlockAddActive() && !DeferGrid())
         ShowEditors();
     return index;
 }
@@ -762,6 +897,20 @@ void tBrelmGlobalArray::ApplyActiveChild(int pIndex)
     ShowActiveRow();
 }
 
+void tBrelmGlobalArray::Undo(tKovFileUndoAction pUndoAction, const QString &pUndoString)
+{
+    DropIDIndex();
+    tKovObjectArray::Undo(pUndoAction, pUndoString);
+    DropIDIndex();
+}
+
+void tBrelmGlobalArray::Redo(tKovFileUndoAction pUndoAction, const QString &pUndoString)
+{
+    DropIDIndex();
+    tKovObjectArray::Redo(pUndoAction, pUndoString);
+    DropIDIndex();
+}
+
 bool tBrelmGlobalArray::Load(const QStringList &pFile, int &pLine, bool pAllowUndo, bool pIsDirty,
                              tErrorList *pErrors)
 {
@@ -804,6 +953,8 @@ void tBrelmGlobalArray::AfterLoad()
                                QString::number(illegal - cNamed) + QLatin1Char(' ') + Translate(QStringLiteral("more")),
                            this);
     }
+    if (fGridBehind)
+        ShowEditors();
     ReleaseEditedObject();
     BindEditedObject();
     ShowActiveRow();

@@ -20,9 +20,11 @@
 #include "Lib/Controls/KovVariableEditor.h"
 #include "Platform/DrawGrid.h"
 
+#include <QHash>
 #include <QMetaObject>
 #include <QPointer>
 #include <QTreeWidget>
+#include <unordered_map>
 #include <vector>
 
 class TFrameErrorList;
@@ -237,6 +239,10 @@ public:
     // Resolves a pending disablement of a share import, then forgets it; an object with
     // none keeps its trigger.
     void AfterLoad() override;
+    // Leaving or coming back into the list (deletion and its undo): the list counts its IDs
+    // again.
+    void RemoveInterest() override;
+    void ReinstateInterest() override;
 
 protected:
     // After every change of the name (the list's grid has followed).
@@ -290,6 +296,13 @@ private:
     // The disablement rows on the property page and on the second page.
     QPointer<TKovVariableEditor> fDisablementEditors[2];
     QPointer<QTreeWidget> fWhereUsedEditor;
+    friend class tBrelmGlobalArray;
+    // The ID under which the owning list's ID index counts the object, and the index's
+    // generation it was counted in (another generation: not counted).
+    int fIndexedID = 0;
+    int fIndexGeneration = -1;
+    // The name key (GlobalNameKey) under which the index counts the object.
+    QString fIndexedNameKey;
 };
 
 class tBrelmGlobalArray : public tKovObjectArray,
@@ -347,6 +360,9 @@ public:
     // one is valid on the nodes of those addresses).
     tBrelmGlobalObject *FindOrCreate(int pID, const QString &pName, bool pOverideName, const QStringList &pNodes,
                                      int pStartIndex);
+    // How many objects have that stored ID, and those objects in list order.
+    int IDCount(int pID) const;
+    std::vector<tBrelmGlobalObject *> ObjectsWithID(int pID) const;
     // The lowest legal ID that no object has; 0 when all are taken.
     int NextFreeID() const;
     // Whether a legal ID is left for a new object.
@@ -475,6 +491,9 @@ public:
     void IDChanged(int pLine, const QString &pFrom, const QString &pTo);
     // The object's panel cells show its panels again.
     void UpdateRegistration(tBrelmGlobalObject *pObject);
+    // While the document is read, records are imported, changes are replayed or the site is
+    // emptied, the grid does not follow each object: it is shown once when the work is over.
+    bool GridDeferred() const;
     // Selection marks of the grid rows (1 .. Count).
     void SelectRow(int pRow);
     void DeselectRow(int pRow);
@@ -500,9 +519,16 @@ public:
     void RefreshEditor() override;
     void OnCompleteUndo() override { ShowEditors(); }
     void OnCompleteRedo() override { ShowEditors(); }
+    // A grid that did not follow the replayed changes is shown again.
+    void CompleteUndoing() override;
+    void CompleteRedoing() override;
     void ApplyActiveChild(int pIndex) override;
     // A document's "Max" makes no more objects than ObjectCap, with an entry.
     void SetMax(int M) override;
+    // Replayed changes may bring objects back or put them in another order: the ID index
+    // is counted again.
+    void Undo(tKovFileUndoAction pUndoAction, const QString &pUndoString) override;
+    void Redo(tKovFileUndoAction pUndoAction, const QString &pUndoString) override;
     // The list takes part in the document's after-load pass.
     bool Load(const QStringList &pFile, int &pLine, bool pAllowUndo, bool pIsDirty, tErrorList *pErrors) override;
     // An object read with an ID outside the legal range is listed.
@@ -554,6 +580,33 @@ private:
     int FreeID(const tBrelmGlobalObject *pExcept) const;
     friend class tBrelmGlobalObject;
 
+    // --- the ID index: how many objects hold each stored ID, so that look-ups and the
+    // search for a free ID cost no pass over the list. It follows an object's ID changes and
+    // objects added at the end; anything else (a deletion, its undo, a sort) drops it, and
+    // it is counted again at the next look-up.
+    struct tIDEntry {
+        int Count = 0;
+        // The object that joined the ID last (it is the only one while Count is 1).
+        tBrelmGlobalObject *Object = nullptr;
+    };
+    // The index counts every object of the list.
+    void EnsureIDIndex() const;
+    void DropIDIndex() const { fIndexedCount = -1; }
+    void CountID(tBrelmGlobalObject *pObject) const;
+    void UncountID(int pID) const;
+    void UncountName(const QString &pKey) const;
+    // An object's ID or name changed: the index follows.
+    void IndexIDChange(tBrelmGlobalObject *pObject) const;
+    void IndexNameChange(tBrelmGlobalObject *pObject) const;
+    mutable std::unordered_map<int, tIDEntry> fIDs;
+    // How many objects have each name key.
+    mutable QHash<QString, int> fNameKeys;
+    mutable int fIndexedCount = -1; // the objects counted, from the first; -1: no index
+    mutable const tKovBaseProperty *fLastIndexed = nullptr;
+    mutable int fIndexGeneration = 0;
+    // Every legal ID below it is held (the free-ID search starts there).
+    mutable int fFreeFrom = 0;
+
     const tBrelmGlobalListKind &fKind;
     QPointer<TKovGeneralGrid> fEditor;
     QPointer<TKovGeneralGrid> fPanelEditor;
@@ -572,6 +625,10 @@ private:
     bool fErrorFrameVisible = false;
     // Set while the grid's current cell moves by code or a cell selection is handled.
     bool fMovingRow = false;
+    // The grid passed over a change while deferred (GridDeferred).
+    bool fGridBehind = false;
+    // Whether the grid is deferred now; if so it is marked behind.
+    bool DeferGrid();
     TWeakRef<tBrelmGlobalObject> fRestrictionObject;
     int fBlockAddActiveCount = 0;
     // The objects that the node of the running share import held before it.

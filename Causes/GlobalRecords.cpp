@@ -124,10 +124,11 @@ tBrelmNode *tBrelmGlobalArray::SharePanelNode(int pNumber) const
 
 tBrelmGlobalObject *tBrelmGlobalArray::ObjectWithIDOn(int pID, const tBrelmNode *pNode) const
 {
-    for (int i = 0; i < Count(); ++i)
-        if (tBrelmGlobalObject *object = GetGlobalObject(i); object->IDValue() == pID && object->ValidOnPanel(pNode))
+    const std::vector<tBrelmGlobalObject *> objects = ObjectsWithID(pID);
+    for (tBrelmGlobalObject *object : objects)
+        if (object->ValidOnPanel(pNode))
             return object;
-    return ObjectWithID(pID);
+    return objects.empty() ? nullptr : objects.front();
 }
 
 void tBrelmGlobalArray::ExportConfigFile(const tBrelmNode *pPanel, QStringList &pStrings) const
@@ -203,10 +204,9 @@ void tBrelmGlobalArray::ImportShareData(tBrelmNode *pNode, const tInfiniteString
             break;
         }
     tBrelmGlobalObject *unused = nullptr;
-    for (int i = 0; i < Count() && !object; ++i) {
-        tBrelmGlobalObject *candidate = GetGlobalObject(i);
-        if (candidate->IDValue() != id)
-            continue;
+    for (tBrelmGlobalObject *candidate : ObjectsWithID(id)) {
+        if (object)
+            break;
         if (candidate->ValidOnPanel(pNode) ||
             std::any_of(panels.cbegin(), panels.cend(),
                         [candidate](const tBrelmNode *pPanel) { return candidate->ValidOnPanel(pPanel); }))

@@ -11,6 +11,7 @@
 #include "Causes/Zones.h"
 #include "Comms/BrelmDiskFile.h"
 #include "Definitions/PgmCfg.h"
+#include "Lib/Property/Finally.h"
 #include "Lib/Property/UndoRedo.h"
 
 #include <QHash>
@@ -431,8 +432,24 @@ void tBrelmFile::ImportTextFile(const QStringList &pFile, int &pIndex, tErrorLis
     }
 }
 
+void tBrelmFile::InBulk(const std::function<void()> &pWork)
+{
+    ++fBulkChange;
+    KovWithFinish(pWork, [this] { --fBulkChange; });
+    if (fBulkChange == 0)
+        RefreshEditors();
+}
+
 bool tBrelmFile::ImportRecordSets(const QStringList &pLines, tErrorList *pErrors, TObject *pErrorObject,
                                   const std::function<void(tBrelmNode *pNode)> &pOnLogTaken)
+{
+    bool read = false;
+    InBulk([&] { read = ImportRecordSetsNow(pLines, pErrors, pErrorObject, pOnLogTaken); });
+    return read;
+}
+
+bool tBrelmFile::ImportRecordSetsNow(const QStringList &pLines, tErrorList *pErrors, TObject *pErrorObject,
+                                     const std::function<void(tBrelmNode *pNode)> &pOnLogTaken)
 {
     auto addError = [&](int pLine, const QString &pText) {
         if (pErrors)
@@ -617,9 +634,11 @@ int tPendingErrorFrames::Add(TFrameErrorList *pFrame)
 
 void tBrelmFile::Clear()
 {
-    tKovFileProperty::Clear();
-    fNodeList->SetMax(0);
-    fLogo->SetValue(QStringLiteral("Images\\Logo.gif"));
+    InBulk([this] {
+        tKovFileProperty::Clear();
+        fNodeList->SetMax(0);
+        fLogo->SetValue(QStringLiteral("Images\\Logo.gif"));
+    });
 }
 
 QString tBrelmFile::Translate(const QString &pVal) const

@@ -89,6 +89,9 @@ public:
     void SetClock(std::function<QDateTime()> pClock) { fClock = std::move(pClock); }
 
     tUndoRedo *UndoRedo() const { return fUndoRedo; }
+    // Set while an import or the emptying of the site changes many objects: the editors of
+    // the site-wide lists do not follow each change and are shown once at the end.
+    bool BulkChange() const { return fBulkChange > 0; }
     void SetUndoRedo(tUndoRedo *pUndoRedo) { fUndoRedo = pUndoRedo; }
     const TNotifyEvent &ShowOGTab() const { return fShowOGTab; }
     void SetShowOGTab(TNotifyEvent pHandler) { fShowOGTab = std::move(pHandler); }
@@ -291,6 +294,8 @@ private:
                                       tLoopFieldPointerTypeEnums Pages, tLoopFieldPointerTypeEnum &DefaultPage,
                                       const tSelectRestriction &pRestriction);
     // A selection of one kind of object: its caption, first page and pages.
+    bool ImportRecordSetsNow(const QStringList &pLines, tErrorList *pErrors, TObject *pErrorObject,
+                             const std::function<void(tBrelmNode *pNode)> &pOnLogTaken);
     tKovBaseProperty *SelectOfKind(const char *pCaption, tLoopFieldPointerTypeEnum pPage,
                                    tLoopFieldPointerTypeEnums pPages, bool pAllowCreate, tKovBaseProperty *CurrObject,
                                    const tSelectRestriction &pRestriction);
@@ -330,6 +335,9 @@ private:
     tErrorDblClick fOnErrorDblClick;
     tPendingErrorFrames fPendingErrorFrames;
     int fHighlightedErrors = 0;
+    int fBulkChange = 0;
+    // Runs pWork as a bulk change; the site's editors are refreshed once after it.
+    void InBulk(const std::function<void()> &pWork);
 
     // The tab of each kind in the running selection (-1: not offered), its restriction and
     // whether it may create objects.

@@ -111,8 +111,13 @@ void TFormLoadFile::OnLoadLine(int pLine, int pCount)
             move(parentWidget()->geometry().center() - rect().center());
         show();
     }
-    // Repaint during the read; user input waits, so that no other command starts mid-read.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // Repaint during the read, a few times a second (a pass of the event loop per line would
+    // cost more than reading the line); user input waits, so that no other command starts
+    // mid-read.
+    if (!fSincePaint.isValid() || fSincePaint.hasExpired(cPaintInterval) || pLine == pCount) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        fSincePaint.start();
+    }
 }
 
 void TFormLoadFile::TimerFinishTimer()

@@ -6,6 +6,7 @@
 #include "Lib/Controls/FileDialog.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QString>
 
 class QLabel;
@@ -62,6 +63,9 @@ private:
     QTimer *fTimerFinish;
     int fLastPercent = -1;
     int fCountdown = 0;
+    // Time since the window last repainted during the read.
+    static constexpr qint64 cPaintInterval = 40; // ms
+    QElapsedTimer fSincePaint;
 };
 
 class TFormChangeDefaultLogo : public QDialog {

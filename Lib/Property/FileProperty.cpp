@@ -85,6 +85,7 @@ tKovFileProperty::~tKovFileProperty()
     RemoveMenus();
     // The children still ask for their document while they go.
     fAfterLoadList.clear();
+    fAfterLoadPlaces.clear();
     Children()->FreeAll();
 }
 
@@ -149,12 +150,19 @@ void tKovFileProperty::CheckErrors(int &pErrorCount, int &pWarningCount, int &pH
 
 void tKovFileProperty::RegisterAfterLoadEntry(tKovBaseProperty *pObject)
 {
+    fAfterLoadPlaces.emplace(pObject, fAfterLoadList.size());
     fAfterLoadList.push_back(pObject);
 }
 
 void tKovFileProperty::UnRegisterAfterLoadEntry(tKovBaseProperty *pObject)
 {
-    fAfterLoadList.erase(std::remove(fAfterLoadList.begin(), fAfterLoadList.end(), pObject), fAfterLoadList.end());
+    // Every object that goes asks: most were never registered.
+    if (fAfterLoadPlaces.empty())
+        return;
+    const auto [first, last] = fAfterLoadPlaces.equal_range(pObject);
+    for (auto place = first; place != last; ++place)
+        fAfterLoadList[place->second] = nullptr;
+    fAfterLoadPlaces.erase(first, last);
 }
 
 void tKovFileProperty::ExecuteAfterLoadActions()
@@ -162,12 +170,14 @@ void tKovFileProperty::ExecuteAfterLoadActions()
     // Entries may register or unregister others while they run; each runs once.
     std::vector<tKovBaseProperty *> pending;
     pending.swap(fAfterLoadList);
+    fAfterLoadPlaces.clear();
     for (size_t i = 0; i < pending.size(); ++i) {
         tKovBaseProperty *entry = pending[i];
         if (entry)
             entry->DoAfterLoad();
     }
     fAfterLoadList.clear();
+    fAfterLoadPlaces.clear();
 }
 
 // ---------------------------------------------------------------------------------

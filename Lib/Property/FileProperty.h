@@ -10,6 +10,8 @@
 #include <QIcon>
 #include <QList>
 #include <QPointer>
+#include <unordered_map>
+#include <vector>
 
 class QAction;
 class QDialog;
@@ -276,7 +278,10 @@ private:
     TNotifyEvent fOnPrintPreview;
     bool fUsesEditMenu = true;
     bool fUsesUndoRedoMenu = true;
+    // The entries in the order registered (nullptr where one was taken off again) and where
+    // each object stands in it, so that taking one off costs no search.
     std::vector<tKovBaseProperty *> fAfterLoadList;
+    std::unordered_multimap<const tKovBaseProperty *, size_t> fAfterLoadPlaces;
     int fTemplateIndex = 0;
     QString fDefaultExtension;
     QString fTemplateExtension;

@@ -130,25 +130,43 @@ int tUndoRedo::Replay(tUndoRedoStack &pRecords, tUndoCountStack &pSteps, int pCo
     return result;
 }
 
+namespace {
+
+// A replay's grouping that recorded nothing leaves no step: the empty step on top goes when
+// the stack holds more than pCountBefore steps.
+void DropEmptyStep(tUndoCountStack &pSteps, int pCountBefore)
+{
+    if (pSteps.Count() > pCountBefore && pSteps.Peek().Count == 0)
+        pSteps.Pop();
+}
+
+} // namespace
+
 int tUndoRedo::Undo()
 {
+    if (!CanUndo())
+        return -1;
     int result = -1;
+    // The redo records of the replayed step, and those that the objects' completion makes
+    // when the replay ends, form one redo step.
+    const int steps = fRedoCountStack.Count();
+    const bool wasGrouped = fGroupRedoActive;
+    SetGroupRedoActive(true);
     SetUndoActive(true);
     KovWithFinish(
         [&] {
-            if (!CanUndo())
-                return;
             const int count = PopStep(fUndoCountStack);
-            // The redo records made while a step of several records is replayed form one step.
-            SetGroupRedoActive(count >= 2);
             TWeakRef<tKovBaseProperty> first, last;
             result = Replay(fUndoStack, fUndoCountStack, count, true, first, last);
             if (tKovBaseProperty *object = last.Get())
                 object->OnCompleteUndo();
         },
         [&] {
-            SetGroupRedoActive(false);
-            SetUndoActive(false);
+            KovWithFinish([&] { SetUndoActive(false); },
+                          [&] {
+                              SetGroupRedoActive(wasGrouped);
+                              DropEmptyStep(fRedoCountStack, steps);
+                          });
         });
     return result;
 }
@@ -158,27 +176,28 @@ int tUndoRedo::Redo()
     if (!CanRedo())
         return -1;
     int result = -1;
-    bool grouped = false;
     TWeakRef<tKovBaseProperty> first, last;
+    // The undo records of the replayed step, and those that the objects' completion makes
+    // when the replay ends, form one undo step: one user action stays one step after a redo.
+    const int steps = fUndoCountStack.Count();
+    SetGroupUndoActive(true);
     SetRedoActive(true);
     KovWithFinish(
         [&] {
             const int count = PopStep(fRedoCountStack);
-            // A single record forms its own step through the prepare and complete of its object.
-            if (count >= 2) {
-                SetGroupUndoActive(true);
-                grouped = true;
-            }
             result = Replay(fRedoStack, fRedoCountStack, count, false, first, last);
         },
         [&] {
-            if (grouped) {
-                grouped = false;
-                SetGroupUndoActive(false);
-            }
-            SetRedoActive(false);
-            if (tKovBaseProperty *object = first.Get())
-                object->OnCompleteRedo();
+            KovWithFinish(
+                [&] {
+                    SetRedoActive(false);
+                    if (tKovBaseProperty *object = first.Get())
+                        object->OnCompleteRedo();
+                },
+                [&] {
+                    SetGroupUndoActive(false);
+                    DropEmptyStep(fUndoCountStack, steps);
+                });
         });
     return result;
 }

@@ -126,11 +126,18 @@ TEST_P(CETreePasteSpecial, MakesTheCopiesTheChoicesAsk)
         EXPECT_EQ(form->Repeat(), c.repeat);
         return int(QDialog::Accepted);
     });
+    const int stepsBefore = undo.UndoCountStack().Count();
     copied->PasteSpecialFromOurClipboard();
     const QStringList siblings = ChildTexts(copied->Parent());
     EXPECT_EQ(siblings.mid(int(siblings.indexOf(copied->TreeText()))), c.after);
     undo.Undo();
     EXPECT_EQ(copied->Parent()->TreeChildCount(), 1) << "the whole run is one undo step";
+    // Redone, the run is again one step, which one more undo takes back.
+    undo.Redo();
+    EXPECT_EQ(ChildTexts(copied->Parent()), siblings);
+    EXPECT_EQ(undo.UndoCountStack().Count(), stepsBefore + 1);
+    undo.Undo();
+    EXPECT_EQ(copied->Parent()->TreeChildCount(), 1) << "the redone run is one undo step";
 }
 
 const QString cNone = QStringLiteral("<Unknown>");

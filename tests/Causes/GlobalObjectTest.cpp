@@ -4,6 +4,7 @@
 
 #include "App/Frames/DialogAnswers.h"
 #include "App/Frames/FormSelectGlobalObject.h"
+#include "Lib/Property/UndoRedo.h"
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -139,6 +140,55 @@ TEST_F(GlobalObjects, LookUps)
     EXPECT_EQ(made->Name(), QStringLiteral("Basement"));
     // By panel addresses of a record's fields.
     EXPECT_EQ(zones->FindOrCreate(4, QString(), false, QStringList{"19", "4", "x", "7"}, 2), first);
+}
+
+// The look-ups by ID and name and the free-ID search keep up with every change of the list:
+// IDs and names changed, objects deleted and brought back by undo, a sort, objects added.
+TEST_F(GlobalObjects, LookUpsAndFreeIDsFollowEveryChangeOfTheList)
+{
+    tBrelmGlobalObject *a = Add(zones, QStringLiteral("A"), 1, {0});
+    tBrelmGlobalObject *b = Add(zones, QStringLiteral("B"), 2, {0});
+    tBrelmGlobalObject *c = Add(zones, QStringLiteral("C"), 3, {0});
+    const auto expect = [&](int pID, tBrelmGlobalObject *pObject, int pNextFree, const char *pAfter) {
+        SCOPED_TRACE(pAfter);
+        EXPECT_EQ(zones->ObjectWithID(pID), pObject);
+        EXPECT_EQ(zones->NextFreeID(), pNextFree);
+    };
+    expect(2, b, 4, "three added");
+    b->ID()->SetValueAsInt(7);
+    expect(2, nullptr, 2, "an ID changed: the one given up is free again");
+    EXPECT_EQ(zones->ObjectWithID(7), b);
+    c->ID()->SetValueAsInt(1);
+    expect(1, a, 2, "two objects of one ID: the first");
+    EXPECT_EQ(zones->IDCount(1), 2);
+    EXPECT_TRUE(zones->DuplicateID(c));
+    {
+        const tUndoGroup step(&undo);
+        zones->Delete(0, undoDelete2);
+    }
+    expect(1, c, 2, "the first deleted");
+    EXPECT_FALSE(zones->DuplicateID(c));
+    undo.Undo();
+    expect(1, a, 2, "its deletion undone");
+    zones->SortByID();
+    expect(1, a, 2, "sorted");
+    EXPECT_EQ(zones->GetGlobalObject(2), b);
+    tBrelmGlobalObject *d = zones->GetGlobalObject(zones->AddObject(QStringLiteral("D"), true));
+    expect(2, d, 3, "one added takes the lowest free ID");
+
+    // Names compare without regard to the case of A to Z, through every change.
+    EXPECT_FALSE(zones->DuplicateName(d));
+    b->SetName(QStringLiteral("d"));
+    EXPECT_TRUE(zones->DuplicateName(d));
+    EXPECT_TRUE(zones->DuplicateName(b));
+    undo.Undo();
+    EXPECT_FALSE(zones->DuplicateName(d)) << "the rename undone";
+    {
+        const tUndoGroup step(&undo);
+        zones->Delete(zones->IndexOf(d), undoDelete2);
+    }
+    b->SetName(QStringLiteral("D"));
+    EXPECT_FALSE(zones->DuplicateName(b)) << "the other one is deleted";
 }
 
 TEST_F(GlobalObjects, SortingByNameOrIDIsUndoable)

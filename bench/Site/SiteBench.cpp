@@ -1,0 +1,412 @@
+// The largest site the definition document allows (bench/Site/SiteGenerator.h) and its
+// fractions 1/8, 1/4 and 1/2, each step as a ratio to a baseline measured in the same run:
+//   open_x    Open of the document (model only) over reading the file, splitting it into
+//             lines and cutting each at "=";
+//   import_x  every node's record sets read into an empty site over reading and splitting
+//             the same record lines;
+//   export_x  every node's record sets written over writing the same lines;
+//   save_x    Save As over writing the same bytes;
+//   peak_x    peak resident memory of an open over the file size (a fresh process);
+//   window steps, in seconds: the document opened in the main window, one eight-loop node's
+//   device summary shown, undo of a one-node edit, File > New.
+// The argument is the site's node count (8, 16, 32, 64). Generating a site takes a while:
+// "--make <file> <nodes>" writes one, and BRELM_SITE_FOLDER names a folder where the sites
+// are kept between runs (site<nodes>.brelm).
+//   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DBRELM_BENCH=ON -DBRELM_TESTS=OFF
+//   cmake --build build-bench --target SiteBench -j4 && build-bench/bench/SiteBench --benchmark_filter=/8$
+#include "bench/Site/SiteGenerator.h"
+
+#include "App/Main/FormMain.h"
+#include "Lib/Controls/Registry.h"
+#include "Lib/Property/TextFile.h"
+#include "Lib/Property/UndoRedo.h"
+#include "Site/LoopDevice.h"
+#include "Site/LoopDevices.h"
+#include "Site/Loops.h"
+#include "Site/RecordLines.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <malloc.h>
+#include <map>
+#include <string>
+
+namespace {
+
+// A folder of the run with a copy of the shipped definitions and their icons, and the
+// generated sites.
+struct tBenchFolder {
+    tBenchFolder()
+    {
+        const QString source = QStringLiteral(BRELM_DEFINITION_DOCUMENT);
+        definitions = folder.filePath(QStringLiteral("BrelmTools.cfg"));
+        QFile::copy(source, definitions);
+        QDir().mkpath(folder.filePath(QStringLiteral("Images")));
+        const QDir images(QFileInfo(source).absoluteDir().filePath(QStringLiteral("Images")));
+        for (const QString &icon : images.entryList(QDir::Files))
+            QFile::copy(images.filePath(icon), folder.filePath(QStringLiteral("Images/") + icon));
+        const QString kept = qEnvironmentVariable("BRELM_SITE_FOLDER");
+        sites = kept.isEmpty() ? folder.path() : kept;
+    }
+    QTemporaryDir folder;
+    QString definitions;
+    QString sites;
+};
+
+tBenchFolder &Folder()
+{
+    static tBenchFolder folder;
+    return folder;
+}
+
+// The main window of the run (made once: its definitions are the process's).
+TFormMain &Window()
+{
+    static TFormMain *window = [] {
+        auto *made = new TFormMain(tMainWindowStart{Folder().definitions, QString()});
+        made->resize(1600, 1000);
+        made->show();
+        QCoreApplication::processEvents();
+        return made;
+    }();
+    return *window;
+}
+
+double CpuNow()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// CPU time of the work (the machine is shared, which stretches wall time).
+template <class W>
+double Seconds(W &&pWork)
+{
+    const double start = CpuNow();
+    pWork();
+    return CpuNow() - start;
+}
+
+void MakeSite(const QString &pFileName, int pNodes)
+{
+    tUndoRedo undo;
+    tKovPtr<tBrelmFile> site = NewBrelmFile(&undo);
+    SiteGenerator::Build(site.get(), pNodes);
+    site->SaveAs(pFileName, false);
+}
+
+// The site of pNodes nodes, generated at its first use (or kept from an earlier run).
+const QString &SiteFile(int pNodes)
+{
+    static std::map<int, QString> files;
+    auto it = files.find(pNodes);
+    if (it == files.end()) {
+        const QString name = QDir(Folder().sites).filePath(QStringLiteral("site%1.brelm").arg(pNodes));
+        if (!QFileInfo::exists(name))
+            MakeSite(name, pNodes);
+        it = files.emplace(pNodes, name).first;
+    }
+    return it->second;
+}
+
+// The site of pNodes nodes read into a document of its own (kept for the steps that start
+// from an open site).
+tBrelmFile &OpenSite(int pNodes)
+{
+    static std::map<int, std::pair<std::unique_ptr<tUndoRedo>, tKovPtr<tBrelmFile>>> sites;
+    auto it = sites.find(pNodes);
+    if (it == sites.end()) {
+        auto undo = std::make_unique<tUndoRedo>();
+        tKovPtr<tBrelmFile> site = NewBrelmFile(undo.get());
+        undo->Attach(site.get());
+        site->Load(SiteFile(pNodes));
+        it = sites.emplace(pNodes, std::make_pair(std::move(undo), std::move(site))).first;
+    }
+    return *it->second.second;
+}
+
+// Every node's record sets of the site, exported once.
+const QStringList &RecordLines(int pNodes)
+{
+    static std::map<int, QStringList> lines;
+    auto it = lines.find(pNodes);
+    if (it == lines.end())
+        it = lines.emplace(pNodes, SiteGenerator::ExportAll(&OpenSite(pNodes))).first;
+    return it->second;
+}
+
+// The read baseline: the lines, each cut into the text before and after its "=".
+double BareRead(const QString &pFileName, qsizetype &pLines)
+{
+    return Seconds([&] {
+        QFile file(pFileName);
+        if (!file.open(QIODevice::ReadOnly))
+            return;
+        const QString text = QString::fromLatin1(file.readAll());
+        std::vector<std::pair<QString, QString>> cut;
+        for (const QString &line : text.split(QStringLiteral("\r\n"))) {
+            const qsizetype equals = line.indexOf(QLatin1Char('='));
+            cut.emplace_back(equals < 0 ? line : line.left(equals), equals < 0 ? QString() : line.mid(equals + 1));
+        }
+        pLines = qsizetype(cut.size());
+    });
+}
+
+// The record baseline: the lines of a record file read and each split into its fields.
+double BareRecordRead(const QString &pFileName)
+{
+    return Seconds([&] {
+        QStringList lines;
+        TextFile::ReadLines(pFileName, lines);
+        std::vector<tInfiniteStringList> fields(size_t(lines.size()));
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            SplitRecordLine(lines[i], fields[size_t(i)]);
+    });
+}
+
+// The write baseline: the lines written, CR LF after each.
+double BareWrite(const QStringList &pLines, const QString &pFileName)
+{
+    return Seconds([&] {
+        QFile file(pFileName);
+        if (!file.open(QIODevice::WriteOnly))
+            return;
+        for (const QString &line : pLines) {
+            file.write(line.toLatin1());
+            file.write("\r\n", 2);
+        }
+    });
+}
+
+void Sizes(benchmark::internal::Benchmark *pBench)
+{
+    for (int nodes : {8, 16, 32, 64})
+        pBench->Arg(nodes);
+    pBench->Iterations(1)->Repetitions(3)->UseManualTime()->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+}
+
+void BM_Open(benchmark::State &state)
+{
+    const QString &file = SiteFile(int(state.range(0)));
+    for (auto _ : state) {
+        qsizetype lines = 0;
+        const double bare = BareRead(file, lines);
+        tUndoRedo undo;
+        tKovPtr<tBrelmFile> site = NewBrelmFile(&undo);
+        undo.Attach(site.get());
+        bool ok = false;
+        const double open = Seconds([&] { ok = site->Load(file); });
+        if (!ok) {
+            state.SkipWithError("the site did not open");
+            break;
+        }
+        state.SetIterationTime(open);
+        state.counters["open_x"] = open / bare;
+        state.counters["open_s"] = open;
+        state.counters["lines"] = double(lines);
+        state.counters["MB"] = double(QFileInfo(file).size()) / 1e6;
+    }
+}
+BENCHMARK(BM_Open)->Apply(Sizes);
+
+void BM_Import(benchmark::State &state)
+{
+    const int nodes = int(state.range(0));
+    const QStringList &lines = RecordLines(nodes);
+    const QString file = QDir(Folder().folder.path()).filePath(QStringLiteral("records%1.csv").arg(nodes));
+    TextFile::WriteLines(file, lines);
+    for (auto _ : state) {
+        const double bare = BareRecordRead(file);
+        tUndoRedo undo;
+        tKovPtr<tBrelmFile> site = NewBrelmFile(&undo);
+        undo.Attach(site.get());
+        tErrorList errors;
+        bool ok = false;
+        const double import = Seconds([&] { ok = site->ImportRecordSets(lines, &errors, nullptr); });
+        if (!ok || site->NodeList()->NodeCount() != nodes) {
+            state.SkipWithError("the record sets did not read");
+            break;
+        }
+        state.SetIterationTime(import);
+        state.counters["import_x"] = import / bare;
+        state.counters["import_s"] = import;
+        state.counters["entries"] = double(errors.Count());
+        state.counters["lines"] = double(lines.size());
+    }
+}
+BENCHMARK(BM_Import)->Apply(Sizes);
+
+void BM_Export(benchmark::State &state)
+{
+    const int nodes = int(state.range(0));
+    tBrelmFile &site = OpenSite(nodes);
+    const QString file = QDir(Folder().folder.path()).filePath(QStringLiteral("export%1.csv").arg(nodes));
+    for (auto _ : state) {
+        QStringList lines;
+        const double exported = Seconds([&] { lines = SiteGenerator::ExportAll(&site); });
+        const double bare = BareWrite(lines, file);
+        state.SetIterationTime(exported);
+        state.counters["export_x"] = exported / bare;
+        state.counters["export_s"] = exported;
+        state.counters["lines"] = double(lines.size());
+    }
+}
+BENCHMARK(BM_Export)->Apply(Sizes);
+
+void BM_Save(benchmark::State &state)
+{
+    const int nodes = int(state.range(0));
+    tBrelmFile &site = OpenSite(nodes);
+    const QString copy = QDir(Folder().folder.path()).filePath(QStringLiteral("copy%1.brelm").arg(nodes));
+    const QString bareCopy = copy + QStringLiteral(".bare");
+    QStringList lines;
+    TextFile::ReadLines(SiteFile(nodes), lines);
+    for (auto _ : state) {
+        bool ok = false;
+        const double save = Seconds([&] { ok = site.SaveAs(copy, false); });
+        const double bare = BareWrite(lines, bareCopy);
+        if (!ok) {
+            state.SkipWithError("the site did not save");
+            break;
+        }
+        state.SetIterationTime(save);
+        state.counters["save_x"] = save / bare;
+        state.counters["save_s"] = save;
+    }
+}
+BENCHMARK(BM_Save)->Apply(Sizes);
+
+// /proc/self/status field in kB.
+long StatusKb(const char *pField)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const std::string key = std::string(pField) + ":";
+    while (std::getline(status, line))
+        if (line.compare(0, key.size(), key) == 0)
+            return std::stol(line.substr(key.size()));
+    return -1;
+}
+
+// The child of the memory step: the peak resident set of an open above the set before it,
+// over the file size.
+int RunPeakChild(const QString &pFileName)
+{
+    const double size = double(QFileInfo(pFileName).size());
+    tUndoRedo undo;
+    tKovPtr<tBrelmFile> site = NewBrelmFile(&undo);
+    undo.Attach(site.get());
+    malloc_trim(0);
+    {
+        std::ofstream clear("/proc/self/clear_refs");
+        clear << "5";
+    }
+    const long before = StatusKb("VmRSS");
+    site->Load(pFileName);
+    const long peak = StatusKb("VmHWM");
+    std::printf("peak_x %.3f\n", double(peak - before) * 1024.0 / size);
+    std::fflush(stdout);
+    (void)site.release(); // the process ends without freeing
+    return 0;
+}
+
+void BM_PeakOpen(benchmark::State &state)
+{
+    const QString &file = SiteFile(int(state.range(0)));
+    for (auto _ : state) {
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--peak"), file});
+        double peak = -1;
+        if (child.waitForFinished(-1) && child.exitCode() == 0)
+            for (const QByteArray &line : child.readAllStandardOutput().split('\n'))
+                if (line.startsWith("peak_x "))
+                    peak = line.mid(7).toDouble();
+        state.SetIterationTime(1);
+        state.counters["peak_x"] = peak;
+        state.counters["MB"] = double(QFileInfo(file).size()) / 1e6;
+    }
+}
+BENCHMARK(BM_PeakOpen)->DenseRange(8, 8)->Arg(16)->Arg(32)->Arg(64)->Iterations(1)->UseManualTime();
+
+// The steps in the main window, in seconds of CPU time: the site opened, node 2 (an
+// eight-loop panel) showing its device summary, undo of a rename of one of its devices,
+// and File > New.
+void BM_Window(benchmark::State &state)
+{
+    const int nodes = int(state.range(0));
+    const QString &file = SiteFile(nodes);
+    TFormMain &window = Window();
+    for (auto _ : state) {
+        const double open = Seconds([&] {
+            window.KovFile()->Load(file);
+            QCoreApplication::processEvents();
+        });
+        window.PageControlMain()->setCurrentIndex(TFormMain::mpNodeView);
+        window.PageControlPanelView()->setCurrentIndex(TFormMain::npGlobalProperties);
+        window.TabControlPanels()->setCurrentIndex(1);
+        QCoreApplication::processEvents();
+        const double summary = Seconds([&] {
+            window.PageControlPanelView()->setCurrentIndex(TFormMain::npDeviceSummary);
+            QCoreApplication::processEvents();
+        });
+        tLoopDevice *device =
+            window.KovFile()->NodeList()->GetNode(1)->LoopList()->LoopAtAddress(1)->LoopDevices()->GetLoopDevice(0);
+        {
+            const tUndoGroup step(window.UndoRedo());
+            device->SetName(QStringLiteral("Renamed"));
+        }
+        QCoreApplication::processEvents();
+        const double undo = Seconds([&] {
+            window.ActionUndo()->trigger();
+            QCoreApplication::processEvents();
+        });
+        const double fileNew = Seconds([&] {
+            window.NewClick();
+            QCoreApplication::processEvents();
+        });
+        state.SetIterationTime(open);
+        state.counters["open_window_s"] = open;
+        state.counters["summary_s"] = summary;
+        state.counters["undo_s"] = undo;
+        state.counters["new_s"] = fileNew;
+        state.counters["undone"] = device->Name() != QStringLiteral("Renamed");
+    }
+}
+BENCHMARK(BM_Window)->Apply(Sizes);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The window reads and writes its settings: keep them out of the user's.
+    QTemporaryDir settings;
+    qputenv("XDG_CONFIG_HOME", settings.path().toLocal8Bit());
+    QApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(TKovRegistry::SettingsOrganisation());
+    QCoreApplication::setApplicationName(TKovRegistry::SettingsApplication());
+    Window(); // the definitions of the run
+    if (argc >= 3 && QByteArray(argv[1]) == "--peak")
+        return RunPeakChild(QString::fromLocal8Bit(argv[2]));
+    if (argc >= 4 && QByteArray(argv[1]) == "--make") {
+        MakeSite(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt());
+        return 0;
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
