@@ -17,7 +17,9 @@
 #include "bench/Site/SiteGenerator.h"
 
 #include "App/Main/FormMain.h"
+#include "Lib/Controls/FileDialog.h"
 #include "Lib/Controls/Registry.h"
+#include "Lib/Controls/SaveDialog.h"
 #include "Lib/Property/TextFile.h"
 #include "Lib/Property/UndoRedo.h"
 #include "Site/LoopDevice.h"
@@ -70,11 +72,20 @@ tBenchFolder &Folder()
     return folder;
 }
 
+// The steps give the edited site up without saving, and choose no file.
+class tNoSaveChooser : public TKovDialogChooser {
+public:
+    bool ChooseFile(tFileChoice &) override { return false; }
+    tNotSavedAnswer AskNotSaved(TFormFileNotSaved &) override { return nsa_No; }
+};
+
 // The main window of the run (made once: its definitions are the process's).
 TFormMain &Window()
 {
+    static tNoSaveChooser chooser;
     static TFormMain *window = [] {
         auto *made = new TFormMain(tMainWindowStart{Folder().definitions, QString()});
+        made->SaveDialog()->SetChooser(&chooser);
         made->resize(1600, 1000);
         made->show();
         QCoreApplication::processEvents();
@@ -372,6 +383,8 @@ void BM_Window(benchmark::State &state)
             window.ActionUndo()->trigger();
             QCoreApplication::processEvents();
         });
+        // Read before File > New frees the device.
+        const bool undone = device->Name() != QStringLiteral("Renamed");
         const double fileNew = Seconds([&] {
             window.NewClick();
             QCoreApplication::processEvents();
@@ -381,7 +394,7 @@ void BM_Window(benchmark::State &state)
         state.counters["summary_s"] = summary;
         state.counters["undo_s"] = undo;
         state.counters["new_s"] = fileNew;
-        state.counters["undone"] = device->Name() != QStringLiteral("Renamed");
+        state.counters["undone"] = undone;
     }
 }
 BENCHMARK(BM_Window)->Apply(Sizes);
