@@ -438,20 +438,32 @@ void tBrelmGlobalArray::UncountID(int pID) const
     }
 }
 
+namespace {
+// Generations of every list's index are drawn from one sequence, so that an object counted
+// by one index never passes for one counted by another.
+int gIndexGenerations = 0;
+} // namespace
+
 void tBrelmGlobalArray::EnsureIDIndex() const
 {
     const int count = Count();
     // Objects added at the end since the last count are counted on; after anything else the
-    // list is counted afresh.
-    const bool extends = fIndexedCount >= 0 && count >= fIndexedCount &&
-                         (fIndexedCount == 0 || Children()->GetItem(fIndexedCount - 1) == fLastIndexed);
+    // list is counted afresh. The object last counted must still be there: a read frees the
+    // whole list without a word to it, and a new object may take the freed one's address, so
+    // it must also carry this index's generation.
+    const auto stillLast = [this] {
+        const tKovBaseProperty *last = Children()->GetItem(fIndexedCount - 1);
+        const auto *object = dynamic_cast<const tBrelmGlobalObject *>(last);
+        return last == fLastIndexed && (!object || object->fIndexGeneration == fIndexGeneration);
+    };
+    const bool extends = fIndexedCount >= 0 && count >= fIndexedCount && (fIndexedCount == 0 || stillLast());
     if (extends && count == fIndexedCount)
         return;
     int from = fIndexedCount;
     if (!extends) {
         fIDs.clear();
         fNameKeys.clear();
-        ++fIndexGeneration;
+        fIndexGeneration = ++gIndexGenerations;
         fFreeFrom = std::max(MinLegalAddress(), 0);
         from = 0;
     }

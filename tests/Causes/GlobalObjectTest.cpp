@@ -189,6 +189,17 @@ TEST_F(GlobalObjects, LookUpsAndFreeIDsFollowEveryChangeOfTheList)
     }
     b->SetName(QStringLiteral("D"));
     EXPECT_FALSE(zones->DuplicateName(b)) << "the other one is deleted";
+
+    // A read frees the whole list without a word to it and makes its objects anew (one may
+    // take a freed one's place in memory): the look-ups answer for the objects read.
+    c->ID()->SetValueAsInt(9);
+    expect(9, c, 2, "before the read");
+    SaveAndReload();
+    ASSERT_EQ(zones->Count(), 3);
+    expect(9, zones->GetGlobalObject(1), 2, "after the read");
+    EXPECT_EQ(zones->ObjectWithID(7), zones->GetGlobalObject(2));
+    EXPECT_EQ(zones->ObjectWithID(3), nullptr);
+    EXPECT_FALSE(zones->DuplicateName(zones->GetGlobalObject(2)));
 }
 
 TEST_F(GlobalObjects, SortingByNameOrIDIsUndoable)
