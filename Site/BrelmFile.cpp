@@ -177,6 +177,9 @@ void tBrelmFile::RebuildEditors()
 
 void tBrelmFile::RefreshEditors()
 {
+    // Bulk work (an import, New) refreshes them once when it is over.
+    if (BulkChange())
+        return;
     fNodeList->RefreshEditors();
     for (tSiteMemberSlot slot : cRefreshOrder)
         if (tBrelmSiteMember *member = fMembers[slot])

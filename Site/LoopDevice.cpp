@@ -578,9 +578,11 @@ void tLoopDevice::ExportNamesFile(QStringList &pFile, tErrorList *pErrors) const
     };
     if (loop->LoopType() == ltA_Bus) {
         write(loop->LoopAddress(), LoopAddress(), 0, GetSubDevice(0));
+        // The allocated sub-devices hold the A-Bus numbers from the device's first on.
+        int address = ABusAddress();
         for (int i = 1; i < fSubDevices->Count(); ++i)
             if (const tLoopSubDevice *sub = GetSubDevice(i); sub && sub->AllocatedToGroup())
-                write(loop->SubLoopAddress(), ABusAddressOf(sub), 0, sub);
+                write(loop->SubLoopAddress(), address++, 0, sub);
         return;
     }
     for (int p = 0; p < cNamesPerDevice; ++p)
@@ -623,9 +625,10 @@ void tLoopDevice::ExportDeviceFieldsFile(QStringList &pFile) const
         };
         if (const tLoopSubDevice *own = GetSubDevice(0))
             write(loop->LoopAddress(), LoopAddress(), own);
+        int address = ABusAddress();
         for (int i = 1; i < fSubDevices->Count(); ++i)
             if (const tLoopSubDevice *sub = GetSubDevice(i); sub && sub->AllocatedToGroup())
-                write(loop->SubLoopAddress(), ABusAddressOf(sub), sub);
+                write(loop->SubLoopAddress(), address++, sub);
         return;
     }
     default: {
@@ -732,9 +735,16 @@ void tLoopDevice::ImportNamesFile(const tRecordSetReader &pReader)
 
 void tLoopDevice::ImportSubloopNamesFile(int pNumber, const QString &pName)
 {
-    for (int i = 1; i < fSubDevices->Count(); ++i)
-        if (tLoopSubDevice *sub = GetSubDevice(i); sub && ABusAddressOf(sub) == pNumber)
+    // Numbered as ABusAddressOf numbers them (-1 for one not allocated to a group), in one pass.
+    int address = fSubDevices->Count() < 2 ? -1 : ABusAddress();
+    for (int i = 1; i < fSubDevices->Count(); ++i) {
+        tLoopSubDevice *sub = GetSubDevice(i);
+        if (!sub)
+            continue;
+        const int number = sub->AllocatedToGroup() ? address++ : -1;
+        if (number == pNumber)
             sub->SetName(pName);
+    }
 }
 
 // ---------------------------------------------------------------------------------

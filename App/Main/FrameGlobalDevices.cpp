@@ -7,11 +7,13 @@
 #include "Site/BrelmNode.h"
 #include "Site/Loops.h"
 
+#include <QHash>
 #include <QPainter>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -330,35 +332,55 @@ void TFrameGlobalDevices::ShowZoneDeviceSummary(const tBrelmNode *pNode, const t
 {
     fZonalSummary->ClearCells();
     int row = cTitleRows;
+    // One pass over the node's devices gathers, for each zone, its devices in order with the
+    // sub-devices placed in it; the rows then follow the zones' order.
+    struct tZoneRow {
+        const tLoop *Loop;
+        tLoopDevice *Device;
+        QList<int> Numbers;
+    };
+    QHash<const tKovBaseProperty *, std::vector<tZoneRow>> rowsOfZone;
+    ForFittedDevices(pNode, [&](const tLoop *pLoop, tLoopDevice *pDevice) {
+        // A device of one channel keeps its zone on the device itself (sub-device 0).
+        std::vector<std::pair<const tKovBaseProperty *, QList<int>>> zones;
+        for (int s = 0; s < pDevice->SubDevices()->Count(); ++s) {
+            const tLoopSubDevice *sub = pDevice->GetSubDevice(s);
+            const tKovBaseProperty *zone = sub ? ZoneOf(sub) : nullptr;
+            if (!zone)
+                continue;
+            auto held =
+                std::find_if(zones.begin(), zones.end(), [zone](const auto &pHeld) { return pHeld.first == zone; });
+            if (held == zones.end())
+                zones.emplace_back(zone, QList<int>{s});
+            else
+                held->second.append(s);
+        }
+        for (auto &[zone, numbers] : zones)
+            rowsOfZone[zone].push_back(tZoneRow{pLoop, pDevice, std::move(numbers)});
+    });
     for (int z = 0; pNode && pZones && z < pZones->Count(); ++z) {
         const tBrelmZone *zone = pZones->GetZone(z);
-        if (!zone)
+        const auto rows = zone ? rowsOfZone.constFind(zone) : rowsOfZone.cend();
+        if (rows == rowsOfZone.cend())
             continue;
-        ForFittedDevices(pNode, [&](const tLoop *pLoop, tLoopDevice *pDevice) {
-            QList<int> numbers;
-            // A device of one channel keeps its zone on the device itself (sub-device 0).
-            for (int s = 0; s < pDevice->SubDevices()->Count(); ++s)
-                if (const tLoopSubDevice *sub = pDevice->GetSubDevice(s); sub && ZoneOf(sub) == zone)
-                    numbers.append(s);
-            if (numbers.isEmpty())
-                return;
+        for (const tZoneRow &zoneRow : *rows) {
             fZonalSummary->SetRowCount(row + 1);
             const QString cells[] = {
                 zone->ExpandedName(),
                 zone->ID()->Value(),
-                pLoop->VisibleName(),
-                QString::number(pLoop->LoopAddress()),
-                QString::number(pDevice->LoopAddress()),
-                Runs(numbers),
-                pDevice->DeviceMap()->Value(),
-                QString::number(pDevice->DeviceImage()),
-                pDevice->Name(),
+                zoneRow.Loop->VisibleName(),
+                QString::number(zoneRow.Loop->LoopAddress()),
+                QString::number(zoneRow.Device->LoopAddress()),
+                Runs(zoneRow.Numbers),
+                zoneRow.Device->DeviceMap()->Value(),
+                QString::number(zoneRow.Device->DeviceImage()),
+                zoneRow.Device->Name(),
             };
             for (int c = 0; c < zsColumns; ++c)
                 fZonalSummary->SetCell(c, row, cells[c]);
-            fZonalSummary->SetCellObject(zsName, row, pDevice);
+            fZonalSummary->SetCellObject(zsName, row, zoneRow.Device);
             ++row;
-        });
+        }
     }
     FitColumns(fZonalSummary, cZoneColumns);
     ShowRows(fZonalSummary, row);
