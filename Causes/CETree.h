@@ -488,6 +488,12 @@ public:
     void ImportTreeData(const tInfiniteStringList &pFields, int pIndex, tErrorList *pErrors,
                         TObject *pErrorObject) override;
     void Clear() override;
+    // Behind a mode set a state was once told by the Classic list whatever its group's
+    // trigger mode, and documents of that time hold its number there: where that number
+    // differs from the one the state now compiles to, the read reports it (a warning at the
+    // state's line) for the engineer to check.
+    bool Load(const QStringList &pFile, int &pLine, bool pAllowUndo, bool pIsDirty, tErrorList *pErrors) override;
+    void AfterLoad() override;
 
 protected:
     std::array<tCETreeKind, 3> AddChildKinds() const override { return {ck_Action, ck_ModeSet, ck_Output}; }
@@ -495,7 +501,14 @@ protected:
     void SetupEditors(int &pRow) override;
 
 private:
+    // Behind a mode set, with a group of another trigger mode than Classic.
+    bool TakesOwnListBehindModeSet() const;
+    // There the Classic number follows the one in force, so that the document reads back
+    // without a report.
+    void KeepClassicInStep();
+
     std::array<tKovMappedEnum *, 3> fStates{};
+    int fReadLine = -1; // the document line of the state's block while a document is read
 };
 
 // The panel mode that qualifies the branch below.

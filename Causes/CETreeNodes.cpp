@@ -2,6 +2,7 @@
 // editor rows and checks.
 #include "Causes/CETree.h"
 
+#include "App/Frames/BrelmErrorObjects.h"
 #include "App/Frames/FormSelectGlobalObject.h"
 #include "Causes/GlobalObject.h"
 #include "Causes/Groups.h"
@@ -430,7 +431,55 @@ int tCEInputGroupState::State() const
 void tCEInputGroupState::SetState(int pState)
 {
     StateProperty()->SetValueAsInt(pState);
+    KeepClassicInStep();
     RefreshTreeText();
+}
+
+bool tCEInputGroupState::TakesOwnListBehindModeSet() const
+{
+    const tCETreeInputGroup *input = InputObject();
+    return input && input != Parent() && input->TriggerModeKnown() && input->IGStyle() != igs_Classic;
+}
+
+void tCEInputGroupState::KeepClassicInStep()
+{
+    if (TakesOwnListBehindModeSet())
+        StateOfStyle(igs_Classic)->SetValueAsInt(State());
+}
+
+bool tCEInputGroupState::Load(const QStringList &pFile, int &pLine, bool pAllowUndo, bool pIsDirty,
+                              tErrorList *pErrors)
+{
+    const int line = pLine;
+    const bool result = tCETreeProperty::Load(pFile, pLine, pAllowUndo, pIsDirty, pErrors);
+    // The input object's references are found when the whole document is read.
+    if (tKovFileProperty *file = OwnerFile(); file && LoadingFromFile()) {
+        fReadLine = line;
+        file->RegisterAfterLoadEntry(this);
+    }
+    return result;
+}
+
+void tCEInputGroupState::AfterLoad()
+{
+    tCETreeProperty::AfterLoad();
+    const int line = std::exchange(fReadLine, -1);
+    const tKovMappedEnum *classic = StateOfStyle(igs_Classic);
+    if (line < 0 || !TakesOwnListBehindModeSet() || classic->ValueAsInt() == State())
+        return;
+    tKovFileProperty *file = OwnerFile();
+    if (!file)
+        return;
+    file->ErrorList()->Add(es_Warning, line, 0,
+                               Translate(QStringLiteral("State behind a mode set now follows the trigger mode of its "
+                                                        "input group")) +
+                                   QStringLiteral(": \"") + classic->ValueToText(classic->ValueAsInt()) +
+                                   QStringLiteral("\" -> \"") + TreeText() + QStringLiteral("\". ") +
+                                   Translate(QStringLiteral("Check C&E tree.")),
+                               ErrorPayload());
+    // The document now holds the number in force; saving it ends the report.
+    KeepClassicInStep();
+    file->KeepChangedAfterRead(StateOfStyle(igs_Classic));
 }
 
 QString tCEInputGroupState::TreeText() const
@@ -443,6 +492,7 @@ void tCEInputGroupState::UpdateIGStyle(int pOldStyle, int pNewStyle)
 {
     if (pOldStyle != pNewStyle)
         StateOfStyle(pNewStyle)->SetValueAsInt(StateOfStyle(pOldStyle)->ValueAsInt());
+    KeepClassicInStep();
     RefreshTreeText();
 }
 

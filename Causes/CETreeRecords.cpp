@@ -287,6 +287,7 @@ void tCEInputGroupState::ImportTreeData(const tInfiniteStringList &pFields, int 
         return;
     }
     StateProperty()->SetValueAsInt(state);
+    KeepClassicInStep();
 }
 
 namespace {

@@ -413,8 +413,10 @@ void tInputGroup::AfterLoad()
 {
     tBaseInputGroup::AfterLoad();
     // Reading a document again changes nothing of what it says: only overrides that an
-    // older document kept by place find their mode.
-    FixModalOverrides(true);
+    // older document kept by place find their mode, and the document then asks to be saved.
+    if (FixModalOverrides(true))
+        if (tKovFileProperty *file = OwnerFile())
+            file->KeepChangedAfterRead(this);
 }
 
 tBrelmGlobalArray *tInputGroup::ModeList() const
@@ -428,11 +430,12 @@ void tInputGroup::FixModalOverrides()
     FixModalOverrides(false);
 }
 
-void tInputGroup::FixModalOverrides(bool pCarriedOnly)
+bool tInputGroup::FixModalOverrides(bool pCarriedOnly)
 {
     const tBrelmGlobalArray *modes = ModeList();
     if (!modes || IGStyle() != igs_Classic)
-        return;
+        return false;
+    bool added = false;
     for (int m = 0; m < modes->Count(); ++m) {
         tBrelmGlobalObject *mode = modes->GetGlobalObject(m);
         if (!mode->NodesWhereUsed()->SharesNodes(NodesWhereUsed()) ||
@@ -447,13 +450,16 @@ void tInputGroup::FixModalOverrides(bool pCarriedOnly)
         if (pCarriedOnly && (!from || (from->OpMode() == opm_NA && from->Silence()->ValueAsDefaultableBool() == db_Default)))
             continue;
         fModalOperations->SetOperationCount(fModalOperations->Count() + 1);
-        tInputGroupModalOperation *added = fModalOperations->GetInputGroupModalOperation(fModalOperations->Count() - 1);
-        added->PanelMode()->SetGlobalObject(mode);
+        tInputGroupModalOperation *operation =
+            fModalOperations->GetInputGroupModalOperation(fModalOperations->Count() - 1);
+        operation->PanelMode()->SetGlobalObject(mode);
+        added = true;
         if (from) {
-            added->CopyTriple(from);
-            added->Silence()->SetValue(from->Silence()->Value());
+            operation->CopyTriple(from);
+            operation->Silence()->SetValue(from->Silence()->Value());
         }
     }
+    return added;
 }
 
 const tInputGroupModalOperation *tInputGroup::OperationFor(int pModeID, const tBrelmNode *pPanel) const

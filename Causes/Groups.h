@@ -280,7 +280,8 @@ private:
     void ImportModeTriples(const tBrelmNode *pNode, const tInfiniteStringList &pList, int pLine, bool pSilences,
                            tErrorList *pErrors, TObject *pErrorObject);
     // pCarriedOnly: only overrides that an operation naming no mode keeps by its place.
-    void FixModalOverrides(bool pCarriedOnly);
+    // True when an operation was added.
+    bool FixModalOverrides(bool pCarriedOnly);
 
     tInputGroupModalOperations *fModalOperations = nullptr;
     tKovObjectArray *fGroupDependencies = nullptr;

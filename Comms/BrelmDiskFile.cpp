@@ -358,27 +358,31 @@ void tBrelmTempTextFile::ExportFile(int pPanel, QStringList &pList, bool TrimLin
     pList.append(cTextRecord + QStringLiteral(",END,") + panel);
 }
 
-void tBrelmTempTextFile::ImportFile(int /*pPanel*/, const QStringList &pList, int &pIndex, bool pIsKovMemo)
+bool tBrelmTempTextFile::ImportFile(int /*pPanel*/, const QStringList &pList, int &pIndex, bool pIsKovMemo)
 {
-    Clear();
-    fFileName.clear();
+    // The set is read into a copy, which becomes the file's only when it reaches its END line.
+    QStringList lines;
+    QString fileName;
     bool memo = pIsKovMemo;
     bool first = true;
+    bool whole = false;
     tInfiniteStringList fields;
     int i = qMax(pIndex, 0);
     for (; i < pList.size(); ++i) {
         const QString &line = pList.at(i);
         SplitListLine(line, fields, true);
         const QString kind = fields.Strings(1);
-        if (kind == QLatin1String("END"))
+        if (kind == QLatin1String("END")) {
+            whole = true;
             break;
+        }
         // A set without its closing line ends before the next set.
         if (i > pIndex && IsOpeningLine(fields)) {
             --i;
             break;
         }
         if (kind == QLatin1String("1")) {
-            fFileName = fields.Strings(2);
+            fileName = fields.Strings(2);
             continue;
         }
         if (kind != QLatin1String("2"))
@@ -389,15 +393,22 @@ void tBrelmTempTextFile::ImportFile(int /*pPanel*/, const QStringList &pList, in
         if (first) {
             first = false;
             memo = memo && TrimSpaceAndControls(text).startsWith(QLatin1String("Memo "), Qt::CaseInsensitive);
-            Add(text);
+            lines.append(text);
         } else if (!memo || StandsAlone(text)) {
-            Add(text);
+            lines.append(text);
         } else {
             // A piece that the wrapping cut off: the cut took one blank.
-            SetStrings(Count() - 1, Strings(Count() - 1) + QLatin1Char(' ') + text);
+            lines.last() += QLatin1Char(' ') + text;
         }
     }
     pIndex = i;
+    if (!whole)
+        return false;
+    Clear();
+    for (const QString &line : lines)
+        Add(line);
+    fFileName = fileName;
+    return true;
 }
 
 QString tBrelmTempTextFile::ImportFileRequest(int pPanel) const

@@ -90,8 +90,9 @@ public:
     // Reads the set that starts at pIndex into the lines and the file name; pIndex ends on
     // the END line (when there is none, on the line before the next set's opening line or
     // at the end of pList). With pIsKovMemo and a first
-    // line that starts a memo block ("Memo ..."), wrapped lines are joined again.
-    void ImportFile(int pPanel, const QStringList &pList, int &pIndex, bool pIsKovMemo);
+    // line that starts a memo block ("Memo ..."), wrapped lines are joined again. A set
+    // without its END line leaves the lines and the file name as they were (false).
+    bool ImportFile(int pPanel, const QStringList &pList, int &pIndex, bool pIsKovMemo);
     // "301,REQUEST,<panel>,"<file name>"".
     QString ImportFileRequest(int pPanel) const;
 

@@ -327,7 +327,9 @@ bool tBrelmFile::ImportSiteRecordSet(int pRecord, const QStringList &pFile, int 
     if (!CheckWholeSet(pFile, pIndex, pErrors, pErrorObject, this))
         return true;
     if (pRecord == br_TextFile) {
-        ImportTextFile(pFile, pIndex, pErrors, pErrorObject);
+        // A text that does not read whole leaves the object as it was.
+        ReadSetWhole(this, pIndex, pErrors, pErrorObject, this,
+                     [&](tErrorList *pSetErrors) { ImportTextFile(pFile, pIndex, pSetErrors, pErrorObject); });
         return true;
     }
     if (pRecord == br_BinaryFile) {

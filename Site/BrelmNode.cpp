@@ -475,25 +475,38 @@ bool tBrelmNode::ImportRecordSet(int pRecord, const QStringList &pFile, int &pIn
         return false;
     if (!CheckWholeSet(pFile, pIndex, pErrors, pErrorObject, this))
         return true;
+    // A set with an error changes nothing: what its reader did is taken back, and the loop
+    // shown (a selection, outside the history) is the one shown before.
+    const TWeakRef<tLoop> shown(fLoopList->ActiveLoop());
+    ReadSetWhole(
+        BrelmFile(), pIndex, pErrors, pErrorObject, this,
+        [&](tErrorList *pSetErrors) { ReadRecordSet(pRecord, pFile, pIndex, pSetErrors, pErrorObject); },
+        [&] { fLoopList->SetActiveLoop(shown.Get()); });
+    return true;
+}
+
+void tBrelmNode::ReadRecordSet(int pRecord, const QStringList &pFile, int &pIndex, tErrorList *pErrors,
+                               TObject *pErrorObject)
+{
     if (pRecord == br_Names) {
         ImportNamesFile(pFile, pIndex, pErrors, pErrorObject);
-        return true;
+        return;
     }
     if (pRecord == br_DeviceFields) {
         ImportDeviceFieldsFile(pFile, pIndex, pErrors, pErrorObject);
-        return true;
+        return;
     }
     if (pRecord == br_PanelSettings) {
         fGeneralProperties->ImportFile(pFile, pIndex, pErrors, pErrorObject);
-        return true;
+        return;
     }
     if (pRecord == br_PanelNotes) {
         fPanelNotes->ImportFile(pFile, pIndex, pErrors, pErrorObject);
-        return true;
+        return;
     }
     if (pRecord == br_Network) {
         ImportNetworkFile(pFile, pIndex, pErrors, pErrorObject);
-        return true;
+        return;
     }
     const tBrelmFile *site = BrelmFile();
     // The group configurations: the node reads them with the group lists.
@@ -505,7 +518,7 @@ bool tBrelmNode::ImportRecordSet(int pRecord, const QStringList &pFile, int &pIn
             groups->ImportFile(pFile, pIndex, this, pErrors, pErrorObject);
         else
             ImportOutputGroups(groups, pFile, pIndex, pErrors, pErrorObject);
-        return true;
+        return;
     }
     if (const tListRecord *entry = ListRecordOf(pRecord); entry && entry->ListReads) {
         if (auto *list = dynamic_cast<tBrelmRecordList *>(site ? site->Member(entry->List) : nullptr)) {
@@ -513,12 +526,11 @@ bool tBrelmNode::ImportRecordSet(int pRecord, const QStringList &pFile, int &pIn
                 ImportShares(pRecord, list, pFile, pIndex, pErrors, pErrorObject);
             else
                 list->ImportFile(pFile, pIndex, this, pErrors, pErrorObject);
-            return true;
+            return;
         }
     }
     // A record of the node whose reader is not part of the node yet.
     SkipRecordSet(pFile, pIndex);
-    return true;
 }
 
 bool tBrelmNode::ImportLogFile(int pRecType, const QStringList &pFile, int &pIndex, tErrorList *pErrors,

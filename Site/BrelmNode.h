@@ -204,7 +204,8 @@ public:
     void ImportNetworkFile(const QStringList &pFile, int &pIndex, tErrorList *pErrors, TObject *pErrorObject);
     // Any set of the node's records, by its record number; a set whose reader is not
     // there yet is passed over to its closing line, and a set cut short is reported and
-    // changes nothing (CheckWholeSet). False for a number that is no record of a node.
+    // changes nothing (CheckWholeSet), nor does a set whose reader reports an error
+    // (ReadSetWhole). False for a number that is no record of a node.
     bool ImportRecordSet(int pRecord, const QStringList &pFile, int &pIndex, tErrorList *pErrors,
                          TObject *pErrorObject);
     // A set of event-log records; true when one of the node's log reports took it.
@@ -222,6 +223,9 @@ public:
     void CheckErrors(int &pErrorCount, int &pWarningCount, int &pHintCount, tErrorList *pErrors) override;
 
 private:
+    // The reader of a whole set of pRecord (ImportRecordSet).
+    void ReadRecordSet(int pRecord, const QStringList &pFile, int &pIndex, tErrorList *pErrors,
+                       TObject *pErrorObject);
     void NodeTypeChanged();
     void NameChanged();
     void ShowNodeImage();

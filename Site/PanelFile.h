@@ -43,8 +43,8 @@ public:
     // Reads the set whose opening line is pFile[pIndex]; pIndex ends on its closing line.
     // An opening line that is not this node's set changes nothing (the set is passed over).
     // Otherwise the block returns to its defaults and every data line goes to the child
-    // whose sub number it carries. A set without closing line keeps what was read and
-    // reports "EOF before "END" found".
+    // whose sub number it carries. A set that the next opening line or the end of the lines
+    // cuts short is reported and changes nothing (CheckWholeSet).
     void ImportFile(const QStringList &pFile, int &pIndex, tErrorList *pErrors, TObject *pErrorObject);
     // The record number, ",REQUEST," and the panel address.
     QString ImportRequest() const;

@@ -1,6 +1,8 @@
 #include "Site/RecordLines.h"
 
 #include "Lib/Property/BaseProperty.h"
+#include "Lib/Property/FileProperty.h"
+#include "Lib/Property/UndoRedo.h"
 
 const QList<tRecordSetInfo> &RecordSetTable()
 {
@@ -140,6 +142,45 @@ bool CheckWholeSet(const QStringList &pFile, int &pIndex, tErrorList *pErrors, T
                      pErrorObject);
     }
     pIndex = std::max(extent.Last, pIndex);
+    return false;
+}
+
+bool ReadSetWhole(tKovFileProperty *pDocument, int pOpening, tErrorList *pErrors, TObject *pErrorObject,
+                  const tKovBaseProperty *pTranslator, const std::function<void(tErrorList *pErrors)> &pRead,
+                  const std::function<void()> &pRestore)
+{
+    tErrorList own;
+    tErrorList *errors = pErrors ? pErrors : &own;
+    const int first = errors->Count();
+    const std::vector<tKovBaseProperty *> waiting =
+        pDocument ? pDocument->AfterLoadEntries() : std::vector<tKovBaseProperty *>();
+    const bool wasDirty = pDocument && pDocument->IsDirty();
+    tUndoCapture capture(pDocument);
+    pRead(errors);
+    bool sound = true;
+    for (int i = first; sound && i < errors->Count(); ++i) {
+        const tErrorSeverity severity = errors->GetError(i)->Severity();
+        sound = severity == es_Warning || severity == es_Hint;
+    }
+    if (sound)
+        return true;
+    capture.TakeBack();
+    if (pDocument) {
+        pDocument->SetAfterLoadEntries(waiting);
+        if (!wasDirty)
+            pDocument->SetIsDirty(false);
+    }
+    if (pRestore)
+        pRestore();
+    if (pErrors) {
+        auto translate = [pTranslator](const QString &pText) {
+            return pTranslator ? pTranslator->Translate(pText) : pText;
+        };
+        pErrors->Add(es_Error, pOpening, 0,
+                     translate(QStringLiteral("Errors found")) + QStringLiteral(" - ") +
+                         translate(QStringLiteral("set not read")),
+                     pErrorObject);
+    }
     return false;
 }
 

@@ -12,11 +12,13 @@
 #include "Lib/Property/RecordLine.h"
 
 #include <QFlags>
+#include <functional>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 class tKovBaseProperty;
+class tKovFileProperty;
 
 enum tBrelmRecord {
     br_Names = 2,
@@ -101,6 +103,17 @@ tRecordSetExtent RecordSetExtent(const QStringList &pFile, int pIndex);
 // the set's last line and false is returned; nothing of the set may then be read.
 bool CheckWholeSet(const QStringList &pFile, int &pIndex, tErrorList *pErrors, TObject *pErrorObject,
                    const tKovBaseProperty *pTranslator);
+
+// Reads a record set all or nothing. pRead reads the set that opens at line pOpening into
+// pDocument, its entries into the list it is handed. When none of the entries it adds is an
+// error (es_Error or es_Default: warnings and hints let a set stand) the set stands.
+// Otherwise every change it made to the document is taken back, the document's waiting
+// after-load entries are those it had, pRestore puts back what the document's history does
+// not hold (a selection), and "Errors found - set not read" is an es_Error entry at the
+// opening line (the reader's own entries name the lines). True when the set stands.
+bool ReadSetWhole(tKovFileProperty *pDocument, int pOpening, tErrorList *pErrors, TObject *pErrorObject,
+                  const tKovBaseProperty *pTranslator, const std::function<void(tErrorList *pErrors)> &pRead,
+                  const std::function<void()> &pRestore = {});
 
 // The position (field number) of the first control character of pLine that a text of the
 // site cannot hold (any below a blank but the tab: a document would break the line there),

@@ -10,6 +10,7 @@
 #include "Platform/ModalExec.h"
 
 #include <QCloseEvent>
+#include <utility>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDialog>
@@ -165,6 +166,32 @@ void tKovFileProperty::UnRegisterAfterLoadEntry(tKovBaseProperty *pObject)
     fAfterLoadPlaces.erase(first, last);
 }
 
+void tKovFileProperty::KeepChangedAfterRead(tKovBaseProperty *pObject)
+{
+    if (!pObject)
+        return;
+    if (LoadingFromFile())
+        fChangedByRead.emplace_back(pObject);
+    else
+        pObject->SetIsDirty(true);
+}
+
+void tKovFileProperty::SetAfterLoadEntries(std::vector<tKovBaseProperty *> pEntries)
+{
+    fAfterLoadList = std::move(pEntries);
+    fAfterLoadPlaces.clear();
+    for (size_t i = 0; i < fAfterLoadList.size(); ++i)
+        if (fAfterLoadList[i])
+            fAfterLoadPlaces.emplace(fAfterLoadList[i], i);
+}
+
+void tKovFileProperty::RaiseChangedByRead()
+{
+    for (const TWeakRef<tKovBaseProperty> &changed : std::exchange(fChangedByRead, {}))
+        if (tKovBaseProperty *object = changed.Get())
+            object->SetIsDirty(true);
+}
+
 void tKovFileProperty::ExecuteAfterLoadActions()
 {
     // Entries may register or unregister others while they run; each runs once.
@@ -195,6 +222,8 @@ bool tKovFileProperty::ReadLines(const QStringList &pLines)
         {
             self->SetLoadingFromFile(wasLoading);
             self->SetIsDirty(false);
+            if (!wasLoading)
+                self->RaiseChangedByRead();
         }
     } endRead{this, wasLoading};
 
@@ -386,6 +415,8 @@ bool tKovFileProperty::RunRead(bool pFromTemplate, W &&pWork)
                           fIsTemplate = pFromTemplate;
                           SetIsDirty(false);
                       }
+                      if (!wasLoading)
+                          RaiseChangedByRead();
                       SyncDialog();
                       UpdateCaption();
                   });

@@ -88,6 +88,14 @@ public:
     void RegisterAfterLoadEntry(tKovBaseProperty *pObject);
     void UnRegisterAfterLoadEntry(tKovBaseProperty *pObject);
     void ExecuteAfterLoadActions();
+    // An object that the read brought into the form it now has (an older document's
+    // content, which the document would now write otherwise) stays changed when the read
+    // ends, so that the user is asked to save; outside a read it is marked changed at once.
+    void KeepChangedAfterRead(tKovBaseProperty *pObject);
+    // The entries waiting for the pass: a reader that takes back what it read puts back
+    // the list it found.
+    const std::vector<tKovBaseProperty *> &AfterLoadEntries() const { return fAfterLoadList; }
+    void SetAfterLoadEntries(std::vector<tKovBaseProperty *> pEntries);
 
     // --- reader and writer
     // The reader: the document is made new (a changed document is offered for saving
@@ -282,6 +290,9 @@ private:
     // each object stands in it, so that taking one off costs no search.
     std::vector<tKovBaseProperty *> fAfterLoadList;
     std::unordered_multimap<const tKovBaseProperty *, size_t> fAfterLoadPlaces;
+    std::vector<TWeakRef<tKovBaseProperty>> fChangedByRead;
+    // The read is over: what it brought into the form it now has is marked changed.
+    void RaiseChangedByRead();
     int fTemplateIndex = 0;
     QString fDefaultExtension;
     QString fTemplateExtension;

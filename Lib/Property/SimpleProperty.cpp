@@ -216,6 +216,9 @@ void tMemoProperty::SetStrings(int i, const QString &pValue)
 void tMemoProperty::Clear()
 {
     SetValue(QString());
+    // The lines go as one change that an undo brings back (a replay clears nothing).
+    if (!fStrings.isEmpty() && !AmUndoing() && !AmRedoing())
+        ExecuteUndoableAction(this, undoValue, Text());
     fStrings.clear();
     LinesChanged();
     SetIsDirty(true);

@@ -327,3 +327,53 @@ void tUndoEditSteps::Change(tUndoRedo *pUndoRedo, const TObject *pTarget, const 
     fUndoRedo = pUndoRedo;
     fMark = MarkOf(*pUndoRedo);
 }
+
+// ---------------------------------------------------------------------------------
+// tUndoCapture
+
+tUndoCapture::tUndoCapture(tKovBaseProperty *pDocument) : fDocument(pDocument)
+{
+    if (!pDocument)
+        return;
+    fKept[0] = pDocument->OnPrepareUndoableAction();
+    fKept[1] = pDocument->OnCompleteUndoableAction();
+    fKept[2] = pDocument->OnUndoableAction();
+    fKept[3] = pDocument->OnRedoableAction();
+    fHistory.Attach(pDocument);
+    fHistory.SetGroupUndoActive(true);
+    fGrouped = true;
+}
+
+tUndoCapture::~tUndoCapture()
+{
+    Release();
+}
+
+void tUndoCapture::TakeBack()
+{
+    if (!fDocument.Get())
+        return;
+    if (fGrouped) {
+        fHistory.SetGroupUndoActive(false);
+        fGrouped = false;
+    }
+    while (fHistory.CanUndo())
+        fHistory.Undo();
+    fHistory.Clear();
+    fHistory.SetGroupUndoActive(true);
+    fGrouped = true;
+}
+
+void tUndoCapture::Release()
+{
+    if (fGrouped)
+        fHistory.SetGroupUndoActive(false);
+    fGrouped = false;
+    fHistory.Attach(nullptr);
+    if (tKovBaseProperty *document = fDocument.Get()) {
+        document->SetOnPrepareUndoableAction(fKept[0]);
+        document->SetOnCompleteUndoableAction(fKept[1]);
+        document->SetOnUndoableAction(fKept[2]);
+        document->SetOnRedoableAction(fKept[3]);
+    }
+}

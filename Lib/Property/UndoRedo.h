@@ -216,3 +216,26 @@ public:
 private:
     tUndoRedo *fUndoRedo;
 };
+
+// Captures the changes made to a document while it lives on a history of its own, in one
+// step (the document's undo manager sees none of them), so that they can be taken back at
+// once: a reader that finds its input unsound leaves the document as it found it. The
+// document's undo hooks are its own again when the capture ends.
+class tUndoCapture {
+public:
+    explicit tUndoCapture(tKovBaseProperty *pDocument);
+    ~tUndoCapture();
+    tUndoCapture(const tUndoCapture &) = delete;
+    tUndoCapture &operator=(const tUndoCapture &) = delete;
+
+    // Replays the captured changes newest first; the capture goes on from an empty history.
+    void TakeBack();
+
+private:
+    void Release();
+
+    TWeakRef<tKovBaseProperty> fDocument;
+    tKovOnUndoableAction fKept[4];
+    tUndoRedo fHistory;
+    bool fGrouped = false;
+};

@@ -8,6 +8,8 @@
 #include "Lib/Property/TextFile.h"
 #include "Lib/Property/UndoRedo.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 class CETreeDocument : public SiteTest {
@@ -113,6 +115,35 @@ TEST_F(CETreeDocument, ADeepNestOfMisplacedNodesIsSkippedInOnePass)
     QStringList written;
     EXPECT_EQ(Read(FixtureWith(QStringLiteral("CETree Action( 1 )"), 2, nest), written),
               QStringList{"Unexpected \"CETree Action( 1 )\""});
+    EXPECT_EQ(written, expected);
+}
+
+// An older document: behind a mode set the state of a Switch group was told by the Classic
+// list, and its "State" holds that number; the state now compiles to its "Switch State".
+TEST_F(CETreeDocument, AStateBehindAModeSetThatNowCompilesToAnotherNumberIsReportedAtItsLine)
+{
+    QStringList expected;
+    ASSERT_EQ(Read(FixtureLines(), expected), QStringList()) << "the fixture's numbers agree";
+    QStringList lines = FixtureLines();
+    int state = int(lines.indexOf(QRegularExpression(" *Tree Text = Manual call points")));
+    state = int(lines.indexOf(QRegularExpression(" *CETree Input Group State\\( 1 \\)"), state));
+    ASSERT_EQ(lines[state + 2].trimmed(), QStringLiteral("State = 0"));
+    ASSERT_EQ(lines[state + 3].trimmed(), QStringLiteral("Switch State = 0"));
+    lines[state + 2].replace(QStringLiteral("State = 0"), QStringLiteral("State = 1"));
+
+    tUndoRedo undo;
+    auto site = NewBrelmFile(&undo);
+    undo.Attach(site.get());
+    site->ReadLines(lines);
+    ASSERT_EQ(site->ErrorList()->Count(), 1) << ErrorTexts(site->ErrorList()).join('\n').toStdString();
+    const tError *entry = site->ErrorList()->GetError(0);
+    EXPECT_EQ(entry->Severity(), es_Warning);
+    EXPECT_EQ(entry->ErrorLine(), state + 1);
+    EXPECT_EQ(entry->ErrorText(), QStringLiteral("State behind a mode set now follows the trigger mode of its input "
+                                                 "group: \"Pre-Alarm\" -> \"Released\". Check C&E tree."));
+    EXPECT_TRUE(site->IsDirty()) << "the engineer is asked to save the number in force";
+    // Saved, the document holds the number in force and reads back without the report.
+    const QStringList written = site->WriteToLines();
     EXPECT_EQ(written, expected);
 }
 

@@ -106,13 +106,11 @@ TEST_F(ShareLine, WithoutAnObjectMakesOneValidOnlyWhereTheLineSays)
     EXPECT_EQ(made->IDValue(), 7);
     EXPECT_EQ(Addresses(made), (QList<int>{3, 1}));
 
+    // A blank name is an error: the set is not read, and nothing is made.
     Read(QStringLiteral("19,648,,0,3"));
-    EXPECT_EQ(texts, QStringList{"Blank name not allowed - Record Ignored"});
-    ASSERT_EQ(supers->Count(), 2);
-    EXPECT_EQ(supers->GetGlobalObject(1)->Name(), QStringLiteral("<Unnamed>"));
-    EXPECT_EQ(Addresses(supers->GetGlobalObject(1)), (QList<int>{3}));
-    Read(QStringLiteral("19,648,,0,3"));
-    EXPECT_EQ(supers->GetGlobalObject(1)->Name(), QStringLiteral("<Unnamed>")) << "a blank name keeps the name";
+    EXPECT_EQ(texts, (QStringList{"Blank name not allowed - Record Ignored", "Errors found - set not read"}));
+    EXPECT_EQ(supers->Count(), 1);
+    EXPECT_EQ(Addresses(made), (QList<int>{3, 1}));
 }
 
 TEST_F(ShareLine, ProblemsAreReportedAtTheirFields)
@@ -125,12 +123,13 @@ TEST_F(ShareLine, ProblemsAreReportedAtTheirFields)
     } cases[] = {
         {"19,647", "Incomplete Record", 0, 0},
         {"19,x,\"A\",0,3", "Syntax Error", 1, 0},
-        {"19,647,\"A\",x,3", "Syntax Error", 3, 1},
-        {"19,648,\"B\",0,3,a", "Syntax Error", 4, 2},
+        {"19,647,\"A\",x,3", "Syntax Error", 3, 0},
+        {"19,648,\"B\",0,3,a", "Syntax Error", 4, 0},
     };
+    // Each is an error: the set is not read, and nothing is made.
     for (const auto &c : cases) {
         Read(QString::fromLatin1(c.Line));
-        EXPECT_EQ(texts, QStringList{QString::fromLatin1(c.Text)}) << c.Line;
+        EXPECT_EQ(texts, (QStringList{QString::fromLatin1(c.Text), "Errors found - set not read"})) << c.Line;
         EXPECT_EQ(supers->Count(), c.Objects) << c.Line;
     }
     tErrorList errors;
@@ -194,14 +193,17 @@ TEST_F(GlobalRecords, AConfigurationSetGoesToTheObjectsByNumber)
     tBrelmGlobalObject *elsewhere = Add(supers, QStringLiteral("Elsewhere"), 5, {0});
     tBrelmGlobalObject *here = Add(supers, QStringLiteral("Here"), 5, {1});
     tBrelmGlobalObject *other = Add(supers, QStringLiteral("Other"), 6, {0});
-    // A set that the next one cuts short is not read.
+    // A set that the next one cuts short is not read, nor is a whole set with lines in error.
     EXPECT_EQ(Import({"16,BEGIN,3", "16,645,\"Cut\"", "16,BEGIN,3", "16,645,\"Front\"", "17,646,\"Back\"", "16,x",
                       "16,699,\"None\"", "16", "16,END,3"}),
               (QStringList{"EOF before \"END\" found - set not read", "Incorrect record type \"17\"", "Item not found",
-                           "Item not found", "Item not found"}));
+                           "Item not found", "Item not found", "Errors found - set not read"}));
+    EXPECT_EQ(here->PagerText()->Value(), QString());
+    EXPECT_EQ(other->PagerText()->Value(), QString());
+    EXPECT_EQ(Import({"16,BEGIN,3", "16,645,\"Front\"", "16,646,\"Back\"", "16,END,3"}), QStringList());
     EXPECT_EQ(here->PagerText()->Value(), QStringLiteral("Front")) << "the object valid on the node";
     EXPECT_EQ(elsewhere->PagerText()->Value(), QString());
-    EXPECT_EQ(other->PagerText()->Value(), QStringLiteral("Back")) << "a line of another record is still used";
+    EXPECT_EQ(other->PagerText()->Value(), QStringLiteral("Back")) << "the only object of its number";
 
     // A set for another panel is reported and still read; one without END ends at the last line.
     tErrorList errors;

@@ -115,17 +115,20 @@ TEST_F(ImportedObjects, IDsOutsideALegalRangeAreReportedAndMakeNothing)
         {{"100,BEGIN,1", "100,2,\"Stair core\",300,1,2,3", "100,END,1"}, {"Illegal ID \"300\""}},
         {{"40,BEGIN,1", "40,3,250,0,7,99", "40,END,1"}, {"Illegal ID \"99\""}},
     };
+    // Each is an error: its set is not read.
     for (const auto &c : cases)
-        EXPECT_EQ(Import(c.Lines), c.Texts) << c.Lines.join(' ').toStdString();
+        EXPECT_EQ(Import(c.Lines), c.Texts + QStringList{"Errors found - set not read"})
+            << c.Lines.join(' ').toStdString();
     EXPECT_EQ(Objects(), before);
     EXPECT_EQ(site->ZoneList()->GetGlobalObject(1)->DisablementTrigger()->GlobalObject()->Name(), "Plant interlock");
 
-    // A share set of many numbers makes at most one object for each legal ID.
+    // A share set of many numbers, each twice, makes at most one object for each legal ID.
     QStringList many{"17,BEGIN,1"};
-    for (int id = 1; id <= 300; ++id)
-        many.append(QStringLiteral("17,%1,\"Group %1\",0,1").arg(id));
+    for (int pass = 0; pass < 2; ++pass)
+        for (int id = 1; id <= 255; ++id)
+            many.append(QStringLiteral("17,%1,\"Group %1\",0,1").arg(id));
     many.append("17,END,1");
-    EXPECT_EQ(Import(many).size(), 45);
+    EXPECT_EQ(Import(many), QStringList());
     const tBrelmGlobalArray *inputs = List(sm_InputGroups);
     EXPECT_LE(inputs->Count(), 4 + 255);
     int onAddress1 = 0;

@@ -72,6 +72,7 @@ TEST_F(InputGroupModes, AReopenedDocumentKeepsEachOverrideWithItsModeAndIsWritte
     EXPECT_EQ(Triples(Record14(3)), "1,0,0,1,0,0,1,0,0,1,0,0") << "Night is not on address 3";
     const QByteArray saved = Save(QStringLiteral("First.brelm"));
     Reopen(QStringLiteral("First.brelm"));
+    EXPECT_FALSE(site->IsDirty()) << "nothing was converted";
     EXPECT_EQ(Record14(1), onAddress1) << "Night's override stays Night's";
     EXPECT_EQ(Triples(Record14(7)), "1,0,0,5,60,0,1,0,0,1,0,0");
     EXPECT_EQ(Smoke()->ModalOperations()->Count(), 1) << "no mode was given another's override";
@@ -85,6 +86,7 @@ TEST_F(InputGroupModes, AReopenedDocumentKeepsEachOverrideWithItsModeAndIsWritte
     Save(QStringLiteral("Older.brelm"));
     Reopen(QStringLiteral("Older.brelm"));
     EXPECT_EQ(Triples(Record14(12, 4)), "3,30,5,1,0,0,1,0,0,1,0,0") << "the older document's override finds Day";
+    EXPECT_TRUE(site->IsDirty()) << "the document now says more than the file: the engineer is asked to save";
     EXPECT_EQ(Record14(1), onAddress1);
 }
 
@@ -105,8 +107,9 @@ TEST_F(InputGroupModes, APanelsRecord14ChangesOnlyTheOverridesOfThatPanelsModes)
              // Every triple as the default: Holiday, the only other mode of address 3, keeps none;
              // Night (not on address 3) keeps its override.
              tCase{3, "1,0,0,1,0,0,1,0,0,1,0,0", {}, "1,0,0,5,60,0,1,0,0,1,0,0", "1,0,0,1,0,0,1,0,0,1,0,0"},
-             // An override for mode 1, which address 3 lacks, has nowhere to go.
-             tCase{3, "1,0,0,2,7,0,1,0,0,1,0,0", {"Item not found"}, "1,0,0,5,60,0,1,0,0,1,0,0",
+             // An override for mode 1, which address 3 lacks, has nowhere to go: the set is not read.
+             tCase{3, "1,0,0,2,7,0,1,0,0,1,0,0", {"Item not found", "Errors found - set not read"},
+                   "1,0,0,5,60,0,1,0,0,1,0,0",
                    "1,0,0,1,0,0,1,0,0,1,0,0"},
              // Holiday's override goes to Holiday; Day's to Day: the default, which address 3
              // shares, stays.

@@ -359,7 +359,9 @@ TEST(TextFileRecords, AwkwardTextComesBackExactly)
     }
 }
 
-TEST(TextFileRecords, ASetWithoutEndStopsBeforeTheNextSet)
+// A set cut short (by the next set or the end of the lines) leaves the file as it was: the
+// next set is left to be read.
+TEST(TextFileRecords, ASetWithoutEndChangesNothingAndStopsBeforeTheNextSet)
 {
     tBrelmTempTextFile text;
     text.SetFileName(QStringLiteral("\\Client.txt"));
@@ -370,10 +372,25 @@ TEST(TextFileRecords, ASetWithoutEndStopsBeforeTheNextSet)
     const int next = int(lines.size());
     lines += QStringList{"90,BEGIN,5", "90,0,\"not the text\"", "90,END,5"};
     tBrelmTempTextFile read;
+    read.SetFileName(QStringLiteral("\\SNotes.txt"));
+    read.Add(QStringLiteral("kept"));
     int index = 0;
-    read.ImportFile(5, lines, index, false);
-    EXPECT_EQ(read.Lines(), QStringList{"first"});
+    EXPECT_FALSE(read.ImportFile(5, lines, index, false));
+    EXPECT_EQ(read.Lines(), QStringList{"kept"});
+    EXPECT_EQ(read.FileName(), QStringLiteral("\\SNotes.txt"));
     EXPECT_EQ(index, next - 1) << "the next set is left to be read";
+
+    index = 0;
+    EXPECT_FALSE(read.ImportFile(5, lines.mid(0, next), index, false));
+    EXPECT_EQ(read.Lines(), QStringList{"kept"});
+    EXPECT_EQ(index, next);
+
+    lines.insert(next, QStringLiteral("301,END,5"));
+    index = 0;
+    EXPECT_TRUE(read.ImportFile(5, lines, index, false));
+    EXPECT_EQ(read.Lines(), QStringList{"first"});
+    EXPECT_EQ(read.FileName(), QStringLiteral("\\Client.txt"));
+    EXPECT_EQ(index, next);
 }
 
 TEST(TextFileRecords, SumCountsWindows1252Codes)
@@ -437,16 +454,17 @@ TEST(TextFileRecords, LongMemoLinesAreWrappedAndJoinedAgain)
 TEST(TextFileRecords, OnlyAMemoBlockIsJoined)
 {
     const QStringList received{"301,BEGIN,1",          "301,1,\"\\Client.txt\"", "301,2,0,11,\"Object Info\"",
-                               "301,2,1,6,\"  a = \"", "301,2,2,4,\"rest\"",      "301,3,0"};
+                               "301,2,1,6,\"  a = \"", "301,2,2,4,\"rest\"",      "301,3,0",
+                               "301,END,1"};
     tBrelmTempTextFile back;
     int index = 0;
     back.ImportFile(1, received, index, true);
     EXPECT_EQ(back.Lines(), (QStringList{"Object Info", "  a = ", "rest"}));
-    EXPECT_EQ(index, received.size()); // no END: read to the end, no error
+    EXPECT_EQ(index, received.size() - 1);
 
     // A length that does not match the text falls back to the field as split.
     index = 0;
-    back.ImportFile(1, {"301,2,0,9,\"abc\""}, index, false);
+    back.ImportFile(1, {"301,2,0,9,\"abc\"", "301,END,1"}, index, false);
     EXPECT_EQ(back.Lines(), QStringList{"abc"});
 }
 

@@ -19,24 +19,32 @@ protected:
     tBrelmZone *Zone(int i) const { return site->ZoneList()->GetZone(i); }
     // The fixture's A-Bus unit at address 1 of loop 10, whose first input is in "Plant".
     tLoopDevice *Unit() const { return Node1()->LoopList()->LoopAtAddress(10)->LoopDevices()->LoopDevice(0); }
+    // The detector at address 1 of loop 1, in "Plant" itself (its sub-device 0).
+    tLoopDevice *Detector() const { return Node1()->LoopList()->LoopAtAddress(1)->LoopDevices()->LoopDevice(0); }
 };
 
 TEST_F(DevicePlacement, TheNodeListsItsSubDevicesPlacedInAZone)
 {
     ASSERT_EQ(Node1()->DevicePlacement(), Node1()->LoopList());
     const QList<tPlacedSubDevice> placed = Node1()->SubDevicesPlacedIn(Zone(2), lf_Zone);
-    ASSERT_EQ(placed.size(), 1);
+    ASSERT_EQ(placed.size(), 2);
     EXPECT_EQ(placed[0].SubDevice, Unit()->GetSubDevice(1));
     EXPECT_EQ(placed[0].Loop, 10);
     EXPECT_EQ(placed[0].Address, 1);
     EXPECT_EQ(placed[0].Index, 1);
     EXPECT_EQ(placed[0].Name, Unit()->GetSubDevice(1)->ExpandedName());
-    EXPECT_EQ(Zone(2)->DevicesUsing(Node1()), QStringList{placed[0].Name});
+    EXPECT_EQ(placed[1].SubDevice, Detector()->GetSubDevice(0));
+    EXPECT_EQ(placed[1].Loop, 1);
+    EXPECT_EQ(placed[1].Address, 1);
+    EXPECT_EQ(placed[1].Index, 0);
+    EXPECT_EQ(Zone(2)->DevicesUsing(Node1()), (QStringList{placed[0].Name, placed[1].Name}));
     EXPECT_TRUE(Node1()->SubDevicesPlacedIn(Zone(1), lf_Zone).isEmpty());
     EXPECT_TRUE(Nodes()->NodeWithID(3)->SubDevicesPlacedIn(Zone(2), lf_Zone).isEmpty());
 
     // An unfitted device's sub-devices are no longer placed anywhere.
     Unit()->SetDevice(nullptr);
+    EXPECT_EQ(Node1()->SubDevicesPlacedIn(Zone(2), lf_Zone).size(), 1);
+    Detector()->SetDevice(nullptr);
     EXPECT_TRUE(Node1()->SubDevicesPlacedIn(Zone(2), lf_Zone).isEmpty());
 }
 
@@ -50,10 +58,10 @@ TEST_F(DevicePlacement, MovingASubDeviceIsOneUndoStep)
     }
     EXPECT_EQ(input->Zone(), Zone(1));
     EXPECT_EQ(Node1()->SubDevicesPlacedIn(Zone(1), lf_Zone).size(), 1);
-    EXPECT_TRUE(Zone(2)->DevicesUsing(Node1()).isEmpty());
+    EXPECT_EQ(Zone(2)->DevicesUsing(Node1()).size(), 1) << "the detector stays";
     undo.Undo();
     EXPECT_EQ(input->Zone(), Zone(2));
-    EXPECT_EQ(Zone(2)->DevicesUsing(Node1()).size(), 1);
+    EXPECT_EQ(Zone(2)->DevicesUsing(Node1()).size(), 2);
 }
 
 TEST_F(DevicePlacement, AGroupOfTheWrongDirectionIsRefused)

@@ -1,5 +1,5 @@
 // Bad lines in the names (2) and device fields (20) records of a node: each is reported at
-// its line and passed over, and the lines after it are still read.
+// its line and the set is not read (the node stays as it was); without it the set is read.
 #include "common/SiteFixture.h"
 #include "Site/Loops.h"
 #include <QRegularExpression>
@@ -42,12 +42,17 @@ protected:
     }
 };
 
-TEST_P(LoopRecordLines, AreReportedAndTheNextLineIsRead)
+TEST_P(LoopRecordLines, AreReportedAndTheSetIsNotRead)
 {
     const BadLine &c = GetParam();
     LoadFixture();
+    const QStringList document = site->WriteToLines();
     const bool names = c.lines.first().startsWith(QLatin1String("2,"));
-    EXPECT_EQ(Import(c.lines + QStringList{names ? QStringLiteral("2,1,3,0,After") : "20,1,3,4" + cZeros}), c.errors);
+    const QStringList good{names ? QStringLiteral("2,1,3,0,After") : "20,1,3,4" + cZeros};
+    EXPECT_EQ(Import(good + c.lines), c.errors + QStringList{"Errors found - set not read"});
+    EXPECT_TRUE(site->WriteToLines() == document) << "nothing of the set was read";
+
+    EXPECT_EQ(Import(good + c.lines.mid(0, c.lines.size() - 1)), QStringList()) << "the set without its bad line";
     const tLoopDevice *after = Device(1, 3);
     ASSERT_NE(after, nullptr);
     if (names)

@@ -255,12 +255,12 @@ TEST_F(PanelRecords, ASetThatIsNotTheNodesAppliesNothingAndAddsNoNode)
               (std::vector<tEntry>{{es_Error, 0, 0, "EOF before \"BEGIN\" found in Network File"}}));
 }
 
-TEST_F(PanelRecords, ASetWithoutClosingLineKeepsWhatWasRead)
+TEST_F(PanelRecords, ASetWithoutClosingLineChangesNothingAndAddsNoNode)
 {
-    EXPECT_EQ(ImportNetwork({"120,BEGIN,3", "120,1,5,3", "120,25,1,3,7,12,20"}, 3, 3),
-              (std::vector<tEntry>{{es_Error, 3, 0, "EOF before \"END\" found in Network File"}}));
-    EXPECT_EQ(SegmentOf(3), 5);
-    EXPECT_EQ(Addresses(), (QList<int>{1, 3, 7, 12, 20}));
+    EXPECT_EQ(ImportNetwork({"120,BEGIN,3", "120,1,5,3", "120,25,1,3,7,12,20"}, 3, 2),
+              (std::vector<tEntry>{{es_Error, 3, 0, "EOF before \"END\" found - set not read"}}));
+    EXPECT_EQ(SegmentOf(3), 1);
+    EXPECT_EQ(Addresses(), (QList<int>{1, 3, 7, 12}));
 }
 
 TEST_F(PanelRecords, NodesAreAddedWithinTheLimitsOfTheirType)

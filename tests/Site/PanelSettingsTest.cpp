@@ -235,15 +235,22 @@ TEST_F(PanelSettings, AnotherPanelsSetChangesNothing)
     EXPECT_EQ(Exported(), before);
 }
 
-TEST_F(PanelSettings, ASetWithoutClosingLineKeepsWhatWasRead)
+// The block's reader called on its own keeps the rule of the import: a set that the end of
+// the lines or the next set cuts short changes nothing.
+TEST_F(PanelSettings, ASetWithoutClosingLineChangesNothing)
 {
-    const QStringList lines{"80,BEGIN,3", "80,15,30", "80,3,\"Halfway\""};
-    tErrorList errors;
-    int index = 0;
-    Settings()->ImportFile(lines, index, &errors, nullptr);
-    EXPECT_EQ(Entries(errors), (std::vector<tEntry>{{es_Error, 3, 0, "EOF before \"END\" found"}}));
-    EXPECT_EQ(Settings()->LCDDimming()->LCDDimming()->ValueAsInt(), 30);
-    EXPECT_EQ(Settings()->MaintenanceString()->MaintenanceString()->Value(), QStringLiteral("Halfway"));
+    const QStringList before = Exported();
+    for (const QStringList &lines : {QStringList{"80,BEGIN,3", "80,15,30", "80,3,\"Halfway\""},
+                                     QStringList{"80,BEGIN,3", "80,15,30", "80,BEGIN,3", "80,3,\"Halfway\""}}) {
+        tErrorList errors;
+        int index = 0;
+        Settings()->ImportFile(lines, index, &errors, nullptr);
+        EXPECT_EQ(Entries(errors),
+                  (std::vector<tEntry>{{es_Error, lines.size() == 3 ? 3 : 2, 0,
+                                        "EOF before \"END\" found - set not read"}}));
+        EXPECT_EQ(Exported(), before);
+        EXPECT_EQ(index, lines.size() == 3 ? 2 : 1) << "the set's last line";
+    }
 }
 
 TEST_F(PanelSettings, TheImportHandsTheSetToTheNodeOfItsAddress)

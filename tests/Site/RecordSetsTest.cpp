@@ -580,7 +580,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "20,9,9,5,0,0,0,0,0,5,63,58,33,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0",
                    "20,10,1,21,1,0,4,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0",
                    "20,10,4,24,1,0,7,0,7,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0",
-                   "20,1,1,4,21,0,31,0,13,14,3,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0",
+                   "20,1,1,4,12,0,31,0,13,14,3,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0",
                    "20,1,7,15,27,0,37,64,19,20,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0",
                    "20,1,9,15,41,0,51,0,33,34,2,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0",
                    "20,2,5,5,50,0,60,0,42,43,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0",
@@ -728,7 +728,7 @@ TEST_F(RecordSets, ATextFileThatIsNotTheObjectsBlockChangesNothing)
     file.ExportFile(1, lines, false, true);
     tErrorList errors;
     site->ImportRecordSets(lines, &errors, nullptr);
-    EXPECT_EQ(ErrorTexts(&errors), QStringList{"Unexpected \"Name = Somebody\""});
+    EXPECT_EQ(ErrorTexts(&errors), (QStringList{"Unexpected \"Name = Somebody\"", "Errors found - set not read"}));
     EXPECT_EQ(site->Client()->Name()->Value(), QString());
 }
 
@@ -829,25 +829,25 @@ INSTANTIATE_TEST_SUITE_P(
         CutSet{"TruncatedSetOfANewAddressMakesNoNode", {"90,BEGIN,5", "90,0,\"x\""}, {"2: " + cNotRead}}),
     [](const ::testing::TestParamInfo<CutSet> &pInfo) { return std::string(pInfo.param.name); });
 
-// A data line of another record inside a set is reported and passed over: the rest of the
-// set reads as it came.
-TEST_F(RecordSets, ALineOfAnotherRecordInsideASetIsReportedAndPassedOver)
+// A data line of another record inside a set is an error: it is reported and the set is not
+// read.
+TEST_F(RecordSets, ALineOfAnotherRecordInsideASetIsReportedAndTheSetIsNotRead)
 {
     LoadFixture();
     const QMap<QString, QStringList> before = EverySet(site.get());
     for (const tBrelmRecord record : {br_PanelSettings, br_DeviceFields, br_PanelNotes}) {
         QStringList lines = before.value(QStringLiteral("%1/3").arg(int(record)));
+        // Read, the set would leave the node without its devices, notes or settings.
+        lines = QStringList{lines.first(), lines.last()};
         lines.insert(lines.size() - 1, QStringLiteral("2,1,4,0,Lab"));
         lines.insert(lines.size() - 1, QStringLiteral("100,8,3,\"Zone\",0,3"));
         tErrorList errors;
         site->ImportRecordSets(lines, &errors, nullptr);
         const int second = int(lines.size()) - 2;
         EXPECT_EQ(Problems(&errors), (QStringList{QStringLiteral("%1: Incorrect record type \"2\"").arg(second - 1),
-                                                  QStringLiteral("%1: Incorrect record type \"100\"").arg(second)}))
+                                                  QStringLiteral("%1: Incorrect record type \"100\"").arg(second),
+                                                  "0: Errors found - set not read"}))
             << int(record);
-        // A device-field set makes the node's devices again: their names follow it.
-        if (record == br_DeviceFields)
-            site->ImportRecordSets(NamesFile(before, Nodes()), &errors, nullptr);
         EXPECT_EQ(ChangedSets(before, EverySet(site.get())).join(QLatin1Char('\n')).toStdString(), "") << int(record);
     }
 }
@@ -938,6 +938,114 @@ TEST_F(RecordSets, AControlCharacterInATextBecomesABlankAndTheSavedDocumentReads
     EXPECT_EQ(ChangedSets(EverySet(site.get()), EverySet(again.get())).join(QLatin1Char('\n')).toStdString(), "");
 }
 
+// A whole set with a bad line: the fixture's own set of a node with one line changed (which
+// would change the node) and one line the reader reports as an error.
+struct BadLineSet {
+    const char *name;
+    tBrelmRecord record;
+    int address;
+    QString changedFrom; // a line of the set and the line that takes its place
+    QString changedTo;
+    QString badFrom; // a line of the set that the bad line replaces; empty: it goes before END
+    QString bad;
+    QString problem; // the entry at the bad line
+};
+
+void PrintTo(const BadLineSet &pCase, std::ostream *pOut)
+{
+    *pOut << pCase.name;
+}
+
+class BadLineSets : public RecordSets, public ::testing::WithParamInterface<BadLineSet> {
+protected:
+    // The set of the case with its changed line (and the bad one when pBad); the line of
+    // the bad one in pAt.
+    QStringList CaseSet(const QMap<QString, QStringList> &pSets, bool pBad, int &pAt) const
+    {
+        const BadLineSet &c = GetParam();
+        QStringList set = pSets.value(QStringLiteral("%1/%2").arg(int(c.record)).arg(c.address));
+        const qsizetype changed = set.indexOf(c.changedFrom);
+        EXPECT_GE(changed, 0) << c.changedFrom.toStdString();
+        if (changed >= 0)
+            set[changed] = c.changedTo;
+        pAt = int(c.badFrom.isEmpty() ? set.size() - 1 : set.indexOf(c.badFrom));
+        EXPECT_GE(pAt, 0) << c.badFrom.toStdString();
+        if (pBad && c.badFrom.isEmpty())
+            set.insert(pAt, c.bad);
+        else if (pBad && pAt >= 0)
+            set[pAt] = c.bad;
+        return set;
+    }
+    QStringList Document() const { return site->WriteToLines(); }
+};
+
+// A set is read all or nothing: one with a line its reader reports as an error leaves the
+// site as it was (the document and every set it writes), with the line's entry and one that
+// the set was not read; without the bad line the same set changes the node.
+TEST_P(BadLineSets, ASetWithAnErrorChangesNothingAndNamesTheLine)
+{
+    const BadLineSet &c = GetParam();
+    LoadFixture();
+    const QMap<QString, QStringList> before = EverySet(site.get());
+    const QStringList document = Document();
+    int at = -1;
+    const QStringList lines = CaseSet(before, true, at);
+    tErrorList errors;
+    site->ImportRecordSets(lines, &errors, nullptr);
+    EXPECT_EQ(Problems(&errors).join(QLatin1Char('\n')).toStdString(),
+              (QStringList{QStringLiteral("%1: ").arg(at) + c.problem, "0: Errors found - set not read"})
+                  .join(QLatin1Char('\n'))
+                  .toStdString());
+    EXPECT_EQ(ChangedSets(before, EverySet(site.get())).join(QLatin1Char('\n')).toStdString(), "");
+    EXPECT_TRUE(Document() == document) << "the saved document is the same";
+
+    // The set without its bad line is read: the test's change shows.
+    tErrorList sound;
+    site->ImportRecordSets(CaseSet(before, false, at), &sound, nullptr);
+    EXPECT_EQ(Problems(&sound), QStringList());
+    EXPECT_TRUE(EverySet(site.get()).value(QStringLiteral("%1/%2").arg(int(c.record)).arg(c.address)).contains(c.changedTo));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BadLineSets,
+    ::testing::Values(
+        BadLineSet{"Settings", br_PanelSettings, 1, "80,15,90", "80,15,30", "80,0,2", "80,0,x",
+                   "Illegal Calibration Time - x"},
+        BadLineSet{"Notes", br_PanelNotes, 1, "90,0,\"Key safe by the main entrance, code with the site manager.\"",
+                   "90,0,\"Changed\"", "", "2,1,4,0,Lab", "Incorrect record type \"2\""},
+        BadLineSet{"DeviceFields", br_DeviceFields, 1,
+                   "20,2,5,5,50,0,60,0,42,43,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0",
+                   "20,2,5,5,50,0,60,0,42,44,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0", "", "20,1,0,17" + cZeros,
+                   "Illegal Device Address \"0\""},
+        BadLineSet{"Names", br_Names, 1, "2,2,5,0,Stair 5", "2,2,5,0,Stairs", "", "2,99,1,0,Lost", "Unexpected Loop \"99\""},
+        BadLineSet{"InputGroups", br_InputGroups, 1, "14,1,1,0,0,5,60,0,1,0,0,1,0,0,0,0,0,1,0,1,1,0,0,0,0,0,0,0,0,0,0",
+                   "14,1,1,0,0,5,30,0,1,0,0,1,0,0,0,0,0,1,0,1,1,0,0,0,0,0,0,0,0,0,0", "",
+                   "14,2,1,0,0,1,0,0,1,0,0,1,0,0,0,0,0,1,0,1,1,0,0,0,0,0,0,0,0,7,0", "Syntax Error"},
+        BadLineSet{"OutputGroups", br_OutputGroups, 1, "15,2,0,1,0", "15,2,1,1,0", "", "15,x,1,1,0", "illegal input group \"x\" "},
+        BadLineSet{"InputGroupShares", br_InputGroupShares, 1, "17,2,\"Manual call points\",0,1,3,7",
+                   "17,2,\"Call points\",0,1,3,7", "", "17,x,\"Bad\",0,1", "Syntax Error"},
+        BadLineSet{"PanelZones", br_PanelZones, 1, "100,2,\"Stair core\",3,1,2,3", "100,2,\"Stair core\",1,1,2,3", "", "100,x,\"Bad\",0,1", "Syntax Error"}),
+    [](const ::testing::TestParamInfo<BadLineSet> &pInfo) { return std::string(pInfo.param.name); });
+
+// A set whose reader reports warnings only stands: verification times beyond their limits
+// are kept as read.
+TEST_F(RecordSets, ASetWithWarningsOnlyIsRead)
+{
+    LoadFixture();
+    QStringList lines = EverySet(site.get()).value(QStringLiteral("80/1"));
+    const qsizetype at = lines.indexOf(QStringLiteral("80,2,20,5,10,15,0"));
+    ASSERT_GE(at, 0);
+    lines[at] = QStringLiteral("80,2,121,-1,30,61,0");
+    lines[lines.indexOf(QStringLiteral("80,15,90"))] = QStringLiteral("80,15,30");
+    tErrorList errors;
+    site->ImportRecordSets(lines, &errors, nullptr);
+    EXPECT_EQ(errors.ErrorCount(), 0);
+    EXPECT_GT(errors.WarningCount(), 0);
+    const QStringList read = EverySet(site.get()).value(QStringLiteral("80/1"));
+    EXPECT_TRUE(read.contains(QStringLiteral("80,2,121,-1,30,61,0")));
+    EXPECT_TRUE(read.contains(QStringLiteral("80,15,30")));
+}
+
 // A site-wide list stand-in that records what a node's share reader asks of it.
 class tShareListSpy : public tBrelmSiteMember, public tBrelmRecordList {
 public:
@@ -972,12 +1080,12 @@ protected:
 TEST_F(ShareRecords, ASoundSetReplacesTheNodesShares)
 {
     const QStringList lines{"100,BEGIN,1", "100,1,\"Lobby\",0,1", "100,BEGIN,1", "100,1,\"Lobby\",0,1",
-                            "101,2,\"Bar\",0", "100,END,1"};
+                            "100,END,1"};
     tErrorList errors;
     site->ImportRecordSets(lines, &errors, nullptr);
     EXPECT_EQ(zones.calls, (QStringList{"unregister 1", "line 3: 100|1|Lobby|0|1", "done"}))
-        << "the set cut short by the next is not read; a line of another record is dropped";
-    EXPECT_EQ(ErrorTexts(&errors), (QStringList{cNotRead, "Incorrect record type \"101\""}));
+        << "the set cut short by the next is not read";
+    EXPECT_EQ(ErrorTexts(&errors), (QStringList{cNotRead}));
 }
 
 struct BadHeader {
