@@ -70,8 +70,10 @@ void TDrawGrid::SetFixedCols(int pCount)
     if (pCount == fFixedCols)
         return;
     fFixedCols = pCount;
-    fCol = std::max(fCol, fFixedCols);
-    fLeftCol = std::max(fLeftCol, fFixedCols);
+    // As after any change of the fixed cells, the grid shows and selects its first
+    // scrollable column (fewer fixed columns must not leave the first ones scrolled away).
+    fCol = fFixedCols;
+    fLeftCol = fFixedCols;
     LayoutChanged();
 }
 
@@ -81,8 +83,8 @@ void TDrawGrid::SetFixedRows(int pCount)
     if (pCount == fFixedRows)
         return;
     fFixedRows = pCount;
-    fRow = std::max(fRow, fFixedRows);
-    fTopRow = std::max(fTopRow, fFixedRows);
+    fRow = fFixedRows;
+    fTopRow = fFixedRows;
     LayoutChanged();
 }
 

@@ -20,6 +20,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTabBar>
+#include <QTabWidget>
 
 namespace {
 
@@ -56,6 +57,7 @@ const tEditorHandOver cEditorHandOver[] = {
     {ne_VerificationFaultsEditor,
      HandToSettings<TKovSpinEdit, &tBrelmPanelGeneralProperties::SetVerificationFaultsEditor>},
     {ne_LoopsFittedEditor, HandToSettings<TKovSpinEdit, &tBrelmPanelGeneralProperties::SetLoopsFittedEditor>},
+    {ne_LoopsFittedTabSheet, [](tBrelmNode &n, QWidget *) { n.ShowLoopsFittedTabSheet(); }},
     {ne_LCDDimmingEditor, HandToSettings<TKovSpinEdit, &tBrelmPanelGeneralProperties::SetLCDDimmingEditor>},
     {ne_MaintenanceStringEditor,
      HandToSettings<QLineEdit, &tBrelmPanelGeneralProperties::SetMaintenanceStringEditor>},
@@ -188,6 +190,7 @@ void tBrelmNode::SetNodalType(tNodalType *pType)
     if (!cfg || !pType || !cfg->NodalInfo()->NodalClassList()->FindNodalType(pType, nodeClass, nodeType))
         throw EKovError(QStringLiteral("Internal error 002"));
     SetNodalMapTo(nodeClass, nodeType);
+    ShowLoopsFittedTabSheet();
     // The loops follow the type: normal loops beyond its standard loops go, and every loop
     // starts again with the type's fixed devices.
     const int maxLoops = pType->MaxLoops();
@@ -343,6 +346,22 @@ void tBrelmNode::SetPanelImageEditor(TKovImage *pImage)
 {
     fEditors[ne_PanelImageEditor] = pImage;
     ShowNodeImage();
+}
+
+void tBrelmNode::ShowLoopsFittedTabSheet()
+{
+    QWidget *sheet = fEditors[ne_LoopsFittedTabSheet];
+    if (!sheet)
+        return;
+    const tNodalType *type = NodalType();
+    const bool loops = type && type->MaxLoops() >= 1;
+    // A sheet of a tab widget shows by its tab.
+    for (QWidget *parent = sheet->parentWidget(); parent; parent = parent->parentWidget())
+        if (auto *tabs = qobject_cast<QTabWidget *>(parent)) {
+            tabs->setTabVisible(tabs->indexOf(sheet), loops);
+            return;
+        }
+    sheet->setVisible(loops);
 }
 
 void tBrelmNode::ShowNodeImage()
@@ -564,6 +583,7 @@ void tBrelmNode::NotifyChange(tKovBaseProperty *pChangedObject, bool pUndoing, b
             site->RefreshEditors();
     } else if (fNodalMap && (pChangedObject == fNodalMap || pChangedObject->Owner() == fNodalMap)) {
         ShowNodeImage();
+        ShowLoopsFittedTabSheet();
     }
 }
 

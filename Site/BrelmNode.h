@@ -158,6 +158,8 @@ public:
     // --- editor controls of the node pages (not owned); nullptr lets go
     QWidget *Editor(tNodeEditor pEditor) const { return fEditors[pEditor]; }
     void SetEditor(tNodeEditor pEditor, QWidget *pControl);
+    // The loops-fitted sheet is shown when the node's type has loops.
+    void ShowLoopsFittedTabSheet();
     QLineEdit *NameEditorMain() const { return fNameEditorMain.Edit(); }
     void SetNameEditorMain(QLineEdit *pEdit);
     QLineEdit *NameEditorNetwork() const { return fNameEditorNetwork.Edit(); }

@@ -110,6 +110,10 @@ public:
     // Called with the node whose name changed.
     const TNotifyEvent &OnNodeNameChange() const { return fOnNodeChange; }
     void SetOnNodeNameChange(TNotifyEvent pHandler) { fOnNodeChange = std::move(pHandler); }
+    // Called with the node whose address the user changed on its page; the nodes are then
+    // out of address order until they are sorted again.
+    const TNotifyEvent &OnNodeAddressChange() const { return fOnNodeAddressChange; }
+    void SetOnNodeAddressChange(TNotifyEvent pHandler) { fOnNodeAddressChange = std::move(pHandler); }
 
     void Clear() override;
     void CheckErrors(int &pErrorCount, int &pWarningCount, int &pHintCount, tErrorList *pErrors) override;
@@ -157,4 +161,5 @@ private:
     QPointer<QWidget> fPanelComponentPalette;
     QPointer<QWidget> fPanelDeviceProperties;
     TNotifyEvent fOnNodeChange;
+    TNotifyEvent fOnNodeAddressChange;
 };

@@ -96,7 +96,12 @@ void tPanelID::SpinChange(TObject *Sender)
             throw EKovError(Translate(QStringLiteral("Panel Address already in use")) + QLatin1Char(' ') + refused);
         }
     }
+    const QString before = Value();
     tKovIntegerProperty::SpinChange(Sender);
+    // The nodes are kept in address order and their tabs show their addresses.
+    if (const auto *site = GetOwnerOfType<tBrelmFile>(); site && Value() != before)
+        if (tBrelmNode *node = GetOwnerOfType<tBrelmNode>(); node && site->NodeList()->OnNodeAddressChange())
+            site->NodeList()->OnNodeAddressChange()(node);
 }
 
 // ---------------------------------------------------------------------------------

@@ -18,6 +18,7 @@ enum tNodeEditor {
     ne_VerificationIOEditor,              // TKovSpinEdit
     ne_VerificationFaultsEditor,          // TKovSpinEdit
     ne_LoopsFittedEditor,                 // TKovSpinEdit: the normal loop count
+    ne_LoopsFittedTabSheet,               // QWidget: the sheet of the loop count, shown for types with loops
     ne_LCDDimmingEditor,                  // TKovSpinEdit
     ne_MaintenanceStringEditor,           // QLineEdit
     ne_AL2CodeEditor,                     // QLineEdit: the access codes

@@ -817,6 +817,13 @@ void TFormMain::SetEditors()
     nodes->SetLogFileFrame(fFrameLogFiles);
     BindCauseAndEffects(true);
     nodes->SetOnNodeNameChange([this](TObject *) { UpdatePanelTabCaptions(); });
+    // The address spin edit is still in its change handler, and sorting hands the node
+    // pages' controls from node to node: the nodes are put in order once it is done.
+    nodes->SetOnNodeAddressChange([this](TObject *) {
+        QMetaObject::invokeMethod(
+            this, [this] { ExceptionBoundary::Guarded([this] { SortNodesKeepingShown(); }); },
+            Qt::QueuedConnection);
+    });
     BindListFrames(true);
     ShowLogo();
 }
@@ -1128,6 +1135,19 @@ void TFormMain::UpdatePanelTabs()
     fTabControlPanels->updateGeometry();
     RefreshNodeGrid();
     RefreshEditorsGuarded();
+}
+
+void TFormMain::SortNodesKeepingShown()
+{
+    tBrelmNodeList *nodes = fKovFile->NodeList();
+    tBrelmNode *shown = VisibleNode();
+    nodes->Sort();
+    // The shown node's tab stays selected wherever the node went.
+    if (const int index = shown ? nodes->IndexOf(shown) : -1; index >= 0 && index < fTabControlPanels->count()) {
+        const QSignalBlocker block(fTabControlPanels);
+        fTabControlPanels->setCurrentIndex(index);
+    }
+    UpdatePanelTabs();
 }
 
 void TFormMain::UpdatePanelTabCaptions()

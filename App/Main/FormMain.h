@@ -223,6 +223,9 @@ public:
     QTabBar *TabControlPanels() const { return fTabControlPanels; }
     tBrelmNode *VisibleNode() const { return fVisibleNode.Get(); }
     void SetVisibleNode(tBrelmNode *pNode);
+    // The nodes in address order again after an address changed, the shown node's tab
+    // selected and every tab captioned anew.
+    void SortNodesKeepingShown();
     // The device page shows the visible node's active loop (nothing without one).
     void ShowActiveLoop();
     void UpdatePanelTabs();

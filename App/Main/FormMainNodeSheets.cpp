@@ -89,6 +89,7 @@ QWidget *TFormMain::BuildPanelLoopsSheet()
 {
     auto *sheet = new QWidget;
     sheet->setObjectName(QStringLiteral("TabSheetLoopsFitted"));
+    fSettingsEditors[ne_LoopsFittedTabSheet] = sheet;
     auto *layout = new QVBoxLayout(sheet);
     auto *form = new QFormLayout;
     auto *fitted = new TKovSpinEdit(sheet);
@@ -190,6 +191,7 @@ void TFormMain::SetNodeSheetEditors()
         if (TKovGridEditor *names = fGridLoopDetails->Editor(0))
             names->SetMaxLength(length);
     nodes->SetEditor(ne_LoopsFittedEditor, fSettingsEditors[ne_LoopsFittedEditor]);
+    nodes->SetEditor(ne_LoopsFittedTabSheet, fSettingsEditors[ne_LoopsFittedTabSheet]);
     nodes->SetEditor(ne_LoopDetailsEditor, fGridLoopDetails);
     nodes->SetEditor(ne_PanelZoneEditor, fGridPanelZones);
     nodes->SetEditor(ne_FilterEditorFrame, fFrameNetworkFilters);

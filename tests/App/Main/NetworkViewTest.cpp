@@ -339,6 +339,55 @@ TEST_F(NetworkView, EveryNodeClassIsOfferedOnTabsThatCanBeSeen)
     EXPECT_TRUE(messages.isEmpty()) << TestSupport::Joined(messages).toStdString();
 }
 
+// A node given a new address on its page moves to its place among the nodes: its tab is
+// captioned with the address, stands in address order and stays chosen.
+TEST_F(NetworkView, ANodeGivenANewAddressMovesToItsPlaceAndKeepsItsTab)
+{
+    ShowPage(QStringLiteral("Node View"), window->PageControlPanelView(), QStringLiteral("Global Properties"));
+    ASSERT_GE(Nodes()->NodeCount(), 3);
+    tBrelmNode *node = Nodes()->GetNode(0);
+    const int last = Nodes()->GetNode(Nodes()->NodeCount() - 1)->ID();
+    const int moved = last + 1;
+    ShowNode(node->ID());
+    auto *address = Shown<TKovSpinEdit>(window.get(), QStringLiteral("SpinEditAddress"));
+    ASSERT_NE(address, nullptr);
+    Type(address, QString::number(moved));
+    ASSERT_EQ(node->ID(), moved);
+    QTabBar *tabs = window->TabControlPanels();
+    ASSERT_EQ(tabs->count(), Nodes()->NodeCount());
+    for (int i = 0; i < Nodes()->NodeCount(); ++i) {
+        const tBrelmNode *at = Nodes()->GetNode(i);
+        if (i > 0)
+            EXPECT_LT(Nodes()->GetNode(i - 1)->ID(), at->ID()) << i;
+        EXPECT_EQ(tabs->tabText(i), QStringLiteral("[%1]%2").arg(at->ID()).arg(at->Name()->Value())) << i;
+    }
+    EXPECT_EQ(Nodes()->IndexOf(node), Nodes()->NodeCount() - 1);
+    EXPECT_EQ(tabs->currentIndex(), Nodes()->NodeCount() - 1);
+    EXPECT_EQ(window->VisibleNode(), node);
+    EXPECT_EQ(address->Text(), QString::number(moved));
+    EXPECT_TRUE(messages.isEmpty()) << TestSupport::Joined(messages).toStdString();
+}
+
+// The Panel Loops sheet is offered for a node whose type has loops only.
+TEST_F(NetworkView, ThePanelLoopsSheetIsOfferedForNodesWithLoops)
+{
+    ShowPage(QStringLiteral("Network View"));
+    ChooseNodeType(QStringLiteral("BR-1 Network Repeater"));
+    SweepAddresses(20, 20);
+    ASSERT_NE(Nodes()->NodeWithID(20), nullptr);
+    ASSERT_EQ(Nodes()->NodeWithID(20)->NodalType()->MaxLoops(), 0);
+    ShowPage(QStringLiteral("Node View"));
+    QTabBar *sheets = window->PageControlPanelView()->tabBar();
+    const int loops = window->PageControlPanelView()->indexOf(window->findChild<QWidget *>(QStringLiteral("TabSheetLoopsFitted")));
+    ASSERT_GE(loops, 0);
+    ShowNode(Nodes()->GetNode(0)->ID());
+    EXPECT_TRUE(sheets->isTabVisible(loops));
+    ShowNode(20);
+    EXPECT_FALSE(sheets->isTabVisible(loops));
+    ShowNode(Nodes()->GetNode(0)->ID());
+    EXPECT_TRUE(ClickTab(sheets, QStringLiteral("Panel Loops")));
+}
+
 // The event-log tabs can be seen, and a click on one shows that log.
 TEST_F(NetworkView, EveryEventLogHasATabThatCanBeSeenAndChosen)
 {
