@@ -31,6 +31,8 @@ QString Joined(const QStringList &pLines);
 class TModalCloser {
 public:
     TModalCloser();
+    // For a test that answers its dialogs itself.
+    void Stop() { fTimer.stop(); }
 
 private:
     QTimer fTimer;

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
@@ -172,8 +173,9 @@ inline void ClickCell(TKovGeneralGrid *pGrid, int pCol, int pRow)
     ClickCell(static_cast<TDrawGrid *>(pGrid), pCol, pRow);
 }
 
-// A click into the field, its text selected and replaced by pText, and Return.
-inline void Type(QWidget *pField, const QString &pText)
+// A click into the field, its text selected and replaced by pText, and Return (none where
+// Return would press a dialog's default button before the other fields are filled).
+inline void Type(QWidget *pField, const QString &pText, bool pReturn = true)
 {
     QTest::mouseClick(pField, Qt::LeftButton);
     QLineEdit *edit = qobject_cast<QLineEdit *>(pField);
@@ -182,7 +184,8 @@ inline void Type(QWidget *pField, const QString &pText)
     QWidget *keys = edit ? static_cast<QWidget *>(edit) : pField;
     QTest::keyClick(keys, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(keys, pText);
-    QTest::keyClick(keys, Qt::Key_Return);
+    if (pReturn)
+        QTest::keyClick(keys, Qt::Key_Return);
     Settle();
 }
 
@@ -192,31 +195,75 @@ inline void Type(QWidget *pField, const QString &pText)
 // Whether it met one is kept for the test to check.
 class DialogAnswer {
 public:
-    explicit DialogAnswer(std::function<void(QWidget *)> pAnswer) : answer(std::move(pAnswer))
+    // pKind, when given, is the class the dialog must be of (other dialogs are left to
+    // their own answers).
+    explicit DialogAnswer(std::function<void(QWidget *)> pAnswer, const char *pKind = nullptr)
+        : answer(std::move(pAnswer)), kind(pKind)
     {
+        ++Waiting();
         timer.setInterval(20);
         QObject::connect(&timer, &QTimer::timeout, [this] { Look(); });
         timer.start();
     }
+    ~DialogAnswer()
+    {
+        if (!answered)
+            --Waiting();
+    }
+    DialogAnswer(const DialogAnswer &) = delete;
+    DialogAnswer &operator=(const DialogAnswer &) = delete;
     bool Answered() const { return answered; }
+    // How many answers wait for their dialog.
+    static int &Waiting()
+    {
+        static int waiting = 0;
+        return waiting;
+    }
 
 private:
     void Look()
     {
         QWidget *dialog = QApplication::activeModalWidget();
-        if (!dialog || !dialog->isVisible() || busy)
+        if (!dialog || !dialog->isVisible() || busy || (kind && !dialog->inherits(kind)))
             return;
         busy = true;
         timer.stop();
         answered = true;
         answer(dialog);
+        --Waiting();
         busy = false;
     }
 
     std::function<void(QWidget *)> answer;
+    const char *kind;
     QTimer timer;
     bool answered = false;
     bool busy = false;
+};
+
+// A dialog that shows while no answer waits for it fails the test (with its title and
+// text) and is closed, so that a test never hangs on a question it did not expect.
+class UnexpectedDialogs {
+public:
+    UnexpectedDialogs()
+    {
+        timer.setInterval(200);
+        QObject::connect(&timer, &QTimer::timeout, [] {
+            QWidget *dialog = QApplication::activeModalWidget();
+            if (!dialog || !dialog->isVisible() || DialogAnswer::Waiting() > 0)
+                return;
+            QString text;
+            for (const QLabel *label : dialog->findChildren<QLabel *>())
+                text += label->text() + QLatin1Char(' ');
+            ADD_FAILURE() << "unexpected dialog " << dialog->metaObject()->className() << " \""
+                          << dialog->windowTitle().toStdString() << "\": " << text.toStdString();
+            dialog->close();
+        });
+        timer.start();
+    }
+
+private:
+    QTimer timer;
 };
 
 } // namespace WindowUser

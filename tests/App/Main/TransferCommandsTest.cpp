@@ -2,8 +2,6 @@
 // panel: a send, a retrieve read into the site, a retrieve cut short (only the sets that
 // came whole are read, the cut one is named), the advanced selector's send with its errors
 // shown, and the SD-card files of the node the page shows.
-#include "Lib/Printer/PrevForm.h"
-#include "Lib/Printer/PrevPrinter.h"
 #include "Platform/RadioGroup.h"
 #include "Site/LogReports.h"
 #include "Site/LoopDevice.h"
@@ -326,55 +324,6 @@ TEST_F(TransferCommands, SDCardFilesAreBuiltForTheShownNodeOnlyOnTheNodeView)
     for (const QString &file : files)
         EXPECT_TRUE(file.startsWith(QStringLiteral("d(3)"))) << file.toStdString();
     EXPECT_EQ(Site()->FileName(), site);
-}
-
-// A newcomer's first session: the fixture opened from the tool bar, a node renamed, its
-// configuration sent to the panel, the rename undone and the site saved, after a look at the
-// site report's print preview.
-class NewcomersWalk : public MainWindowWithPanel {};
-
-TEST_F(NewcomersWalk, OpenRenameSendUndoAndSave)
-{
-    Start();
-    answers.files = {site};
-    window->ActionOpen()->trigger();
-    ASSERT_EQ(Site()->FileName(), site);
-    int previewPages = 0;
-    {
-        ModalExec::TScopedHook hook([&](QDialog *pDialog) {
-            if (qobject_cast<TPreviewForm *>(pDialog))
-                previewPages = window->PreviewPrinterMain()->PageNumber();
-            return int(QDialog::Rejected);
-        });
-        window->ActionPrintPreview()->trigger();
-    }
-    EXPECT_GT(previewPages, Nodes()->NodeCount()) << "a page per node and more";
-    window->PageControlMain()->setCurrentIndex(TFormMain::mpNodeView);
-    window->PageControlPanelView()->setCurrentIndex(TFormMain::npGlobalProperties);
-    const int tab = Nodes()->IndexOfNodeWithID(3);
-    window->TabControlPanels()->setCurrentIndex(tab);
-    const QString name = Nodes()->NodeWithID(3)->Name()->Value();
-    window->EditPanelName()->selectAll();
-    QTest::keyClicks(window->EditPanelName(), QStringLiteral("Boiler House"));
-    ASSERT_EQ(Nodes()->NodeWithID(3)->Name()->Value(), QStringLiteral("Boiler House"));
-
-    {
-        tTransferDriver driver(FormASCIITransfer());
-        window->SpeedButtonSendAllToPanel()->click();
-        EXPECT_EQ(driver.Messages, QStringList());
-    }
-    EXPECT_EQ(panel.ReceivedRecords().last(), QStringLiteral("9998,BEGIN,3"));
-    EXPECT_TRUE(TestSupport::Joined(panel.ReceivedRecords()).contains(QStringLiteral("Boiler House")));
-
-    while (window->ActionUndo()->isEnabled())
-        window->ActionUndo()->trigger();
-    EXPECT_EQ(Nodes()->NodeWithID(3)->Name()->Value(), name);
-    EXPECT_EQ(window->EditPanelName()->text(), name);
-    window->ActionSave()->trigger();
-    EXPECT_FALSE(Site()->IsDirty());
-    EXPECT_FALSE(MainWindowFixture::Bytes(site).contains("Boiler House"));
-    EXPECT_TRUE(MainWindowFixture::Bytes(site).contains("Name = " + name.toLatin1()));
-    EXPECT_TRUE(messages.isEmpty()) << TestSupport::Joined(messages).toStdString();
 }
 
 } // namespace

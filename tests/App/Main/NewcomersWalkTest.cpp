@@ -1,0 +1,415 @@
+// A newcomer's day with the window, by mouse and keys only: the model is read to check what
+// the window did, never driven. Dialogs are answered as a person answers them, when they
+// show: a file name typed into the file dialog, a button of a message box clicked.
+#include "App/DevicePage/FrameLoopDevices.h"
+#include "App/Frames/FormBlockAddition.h"
+#include "App/Frames/FormSelectGlobalObject.h"
+#include "App/Frames/FrameErrorList.h"
+#include "App/Frames/FrameGlobalObjectEditor.h"
+#include "App/Main/FrameGlobalDevices.h"
+#include "App/Main/NetworkGrid.h"
+#include "Definitions/Protocols.h"
+#include "Causes/CauseAndEffects.h"
+#include "Causes/Zones.h"
+#include "Lib/Controls/KovGeneralGrid.h"
+#include "Lib/Controls/KovGridEditor.h"
+#include "Lib/Controls/KovSpinEdit.h"
+#include "Lib/Printer/PrevForm.h"
+#include "Lib/Printer/PrevPrinter.h"
+#include "Lib/Property/TextFile.h"
+#include "Platform/RadioGroup.h"
+#include "Site/LoopDevice.h"
+#include "Site/LoopDevices.h"
+#include "Site/Loops.h"
+#include "PanelFixture.h"
+#include "common/WindowUser.h"
+
+#include <QButtonGroup>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+
+namespace {
+
+using namespace WindowUser;
+
+class NewcomersWalk : public MainWindowWithPanel {
+protected:
+    // --- the hands
+
+    void Page(const QString &pPage) { EXPECT_TRUE(ClickTab(window->PageControlMain(), pPage)) << pPage.toStdString(); }
+    void Sheet(const QString &pSheet)
+    {
+        EXPECT_TRUE(ClickTab(window->PageControlPanelView(), pSheet)) << pSheet.toStdString();
+    }
+    static QString Caption(const tBrelmNode *pNode)
+    {
+        return QStringLiteral("[%1]%2").arg(pNode->ID()).arg(pNode->Name()->Value());
+    }
+    void NodeTab(int pAddress)
+    {
+        const tBrelmNode *node = Nodes()->NodeWithID(pAddress);
+        ASSERT_NE(node, nullptr) << pAddress;
+        ASSERT_TRUE(ClickTab(window->TabControlPanels(), Caption(node)));
+    }
+    // The tool bar's button of that action clicked.
+    void Tool(QAction *pAction)
+    {
+        for (QToolBar *bar : window->findChildren<QToolBar *>())
+            if (auto *button = qobject_cast<QAbstractButton *>(bar->widgetForAction(pAction)); OnScreen(button)) {
+                Click(button);
+                return;
+            }
+        ADD_FAILURE() << "no tool button " << pAction->text().toStdString();
+    }
+    // The item of a menu of the menu bar clicked (captions without their "&").
+    void Menu(const QString &pMenu, const QString &pItem)
+    {
+        QMenuBar *bar = window->menuBar();
+        auto plain = [](QString pText) { return pText.remove(QLatin1Char('&')); };
+        for (QAction *title : bar->actions())
+            if (plain(title->text()) == pMenu && title->menu()) {
+                QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(title).center());
+                Settle();
+                QMenu *menu = title->menu();
+                ASSERT_TRUE(OnScreen(menu)) << pMenu.toStdString();
+                for (QAction *item : menu->actions())
+                    if (plain(item->text()) == pItem && item->isVisible()) {
+                        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+                        Settle();
+                        return;
+                    }
+                menu->close();
+                FAIL() << "no item " << pItem.toStdString();
+            }
+        FAIL() << "no menu " << pMenu.toStdString();
+    }
+    // The main window active again, as a click on it makes it (keys and the grids' live
+    // controls go to the active window only).
+    void Activate()
+    {
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        Settle();
+    }
+    // Waits for the dialog's answer to be given (the dialog runs its own loop meanwhile).
+    // Then the main window is active again.
+    bool Answered(const DialogAnswer &pAnswer)
+    {
+        const bool answered = QTest::qWaitFor([&] { return pAnswer.Answered(); });
+        Activate();
+        return answered;
+    }
+
+    // A file dialog answered with the file's full name typed into its name field.
+    static DialogAnswer FileAnswer(const QString &pFile)
+    {
+        return DialogAnswer([pFile](QWidget *pDialog) {
+            auto *dialog = qobject_cast<QFileDialog *>(pDialog);
+            ASSERT_NE(dialog, nullptr) << pDialog->metaObject()->className();
+            auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            ASSERT_TRUE(OnScreen(name));
+            QTest::mouseClick(name, Qt::LeftButton);
+            QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(name, pFile);
+            Settle();
+            // The name's completion list may be open: the dialog's Save or Open button is clicked.
+            auto *buttons = dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
+            ASSERT_NE(buttons, nullptr);
+            QAbstractButton *accept = buttons->button(QDialogButtonBox::Save);
+            Click(accept ? accept : buttons->button(QDialogButtonBox::Open));
+        }, "QFileDialog");
+    }
+    // A dialog answered by a click on its button of that caption.
+    static DialogAnswer ButtonAnswer(const QString &pCaption, const char *pKind)
+    {
+        return DialogAnswer([pCaption](QWidget *pDialog) { Click(ShownButton(pDialog, pCaption)); }, pKind);
+    }
+    // "Tools > Import..." of a record file (the import is offered in the Advanced edit mode,
+    // which comes with its short cut).
+    void Import(const QString &pFile)
+    {
+        if (!window->ActionImport()->isVisible()) {
+            QTest::keyClick(window.get(), Qt::Key_F5, Qt::ShiftModifier | Qt::ControlModifier);
+            Page(QStringLiteral("Configuration"));
+            ASSERT_TRUE(Click(window->RadioGroupEditMode()->Button(1)));
+            ASSERT_TRUE(window->ActionImport()->isVisible());
+        }
+        DialogAnswer answer = FileAnswer(pFile);
+        Menu(QStringLiteral("Tools"), QStringLiteral("Import..."));
+        ASSERT_TRUE(Answered(answer)) << pFile.toStdString();
+    }
+
+    // The node-type palette's button of that type clicked (its class's tab first).
+    void ChooseNodeType(const QString &pType)
+    {
+        QTabBar *classes = window->TabControlNodeClasses();
+        for (int tab = 0; tab < classes->count(); ++tab) {
+            ASSERT_TRUE(ClickTab(classes, classes->tabText(tab)));
+            for (QAbstractButton *button : window->NodeTypeButtons()->buttons())
+                if (button->text() == pType) {
+                    ASSERT_TRUE(Click(button));
+                    return;
+                }
+        }
+        FAIL() << "no palette button " << pType.toStdString();
+    }
+    void SweepAddresses(int pFrom, int pTo)
+    {
+        TNodeGrid *grid = window->NodeGrid();
+        SweepCells(grid, grid->CellOf(pFrom), grid->CellOf(pTo));
+    }
+    // The text typed into a grid editor's cell.
+    static void TypeInCell(TKovGeneralGrid *pGrid, int pCol, int pRow, const QString &pText)
+    {
+        ClickCell(pGrid, pCol, pRow);
+        TKovGridEditor *editor = pGrid->Editor(pCol);
+        ASSERT_TRUE(editor && OnScreen(editor->Editor())) << "no control on cell " << pCol << "," << pRow;
+        Type(editor->Editor(), pText);
+    }
+    // The site-wide list's sheet of the Network View, its frame returned.
+    TFrameGlobalObjectEditor *ListSheet(const QString &pSheet, tSiteMemberSlot pList)
+    {
+        Page(QStringLiteral("Network View"));
+        EXPECT_TRUE(ClickTab(window->PageControlNetworkView(), pSheet)) << pSheet.toStdString();
+        return window->ListEditorFrame(pList);
+    }
+    // "Block Add..." of the list's frame: pTemplate ("<n>" typed as Ctrl+N) numbered 1 to pCount.
+    void BlockAdd(TFrameGlobalObjectEditor *pFrame, const QString &pTemplate, int pCount)
+    {
+        DialogAnswer answer([&](QWidget *pDialog) {
+            auto *form = qobject_cast<TFormBlockAddition *>(pDialog);
+            ASSERT_NE(form, nullptr) << pDialog->metaObject()->className();
+            QTest::mouseClick(form->EditName(), Qt::LeftButton);
+            QTest::keyClicks(form->EditName(), pTemplate);
+            QTest::keyClick(form->EditName(), Qt::Key_N, Qt::ControlModifier);
+            Type(form->KovSpinEditFrom(), QStringLiteral("1"), false);
+            Type(form->KovSpinEditTo(), QString::number(pCount), false);
+            Click(form->BitBtnOK());
+        });
+        ASSERT_TRUE(Click(pFrame->BitBtnBlockAdd()));
+        ASSERT_TRUE(Answered(answer));
+    }
+    // The print preview of the report of the page shown: its window's size and pages.
+    void Preview(const QString &pReport)
+    {
+        SCOPED_TRACE(pReport.toStdString());
+        QSize size;
+        int pages = 0;
+        DialogAnswer answer([&](QWidget *pDialog) {
+            auto *form = qobject_cast<TPreviewForm *>(pDialog);
+            ASSERT_NE(form, nullptr) << pDialog->metaObject()->className();
+            Settle();
+            size = form->size();
+            pages = window->PreviewPrinterMain()->PageNumber();
+            Click(Shown<QAbstractButton>(form, QStringLiteral("CloseBut")));
+        });
+        Tool(window->ActionPrintPreview());
+        ASSERT_TRUE(Answered(answer));
+        EXPECT_GE(pages, 1);
+        // Large enough to read a page: at least half the screen each way.
+        const QSize screen = window->screen()->availableGeometry().size();
+        EXPECT_GE(size.width(), screen.width() / 2);
+        EXPECT_GE(size.height(), screen.height() / 2);
+    }
+
+    tLoopDevices *Devices(int pAddress, int pLoop) const
+    {
+        return Nodes()->NodeWithID(pAddress)->LoopList()->LoopAtAddress(pLoop)->LoopDevices();
+    }
+};
+
+// A newcomer's first session: the fixture opened from the tool bar, a node renamed, its
+// configuration sent to the panel, the rename undone and the site saved, after a look at the
+// site report's print preview.
+TEST_F(NewcomersWalk, OpenRenameSendUndoAndSave)
+{
+    Start();
+    answers.files = {site};
+    window->ActionOpen()->trigger();
+    ASSERT_EQ(Site()->FileName(), site);
+    int previewPages = 0;
+    {
+        ModalExec::TScopedHook hook([&](QDialog *pDialog) {
+            if (qobject_cast<TPreviewForm *>(pDialog))
+                previewPages = window->PreviewPrinterMain()->PageNumber();
+            return int(QDialog::Rejected);
+        });
+        window->ActionPrintPreview()->trigger();
+    }
+    EXPECT_GT(previewPages, Nodes()->NodeCount()) << "a page per node and more";
+    window->PageControlMain()->setCurrentIndex(TFormMain::mpNodeView);
+    window->PageControlPanelView()->setCurrentIndex(TFormMain::npGlobalProperties);
+    const int tab = Nodes()->IndexOfNodeWithID(3);
+    window->TabControlPanels()->setCurrentIndex(tab);
+    const QString name = Nodes()->NodeWithID(3)->Name()->Value();
+    window->EditPanelName()->selectAll();
+    QTest::keyClicks(window->EditPanelName(), QStringLiteral("Boiler House"));
+    ASSERT_EQ(Nodes()->NodeWithID(3)->Name()->Value(), QStringLiteral("Boiler House"));
+
+    {
+        tTransferDriver driver(FormASCIITransfer());
+        window->SpeedButtonSendAllToPanel()->click();
+        EXPECT_EQ(driver.Messages, QStringList());
+    }
+    EXPECT_EQ(panel.ReceivedRecords().last(), QStringLiteral("9998,BEGIN,3"));
+    EXPECT_TRUE(TestSupport::Joined(panel.ReceivedRecords()).contains(QStringLiteral("Boiler House")));
+
+    while (window->ActionUndo()->isEnabled())
+        window->ActionUndo()->trigger();
+    EXPECT_EQ(Nodes()->NodeWithID(3)->Name()->Value(), name);
+    EXPECT_EQ(window->EditPanelName()->text(), name);
+    window->ActionSave()->trigger();
+    EXPECT_FALSE(Site()->IsDirty());
+    EXPECT_FALSE(MainWindowFixture::Bytes(site).contains("Boiler House"));
+    EXPECT_TRUE(MainWindowFixture::Bytes(site).contains("Name = " + name.toLatin1()));
+    EXPECT_TRUE(messages.isEmpty()) << TestSupport::Joined(messages).toStdString();
+}
+
+// A day's work from nothing: three panels placed on the network grid (a repeater tried and
+// taken away again), each node's tab, two loops fitted, devices of three types placed from
+// the palette, zones and input groups added in blocks, the devices named and zoned on the
+// summary, a cause-and-effect block.
+TEST_F(NewcomersWalk, BuildsASiteFromNothingByMouseAndKeys)
+{
+    Start();
+    closer.Stop(); // every dialog is answered here, as it shows
+    UnexpectedDialogs unexpected;
+    window->SaveDialog()->SetChooser(&TKovDialogChooser::Modal());
+    window->OpenRecordsDialog().SetChooser(&TKovDialogChooser::Modal());
+    window->SaveRecordsDialog().SetChooser(&TKovDialogChooser::Modal());
+    window->showMaximized();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    Settle();
+    ASSERT_EQ(Nodes()->NodeCount(), 1) << "a new site has its first panel";
+    const QString panelType = Nodes()->GetNode(0)->NodalType()->TypeDescription();
+
+    // Morning: two more panels swept onto the network grid; a repeater tried at 4 and
+    // taken away again with the empty space.
+    Page(QStringLiteral("Network View"));
+    ChooseNodeType(panelType);
+    SweepAddresses(2, 3);
+    ChooseNodeType(QStringLiteral("BR-1 Network Repeater"));
+    SweepAddresses(4, 4);
+    ASSERT_NE(Nodes()->NodeWithID(4), nullptr);
+    EXPECT_EQ(Nodes()->NodeWithID(4)->NodalType()->TypeDescription(), QStringLiteral("BR-1 Network Repeater"));
+    ChooseNodeType(QStringLiteral("Empty Space"));
+    SweepAddresses(4, 4);
+    ChooseNodeType(QStringLiteral("Empty Space")); // let go of the type
+    ASSERT_EQ(Nodes()->NodeCount(), 3);
+    for (int address = 1; address <= 3; ++address)
+        EXPECT_EQ(Nodes()->NodeWithID(address)->NodalType()->TypeDescription(), panelType) << address;
+
+    // Each node's tab, and its sheets.
+    Page(QStringLiteral("Node View"));
+    EXPECT_EQ(window->TabControlPanels()->count(), 3);
+    for (int address = 1; address <= 3; ++address) {
+        NodeTab(address);
+        EXPECT_EQ(window->VisibleNode(), Nodes()->NodeWithID(address));
+    }
+
+    // Two loops on panel 1, devices of three palette types on them.
+    NodeTab(1);
+    Sheet(QStringLiteral("Panel Loops"));
+    Type(Shown(window.get(), QStringLiteral("SpinEditLoopsFitted")), QStringLiteral("2"));
+    ASSERT_EQ(Nodes()->NodeWithID(1)->NormalLoopCount(), 2);
+    Sheet(QStringLiteral("Loops"));
+    TFrameLoopDevices *loopPage = window->FrameLoopDevices();
+    const QList<QToolButton *> types = loopPage->PanelComponentPalette()->findChildren<QToolButton *>();
+    ASSERT_GE(types.size(), 3);
+    // The palette's first three types (the first of all among them), as the loop offers them.
+    std::vector<tDeviceButton> offered;
+    Devices(1, 1)->Loop()->FillDeviceButtons(nullptr, offered);
+    ASSERT_GE(offered.size(), 3u);
+    ASSERT_EQ(offered.front().ImageIndex, 0);
+    for (int i = 0; i < 3; ++i)
+        ASSERT_EQ(types.at(i)->text(), offered[size_t(i)].Caption);
+    // The palette is made anew for each loop shown: its button is looked up each time.
+    auto place = [&](int pType, int pFrom, int pTo) {
+        QAbstractButton *type = ShownButton(loopPage->PanelComponentPalette(), offered[size_t(pType)].Caption);
+        TDeviceGrid *grid = loopPage->DeviceGrid();
+        ASSERT_TRUE(Click(type));
+        Sweep(grid->viewport(), grid->CellRectOf(pFrom).center(), grid->CellRectOf(pTo).center());
+        ASSERT_TRUE(Click(type)); // the palette lets the type go
+    };
+    ASSERT_TRUE(ClickTab(window->TabControlLoops(), QStringLiteral("Loop 1")));
+    place(0, 1, 2);
+    place(1, 3, 3);
+    ASSERT_TRUE(ClickTab(window->TabControlLoops(), QStringLiteral("Loop 2")));
+    place(2, 1, 1);
+    EXPECT_EQ(Devices(1, 1)->LoopDevice(0)->Device(), offered[0].Device);
+    EXPECT_EQ(Devices(1, 1)->LoopDevice(1)->Device(), offered[0].Device);
+    EXPECT_EQ(Devices(1, 1)->LoopDevice(2)->Device(), offered[1].Device);
+    EXPECT_EQ(Devices(1, 2)->LoopDevice(0)->Device(), offered[2].Device);
+
+    // Zones and input groups in blocks on the Network View.
+    BlockAdd(ListSheet(QStringLiteral("Global Zoning"), sm_ZoneList), QStringLiteral("Floor "), 3);
+    ASSERT_GE(Site()->ZoneList()->Count(), 3);
+    BlockAdd(ListSheet(QStringLiteral("Input Groups"), sm_InputGroups), QStringLiteral("Detectors "), 2);
+
+    // The devices named and zoned on the device summary.
+    Page(QStringLiteral("Node View"));
+    NodeTab(1);
+    Sheet(QStringLiteral("Device Summary"));
+    TKovGeneralGrid *summary = window->FrameGlobalDevices()->DeviceSummary();
+    ASSERT_TRUE(OnScreen(summary));
+    // The rows of the four placed devices (the panel's own devices are listed too).
+    const tLoopDevice *placed[] = {Devices(1, 1)->LoopDevice(0), Devices(1, 1)->LoopDevice(1),
+                                   Devices(1, 1)->LoopDevice(2), Devices(1, 2)->LoopDevice(0)};
+    std::vector<int> rows;
+    for (const tLoopDevice *device : placed)
+        for (int row = summary->FixedRows(); row < summary->RowCount(); ++row)
+            if (summary->CellObject(TFrameGlobalDevices::dsName, row) == device)
+                rows.push_back(row);
+    ASSERT_EQ(rows.size(), 4u);
+    const QString names[] = {QStringLiteral("Lobby"), QStringLiteral("Stair"), QStringLiteral("Plant"),
+                             QStringLiteral("Roof")};
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const int row = rows[i];
+        TypeInCell(summary, TFrameGlobalDevices::dsName, row, names[i]);
+        QString zoneChosen;
+        DialogAnswer zone([&](QWidget *pDialog) {
+            auto *form = qobject_cast<TFormSelectGlobalObject *>(pDialog);
+            ASSERT_NE(form, nullptr) << pDialog->metaObject()->className();
+            QListWidget *list = form->ListBoxIG();
+            const QList<QListWidgetItem *> items = list->findItems(QStringLiteral("Floor 2"), Qt::MatchContains);
+            ASSERT_FALSE(items.isEmpty());
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(items.first()).center());
+            zoneChosen = items.first()->text();
+            Click(form->BitBtnOK());
+        });
+        ClickCell(summary, TFrameGlobalDevices::dsZone, row);
+        EXPECT_TRUE(Answered(zone)) << row;
+        EXPECT_EQ(summary->Cell(TFrameGlobalDevices::dsZone, row), QStringLiteral("Floor 2")) << row;
+    }
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const tLoopDevice *device = placed[i];
+        EXPECT_EQ(device->Name(), names[i]);
+        ASSERT_NE(device->FirstZone(), nullptr);
+        EXPECT_EQ(dynamic_cast<tBrelmGlobalObject *>(device->FirstZone())->Name(), QStringLiteral("Floor 2"));
+    }
+
+    // A small cause-and-effect block: an input object, its state, an action and an output.
+    Page(QStringLiteral("Cause and Effects"));
+    auto *add = Shown<QPushButton>(window.get(), QStringLiteral("SpeedButtonAddChild1"));
+    ASSERT_NE(add, nullptr);
+    for (int i = 0; i < 5; ++i)
+        ASSERT_TRUE(Click(add));
+    tCETreeEmptyView *tree = Site()->CauseAndEffects()->CETree();
+    ASSERT_EQ(tree->TreeChildCount(), 1);
+    EXPECT_EQ(tree->TreeChild(0)->TreeChildCount(), 1);
+
+    EXPECT_TRUE(messages.isEmpty()) << TestSupport::Joined(messages).toStdString();
+}
+
+} // namespace
