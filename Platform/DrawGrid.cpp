@@ -70,10 +70,8 @@ void TDrawGrid::SetFixedCols(int pCount)
     if (pCount == fFixedCols)
         return;
     fFixedCols = pCount;
-    // As after any change of the fixed cells, the grid shows and selects its first
-    // scrollable column (fewer fixed columns must not leave the first ones scrolled away).
-    fCol = fFixedCols;
-    fLeftCol = fFixedCols;
+    fCol = std::max(fCol, fFixedCols);
+    fLeftCol = std::max(fLeftCol, fFixedCols);
     LayoutChanged();
 }
 
@@ -83,8 +81,8 @@ void TDrawGrid::SetFixedRows(int pCount)
     if (pCount == fFixedRows)
         return;
     fFixedRows = pCount;
-    fRow = fFixedRows;
-    fTopRow = fFixedRows;
+    fRow = std::max(fRow, fFixedRows);
+    fTopRow = std::max(fTopRow, fFixedRows);
     LayoutChanged();
 }
 

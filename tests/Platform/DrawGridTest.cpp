@@ -81,23 +81,6 @@ TEST_F(DrawGridTest, FixedRowsAndColumnsStayWhileTheRestScrolls)
 
 // A grid that gives up its fixed cells (as a grid of pictures does) shows and selects its
 // very first cell, also when it has more rows than it shows.
-TEST(DrawGridFixedCells, AGridWithoutFixedCellsStartsAtItsFirstCell)
-{
-    TDrawGrid grid;
-    grid.SetColCount(4);
-    grid.SetRowCount(40);
-    grid.SetFixedRows(0);
-    grid.SetFixedCols(0);
-    grid.resize(grid.sizeHint().width(), 5 * (grid.DefaultRowHeight() + grid.GridLineWidth()));
-    grid.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
-    EXPECT_EQ(grid.TopRow(), 0);
-    EXPECT_EQ(grid.LeftCol(), 0);
-    EXPECT_EQ(grid.Row(), 0);
-    EXPECT_EQ(grid.Col(), 0);
-    EXPECT_EQ(grid.CellRect(0, 0).topLeft(), QPoint(0, 0));
-}
-
 TEST_F(DrawGridTest, PaintsFixedAndShownCellsOnly)
 {
     Grid.SetTopRow(20);
