@@ -1,6 +1,6 @@
 #include "Causes/CETree.h"
 
-#include "App/Frames/BrelmErrorObjects.h"
+#include "Frames/BrelmErrorObjects.h"
 #include "Causes/GlobalObject.h"
 #include "Definitions/PgmCfg.h"
 #include "Lib/Controls/KovVariableEditor.h"

@@ -2,7 +2,7 @@
 // out again for the following input or output objects of their lists.
 #include "Causes/CETree.h"
 
-#include "App/Frames/FormPasteSpecial.h"
+#include "Frames/FormPasteSpecial.h"
 #include "Causes/GlobalObject.h"
 #include "Lib/Property/KovParse.h"
 #include "Lib/Property/UndoRedo.h"

@@ -2,8 +2,8 @@
 // editor rows and checks.
 #include "Causes/CETree.h"
 
-#include "App/Frames/BrelmErrorObjects.h"
-#include "App/Frames/FormSelectGlobalObject.h"
+#include "Frames/BrelmErrorObjects.h"
+#include "Frames/FormSelectGlobalObject.h"
 #include "Causes/GlobalObject.h"
 #include "Causes/Groups.h"
 #include "Causes/ModeList.h"

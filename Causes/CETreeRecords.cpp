@@ -2,7 +2,7 @@
 // the fields of its kind, and its reading back.
 #include "Causes/CETree.h"
 
-#include "App/Frames/BrelmErrorObjects.h"
+#include "Frames/BrelmErrorObjects.h"
 
 #include "Causes/GlobalObject.h"
 #include "Lib/Property/ErrorList.h"

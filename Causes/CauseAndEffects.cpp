@@ -1,6 +1,6 @@
 #include "Causes/CauseAndEffects.h"
 
-#include "App/Frames/FrameGlobalObjectEditor.h"
+#include "Frames/FrameGlobalObjectEditor.h"
 #include "Causes/Groups.h"
 #include "Lib/Controls/KovVariableEditor.h"
 #include "Site/BrelmFile.h"

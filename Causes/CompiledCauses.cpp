@@ -2,7 +2,7 @@
 
 #include "Causes/CETree.h"
 
-#include "App/Frames/BrelmErrorObjects.h"
+#include "Frames/BrelmErrorObjects.h"
 #include "Causes/Groups.h"
 #include "Causes/Supergroups.h"
 #include "Lib/Property/ErrorList.h"

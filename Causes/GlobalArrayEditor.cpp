@@ -1,10 +1,10 @@
 // The editing of a site-wide list in its editor frame: the object grid (selection mark,
 // name, ID, one column per panel), the panel grid, additions, block addition and deletion.
-#include "App/Frames/BrelmErrorObjects.h"
-#include "App/Frames/FormBlockAddition.h"
-#include "App/Frames/FormLoadErrors.h"
-#include "App/Frames/FrameErrorList.h"
-#include "App/Frames/FrameGlobalObjectEditor.h"
+#include "Frames/BrelmErrorObjects.h"
+#include "Frames/FormBlockAddition.h"
+#include "Frames/FormLoadErrors.h"
+#include "Frames/FrameErrorList.h"
+#include "Frames/FrameGlobalObjectEditor.h"
 #include "Causes/GlobalObject.h"
 #include "Definitions/PgmCfg.h"
 #include "Lib/Controls/KovGeneralGrid.h"

@@ -1,7 +1,7 @@
 #include "Causes/GlobalObject.h"
 
-#include "App/Frames/FormSelectGlobalObject.h"
-#include "App/Frames/FrameGlobalObjectEditor.h"
+#include "Frames/FormSelectGlobalObject.h"
+#include "Frames/FrameGlobalObjectEditor.h"
 #include "Definitions/PgmCfg.h"
 #include "Lib/Property/RangeList.h"
 #include "Lib/Property/UndoRedo.h"

@@ -14,7 +14,7 @@
 #include "Causes/WhereUsedList.h"
 #include "Lib/Property/TypedProperties.h"
 #include "Platform/EventLink.h"
-#include "App/Frames/FrameGlobalObjectEditor.h"
+#include "Frames/FrameGlobalObjectEditor.h"
 #include "Site/SiteMembers.h"
 
 #include "Lib/Controls/KovVariableEditor.h"

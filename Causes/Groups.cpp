@@ -1,6 +1,6 @@
 #include "Causes/Groups.h"
 
-#include "App/Frames/BrelmErrorObjects.h"
+#include "Frames/BrelmErrorObjects.h"
 #include "Definitions/PgmCfg.h"
 #include "Lib/Property/FileProperty.h"
 #include "Lib/Property/UndoRedo.h"

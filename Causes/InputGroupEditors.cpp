@@ -3,7 +3,7 @@
 // input groups into output groups.
 #include "Causes/Groups.h"
 
-#include "App/Frames/BrelmErrorObjects.h"
+#include "Frames/BrelmErrorObjects.h"
 #include "Lib/Controls/KovSpinEdit.h"
 #include "Lib/Property/UndoRedo.h"
 #include "Platform/ExceptionBoundary.h"

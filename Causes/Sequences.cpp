@@ -1,6 +1,6 @@
 #include "Causes/Sequences.h"
 
-#include "App/Frames/FrameGlobalObjectEditor.h"
+#include "Frames/FrameGlobalObjectEditor.h"
 #include "Causes/AccessLevels.h"
 #include "Causes/GroupActions.h"
 #include "Causes/Groups.h"

@@ -1,6 +1,6 @@
 #include "Causes/Supergroups.h"
 
-#include "App/Frames/FrameGlobalObjectEditor.h"
+#include "Frames/FrameGlobalObjectEditor.h"
 #include "Definitions/PgmCfg.h"
 #include "Lib/Controls/KovGeneralGrid.h"
 #include "Lib/Property/UndoRedo.h"

@@ -1,7 +1,7 @@
 #include "Causes/Zones.h"
 
-#include "App/Frames/BrelmErrorObjects.h"
-#include "App/Frames/FrameGlobalObjectEditor.h"
+#include "Frames/BrelmErrorObjects.h"
+#include "Frames/FrameGlobalObjectEditor.h"
 #include "Definitions/PgmCfg.h"
 #include "Site/BrelmFile.h"
 

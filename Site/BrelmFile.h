@@ -4,7 +4,7 @@
 // notes and defaults and every site-wide list; it routes the problems found in its
 // children to the error frame of each object family, writes and reads the site's own
 // panel record sets and hands an import's record sets to the nodes they belong to.
-#include "App/Frames/FrameErrorList.h"
+#include "Frames/FrameErrorList.h"
 #include "Causes/LoopFieldPointerType.h"
 #include "Lib/Property/FileProperty.h"
 #include "Lib/Property/ProgramStatus.h"

@@ -1,6 +1,6 @@
 #include "Site/BrelmNode.h"
 
-#include "App/Frames/FrameGlobalObjectEditor.h"
+#include "Frames/FrameGlobalObjectEditor.h"
 #include "Causes/DataFilters.h"
 #include "Causes/GlobalObject.h"
 #include "Definitions/DefinitionValues.h"

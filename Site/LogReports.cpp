@@ -1,6 +1,6 @@
 #include "Site/LogReports.h"
 
-#include "App/Frames/FrameLogFiles.h"
+#include "Frames/FrameLogFiles.h"
 #include "Definitions/DefinitionValues.h"
 #include "Definitions/PgmCfg.h"
 #include "Lib/Controls/KovNETStringGrid.h"

@@ -9,7 +9,7 @@
 // A log line is one received record line, split into fields as record lines are: field 0
 // is the record number, field 1 the event's sequence number (no number on the lines that
 // open and close the set), then the event's data.
-#include "App/Frames/FrameLogFiles.h"
+#include "Frames/FrameLogFiles.h"
 #include "Lib/Controls/KovNETStringGrid.h"
 #include "Lib/Controls/KovPanel.h"
 #include "Lib/Property/FileProperty.h"

@@ -1,6 +1,6 @@
 #include "Site/NetworkProperties.h"
 
-#include "App/Frames/BrelmErrorObjects.h"
+#include "Frames/BrelmErrorObjects.h"
 #include "Definitions/DefinitionValues.h"
 #include "Definitions/PgmCfg.h"
 #include "Lib/Controls/KovSpinEdit.h"

@@ -1,7 +1,7 @@
 // The site's work on the devices of zones and groups: the device page of the zone editor,
 // "Move Devices to..." and the question before a node leaves an object whose devices it has.
-#include "App/Frames/FormDissociation.h"
-#include "App/Frames/FrameGlobalObjectEditor.h"
+#include "Frames/FormDissociation.h"
+#include "Frames/FrameGlobalObjectEditor.h"
 #include "Causes/CauseAndEffects.h"
 #include "Causes/Zones.h"
 #include "Lib/Property/UndoRedo.h"

@@ -1,5 +1,5 @@
 // The site document's selection of site-wide objects through the one "Select Group" dialog.
-#include "App/Frames/FormSelectGlobalObject.h"
+#include "Frames/FormSelectGlobalObject.h"
 #include "Definitions/PgmCfg.h"
 #include "Site/BrelmFile.h"
 

@@ -1,6 +1,6 @@
 #include "App/DevicePage/FrameLoopDevices.h"
 
-#include "App/Frames/FormReplace.h"
+#include "Frames/FormReplace.h"
 #include "Causes/GlobalObject.h"
 #include "Definitions/PgmCfg.h"
 #include "Lib/Property/UndoRedo.h"

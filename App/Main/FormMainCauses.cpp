@@ -1,7 +1,7 @@
 // The main window's "Cause and Effects" page: the tree view, the "Selected Item" editor
 // list, the "Adding" and "Editing" speed buttons and the tree's error frame, bound to the
 // site's cause-and-effect block.
-#include "App/Frames/FrameErrorList.h"
+#include "Frames/FrameErrorList.h"
 #include "App/Main/FormMain.h"
 #include "Causes/CauseAndEffects.h"
 #include "Lib/Controls/KovVariableEditor.h"

@@ -2,8 +2,8 @@
 // mode's buttons over the device page, and the maintenance date's month and year beside
 // its calendar.
 #include "App/DevicePage/FrameLoopDevices.h"
-#include "App/Frames/FrameGlobalObjectEditor.h"
-#include "App/Frames/FrameImages.h"
+#include "Frames/FrameGlobalObjectEditor.h"
+#include "Frames/FrameImages.h"
 #include "App/Main/FormMain.h"
 #include "Definitions/PgmCfg.h"
 #include "Lib/Controls/KovGeneralGrid.h"

@@ -1,7 +1,7 @@
 // The print commands of the tool bar and the document's File menu: the report follows the
 // page shown, is laid out twice (counting, then drawing) and then previewed or printed.
-#include "App/Frames/FrameGlobalObjectEditor.h"
-#include "App/Frames/FrameLogFiles.h"
+#include "Frames/FrameGlobalObjectEditor.h"
+#include "Frames/FrameLogFiles.h"
 #include "App/Main/FormMain.h"
 #include "App/Main/FrameGlobalDevices.h"
 #include "App/Reports/CETreeReport.h"

@@ -1,7 +1,7 @@
 #include "Comms/Transfer/FormASCIITransfer.h"
 
-#include "App/Frames/DialogParts.h"
-#include "App/Frames/ProcessForm.h"
+#include "Frames/DialogParts.h"
+#include "Frames/ProcessForm.h"
 #include "Comms/DecimalText.h"
 #include "Comms/Transfer/FormLogIn.h"
 #include "Comms/Transfer/ProgramVersion.h"

@@ -1,7 +1,7 @@
 #include "Comms/Transfer/FormLogIn.h"
 
-#include "App/Frames/DialogParts.h"
-#include "App/Frames/ProcessForm.h"
+#include "Frames/DialogParts.h"
+#include "Frames/ProcessForm.h"
 #include "Definitions/PgmCfg.h"
 #include "Platform/ModalExec.h"
 

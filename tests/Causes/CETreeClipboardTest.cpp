@@ -2,7 +2,7 @@
 // special paste that moves the copies' inputs or outputs along their lists.
 #include "CETreeFixture.h"
 
-#include "App/Frames/FormPasteSpecial.h"
+#include "Frames/FormPasteSpecial.h"
 #include "Lib/Controls/KovSpinEdit.h"
 #include "Lib/Property/UndoRedo.h"
 #include "Platform/ModalExec.h"

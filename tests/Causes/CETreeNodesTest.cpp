@@ -2,8 +2,8 @@
 // action above it.
 #include "CETreeFixture.h"
 
-#include "App/Frames/DialogAnswers.h"
-#include "App/Frames/FormSelectGlobalObject.h"
+#include "Frames/DialogAnswers.h"
+#include "Frames/FormSelectGlobalObject.h"
 #include "Causes/Sequences.h"
 
 #include <QListWidget>

@@ -3,7 +3,7 @@
 // tree view following the model.
 #include "CETreeFixture.h"
 
-#include "App/Frames/BrelmErrorObjects.h"
+#include "Frames/BrelmErrorObjects.h"
 #include "Lib/Controls/KovVariableEditor.h"
 #include "Lib/Property/UndoRedo.h"
 

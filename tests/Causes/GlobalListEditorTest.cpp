@@ -2,12 +2,12 @@
 // block addition and deletion that references refuse. Dialogs are answered by the tests.
 #include "CausesFixture.h"
 
-#include "App/Frames/DialogAnswers.h"
-#include "App/Frames/FormBlockAddition.h"
-#include "App/Frames/FormLoadErrors.h"
-#include "App/Frames/FormSelectGlobalObject.h"
-#include "App/Frames/FrameErrorList.h"
-#include "App/Frames/FrameGlobalObjectEditor.h"
+#include "Frames/DialogAnswers.h"
+#include "Frames/FormBlockAddition.h"
+#include "Frames/FormLoadErrors.h"
+#include "Frames/FormSelectGlobalObject.h"
+#include "Frames/FrameErrorList.h"
+#include "Frames/FrameGlobalObjectEditor.h"
 #include "Lib/Controls/KovGeneralGrid.h"
 #include "Lib/Controls/KovGridEditor.h"
 #include "Lib/Controls/KovSpinEdit.h"

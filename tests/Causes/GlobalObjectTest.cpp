@@ -2,8 +2,8 @@
 // trigger and the references that refuse a deletion.
 #include "CausesFixture.h"
 
-#include "App/Frames/DialogAnswers.h"
-#include "App/Frames/FormSelectGlobalObject.h"
+#include "Frames/DialogAnswers.h"
+#include "Frames/FormSelectGlobalObject.h"
 #include "Lib/Property/UndoRedo.h"
 
 #include <QLineEdit>

@@ -7,7 +7,7 @@
 #include "common/SiteFixture.h"
 #include "common/TestSupport.h"
 
-#include "App/Frames/FrameGlobalObjectEditor.h"
+#include "Frames/FrameGlobalObjectEditor.h"
 #include "Causes/CauseAndEffects.h"
 #include "Causes/Groups.h"
 #include "Lib/Controls/KovGeneralGrid.h"

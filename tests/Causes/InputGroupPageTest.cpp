@@ -5,8 +5,8 @@
 // every node but mode 2, which only the first node has.
 #include "CETreeFixture.h"
 
-#include "App/Frames/DialogAnswers.h"
-#include "App/Frames/FormSelectGlobalObject.h"
+#include "Frames/DialogAnswers.h"
+#include "Frames/FormSelectGlobalObject.h"
 #include "Lib/Controls/KovGeneralGrid.h"
 #include "Lib/Controls/KovVariableEditor.h"
 

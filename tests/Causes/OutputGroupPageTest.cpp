@@ -3,8 +3,8 @@
 // The site's output group list is made here (its container joins the site elsewhere).
 #include "CausesFixture.h"
 
-#include "App/Frames/DialogAnswers.h"
-#include "App/Frames/FormSelectGlobalObject.h"
+#include "Frames/DialogAnswers.h"
+#include "Frames/FormSelectGlobalObject.h"
 #include "Causes/Groups.h"
 #include "Lib/Controls/KovGeneralGrid.h"
 #include "Lib/Controls/KovVariableEditor.h"

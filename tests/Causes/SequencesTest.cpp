@@ -7,9 +7,9 @@
 //   9 "Engineer access", 10 "Voice message" (group action 4), 11 "Alert tone" (group action 9)
 #include "CausesFixture.h"
 
-#include "App/Frames/DialogAnswers.h"
-#include "App/Frames/FormSelectGlobalObject.h"
-#include "App/Frames/FrameGlobalObjectEditor.h"
+#include "Frames/DialogAnswers.h"
+#include "Frames/FormSelectGlobalObject.h"
+#include "Frames/FrameGlobalObjectEditor.h"
 #include "Causes/GroupActions.h"
 #include "Causes/PulsePatterns.h"
 #include "Causes/Zones.h"

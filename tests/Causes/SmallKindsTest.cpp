@@ -2,7 +2,7 @@
 // site-wide list, and group actions' record 161 and page.
 #include "CausesFixture.h"
 
-#include "App/Frames/FrameGlobalObjectEditor.h"
+#include "Frames/FrameGlobalObjectEditor.h"
 #include "Causes/DataFilters.h"
 #include "Causes/GroupActions.h"
 #include "Lib/Controls/KovGeneralGrid.h"

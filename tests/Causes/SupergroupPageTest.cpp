@@ -4,9 +4,9 @@
 // deletion of a child. The site's own lists serve: groups "Lobby", "Stairs" and "lobby"
 // (a duplicate name), supergroups 1 to 4 where 1 holds 2, which holds 3, and 1 holds
 // "Lobby".
-#include "App/Frames/DialogAnswers.h"
-#include "App/Frames/FormLoadErrors.h"
-#include "App/Frames/FrameGlobalObjectEditor.h"
+#include "Frames/DialogAnswers.h"
+#include "Frames/FormLoadErrors.h"
+#include "Frames/FrameGlobalObjectEditor.h"
 #include "Causes/CauseAndEffects.h"
 #include "Causes/Supergroups.h"
 #include "Lib/Controls/KovGeneralGrid.h"

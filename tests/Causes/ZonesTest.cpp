@@ -7,11 +7,11 @@
 //   3 "East wing" ID 3 on 3;  4 "Boiler house" ID 5 on 7;  5 "Reception" ID 5 on 12
 #include "CausesFixture.h"
 
-#include "App/Frames/DialogAnswers.h"
-#include "App/Frames/FormDissociation.h"
-#include "App/Frames/FormLoadErrors.h"
-#include "App/Frames/FormSelectGlobalObject.h"
-#include "App/Frames/FrameErrorList.h"
+#include "Frames/DialogAnswers.h"
+#include "Frames/FormDissociation.h"
+#include "Frames/FormLoadErrors.h"
+#include "Frames/FormSelectGlobalObject.h"
+#include "Frames/FrameErrorList.h"
 #include "Causes/Zones.h"
 #include "Lib/Controls/KovGeneralGrid.h"
 #include "Lib/Controls/KovGridEditor.h"

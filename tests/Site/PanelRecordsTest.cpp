@@ -1,7 +1,7 @@
 // The panel notes (record 90) and the network record (120) of a node: notes read back as a
 // whole and refusing double quotes; the network record's lines with their checks, the nodes
 // its address list adds within the site's limits, and the filter flags by address.
-#include "App/Frames/BrelmErrorObjects.h"
+#include "Frames/BrelmErrorObjects.h"
 #include "common/ErrorEntries.h"
 #include "common/SiteFixture.h"
 #include "common/TestSupport.h"

@@ -1,7 +1,7 @@
 // The site's selection of site-wide objects through the "Select Group" dialog, answered by
 // the tests' modal hook.
-#include "App/Frames/DialogAnswers.h"
-#include "App/Frames/FormSelectGlobalObject.h"
+#include "Frames/DialogAnswers.h"
+#include "Frames/FormSelectGlobalObject.h"
 #include "common/SiteFixture.h"
 
 #include <QListWidget>

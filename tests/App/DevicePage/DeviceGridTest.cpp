@@ -4,9 +4,9 @@
 // undo step; a zone row answered through the site's selection dialog; the panel's picture;
 // drawing the page makes nothing and leaves the document as it was.
 #include "App/DevicePage/FrameLoopDevices.h"
-#include "App/Frames/DialogAnswers.h"
-#include "App/Frames/FormReplace.h"
-#include "App/Frames/FormSelectGlobalObject.h"
+#include "Frames/DialogAnswers.h"
+#include "Frames/FormReplace.h"
+#include "Frames/FormSelectGlobalObject.h"
 #include "Causes/Zones.h"
 #include "Platform/ImageList.h"
 #include "Platform/ModalExec.h"

@@ -2,8 +2,8 @@
 // site's tree, and a document read later shows its tree there.
 #include "MainWindowFixture.h"
 
-#include "App/Frames/BrelmErrorObjects.h"
-#include "App/Frames/FormSelectGlobalObject.h"
+#include "Frames/BrelmErrorObjects.h"
+#include "Frames/FormSelectGlobalObject.h"
 #include "Causes/CauseAndEffects.h"
 #include "Causes/Groups.h"
 #include "Causes/Sequences.h"

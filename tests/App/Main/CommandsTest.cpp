@@ -2,8 +2,8 @@
 // checked, the short cuts of the items the menu does not list, the event-log sheet's own use
 // of the document buttons, and the undo step that a navigation or a node sweep opens being
 // closed also when it fails.
-#include "App/Frames/FormLoadErrors.h"
-#include "App/Frames/FrameGlobalObjectEditor.h"
+#include "Frames/FormLoadErrors.h"
+#include "Frames/FrameGlobalObjectEditor.h"
 #include "App/Main/NetworkGrid.h"
 #include "App/Main/SmallWindows.h"
 #include "Definitions/NodalInfo.h"

@@ -1,7 +1,7 @@
 // The device summary in the real main window: a name typed into a row renames its device
 // as one undo step, a click on a zone or group cell chooses the device's object of that
 // kind, and the data rows are drawn with their grooves.
-#include "App/Frames/FormSelectGlobalObject.h"
+#include "Frames/FormSelectGlobalObject.h"
 #include "App/Main/FrameGlobalDevices.h"
 #include "Causes/GlobalObject.h"
 #include "Lib/Controls/KovGeneralGrid.h"

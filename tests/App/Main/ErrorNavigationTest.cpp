@@ -1,9 +1,9 @@
 // From an error to what it names: a site error double-clicked in its frame shows its loop
 // device or sub-device on the Loops sheet, or its site-wide object on its list's sheet; a
 // transfer error shows the node setting or the cause-and-effect entry that it names.
-#include "App/Frames/BrelmErrorObjects.h"
-#include "App/Frames/FrameErrorList.h"
-#include "App/Frames/FrameGlobalObjectEditor.h"
+#include "Frames/BrelmErrorObjects.h"
+#include "Frames/FrameErrorList.h"
+#include "Frames/FrameGlobalObjectEditor.h"
 #include "App/DevicePage/FrameLoopDevices.h"
 #include "Causes/GlobalObject.h"
 #include "Lib/Controls/KovGeneralGrid.h"

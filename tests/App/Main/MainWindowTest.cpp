@@ -2,8 +2,8 @@
 // definition document, the expert options and their settings, a site opened, edited
 // through the controls, undone, saved and read again, and record files imported.
 #include "App/DevicePage/FrameLoopDevices.h"
-#include "App/Frames/ErrorObjects.h"
-#include "App/Frames/FrameGlobalObjectEditor.h"
+#include "Frames/ErrorObjects.h"
+#include "Frames/FrameGlobalObjectEditor.h"
 #include "App/Main/FormMain.h"
 #include "App/Main/FrameGlobalDevices.h"
 #include "Lib/Controls/KovGeneralGrid.h"

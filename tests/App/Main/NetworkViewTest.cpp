@@ -2,10 +2,10 @@
 // can be seen and clicked, the network holds only as many panels as the system has and
 // each address once, the load-error dialog shows the problems of the file just read, the
 // summaries follow the model, and the list sheets follow the nodes.
-#include "App/Frames/FormLoadErrors.h"
-#include "App/Frames/FormSelectGlobalObject.h"
-#include "App/Frames/FrameGlobalObjectEditor.h"
-#include "App/Frames/FrameLogFiles.h"
+#include "Frames/FormLoadErrors.h"
+#include "Frames/FormSelectGlobalObject.h"
+#include "Frames/FrameGlobalObjectEditor.h"
+#include "Frames/FrameLogFiles.h"
 #include "App/Main/FrameGlobalDevices.h"
 #include "App/Main/NetworkGrid.h"
 #include "Causes/GlobalObject.h"

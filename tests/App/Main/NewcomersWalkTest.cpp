@@ -2,10 +2,10 @@
 // the window did, never driven. Dialogs are answered as a person answers them, when they
 // show: a file name typed into the file dialog, a button of a message box clicked.
 #include "App/DevicePage/FrameLoopDevices.h"
-#include "App/Frames/FormBlockAddition.h"
-#include "App/Frames/FormSelectGlobalObject.h"
-#include "App/Frames/FrameErrorList.h"
-#include "App/Frames/FrameGlobalObjectEditor.h"
+#include "Frames/FormBlockAddition.h"
+#include "Frames/FormSelectGlobalObject.h"
+#include "Frames/FrameErrorList.h"
+#include "Frames/FrameGlobalObjectEditor.h"
 #include "App/Main/FrameGlobalDevices.h"
 #include "App/Main/NetworkGrid.h"
 #include "Definitions/Protocols.h"

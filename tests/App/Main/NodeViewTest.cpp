@@ -4,8 +4,8 @@
 // date's calendar, month and year in step; the node tabs after nodes were added on the
 // network grid; an imported event log shown where its node's logs are.
 #include "App/DevicePage/FrameLoopDevices.h"
-#include "App/Frames/FormReplace.h"
-#include "App/Frames/FrameGlobalObjectEditor.h"
+#include "Frames/FormReplace.h"
+#include "Frames/FrameGlobalObjectEditor.h"
 #include "App/Main/NetworkGrid.h"
 #include "Causes/DataFilters.h"
 #include "Causes/Zones.h"

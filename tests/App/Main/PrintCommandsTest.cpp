@@ -1,7 +1,7 @@
 // The print and print-preview commands: the report follows the page shown, the print dialog
 // decides whether anything is printed, and the preview shows the laid-out pages.
 #include "App/Main/FrameGlobalDevices.h"
-#include "App/Frames/FrameGlobalObjectEditor.h"
+#include "Frames/FrameGlobalObjectEditor.h"
 #include "Causes/CauseAndEffects.h"
 #include "Lib/Controls/KovVariableEditor.h"
 #include "Lib/Printer/PrevForm.h"

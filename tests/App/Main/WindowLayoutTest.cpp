@@ -5,8 +5,8 @@
 #include "common/WindowUser.h"
 
 #include "App/DevicePage/FrameLoopDevices.h"
-#include "App/Frames/FormLoadErrors.h"
-#include "App/Frames/FrameGlobalObjectEditor.h"
+#include "Frames/FormLoadErrors.h"
+#include "Frames/FrameGlobalObjectEditor.h"
 #include "Lib/Controls/KovGeneralGrid.h"
 #include "Lib/Controls/KovGridEditor.h"
 #include "Lib/Controls/KovVariableEditor.h"

@@ -1,6 +1,6 @@
-#include "App/Frames/FrameErrorList.h"
+#include "Frames/FrameErrorList.h"
 
-#include "App/Frames/FrameImages.h"
+#include "Frames/FrameImages.h"
 #include "Lib/Controls/KovGeneralGrid.h"
 #include "Lib/Controls/KovGridEditor.h"
 #include "Platform/ExceptionBoundary.h"

@@ -1,4 +1,4 @@
-#include "App/Frames/FrameLogFiles.h"
+#include "Frames/FrameLogFiles.h"
 
 #include "Lib/Controls/KovNETStringGrid.h"
 #include "Lib/Controls/KovPanel.h"

@@ -4,7 +4,7 @@
 // binds its buttons and reacts to its events. Kinds with members add pages: devices of a
 // zone or group, component groups of a supergroup, modal operation and activations of an
 // input group.
-#include "App/Frames/EditorHelpers.h"
+#include "Frames/EditorHelpers.h"
 #include "Platform/Events.h"
 
 #include <QFrame>

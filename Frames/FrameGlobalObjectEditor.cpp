@@ -1,7 +1,7 @@
-#include "App/Frames/FrameGlobalObjectEditor.h"
+#include "Frames/FrameGlobalObjectEditor.h"
 
-#include "App/Frames/FrameErrorList.h"
-#include "App/Frames/FrameImages.h"
+#include "Frames/FrameErrorList.h"
+#include "Frames/FrameImages.h"
 #include "Lib/Controls/ControlEvents.h"
 #include "Lib/Controls/KovGeneralGrid.h"
 #include "Lib/Controls/KovGridEditor.h"

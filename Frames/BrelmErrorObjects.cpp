@@ -1,4 +1,4 @@
-#include "App/Frames/BrelmErrorObjects.h"
+#include "Frames/BrelmErrorObjects.h"
 
 #include "Lib/Property/TypedProperties.h"
 

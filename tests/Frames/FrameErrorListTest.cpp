@@ -1,4 +1,4 @@
-#include "App/Frames/FrameErrorList.h"
+#include "Frames/FrameErrorList.h"
 #include "Lib/Controls/KovGeneralGrid.h"
 #include "Lib/Controls/KovGridEditor.h"
 #include "common/TestSupport.h"

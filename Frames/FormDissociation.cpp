@@ -1,7 +1,7 @@
-#include "App/Frames/FormDissociation.h"
+#include "Frames/FormDissociation.h"
 
-#include "App/Frames/DialogParts.h"
-#include "App/Frames/ProcessForm.h"
+#include "Frames/DialogParts.h"
+#include "Frames/ProcessForm.h"
 #include "Definitions/PgmCfg.h"
 #include "Platform/ModalExec.h"
 #include "Platform/RadioGroup.h"

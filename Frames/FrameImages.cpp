@@ -1,4 +1,4 @@
-#include "App/Frames/FrameImages.h"
+#include "Frames/FrameImages.h"
 
 #include "Platform/ImageList.h"
 

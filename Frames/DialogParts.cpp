@@ -1,4 +1,4 @@
-#include "App/Frames/DialogParts.h"
+#include "Frames/DialogParts.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>

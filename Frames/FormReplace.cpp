@@ -1,7 +1,7 @@
-#include "App/Frames/FormReplace.h"
+#include "Frames/FormReplace.h"
 
-#include "App/Frames/DialogParts.h"
-#include "App/Frames/ProcessForm.h"
+#include "Frames/DialogParts.h"
+#include "Frames/ProcessForm.h"
 #include "Definitions/PgmCfg.h"
 #include "Lib/Controls/KovImage.h"
 #include "Platform/ModalExec.h"

@@ -1,7 +1,7 @@
-#include "App/Frames/FormLoadErrors.h"
+#include "Frames/FormLoadErrors.h"
 
-#include "App/Frames/DialogParts.h"
-#include "App/Frames/ProcessForm.h"
+#include "Frames/DialogParts.h"
+#include "Frames/ProcessForm.h"
 #include "Platform/ModalExec.h"
 
 #include <QHBoxLayout>

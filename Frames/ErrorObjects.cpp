@@ -1,4 +1,4 @@
-#include "App/Frames/ErrorObjects.h"
+#include "Frames/ErrorObjects.h"
 
 #include "Lib/Property/PathHelper.h"
 #include "Lib/Property/TextFile.h"

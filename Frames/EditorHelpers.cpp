@@ -1,6 +1,6 @@
-#include "App/Frames/EditorHelpers.h"
+#include "Frames/EditorHelpers.h"
 
-#include "App/Frames/FrameImages.h"
+#include "Frames/FrameImages.h"
 #include "Definitions/PgmCfg.h"
 #include "Lib/Controls/ControlEvents.h"
 #include "Lib/Controls/KovNETStringGrid.h"

@@ -1,7 +1,7 @@
-#include "App/Frames/FormBlockAddition.h"
+#include "Frames/FormBlockAddition.h"
 
-#include "App/Frames/DialogParts.h"
-#include "App/Frames/ProcessForm.h"
+#include "Frames/DialogParts.h"
+#include "Frames/ProcessForm.h"
 #include "Lib/Controls/KovSpinEdit.h"
 #include "Platform/ModalExec.h"
 
