@@ -1,7 +1,7 @@
 #include "Frames/FormLoadErrors.h"
 
-#include "Frames/DialogParts.h"
-#include "Frames/ProcessForm.h"
+#include "Lib/Controls/DialogParts.h"
+#include "Lib/Controls/ProcessForm.h"
 #include "Platform/ModalExec.h"
 
 #include <QHBoxLayout>

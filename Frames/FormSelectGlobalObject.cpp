@@ -1,7 +1,7 @@
 #include "Frames/FormSelectGlobalObject.h"
 
-#include "Frames/DialogParts.h"
-#include "Frames/ProcessForm.h"
+#include "Lib/Controls/DialogParts.h"
+#include "Lib/Controls/ProcessForm.h"
 #include "Definitions/PgmCfg.h"
 #include "Platform/ExceptionBoundary.h"
 #include "Platform/ModalExec.h"

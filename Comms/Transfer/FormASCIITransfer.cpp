@@ -1,7 +1,7 @@
 #include "Comms/Transfer/FormASCIITransfer.h"
 
-#include "Frames/DialogParts.h"
-#include "Frames/ProcessForm.h"
+#include "Lib/Controls/DialogParts.h"
+#include "Lib/Controls/ProcessForm.h"
 #include "Comms/DecimalText.h"
 #include "Comms/Transfer/FormLogIn.h"
 #include "Comms/Transfer/ProgramVersion.h"

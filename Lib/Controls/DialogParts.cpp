@@ -1,4 +1,4 @@
-#include "Frames/DialogParts.h"
+#include "Lib/Controls/DialogParts.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
