@@ -1,6 +1,6 @@
 #include "App/Main/SmallWindows.h"
 
-#include "Comms/Transfer/ProgramVersion.h"
+#include "Transfer/ProgramVersion.h"
 #include "Platform/ExceptionBoundary.h"
 #include "Platform/KovError.h"
 #include "Platform/ModalExec.h"

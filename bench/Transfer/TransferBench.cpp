@@ -9,8 +9,8 @@
 //   cmake --build build-bench --target TransferBench && build-bench/bench/TransferBench
 #include "Comms/SimulatedConnection.h"
 #include "Comms/SimulatedPanel.h"
-#include "Comms/Transfer/FormASCIITransfer.h"
-#include "Comms/Transfer/FormLogIn.h"
+#include "Transfer/FormASCIITransfer.h"
+#include "Transfer/FormLogIn.h"
 #include "Definitions/PgmCfg.h"
 #include "Lib/Property/UndoRedo.h"
 #include "Platform/ModalExec.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The main window with the simulated panel on the process's transfer window: node 3, code
 // "1234", version 9A28, on a connection paced like a line. A test starts the window itself.
-#include "Comms/Transfer/TransferDriver.h"
+#include "Transfer/TransferDriver.h"
 
 #include "MainWindowFixture.h"
 

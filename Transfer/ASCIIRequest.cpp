@@ -1,4 +1,4 @@
-#include "Comms/Transfer/ASCIIRequest.h"
+#include "Transfer/ASCIIRequest.h"
 
 #include <QLabel>
 

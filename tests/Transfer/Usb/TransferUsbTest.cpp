@@ -4,7 +4,7 @@
 // an empty site, a log retrieved into a node's reports, the USB-serial lead chosen as the
 // connection, and a panel unplugged halfway.
 #include "Comms/BrelmDiskFile.h"
-#include "Comms/Transfer/TransferDriver.h"
+#include "Transfer/TransferDriver.h"
 #include "Comms/USBPanel.h"
 #include "Comms/Usb/FakeUsbBus.h"
 #include "Comms/WinCodes.h"

@@ -1,4 +1,4 @@
-#include "Comms/Transfer/ReceivedSets.h"
+#include "Transfer/ReceivedSets.h"
 
 void tReceivedSets::Clear()
 {

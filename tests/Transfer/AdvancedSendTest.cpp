@@ -2,7 +2,7 @@
 // panel's own configuration last) and retrieve, the single-file send, and the expert layout's send from
 // set files, with the access code kept out of every file and listing.
 #include "Comms/BrelmDiskFile.h"
-#include "Comms/Transfer/TransferDriver.h"
+#include "Transfer/TransferDriver.h"
 #include "Platform/RadioGroup.h"
 
 #include <QDir>

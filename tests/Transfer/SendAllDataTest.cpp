@@ -3,7 +3,7 @@
 // before any configuration record, the log-in, and a table of faults on the line, each of
 // which ends in its outcome with no record sent twice as new data and no hang.
 #include "Comms/BrelmDiskFile.h"
-#include "Comms/Transfer/TransferDriver.h"
+#include "Transfer/TransferDriver.h"
 
 #include <QListWidget>
 #include <QProgressBar>

@@ -3,7 +3,7 @@
 // its set), the expert list, and the faults on the line, each of which ends in its outcome with
 // no line accepted twice and no hang.
 #include "Comms/BrelmDiskFile.h"
-#include "Comms/Transfer/TransferDriver.h"
+#include "Transfer/TransferDriver.h"
 
 #include <QListWidget>
 #include <QPlainTextEdit>

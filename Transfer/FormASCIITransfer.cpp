@@ -1,10 +1,10 @@
-#include "Comms/Transfer/FormASCIITransfer.h"
+#include "Transfer/FormASCIITransfer.h"
 
 #include "Lib/Controls/DialogParts.h"
 #include "Lib/Controls/ProcessForm.h"
 #include "Comms/DecimalText.h"
-#include "Comms/Transfer/FormLogIn.h"
-#include "Comms/Transfer/ProgramVersion.h"
+#include "Transfer/FormLogIn.h"
+#include "Transfer/ProgramVersion.h"
 #include "Comms/USBPanel.h"
 #include "Comms/WinCodes.h"
 #include "Definitions/PgmCfg.h"

@@ -1,6 +1,6 @@
 // The log-in keypad and the file transfer dialog.
-#include "Comms/Transfer/FormLogIn.h"
-#include "Comms/Transfer/FormTransferDialogs.h"
+#include "Transfer/FormLogIn.h"
+#include "Transfer/FormTransferDialogs.h"
 #include "Lib/Controls/FileDialog.h"
 #include "Platform/ModalExec.h"
 #include "Platform/RadioGroup.h"

@@ -1,4 +1,4 @@
-#include "Comms/Transfer/FormLogIn.h"
+#include "Transfer/FormLogIn.h"
 
 #include "Lib/Controls/DialogParts.h"
 #include "Lib/Controls/ProcessForm.h"

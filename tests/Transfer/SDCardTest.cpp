@@ -2,7 +2,7 @@
 // the user places, one file per set named after the node, each holding what the site's writers
 // give, and every node's files read back give the site again; the site document keeps its
 // name; cancelling writes nothing.
-#include "Comms/Transfer/TransferDriver.h"
+#include "Transfer/TransferDriver.h"
 #include "Lib/Controls/FileDialog.h"
 #include "Lib/Property/TextFile.h"
 #include "Platform/RadioGroup.h"

@@ -1,6 +1,6 @@
 // A node's record sets written as the set files of a panel's SD card, for review in the
 // window's "Edit" tab.
-#include "Comms/Transfer/FormASCIITransfer.h"
+#include "Transfer/FormASCIITransfer.h"
 #include "Lib/Controls/FileDialog.h"
 #include "Site/BrelmNode.h"
 

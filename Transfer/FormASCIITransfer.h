@@ -13,8 +13,8 @@
 // is shown by the exception boundary and the window stays open until "Done (Exit)".
 #include "Comms/ASCIIExtraInfo.h"
 #include "Comms/DrovikVersion.h"
-#include "Comms/Transfer/ASCIIRequest.h"
-#include "Comms/Transfer/ReceivedSets.h"
+#include "Transfer/ASCIIRequest.h"
+#include "Transfer/ReceivedSets.h"
 #include "Lib/Property/ErrorList.h"
 #include "Site/BrelmFile.h"
 

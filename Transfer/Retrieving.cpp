@@ -3,9 +3,9 @@
 // The engine does not interpret the sets and writes no file of them: the caller reads them
 // from RcvStrings (or, after a failure, the sets that reached their END).
 #include "Comms/BrelmDiskFile.h"
-#include "Comms/Transfer/FormASCIITransfer.h"
-#include "Comms/Transfer/FormLogIn.h"
-#include "Comms/Transfer/FormTransferDialogs.h"
+#include "Transfer/FormASCIITransfer.h"
+#include "Transfer/FormLogIn.h"
+#include "Transfer/FormTransferDialogs.h"
 #include "Lib/Property/ExpertModes.h"
 #include "Platform/RadioGroup.h"
 #include "Site/BrelmNode.h"

@@ -6,9 +6,9 @@
 // or its transfer has ended (a window left open after a failure is left with "Done (Exit)").
 #include "Comms/SimulatedConnection.h"
 #include "Comms/SimulatedPanel.h"
-#include "Comms/Transfer/FormASCIITransfer.h"
-#include "Comms/Transfer/FormLogIn.h"
-#include "Comms/Transfer/FormTransferDialogs.h"
+#include "Transfer/FormASCIITransfer.h"
+#include "Transfer/FormLogIn.h"
+#include "Transfer/FormTransferDialogs.h"
 #include "Lib/Property/ExpertModes.h"
 #include "Platform/ExceptionBoundary.h"
 #include "Platform/ModalExec.h"

@@ -1,9 +1,9 @@
 // Sending: which records each send operation queues, in which order and under which
 // conditions, how a send is closed and when it is refused.
 #include "Comms/BrelmDiskFile.h"
-#include "Comms/Transfer/FormASCIITransfer.h"
-#include "Comms/Transfer/FormLogIn.h"
-#include "Comms/Transfer/FormTransferDialogs.h"
+#include "Transfer/FormASCIITransfer.h"
+#include "Transfer/FormLogIn.h"
+#include "Transfer/FormTransferDialogs.h"
 #include "Lib/Property/ExpertModes.h"
 #include "Platform/ModalExec.h"
 #include "Site/BrelmNode.h"

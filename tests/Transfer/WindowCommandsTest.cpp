@@ -1,6 +1,6 @@
 // The expert layout's own commands: set files loaded, shown, saved and cleared, and the
 // debug tab's record parse.
-#include "Comms/Transfer/TransferDriver.h"
+#include "Transfer/TransferDriver.h"
 #include "Lib/Controls/FileDialog.h"
 #include "Lib/Property/TextFile.h"
 #include "Platform/RadioGroup.h"

@@ -1,4 +1,4 @@
-#include "Comms/Transfer/FormTransferDialogs.h"
+#include "Transfer/FormTransferDialogs.h"
 
 #include "Lib/Controls/DialogParts.h"
 #include "Lib/Controls/ProcessForm.h"

@@ -1,4 +1,4 @@
-#include "Comms/Transfer/ProgramVersion.h"
+#include "Transfer/ProgramVersion.h"
 
 tProgramVersion ProgramVersion()
 {
