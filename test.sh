@@ -8,6 +8,9 @@ ensure_packages
 
 build=build-test
 jobs=$(nproc)
+# A file includes headers of its own library and the layers below it only.
+python3 scripts/check-layers.py
+
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBRELM_SANITIZE=ON -DBRELM_TESTS=ON -DBRELM_BENCH=ON
 cmake --build "$build" -j "$jobs"
 

@@ -6,7 +6,7 @@ brelm_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libusb-1.0-0-dev libftdi1-2 libftdi1-dev
   umockdev libumockdev-dev
-  poppler-utils xvfb xauth
+  poppler-utils xvfb xauth python3
 )
 # The fuzz build (fuzz/run.sh) alone needs clang and its libFuzzer runtime.
 brelm_fuzz_packages=(clang libclang-rt-dev)
