@@ -99,14 +99,16 @@ tSkelt4PgmCfg::tSkelt4PgmCfg()
         timeout->SetMinVal(cMinTransferTimeout);
         timeout->SetMaxVal(cMaxTransferTimeout);
     }
+    fPrevious = TheDefinitions();
     TheDefinitions() = TWeakRef<tSkelt4PgmCfg>(this);
 }
 
 tSkelt4PgmCfg::~tSkelt4PgmCfg()
 {
-    // The children go after this body: from here on the process has no definition document.
+    // The children go after this body: from here on the process has the definition document
+    // that was in force before this one, if it is still there.
     if (PgmCfg() == this)
-        TheDefinitions() = TWeakRef<tSkelt4PgmCfg>();
+        TheDefinitions() = fPrevious;
     if (::AdvancedTransferRecords() == fAdvancedTransferRecords)
         SetAdvancedTransferRecords(nullptr);
 }

@@ -192,6 +192,9 @@ private:
     // Platform image lists handed over by the main window.
     TWeakRef<TImageList> fImageListComponentPalette;
     TWeakRef<TImageList> fImageListSpecial;
+    // The definition document in force before this one was made; it is in force again when
+    // this one goes first (a document made for a moment must not leave the process without).
+    TWeakRef<tSkelt4PgmCfg> fPrevious;
 };
 
 // The process's definition document; nullptr while there is none.
