@@ -11,6 +11,7 @@
 //                    file size, measured in a fresh process (this program re-run with
 //                    --peak); peak_write_x the same for Save As of the read document.
 #include "bench/SiteDocumentBench.h"
+#include "bench/BenchSupport.h"
 
 #include "Lib/Property/ArrayProperty.h"
 #include "Lib/Property/FileProperty.h"
@@ -256,17 +257,6 @@ const tMemoryFigures &MemoryFigures(int pLines, const QString &pFileName)
     return it->second;
 }
 
-// /proc/self/status field in kB.
-long StatusKb(const char *pField)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    const std::string key = std::string(pField) + ":";
-    while (std::getline(status, line))
-        if (line.compare(0, key.size(), key) == 0)
-            return std::stol(line.substr(key.size()));
-    return -1;
-}
 
 // Lowers the peak resident set to the current one (Linux 4.0 on).
 bool ResetPeak()

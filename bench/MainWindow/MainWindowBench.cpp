@@ -5,6 +5,7 @@
 //   address) read and saved, over reading the same file's lines and splitting each line.
 //   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DBRELM_BENCH=ON -DBRELM_TESTS=OFF
 //   cmake --build build-bench --target MainWindowBench && build-bench/bench/MainWindowBench
+#include "bench/BenchSupport.h"
 #include "App/Main/FormMain.h"
 #include "Definitions/PgmCfg.h"
 #include "Lib/Property/TextFile.h"
@@ -26,13 +27,7 @@ namespace {
 struct tBenchFolder {
     tBenchFolder()
     {
-        const QString source = QStringLiteral(BRELM_DEFINITION_DOCUMENT);
-        definitions = folder.filePath(QStringLiteral("BrelmTools.cfg"));
-        QFile::copy(source, definitions);
-        QDir().mkpath(folder.filePath(QStringLiteral("Images")));
-        const QDir images(QFileInfo(source).absoluteDir().filePath(QStringLiteral("Images")));
-        for (const QString &icon : images.entryList(QDir::Files))
-            QFile::copy(images.filePath(icon), folder.filePath(QStringLiteral("Images/") + icon));
+        definitions = CopyDefinitions(QStringLiteral(BRELM_DEFINITION_DOCUMENT), QDir(folder.path()));
     }
     QTemporaryDir folder;
     QString definitions;

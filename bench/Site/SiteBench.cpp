@@ -15,6 +15,7 @@
 //   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DBRELM_BENCH=ON -DBRELM_TESTS=OFF
 //   cmake --build build-bench --target SiteBench -j4 && build-bench/bench/SiteBench --benchmark_filter=/8$
 #include "bench/Site/SiteGenerator.h"
+#include "bench/BenchSupport.h"
 
 #include "App/Main/FormMain.h"
 #include "Lib/Controls/FileDialog.h"
@@ -51,13 +52,7 @@ namespace {
 struct tBenchFolder {
     tBenchFolder()
     {
-        const QString source = QStringLiteral(BRELM_DEFINITION_DOCUMENT);
-        definitions = folder.filePath(QStringLiteral("BrelmTools.cfg"));
-        QFile::copy(source, definitions);
-        QDir().mkpath(folder.filePath(QStringLiteral("Images")));
-        const QDir images(QFileInfo(source).absoluteDir().filePath(QStringLiteral("Images")));
-        for (const QString &icon : images.entryList(QDir::Files))
-            QFile::copy(images.filePath(icon), folder.filePath(QStringLiteral("Images/") + icon));
+        definitions = CopyDefinitions(QStringLiteral(BRELM_DEFINITION_DOCUMENT), QDir(folder.path()));
         const QString kept = qEnvironmentVariable("BRELM_SITE_FOLDER");
         sites = kept.isEmpty() ? folder.path() : kept;
     }
@@ -299,17 +294,6 @@ void BM_Save(benchmark::State &state)
 }
 BENCHMARK(BM_Save)->Apply(Sizes);
 
-// /proc/self/status field in kB.
-long StatusKb(const char *pField)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    const std::string key = std::string(pField) + ":";
-    while (std::getline(status, line))
-        if (line.compare(0, key.size(), key) == 0)
-            return std::stol(line.substr(key.size()));
-    return -1;
-}
 
 // The child of the memory step: the peak resident set of an open above the set before it,
 // over the file size.
