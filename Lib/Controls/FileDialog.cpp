@@ -2,17 +2,49 @@
 
 #include "Lib/Controls/FileNotSaved.h"
 
+#include <QAbstractItemView>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QRegularExpression>
+#include <QShowEvent>
 
 namespace {
+
+// Qt's file dialog, whose file list shows the rows the user selected, not those its name
+// field completes. Qt's own selects each folder that a typed path passes through as it
+// completes it and prefers the selected rows to the typed name: a whole path typed and
+// confirmed then only opened one of those folders (or found "File not found").
+class TTypedNameFileDialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+protected:
+    void showEvent(QShowEvent *pEvent) override
+    {
+        auto *name = findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        if (name && !fPrepared) {
+            fPrepared = true;
+            QObject::disconnect(name, SIGNAL(textChanged(QString)), this, SLOT(_q_autoCompleteFileName(QString)));
+            // A name typed by the user takes over from a row clicked before it.
+            if (auto *files = findChild<QAbstractItemView *>(QStringLiteral("listView")))
+                connect(name, &QLineEdit::textEdited, files, [files] {
+                    if (files->selectionModel())
+                        files->selectionModel()->clearSelection();
+                });
+        }
+        QFileDialog::showEvent(pEvent);
+    }
+
+private:
+    bool fPrepared = false;
+};
 
 class TModalDialogChooser : public TKovDialogChooser {
 public:
     bool ChooseFile(tFileChoice &pChoice) override
     {
-        QFileDialog dialog(pChoice.Parent);
+        TTypedNameFileDialog dialog(pChoice.Parent);
         PrepareFileDialog(dialog, pChoice);
         return dialog.exec() == QDialog::Accepted && TakeFileDialogAnswer(dialog, pChoice);
     }

@@ -1,11 +1,14 @@
 #include "Lib/Controls/FileNotSaved.h"
 #include "Lib/Controls/SaveDialog.h"
 #include "common/TestSupport.h"
+#include "common/WindowUser.h"
 
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -130,6 +133,50 @@ TEST(FileDialog, QtDialogGetsTheChoiceAndGivesBackTheFileAndOneBasedFilter)
     ASSERT_TRUE(TakeFileDialogAnswer(dialog, choice));
     EXPECT_EQ(QFileInfo(choice.FileName).fileName(), QStringLiteral("south.brelm"));
     EXPECT_EQ(choice.FilterIndex, 1);
+}
+
+// A person types a file's whole path into the dialog's name field and clicks Save (or
+// Open): the dialog closes with that file, also when the path leads through folders that
+// the name field completed on the way, in another folder than the one shown.
+TEST(FileDialog, AWholePathTypedIntoTheNameFieldIsTheFileChosen)
+{
+    using namespace WindowUser;
+    QTemporaryDir shown, other;
+    ASSERT_TRUE(shown.isValid() && other.isValid());
+    ASSERT_TRUE(QDir(other.path()).mkpath(QStringLiteral("jobs/north")));
+    const QString existing = other.filePath(QStringLiteral("jobs/north/site.brelm"));
+    QFile file(existing);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    const struct {
+        bool saving;
+        QString typed;
+    } cases[] = {{true, other.filePath(QStringLiteral("jobs/north/new.brelm"))},
+                 {false, existing},
+                 {true, other.filePath(QStringLiteral("jobs/other.brelm"))}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        TKovFileDialog dialog(c.saving);
+        dialog.SetInitialDir(shown.path());
+        dialog.SetFilter(cSiteFilter);
+        DialogAnswer answer([&](QWidget *pDialog) {
+            auto *name = pDialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            ASSERT_TRUE(OnScreen(name));
+            QTest::mouseClick(name, Qt::LeftButton);
+            QTest::keyClicks(name, c.typed);
+            Settle();
+            auto *buttons = pDialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
+            ASSERT_NE(buttons, nullptr);
+            Click(buttons->button(c.saving ? QDialogButtonBox::Save : QDialogButtonBox::Open));
+            if (pDialog->isVisible()) {
+                ADD_FAILURE() << "the dialog stayed open";
+                static_cast<QDialog *>(pDialog)->reject();
+            }
+        }, "QFileDialog");
+        EXPECT_TRUE(dialog.Execute());
+        EXPECT_TRUE(answer.Answered());
+        EXPECT_EQ(dialog.FileName(), c.typed);
+    }
 }
 
 TEST(FileDialog, SaveDialogAddsTheDefaultExtensionToANameWithoutOne)
