@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSplitter>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -283,6 +284,8 @@ QWidget *TFrameSupergroupEditor::BuildSide(const char *pName, const QString &pCa
     NewEditor(this, "KovGridEditorMemberPresent", pGrid, 1, esImageList, {QString()},
               std::max(cPresentWidth, fImageListPresent->Width()))
         ->SetImages(fImageListPresent);
+    // A member is named and marked on one line: both columns stay in view.
+    pGrid->setMinimumWidth(pGrid->sizeHint().width() + pGrid->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
     // The caption above its buttons: side by side they would not fit half a narrow page.
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(pAddAll);

@@ -22,6 +22,14 @@ int DefaultColWidthFor(const QFontMetrics &pMetrics)
 {
     return pMetrics.averageCharWidth() * 10;
 }
+// Where a current or first-shown index goes when the fixed cells before it change from
+// pOldFixed to pNewFixed: one at the first scrollable cell (as a new grid is) stays at the
+// first scrollable cell, so fewer fixed cells never leave the first ones scrolled away;
+// one further on keeps its place.
+int FollowFixed(int pIndex, int pOldFixed, int pNewFixed)
+{
+    return pIndex == pOldFixed ? pNewFixed : std::max(pIndex, pNewFixed);
+}
 } // namespace
 
 TDrawGrid::TDrawGrid(QWidget *pParent) : QAbstractScrollArea(pParent)
@@ -69,9 +77,9 @@ void TDrawGrid::SetFixedCols(int pCount)
     pCount = std::max(pCount, 0);
     if (pCount == fFixedCols)
         return;
-    fFixedCols = pCount;
-    fCol = std::max(fCol, fFixedCols);
-    fLeftCol = std::max(fLeftCol, fFixedCols);
+    const int first = std::exchange(fFixedCols, pCount);
+    fCol = FollowFixed(fCol, first, pCount);
+    fLeftCol = FollowFixed(fLeftCol, first, pCount);
     LayoutChanged();
 }
 
@@ -80,9 +88,9 @@ void TDrawGrid::SetFixedRows(int pCount)
     pCount = std::max(pCount, 0);
     if (pCount == fFixedRows)
         return;
-    fFixedRows = pCount;
-    fRow = std::max(fRow, fFixedRows);
-    fTopRow = std::max(fTopRow, fFixedRows);
+    const int first = std::exchange(fFixedRows, pCount);
+    fRow = FollowFixed(fRow, first, pCount);
+    fTopRow = FollowFixed(fTopRow, first, pCount);
     LayoutChanged();
 }
 

@@ -56,11 +56,6 @@ TDeviceGrid::TDeviceGrid(QWidget *pParent) : TDrawGrid(pParent)
 {
     SetFixedCols(0);
     SetFixedRows(0);
-    // Without fixed cells the first address is the first cell shown and selected.
-    SetTopRow(0);
-    SetLeftCol(0);
-    SetCol(0);
-    SetRow(0);
     SetGridLineWidth(0);
     SetDefaultDrawing(false);
     setMouseTracking(false);

@@ -80,7 +80,52 @@ TEST_F(DrawGridTest, FixedRowsAndColumnsStayWhileTheRestScrolls)
 }
 
 // A grid that gives up its fixed cells (as a grid of pictures does) shows and selects its
-// very first cell, also when it has more rows than it shows.
+// very first cell, also when it has more rows and columns than it shows, and also when it
+// gives them up after it was shown; a grid scrolled further on keeps its place.
+TEST(DrawGridFixedCells, FewerFixedCellsShowTheFirstCellsUnlessScrolledOn)
+{
+    struct {
+        const char *name;
+        bool shownFirst;
+        int scrolledTo; // the first column and row shown before the change (-1: as made)
+        int fixed;      // the fixed columns and rows after it
+        int expected;   // then the first column and row shown, and the current ones
+    } cases[] = {
+        {"as made, none fixed", false, -1, 0, 0},
+        {"shown, none fixed", true, -1, 0, 0},
+        {"shown, more fixed", true, -1, 2, 2},
+        {"scrolled on, none fixed", true, 5, 0, 5},
+        {"scrolled on, more fixed than that", true, 3, 4, 4},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TDrawGrid grid;
+        grid.SetColCount(30);
+        grid.SetRowCount(40);
+        grid.resize(5 * (grid.DefaultColWidth() + grid.GridLineWidth()),
+                    5 * (grid.DefaultRowHeight() + grid.GridLineWidth()));
+        if (c.shownFirst) {
+            grid.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+        }
+        if (c.scrolledTo >= 0) {
+            grid.SetLeftCol(c.scrolledTo);
+            grid.SetTopRow(c.scrolledTo);
+            grid.SetCurrent(c.scrolledTo, c.scrolledTo);
+        }
+        grid.SetFixedCols(c.fixed);
+        grid.SetFixedRows(c.fixed);
+        grid.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+        EXPECT_EQ(grid.LeftCol(), c.expected);
+        EXPECT_EQ(grid.TopRow(), c.expected);
+        EXPECT_EQ(grid.Col(), c.expected);
+        EXPECT_EQ(grid.Row(), c.expected);
+        if (c.expected == 0)
+            EXPECT_EQ(grid.CellRect(0, 0).topLeft(), QPoint(0, 0));
+    }
+}
+
 TEST_F(DrawGridTest, PaintsFixedAndShownCellsOnly)
 {
     Grid.SetTopRow(20);

@@ -222,6 +222,11 @@ void CheckHeader(const QHeaderView *pHeader, QStringList &pFaults)
 // corner, a text wrapped within 1 pixel of the right edge.
 void CheckGrid(const TKovGeneralGrid *pGrid, QStringList &pFaults)
 {
+    // A grid shown for the first time starts at its first column.
+    if (pGrid->LeftCol() > pGrid->FixedCols())
+        pFaults << Describe(pGrid) + QStringLiteral(": column %1 scrolled out of view (the first shown is %2)")
+                                         .arg(pGrid->FixedCols())
+                                         .arg(pGrid->LeftCol());
     const int last = std::min(pGrid->RowCount(), pGrid->TopRow() + pGrid->VisibleRowCount() + 1);
     QList<int> rows;
     for (int r = 0; r < std::min(pGrid->FixedRows(), pGrid->RowCount()); ++r)

@@ -120,6 +120,18 @@ const tFaultCase cFaultCases[] = {
          grid->SetCell(0, 1, QStringLiteral("0"));
          layout->addWidget(grid);
      }},
+    {"grid scrolled off its first column", "column 0 scrolled out of view",
+     [](QWidget &pWindow) {
+         auto *layout = new QVBoxLayout(&pWindow);
+         auto *grid = new TKovGeneralGrid;
+         grid->SetFixedCols(0);
+         grid->SetColCount(3);
+         grid->SetRowCount(2);
+         for (int c = 0; c < 3; ++c)
+             grid->SetColWidths(c, 300);
+         grid->SetLeftCol(1);
+         layout->addWidget(grid);
+     }},
     {"button cut off by its holder", "cut off by",
      [](QWidget &pWindow) {
          auto *box = new QWidget(&pWindow);
