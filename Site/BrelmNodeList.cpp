@@ -464,10 +464,12 @@ void tBrelmNodeList::ShowDeviceEditMode(tDeviceEditMode pMode)
 {
     const bool devices = pMode == demDevices;
     const bool entries = pMode == demDeviceEntries || pMode == demSubDeviceEntries;
+    // Each button names the mode it leads to, as the palette button leading back does: from
+    // the devices' entries the edit button leads on to their sub-devices.
     if (fSpeedButtonEditDevices) {
-        fSpeedButtonEditDevices->setText(Translate(pMode == demSubDeviceEntries ? QStringLiteral("Edit Sub-Devices")
-                                                                                 : QStringLiteral("Edit Devices")));
-        fSpeedButtonEditDevices->setEnabled(devices);
+        fSpeedButtonEditDevices->setText(Translate(entries ? QStringLiteral("Edit Sub-Devices")
+                                                           : QStringLiteral("Edit Devices")));
+        fSpeedButtonEditDevices->setEnabled(devices || pMode == demDeviceEntries);
     }
     if (fSpeedButtonShowComponentPalette) {
         fSpeedButtonShowComponentPalette->setText(Translate(pMode == demSubDeviceEntries

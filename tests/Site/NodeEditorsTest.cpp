@@ -210,8 +210,10 @@ TEST_F(NodeEditors, DeviceEditModeButtonsAndPanels)
     QTest::mouseClick(&edit, Qt::LeftButton);
     EXPECT_EQ(site->DeviceEditMode(), demDeviceEntries);
     EXPECT_EQ(ownClicks, 1);
-    expect({"Edit Devices", false, "Device Palette", true, false, true});
-    site->SetDeviceEditMode(demSubDeviceEntries);
+    expect({"Edit Sub-Devices", true, "Device Palette", true, false, true});
+    QTest::mouseClick(&edit, Qt::LeftButton);
+    EXPECT_EQ(site->DeviceEditMode(), demSubDeviceEntries);
+    EXPECT_EQ(ownClicks, 2);
     expect({"Edit Sub-Devices", false, "Edit Devices", true, false, true});
     QTest::mouseClick(&palette, Qt::LeftButton);
     EXPECT_EQ(site->DeviceEditMode(), demDeviceEntries);
@@ -224,7 +226,7 @@ TEST_F(NodeEditors, DeviceEditModeButtonsAndPanels)
     Nodes()->SetPanelDeviceProperties(nullptr);
     QTest::mouseClick(&edit, Qt::LeftButton);
     EXPECT_EQ(site->DeviceEditMode(), demDevices) << "a released button moves nothing";
-    EXPECT_EQ(ownClicks, 2);
+    EXPECT_EQ(ownClicks, 3);
 }
 
 } // namespace

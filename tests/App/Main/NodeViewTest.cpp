@@ -137,7 +137,7 @@ TEST_F(NodeView, DevicesArePlacedFromThePaletteOnANewSiteAndEditedInThePropertyP
     ASSERT_TRUE(Click(edit));
     EXPECT_EQ(Site()->DeviceEditMode(), demDeviceEntries);
     EXPECT_TRUE(palette->isEnabled());
-    EXPECT_FALSE(edit->isEnabled());
+    EXPECT_EQ(edit->text(), QStringLiteral("Edit Sub-Devices"));
     EXPECT_FALSE(page->PanelComponentPalette()->isVisible());
     EXPECT_EQ(devices->CellCount(), 3);
     const QImage shot = grid->viewport()->grab().toImage();
@@ -161,6 +161,18 @@ TEST_F(NodeView, DevicesArePlacedFromThePaletteOnANewSiteAndEditedInThePropertyP
     window->ActionUndo()->trigger();
     EXPECT_NE(devices->LoopDevice(0)->Name(), QStringLiteral("Lobby"));
     EXPECT_NE(devices->LoopDevice(1)->Name(), QStringLiteral("Lobby"));
+
+    // On to the devices' sub-devices by the same button, and back by the palette's.
+    ASSERT_TRUE(Click(edit));
+    EXPECT_EQ(Site()->DeviceEditMode(), demSubDeviceEntries);
+    EXPECT_FALSE(edit->isEnabled());
+    EXPECT_EQ(palette->text(), QStringLiteral("Edit Devices"));
+    EXPECT_EQ(devices->CellCount(), devices->ActiveSubDeviceCount());
+    ASSERT_TRUE(Click(palette));
+    EXPECT_EQ(Site()->DeviceEditMode(), demDeviceEntries);
+    ASSERT_TRUE(Click(palette));
+    EXPECT_EQ(Site()->DeviceEditMode(), demDevices);
+    EXPECT_TRUE(page->PanelComponentPalette()->isVisible());
     EXPECT_TRUE(messages.isEmpty()) << TestSupport::Joined(messages).toStdString();
 }
 
