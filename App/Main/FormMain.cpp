@@ -505,6 +505,9 @@ QWidget *TFormMain::BuildNodeViewPage()
     fEditPanelName = AddLineEdit(form, QStringLiteral("Name"), QStringLiteral("EditPanelName"));
     fSpinEditAddress = new TKovSpinEdit(global);
     fSpinEditAddress->setObjectName(QStringLiteral("SpinEditAddress"));
+    // A node's address is checked against the other nodes' (and moves its tab) once it is
+    // typed whole: "12" must not stop at node 1.
+    fSpinEditAddress->SetChangeWhenFinished(true);
     form->addRow(QStringLiteral("Address"), fSpinEditAddress);
     fLabelSegment = new QLabel(QStringLiteral("Segment"), global);
     fSpinEditSegment = new TKovSpinEdit(global);

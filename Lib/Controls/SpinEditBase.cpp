@@ -5,12 +5,24 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
+#include <utility>
+
 TKovSpinEditBase::TKovSpinEditBase(QWidget *pParent) : QAbstractSpinBox(pParent)
 {
     // Changes made by code run Change() directly (see SetText); this is the user's path,
     // and nothing may throw back into Qt from it.
     connect(lineEdit(), &QLineEdit::textChanged, this, [this] {
-        if (!fSettingText)
+        if (fSettingText)
+            return;
+        if (fChangeWhenFinished) {
+            fTypedUnfinished = true;
+            ShowValidity();
+            return;
+        }
+        ExceptionBoundary::Guarded([this] { Change(); });
+    });
+    connect(this, &QAbstractSpinBox::editingFinished, this, [this] {
+        if (std::exchange(fTypedUnfinished, false))
             ExceptionBoundary::Guarded([this] { Change(); });
     });
 }
@@ -74,6 +86,7 @@ QSize TKovSpinEditBase::sizeHint() const
 
 void TKovSpinEditBase::Change()
 {
+    fTypedUnfinished = false;
     FireOnChange();
     ShowValidity();
 }

@@ -44,6 +44,11 @@ public:
     // Fires whenever the text changes, by the user or by code.
     const tNotifyEvent &OnChange() const { return fOnChange; }
     void SetOnChange(tNotifyEvent pHandler) { fOnChange = std::move(pHandler); }
+    // For a value that only makes sense whole (an address checked against the others):
+    // text the user types fires OnChange once, when the edit is finished (Return, or the
+    // control left), not at each key; steps and changes made by code fire at once.
+    bool ChangeWhenFinished() const { return fChangeWhenFinished; }
+    void SetChangeWhenFinished(bool pWhenFinished) { fChangeWhenFinished = pWhenFinished; }
 
     // Whether the shown text is a valid value.
     virtual bool IsValid() const = 0;
@@ -73,5 +78,7 @@ private:
     int fIncrement = 1;
     int fMaxLength = 0;
     bool fSettingText = false;
+    bool fChangeWhenFinished = false;
+    bool fTypedUnfinished = false; // typed since OnChange last fired, in that mode
     tNotifyEvent fOnChange;
 };

@@ -189,28 +189,47 @@ public:
         EXPECT_EQ(Nodes()->NodeCount(), count + 2);
     }
 
-    // The address of another node typed into the node's address is refused and said so.
+    // A node's address is taken when it is typed whole (Return, or the field left), not at
+    // each digit: another node's address is refused and said so; a free address whose first
+    // digit is another node's address is taken.
     void DuplicateAddress()
     {
         ShowPage(QStringLiteral("Node View"), window->PageControlPanelView(), QStringLiteral("Global Properties"));
         const int first = Nodes()->GetNode(0)->ID();
         const int second = Nodes()->GetNode(1)->ID();
+        ASSERT_LT(first, 10);
+        const int free = first * 10 + 9;
+        ASSERT_EQ(Nodes()->NodeWithID(free), nullptr);
+        tBrelmNode *node = Nodes()->GetNode(1);
         ShowNode(second);
         auto *address = Shown<TKovSpinEdit>(window.get(), QStringLiteral("SpinEditAddress"));
         ASSERT_NE(address, nullptr);
-        address->setFocus();
-        address->selectAll();
-        QTest::keyClicks(address, QString::number(first));
+        Type(address, QString::number(first));
         EXPECT_EQ(messages, QStringList{QStringLiteral("Panel Address already in use %1").arg(first)});
-        EXPECT_EQ(Nodes()->GetNode(1)->ID(), second);
+        EXPECT_EQ(node->ID(), second);
         EXPECT_EQ(address->Text(), QString::number(second));
         EXPECT_EQ(Nodes()->IndexOfNodeWithID(first), 0);
-        // A free address is taken.
+
         messages.clear();
-        address->selectAll();
-        QTest::keyClicks(address, QStringLiteral("47"));
+        QTest::mouseClick(address, Qt::LeftButton);
+        QTest::keyClick(address, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(address, QString::number(first));
+        EXPECT_TRUE(messages.isEmpty()) << "refused at its first digit";
+        EXPECT_EQ(node->ID(), second);
+        QTest::keyClicks(address, QStringLiteral("9"));
+        QTest::keyClick(address, Qt::Key_Return);
+        Settle();
         EXPECT_TRUE(messages.isEmpty()) << TestSupport::Joined(messages).toStdString();
-        EXPECT_NE(Nodes()->NodeWithID(47), nullptr);
+        EXPECT_EQ(node->ID(), free);
+        EXPECT_EQ(address->Text(), QString::number(free));
+        // Typed and left with Tab.
+        QTest::keyClick(address, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(address, QStringLiteral("47"));
+        EXPECT_EQ(node->ID(), free);
+        QTest::keyClick(address, Qt::Key_Tab);
+        Settle();
+        EXPECT_TRUE(messages.isEmpty()) << TestSupport::Joined(messages).toStdString();
+        EXPECT_EQ(node->ID(), 47);
     }
 
     // The load-error dialog lists the problems of the file just read, never an earlier

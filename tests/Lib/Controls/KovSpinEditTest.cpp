@@ -115,6 +115,34 @@ TEST_F(KovSpinEdit, TypingKeepsInvalidTextInTheErrorFontAlsoAfterLeaving)
     EXPECT_TRUE(messages.isEmpty());
 }
 
+// A value that only makes sense whole is handed on when the user has typed it: on Return or
+// when the control is left, once, and not at all when nothing was typed; a step is handed
+// on at once.
+TEST_F(KovSpinEdit, AValueTypedWholeIsHandedOnWhenTheEditIsFinished)
+{
+    spin->SetChangeWhenFinished(true);
+    spin->SetMinValue(1);
+    spin->SetMaxValue(64);
+    QStringList handed;
+    spin->SetOnChange([&](TObject *) { handed << spin->Text(); });
+    Type(QStringLiteral("12"));
+    EXPECT_EQ(handed, QStringList());
+    QTest::keyClick(spin, Qt::Key_Return);
+    EXPECT_EQ(handed, QStringList{"12"});
+    Focus(other);
+    EXPECT_EQ(handed, QStringList{"12"}) << "nothing typed since";
+    Focus(spin);
+    Type(QStringLiteral("99"));
+    EXPECT_TRUE(ShownInErrorFont()) << "the limits show while typing";
+    Focus(other);
+    EXPECT_EQ(handed, (QStringList{"12", "99"}));
+    Focus(spin);
+    QTest::keyClick(spin, Qt::Key_Down);
+    EXPECT_EQ(handed, (QStringList{"12", "99", "64"}));
+    QTest::keyClick(spin, Qt::Key_Return);
+    EXPECT_EQ(handed.size(), 3);
+}
+
 TEST_F(KovSpinEdit, TheFilterTakesDigitsAndSignsOrAnythingWithSpecialValues)
 {
     Type(QStringLiteral("1a-2.b+"));
