@@ -6,6 +6,7 @@
 #include "Frames/FormSelectGlobalObject.h"
 #include "Frames/FrameErrorList.h"
 #include "Frames/FrameGlobalObjectEditor.h"
+#include "Transfer/FormLogIn.h"
 #include "App/Main/FrameGlobalDevices.h"
 #include "App/Main/NetworkGrid.h"
 #include "Definitions/Protocols.h"
@@ -28,8 +29,10 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMap>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTabBar>
@@ -134,16 +137,21 @@ protected:
     {
         return DialogAnswer([pCaption](QWidget *pDialog) { Click(ShownButton(pDialog, pCaption)); }, pKind);
     }
-    // "Tools > Import..." of a record file (the import is offered in the Advanced edit mode,
-    // which comes with its short cut).
+    // The Advanced edit mode chosen on the Configuration page (shown by its short cut): it
+    // offers "Import..." and sends to files for review.
+    void AdvancedMode()
+    {
+        if (window->ActionImport()->isVisible())
+            return;
+        QTest::keyClick(window.get(), Qt::Key_F5, Qt::ShiftModifier | Qt::ControlModifier);
+        Page(QStringLiteral("Configuration"));
+        ASSERT_TRUE(Click(window->RadioGroupEditMode()->Button(1)));
+        ASSERT_TRUE(window->ActionImport()->isVisible());
+    }
+    // "Tools > Import..." of a record file.
     void Import(const QString &pFile)
     {
-        if (!window->ActionImport()->isVisible()) {
-            QTest::keyClick(window.get(), Qt::Key_F5, Qt::ShiftModifier | Qt::ControlModifier);
-            Page(QStringLiteral("Configuration"));
-            ASSERT_TRUE(Click(window->RadioGroupEditMode()->Button(1)));
-            ASSERT_TRUE(window->ActionImport()->isVisible());
-        }
+        AdvancedMode();
         DialogAnswer answer = FileAnswer(pFile);
         Menu(QStringLiteral("Tools"), QStringLiteral("Import..."));
         ASSERT_TRUE(Answered(answer)) << pFile.toStdString();
@@ -222,6 +230,40 @@ protected:
         EXPECT_GE(size.height(), screen.height() / 2);
     }
 
+    // "Send All Data" of the node in the Advanced mode: the code keyed in, and the node's
+    // record sets written beside the site as files, which the transfer window lists for
+    // review, left with "Done (Exit)" before anything is sent. False when the window did
+    // not show (the send was refused).
+    bool SendToFiles(int pAddress)
+    {
+        AdvancedMode();
+        Page(QStringLiteral("Node View"));
+        NodeTab(pAddress);
+        Sheet(QStringLiteral("Global Properties"));
+        DialogAnswer code([](QWidget *pDialog) {
+            auto *form = qobject_cast<TFormLogIn *>(pDialog);
+            ASSERT_NE(form, nullptr) << pDialog->metaObject()->className();
+            for (const int digit : {1, 2, 3, 4})
+                Click(form->DigitButton(digit));
+            Click(form->ButtonOK());
+        }, "TFormLogIn");
+        DialogAnswer review = ButtonAnswer(QStringLiteral("Done (Exit)"), "TFormASCIITransfer");
+        EXPECT_TRUE(Click(window->SpeedButtonSendAllToPanel()));
+        EXPECT_TRUE(code.Answered());
+        Activate();
+        return review.Answered();
+    }
+    // The set files of the node beside the site, by set name.
+    QMap<QString, QString> SetFiles(int pAddress) const
+    {
+        QMap<QString, QString> files;
+        const QFileInfo site(Site()->FileName());
+        const QString prefix = site.completeBaseName() + QStringLiteral("(%1)").arg(pAddress);
+        for (const QFileInfo &file : site.dir().entryInfoList({prefix + QStringLiteral("*.csv")}, QDir::Files))
+            files.insert(file.completeBaseName().mid(prefix.size()), file.filePath());
+        return files;
+    }
+
     tLoopDevices *Devices(int pAddress, int pLoop) const
     {
         return Nodes()->NodeWithID(pAddress)->LoopList()->LoopAtAddress(pLoop)->LoopDevices();
@@ -278,7 +320,10 @@ TEST_F(NewcomersWalk, OpenRenameSendUndoAndSave)
 // A day's work from nothing: three panels placed on the network grid (a repeater tried and
 // taken away again), each node's tab, two loops fitted, devices of three types placed from
 // the palette, zones and input groups added in blocks, the devices named and zoned on the
-// summary, a cause-and-effect block.
+// summary, a cause-and-effect block; a refused deletion followed from its error to the
+// device it names; the site saved through the save dialog, each report previewed, the site
+// closed and opened again as it was; a node's records sent to files, refused first for the
+// unfinished block, and read into a new site as they were written.
 TEST_F(NewcomersWalk, BuildsASiteFromNothingByMouseAndKeys)
 {
     Start();
@@ -408,6 +453,139 @@ TEST_F(NewcomersWalk, BuildsASiteFromNothingByMouseAndKeys)
     tCETreeEmptyView *tree = Site()->CauseAndEffects()->CETree();
     ASSERT_EQ(tree->TreeChildCount(), 1);
     EXPECT_EQ(tree->TreeChild(0)->TreeChildCount(), 1);
+
+    // A zone the devices use cannot be deleted: the refusals are listed, and the first one,
+    // double-clicked, shows the device that holds the zone.
+    TFrameGlobalObjectEditor *zonesFrame = ListSheet(QStringLiteral("Global Zoning"), sm_ZoneList);
+    TKovGeneralGrid *zonesGrid = zonesFrame->KovGeneralGridGlobal();
+    int floor2 = -1;
+    for (int row = zonesGrid->FixedRows(); row < zonesGrid->RowCount() && floor2 < 0; ++row)
+        if (zonesGrid->Cell(1, row) == QStringLiteral("Floor 2"))
+            floor2 = row;
+    ASSERT_GT(floor2, 0);
+    ClickCell(zonesGrid, 0, floor2);
+    {
+        DialogAnswer refusals = ButtonAnswer(QStringLiteral("Continue"), "QDialog");
+        ASSERT_TRUE(Click(zonesFrame->BitBtnDeleteSelected()));
+        ASSERT_TRUE(Answered(refusals));
+    }
+    ASSERT_NE(Site()->ZoneList()->ObjectWithName(QStringLiteral("Floor 2")), nullptr) << "the zone stays";
+    TFrameErrorList *refused = zonesFrame->FrameErrorList();
+    ASSERT_TRUE(OnScreen(refused));
+    ASSERT_GE(refused->ErrorList()->Count(), 4) << "one refusal for each device in the zone";
+    const auto *named = dynamic_cast<const tKovBaseProperty *>(refused->ErrorList()->GetError(0)->ErrorObject());
+    ASSERT_NE(named, nullptr);
+    const tLoopDevice *holder = named->GetOwnerOfType<tLoopDevice>();
+    ASSERT_NE(holder, nullptr);
+    TKovGeneralGrid *errors = refused->KovGeneralGridErrors();
+    QTest::mouseDClick(errors->viewport(), Qt::LeftButton, {}, CellCentre(errors, 1, errors->FixedRows()));
+    Settle();
+    EXPECT_EQ(window->PageControlMain()->currentIndex(), TFormMain::mpNodeView);
+    EXPECT_EQ(window->PageControlPanelView()->currentIndex(), TFormMain::npLoops);
+    EXPECT_EQ(window->VisibleNode(), Nodes()->NodeWithID(1));
+    EXPECT_EQ(window->FrameLoopDevices()->LoopDevices(), holder->Devices());
+    EXPECT_EQ(holder->Devices()->SelectedDevices(), QList<tLoopDevice *>{const_cast<tLoopDevice *>(holder)});
+    EXPECT_EQ(window->FrameLoopDevices()->SubDeviceNameEditor()->text(), holder->Name());
+    EXPECT_TRUE(OnScreen(window->FrameLoopDevices()->SubDeviceNameEditor()));
+
+    // Evening: the site saved under a name of its own, through the save dialog.
+    const QString saved = folder.filePath(QStringLiteral("Walk.brelm"));
+    {
+        DialogAnswer answer = FileAnswer(saved);
+        Tool(window->ActionSaveAs());
+        ASSERT_TRUE(Answered(answer));
+    }
+    ASSERT_EQ(Site()->FileName(), saved);
+    EXPECT_FALSE(Site()->IsDirty());
+    const QByteArray savedBytes = MainWindowFixture::Bytes(saved);
+    ASSERT_FALSE(savedBytes.isEmpty());
+    const QStringList built = Site()->WriteToLines();
+
+    // Each report looked at in its print preview.
+    Page(QStringLiteral("Site Details"));
+    Preview(QStringLiteral("site report"));
+    Page(QStringLiteral("Node View"));
+    NodeTab(1);
+    Sheet(QStringLiteral("Device Summary"));
+    Preview(QStringLiteral("device report"));
+    Sheet(QStringLiteral("Event Logs"));
+    Preview(QStringLiteral("event log"));
+    Page(QStringLiteral("Cause and Effects"));
+    Preview(QStringLiteral("cause-and-effect tree"));
+
+    // Closed, and opened again from the File menu: the site is the one built.
+    Menu(QStringLiteral("File"), QStringLiteral("New"));
+    EXPECT_TRUE(Site()->FileName().isEmpty());
+    EXPECT_EQ(Nodes()->NodeCount(), 1);
+    {
+        DialogAnswer answer = FileAnswer(saved);
+        Menu(QStringLiteral("File"), QStringLiteral("Open"));
+        ASSERT_TRUE(Answered(answer));
+    }
+    ASSERT_EQ(Site()->FileName(), saved);
+    EXPECT_EQ(Nodes()->NodeCount(), 3);
+    EXPECT_EQ(Site()->WriteToLines(), built);
+    const QString again = folder.filePath(QStringLiteral("Walk again.brelm"));
+    {
+        DialogAnswer answer = FileAnswer(again);
+        Tool(window->ActionSaveAs());
+        ASSERT_TRUE(Answered(answer));
+    }
+    EXPECT_EQ(MainWindowFixture::Bytes(again), savedBytes);
+
+    // Node 1's records sent to files for review: refused while the tree's block has no
+    // input object, and the window shows the entry that the first error names. The
+    // unfinished block is deleted and the records are sent again.
+    EXPECT_FALSE(SendToFiles(1));
+    EXPECT_EQ(messages, QStringList{QStringLiteral("Errors found - transfer aborted")});
+    messages.clear();
+    ASSERT_GE(window->GetErrors()->Count(), 1);
+    EXPECT_TRUE(window->GetErrors()->GetError(0)->ErrorText().contains(QStringLiteral("Input Object")));
+    EXPECT_EQ(window->PageControlMain()->currentIndex(), TFormMain::mpCauseAndEffects);
+    EXPECT_TRUE(OnScreen(window->FrameErrorListCETree()));
+    auto *treeView = Shown<QTreeWidget>(window.get(), QStringLiteral("TreeView1"));
+    ASSERT_NE(treeView, nullptr);
+    ASSERT_NE(treeView->currentItem(), nullptr) << "the entry named is chosen";
+    QTreeWidgetItem *block = treeView->topLevelItem(0);
+    ASSERT_NE(block, nullptr);
+    QTest::mouseClick(treeView->viewport(), Qt::LeftButton, {}, treeView->visualItemRect(block).center());
+    Settle();
+    ASSERT_TRUE(Click(Shown<QPushButton>(window.get(), QStringLiteral("SpeedButtonDelete"))));
+    EXPECT_EQ(Site()->CauseAndEffects()->CETree()->TreeChildCount(), 0);
+    ASSERT_TRUE(SendToFiles(1));
+    const QMap<QString, QString> sent = SetFiles(1);
+
+    // Read into a new site, with the other two panels placed first: the sets read give the
+    // same records again.
+    const QStringList sets{QStringLiteral("Zones"), QStringLiteral("Input Groups"), QStringLiteral("IG Shares"),
+                           QStringLiteral("Device Fields"), QStringLiteral("Names")};
+    for (const QString &set : sets)
+        ASSERT_TRUE(sent.contains(set)) << set.toStdString() << " of " << sent.keys().join(u',').toStdString();
+    {
+        // The site changed since it was saved: it is saved on the way.
+        DialogAnswer keep = ButtonAnswer(QStringLiteral("&Yes"), "QDialog");
+        Menu(QStringLiteral("File"), QStringLiteral("New"));
+        EXPECT_TRUE(keep.Answered());
+    }
+    ASSERT_TRUE(Site()->FileName().isEmpty());
+    Page(QStringLiteral("Network View"));
+    ChooseNodeType(panelType);
+    SweepAddresses(2, 3);
+    ChooseNodeType(panelType); // let go of the type
+    for (const QString &set : sets)
+        Import(sent.value(set));
+    EXPECT_EQ(Nodes()->NodeCount(), 3);
+    const QString imported = folder.filePath(QStringLiteral("Imported.brelm"));
+    {
+        DialogAnswer answer = FileAnswer(imported);
+        Tool(window->ActionSaveAs());
+        ASSERT_TRUE(Answered(answer));
+    }
+    ASSERT_TRUE(SendToFiles(1));
+    const QMap<QString, QString> resent = SetFiles(1);
+    for (const QString &set : sets)
+        EXPECT_EQ(MainWindowFixture::Bytes(resent.value(set)), MainWindowFixture::Bytes(sent.value(set)))
+            << set.toStdString();
 
     EXPECT_TRUE(messages.isEmpty()) << TestSupport::Joined(messages).toStdString();
 }
