@@ -519,6 +519,10 @@ void tInputGroup::ImportFile(const QStringList &, int &pIndex, tBrelmNode *pNode
                              tErrorList *pErrors, TObject *pErrorObject)
 {
     const int line = pIndex;
+    // The override shown is a selection, which the document saves but no history holds: a
+    // panel's line that makes an operation leaves it as it was (and a set taken back then
+    // leaves the document as it was).
+    const int shown = fModalOperations->ActiveChild();
     ImportFlags(pList, line, pErrors, pErrorObject);
     // The trigger mode says what the triples carry. Missing or no number: Classic, as a line
     // of an older panel has it.
@@ -548,6 +552,7 @@ void tInputGroup::ImportFile(const QStringList &, int &pIndex, tBrelmNode *pNode
     IGStyleProperty()->SetValueAsInt(style);
     StyleChanged(old);
     FixModalOverrides();
+    fModalOperations->SetActiveChild(shown);
 }
 
 void tInputGroup::ImportModeTriples(const tBrelmNode *pNode, const tInfiniteStringList &pList, int pLine,

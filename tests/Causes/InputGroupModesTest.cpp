@@ -1,9 +1,10 @@
 // The input groups' overrides per panel mode on the fixture site, with the site's own lists:
 // a document read again keeps each override with its mode, a panel's record 14 changes only
 // the overrides of that panel's modes, and a mode that only overrides name can be deleted.
-// The fixture's "Smoke detectors" (ID 1, nodes at addresses 1, 3 and 7) has one override,
-// made first for Night (ID 1, addresses 1 and 7): Investigation, input delay 60. Day (ID 0)
-// is on every node, Holiday (ID 3) on address 3 only.
+// The fixture's "Smoke detectors" (ID 1, nodes at addresses 1, 3 and 7) has two overrides,
+// made out of the modes' ID order: first for Night (ID 1, addresses 1 and 7): Investigation,
+// input delay 60; then for Holiday (ID 3, address 3 only): Dependency B, 45 and 2. Day
+// (ID 0) is on every node.
 #include "common/SiteFixture.h"
 #include "common/TestSupport.h"
 
@@ -68,14 +69,16 @@ protected:
 TEST_F(InputGroupModes, AReopenedDocumentKeepsEachOverrideWithItsModeAndIsWrittenAlike)
 {
     const QString onAddress1 = "14,1,1,0,0,5,60,0,1,0,0,1,0,0,0,0,0,1,0,1,1,0,0,0,0,0,0,0,0,0,0";
+    const QString onAddress3 = "14,1,1,0,0,1,0,0,1,0,0,4,45,2,0,0,0,1,0,1,1,0,0,0,0,0,0,0,0,0,0";
     ASSERT_EQ(Record14(1), onAddress1);
-    EXPECT_EQ(Triples(Record14(3)), "1,0,0,1,0,0,1,0,0,1,0,0") << "Night is not on address 3";
+    ASSERT_EQ(Record14(3), onAddress3) << "Night is not on address 3, Holiday is";
     const QByteArray saved = Save(QStringLiteral("First.brelm"));
     Reopen(QStringLiteral("First.brelm"));
     EXPECT_FALSE(site->IsDirty()) << "nothing was converted";
-    EXPECT_EQ(Record14(1), onAddress1) << "Night's override stays Night's";
+    EXPECT_EQ(Record14(1), onAddress1) << "Night's override stays Night's; Day takes none";
+    EXPECT_EQ(Record14(3), onAddress3) << "Holiday's override stays Holiday's";
     EXPECT_EQ(Triples(Record14(7)), "1,0,0,5,60,0,1,0,0,1,0,0");
-    EXPECT_EQ(Smoke()->ModalOperations()->Count(), 1) << "no mode was given another's override";
+    EXPECT_EQ(Smoke()->ModalOperations()->Count(), 2) << "no mode was given another's override";
     EXPECT_EQ(Save(QStringLiteral("Second.brelm")), saved) << "save, reopen, save: the same bytes";
 
     // An older document kept an override by its place, naming no mode: place 0 is mode 0's.
@@ -88,6 +91,7 @@ TEST_F(InputGroupModes, AReopenedDocumentKeepsEachOverrideWithItsModeAndIsWritte
     EXPECT_EQ(Triples(Record14(12, 4)), "3,30,5,1,0,0,1,0,0,1,0,0") << "the older document's override finds Day";
     EXPECT_TRUE(site->IsDirty()) << "the document now says more than the file: the engineer is asked to save";
     EXPECT_EQ(Record14(1), onAddress1);
+    EXPECT_EQ(Record14(3), onAddress3);
 }
 
 TEST_F(InputGroupModes, APanelsRecord14ChangesOnlyTheOverridesOfThatPanelsModes)
@@ -104,8 +108,8 @@ TEST_F(InputGroupModes, APanelsRecord14ChangesOnlyTheOverridesOfThatPanelsModes)
     };
     const QString tail = ",0,0,0,1,0,1,1,0,0,0,0,0,0,0,0,0,0";
     for (const tCase &c : {
-             // Every triple as the default: Holiday, the only other mode of address 3, keeps none;
-             // Night (not on address 3) keeps its override.
+             // Every triple as the default: Holiday, the only other mode of address 3, loses its
+             // override; Night (not on address 3) keeps its own.
              tCase{3, "1,0,0,1,0,0,1,0,0,1,0,0", {}, "1,0,0,5,60,0,1,0,0,1,0,0", "1,0,0,1,0,0,1,0,0,1,0,0"},
              // An override for mode 1, which address 3 lacks, has nowhere to go: the set is not read.
              tCase{3, "1,0,0,2,7,0,1,0,0,1,0,0", {"Item not found", "Errors found - set not read"},
@@ -167,7 +171,7 @@ TEST_F(InputGroupModes, AModeThatOnlyOverridesNameIsDeletedWithThemInOneUndoStep
     EXPECT_EQ(dialogs, QStringList()) << "nothing refused";
     EXPECT_EQ(ErrorTexts(site->ErrorList()), QStringList());
     ASSERT_EQ(Modes()->Count(), 3);
-    EXPECT_EQ(Smoke()->ModalOperations()->Count(), 1) << "Weekend's override went with it";
+    EXPECT_EQ(Smoke()->ModalOperations()->Count(), 2) << "Weekend's override went with it";
     EXPECT_EQ(Inputs()->GetInputGroup(3)->ModalOperations()->Count(), 1);
     EXPECT_EQ(Triples(Record14(1)), "1,0,0,5,60,0,1,0,0,1,0,0");
 
@@ -183,7 +187,15 @@ TEST_F(InputGroupModes, AModeThatOnlyOverridesNameIsDeletedWithThemInOneUndoStep
     EXPECT_EQ(Triples(Record14(1)), "1,0,0,5,60,0,3,30,5,1,0,0");
     undo.Redo();
     EXPECT_EQ(Modes()->Count(), 3);
-    EXPECT_EQ(Smoke()->ModalOperations()->Count(), 1);
+    EXPECT_EQ(Smoke()->ModalOperations()->Count(), 2);
+
+    // Saved and reopened, the document without the mode holds the same overrides and bytes.
+    const QByteArray saved = Save(QStringLiteral("Deleted.brelm"));
+    Reopen(QStringLiteral("Deleted.brelm"));
+    EXPECT_FALSE(site->IsDirty());
+    EXPECT_EQ(Triples(Record14(1)), "1,0,0,5,60,0,1,0,0,1,0,0");
+    EXPECT_EQ(Triples(Record14(3)), "1,0,0,1,0,0,1,0,0,4,45,2");
+    EXPECT_EQ(Save(QStringLiteral("Deleted2.brelm")), saved);
 }
 
 } // namespace
