@@ -262,6 +262,9 @@ void tBrelmGlobalArray::ImportFile(const QStringList &pFile, int &pIndex, tBrelm
                            Translate(QStringLiteral("EOF before")) + QStringLiteral(" \"BEGIN\""));
         return;
     }
+    // A set cut short is not read at all: the objects would take part of it.
+    if (!reader.CheckWhole())
+        return;
     reader.CheckHeader(fKind.ExportPrefix, pNode ? pNode->AddressText() : QString());
     while (reader.NextDataLine()) {
         if (reader.Fields().Count() >= 2) {

@@ -15,6 +15,7 @@
 #include "Lib/Property/UndoRedo.h"
 
 #include <QHash>
+#include <optional>
 
 namespace {
 
@@ -504,6 +505,9 @@ bool tBrelmFile::ImportRecordSetsNow(const QStringList &pLines, tErrorList *pErr
         // A set cut short is not read at all (and makes no node).
         if (info && !CheckWholeSet(lines, i, pErrors, pErrorObject, this))
             continue;
+        std::optional<tWholeSetKnown> whole;
+        if (info)
+            whole.emplace(lines, i);
         if (info && info->Reader == rk_Site) {
             int index = i;
             ImportSiteRecordSet(opening.Record, lines, index, pErrors, pErrorObject);

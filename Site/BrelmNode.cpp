@@ -412,7 +412,7 @@ void tBrelmNode::ExportDeviceFieldsFile(QStringList &pFile) const
 void tBrelmNode::ImportNamesFile(const QStringList &pFile, int &pIndex, tErrorList *pErrors, TObject *pErrorObject)
 {
     tRecordSetReader reader(pFile, pIndex, pErrors, pErrorObject, this);
-    if (!reader.CheckHeader(br_Names, AddressText()))
+    if (!reader.CheckWhole() || !reader.CheckHeader(br_Names, AddressText()))
         return;
     bool ok = true;
     while (reader.NextDataLine())
@@ -423,7 +423,9 @@ void tBrelmNode::ImportDeviceFieldsFile(const QStringList &pFile, int &pIndex, t
                                         TObject *pErrorObject)
 {
     tRecordSetReader reader(pFile, pIndex, pErrors, pErrorObject ? pErrorObject : this, this);
-    if (!reader.CheckHeader(br_DeviceFields, AddressText(), Translate(QStringLiteral("EOF before \"BEGIN\" "))))
+    // A set cut short would leave the node without the devices it does not name.
+    if (!reader.CheckWhole() ||
+        !reader.CheckHeader(br_DeviceFields, AddressText(), Translate(QStringLiteral("EOF before \"BEGIN\" "))))
         return;
     ClearDevices();
     while (reader.NextDataLine())
@@ -435,6 +437,9 @@ void tBrelmNode::ImportShares(int pRecord, tBrelmRecordList *pList, const QStrin
 {
     const int opening = pIndex;
     tRecordSetReader reader(pFile, pIndex, pErrors, pErrorObject, this);
+    // A set cut short would take the node off the objects its missing lines name.
+    if (!reader.CheckWhole())
+        return;
     if (!reader.CheckHeader(pRecord, AddressText())) {
         // A set for another panel, or no set at all, says nothing about this node.
         pIndex = opening;
@@ -455,6 +460,8 @@ void tBrelmNode::ImportOutputGroups(tBrelmGlobalArray *pList, const QStringList 
                                     tErrorList *pErrors, TObject *pErrorObject)
 {
     tRecordSetReader reader(pFile, pIndex, pErrors, pErrorObject, this);
+    if (!reader.CheckWhole())
+        return;
     const bool sound = reader.CheckHeader(br_OutputGroups, AddressText());
     while (reader.NextDataLine()) {
         if (reader.Field(1) == QLatin1String("BEGIN"))
@@ -494,6 +501,7 @@ bool tBrelmNode::ImportRecordSet(int pRecord, const QStringList &pFile, int &pIn
         return false;
     if (!CheckWholeSet(pFile, pIndex, pErrors, pErrorObject, this))
         return true;
+    const tWholeSetKnown whole(pFile, pIndex);
     // A set with an error changes nothing: what its reader did is taken back, and the loop
     // shown (a selection, outside the history) is the one shown before.
     const TWeakRef<tLoop> shown(fLoopList->ActiveLoop());

@@ -191,7 +191,8 @@ public:
     QString ImportGroupActionFileRequest() const { return ImportRequest(br_GroupActions); }
 
     // Readers: pIndex is the set's opening line and ends on its closing line; problems go
-    // into pErrors with pErrorObject.
+    // into pErrors with pErrorObject. A set that the next opening line or the end of the
+    // lines cuts short is reported and changes nothing (tRecordSetReader::CheckWhole).
     void ImportNamesFile(const QStringList &pFile, int &pIndex, tErrorList *pErrors, TObject *pErrorObject);
     void ImportDeviceFieldsFile(const QStringList &pFile, int &pIndex, tErrorList *pErrors, TObject *pErrorObject);
     // A share record (17, 18, 19, 81, 100, 151, 152, 153, 160) read into pList. A set

@@ -193,11 +193,11 @@ void tPanelNetworkFile::ExportNetworkCfgFile(QStringList &pStrings, tErrorList *
 void tPanelNetworkFile::ImportNetworkFile(const QStringList &pFile, int &pIndex, tErrorList *pErrors,
                                           TObject *pErrorObject)
 {
-    // A set cut short is not read at all: its filter lines and nodes would be part of it.
-    if (pIndex >= 0 && pIndex < pFile.size() && !CheckWholeSet(pFile, pIndex, pErrors, pErrorObject, this))
-        return;
     const int opening = pIndex;
     tRecordSetReader reader(pFile, pIndex, pErrors, pErrorObject, this);
+    // A set cut short is not read at all: its filter lines and nodes would be part of it.
+    if (!reader.CheckWhole())
+        return;
     if (!reader.CheckHeader(br_Network, tBrelmPanelFile::PanelAddress(),
                             Translate(QStringLiteral("EOF before \"BEGIN\" found in Network File")))) {
         // Another panel's set says nothing about this node, nor about the nodes of the site.

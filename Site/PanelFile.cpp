@@ -62,11 +62,11 @@ void tBrelmPanelFile::ExportChecked(QStringList &pFile, tErrorList *pErrors)
 
 void tBrelmPanelFile::ImportFile(const QStringList &pFile, int &pIndex, tErrorList *pErrors, TObject *pErrorObject)
 {
-    // A set cut short is not read at all: the block would be left with part of it.
-    if (pIndex >= 0 && pIndex < pFile.size() && !CheckWholeSet(pFile, pIndex, pErrors, pErrorObject, this))
-        return;
     const int opening = pIndex;
     tRecordSetReader reader(pFile, pIndex, pErrors, pErrorObject, this);
+    // A set cut short is not read at all: the block would be left with part of it.
+    if (!reader.CheckWhole())
+        return;
     if (!reader.CheckHeader(ExportPrefix().toInt(), PanelAddress(), QString(), hm_Panel)) {
         // Another panel's set, or none at all, says nothing about this block.
         pIndex = opening;

@@ -126,9 +126,36 @@ tRecordSetExtent RecordSetExtent(const QStringList &pFile, int pIndex)
     return {count - 1, false};
 }
 
+namespace {
+
+thread_local const tWholeSetKnown *gWholeSetsKnown = nullptr;
+
+} // namespace
+
+tWholeSetKnown::tWholeSetKnown(const QStringList &pFile, int pOpening)
+    : fFile(&pFile), fOpening(pOpening), fOuter(gWholeSetsKnown)
+{
+    gWholeSetsKnown = this;
+}
+
+tWholeSetKnown::~tWholeSetKnown()
+{
+    gWholeSetsKnown = fOuter;
+}
+
+bool tWholeSetKnown::Covers(const QStringList &pFile, int pOpening)
+{
+    for (const tWholeSetKnown *known = gWholeSetsKnown; known; known = known->fOuter)
+        if (known->fFile == &pFile && known->fOpening == pOpening)
+            return true;
+    return false;
+}
+
 bool CheckWholeSet(const QStringList &pFile, int &pIndex, tErrorList *pErrors, TObject *pErrorObject,
                    const tKovBaseProperty *pTranslator)
 {
+    if (tWholeSetKnown::Covers(pFile, pIndex))
+        return true;
     const tRecordSetExtent extent = RecordSetExtent(pFile, pIndex);
     if (extent.Whole)
         return true;
@@ -298,6 +325,11 @@ bool tRecordSetReader::CheckHeader(int pRecord, const QString &pPanel, const QSt
     }
     ++fIndex;
     return sound;
+}
+
+bool tRecordSetReader::CheckWhole()
+{
+    return fIndex < 0 || fIndex >= fFile.size() || CheckWholeSet(fFile, fIndex, fErrors, fErrorObject, fTranslator);
 }
 
 bool tRecordSetReader::NextDataLine(const QString &pEofText)

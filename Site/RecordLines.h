@@ -104,6 +104,23 @@ tRecordSetExtent RecordSetExtent(const QStringList &pFile, int pIndex);
 bool CheckWholeSet(const QStringList &pFile, int &pIndex, tErrorList *pErrors, TObject *pErrorObject,
                    const tKovBaseProperty *pTranslator);
 
+// While it lives, the set that opens at pOpening of pFile counts as whole: its caller found it
+// so (CheckWholeSet), and the readers it hands the set to check it again without a second
+// pass over its lines. Held on the stack of the thread that reads.
+class tWholeSetKnown {
+public:
+    tWholeSetKnown(const QStringList &pFile, int pOpening);
+    ~tWholeSetKnown();
+    tWholeSetKnown(const tWholeSetKnown &) = delete;
+    tWholeSetKnown &operator=(const tWholeSetKnown &) = delete;
+    static bool Covers(const QStringList &pFile, int pOpening);
+
+private:
+    const QStringList *fFile;
+    int fOpening;
+    const tWholeSetKnown *fOuter;
+};
+
 // Reads a record set all or nothing. pRead reads the set that opens at line pOpening into
 // pDocument, its entries into the list it is handed. When none of the entries it adds is an
 // error (es_Error or es_Default: warnings and hints let a set stand) the set stands.
@@ -157,6 +174,11 @@ public:
     // in pLineNumbered end in "in line" and the line's number from 1. True when sound.
     bool CheckHeader(int pRecord, const QString &pPanel, const QString &pEofText = QString(),
                      tHeaderMessages pLineNumbered = {});
+    // The first check of a reader that replaces what it held, before it touches anything:
+    // a set that opens at the index and that the next opening line or the end of the lines
+    // cuts short is reported (CheckWholeSet), the index moves to its last line and false is
+    // returned. No line at the index is left to CheckHeader.
+    bool CheckWhole();
 
     // Moves to the next data line (the first one after the opening line) and splits it:
     // false at the closing "END" line (where the index stays) and at the end of the lines

@@ -205,15 +205,21 @@ TEST_F(GlobalRecords, AConfigurationSetGoesToTheObjectsByNumber)
     EXPECT_EQ(elsewhere->PagerText()->Value(), QString());
     EXPECT_EQ(other->PagerText()->Value(), QStringLiteral("Back")) << "the only object of its number";
 
-    // A set for another panel is reported and still read; one without END ends at the last line.
+    // A set for another panel is reported and still read; one without END changes nothing.
     tErrorList errors;
     int index = 0;
-    const QStringList lines{"16,BEGIN,7", "16,646,\"Side\""};
+    const QStringList lines{"16,BEGIN,7", "16,646,\"Side\"", "16,END,7"};
     supers->ImportFile(lines, index, Node(1), &errors, nullptr);
-    EXPECT_EQ(ErrorTexts(&errors), (QStringList{"Wrong Panel \"7\"", "EOF before \"END\" found"}));
+    EXPECT_EQ(ErrorTexts(&errors), (QStringList{"Wrong Panel \"7\""}));
     EXPECT_EQ(other->PagerText()->Value(), QStringLiteral("Side"));
     errors.Clear();
-    index = 2;
+    index = 0;
+    supers->ImportFile({"16,BEGIN,3", "16,646,\"Cut\""}, index, Node(1), &errors, nullptr);
+    EXPECT_EQ(ErrorTexts(&errors), QStringList{"EOF before \"END\" found - set not read"});
+    EXPECT_EQ(index, 1);
+    EXPECT_EQ(other->PagerText()->Value(), QStringLiteral("Side"));
+    errors.Clear();
+    index = 3;
     supers->ImportFile(lines, index, Node(1), &errors, nullptr);
     EXPECT_EQ(ErrorTexts(&errors), QStringList{"EOF before \"BEGIN\""});
 }

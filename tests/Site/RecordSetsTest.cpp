@@ -829,6 +829,94 @@ INSTANTIATE_TEST_SUITE_P(
         CutSet{"TruncatedSetOfANewAddressMakesNoNode", {"90,BEGIN,5", "90,0,\"x\""}, {"2: " + cNotRead}}),
     [](const ::testing::TestParamInfo<CutSet> &pInfo) { return std::string(pInfo.param.name); });
 
+// The node's reader of pRecord called on its own, as the node's import hands it a set.
+void ReadDirectly(tBrelmFile *pSite, tBrelmNode *pNode, int pRecord, const QStringList &pLines, int &pIndex,
+                  tErrorList *pErrors)
+{
+    switch (pRecord) {
+    case br_Names: pNode->ImportNamesFile(pLines, pIndex, pErrors, nullptr); return;
+    case br_DeviceFields: pNode->ImportDeviceFieldsFile(pLines, pIndex, pErrors, nullptr); return;
+    case br_PanelSettings: pNode->GeneralProperties()->ImportFile(pLines, pIndex, pErrors, nullptr); return;
+    case br_PanelNotes: pNode->PanelNotes()->ImportFile(pLines, pIndex, pErrors, nullptr); return;
+    case br_Network: pNode->ImportNetworkFile(pLines, pIndex, pErrors, nullptr); return;
+    case br_OutputGroups:
+        pNode->ImportOutputGroups(dynamic_cast<tBrelmGlobalArray *>(pSite->Member(sm_OutputGroups)), pLines, pIndex,
+                                  pErrors, nullptr);
+        return;
+    default: break;
+    }
+    const tListRecord *entry = ListRecordOf(pRecord);
+    ASSERT_NE(entry, nullptr) << pRecord;
+    auto *list = dynamic_cast<tBrelmRecordList *>(pSite->Member(entry->List));
+    ASSERT_NE(list, nullptr) << pRecord;
+    if (entry->Kind == lr_Share)
+        pNode->ImportShares(pRecord, list, pLines, pIndex, pErrors, nullptr);
+    else
+        list->ImportFile(pLines, pIndex, pNode, pErrors, nullptr);
+}
+
+// A set without its closing line whose lines, read, would change the fixture's node.
+struct DirectCut {
+    const char *name;
+    tBrelmRecord record;
+    int address;
+    QStringList lines;
+};
+
+void PrintTo(const DirectCut &pCase, std::ostream *pOut)
+{
+    *pOut << pCase.name;
+}
+
+class DirectReaders : public RecordSets, public ::testing::WithParamInterface<DirectCut> {};
+
+// Each reader of a node's set, called on its own, reads a set only whole: one that the end of
+// the lines or the next set cuts short is reported and changes nothing, and the next set is
+// left to be read.
+TEST_P(DirectReaders, ASetCutShortChangesNothingAndTheNextSetIsLeftToBeRead)
+{
+    const DirectCut &c = GetParam();
+    LoadFixture();
+    const QMap<QString, QStringList> before = EverySet(site.get());
+    const QString address = QString::number(c.address);
+    const QStringList next{"90,BEGIN," + address, "90,0,\"next\"", "90,END," + address};
+    for (const QStringList &lines : {c.lines, c.lines + next}) {
+        SCOPED_TRACE(lines.join(QLatin1Char('|')).toStdString());
+        tErrorList errors;
+        int index = 0;
+        ReadDirectly(site.get(), Nodes()->NodeWithID(c.address), c.record, lines, index, &errors);
+        EXPECT_EQ(Problems(&errors), QStringList{QStringLiteral("%1: ").arg(c.lines.size()) + cNotRead});
+        EXPECT_EQ(index, c.lines.size() - 1) << "on the cut set's last line";
+        EXPECT_EQ(Nodes()->NodeCount(), 4);
+        EXPECT_EQ(ChangedSets(before, EverySet(site.get())).join(QLatin1Char('\n')).toStdString(), "");
+    }
+    // Whole, the same lines change the node.
+    tErrorList errors;
+    int index = 0;
+    ReadDirectly(site.get(), Nodes()->NodeWithID(c.address), c.record, c.lines + QStringList{EndLine(c.record, address)},
+                 index, &errors);
+    EXPECT_EQ(index, c.lines.size());
+    EXPECT_NE(ChangedSets(before, EverySet(site.get())), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DirectReaders,
+    ::testing::Values(
+        DirectCut{"Names", br_Names, 1, {"2,BEGIN,1", "2,2,5,0,Stairs"}},
+        DirectCut{"DeviceFields", br_DeviceFields, 3, {"20,BEGIN,3", "20,1,1,17" + cZeros}},
+        DirectCut{"InputGroups", br_InputGroups, 1,
+                  {"14,BEGIN,1", "14,1,1,0,0,5,30,0,1,0,0,1,0,0,0,0,0,1,0,1,1,0,0,0,0,0,0,0,0,0,0"}},
+        DirectCut{"OutputGroups", br_OutputGroups, 1, {"15,BEGIN,1", "15,2,1,1,0"}},
+        DirectCut{"SuperGroups", br_SuperGroups, 7, {"16,BEGIN,7", "16,642,5,641,2"}},
+        DirectCut{"InputSuperGroups", br_InputSuperGroups, 7, {"154,BEGIN,7", "154,642,3,641,1"}},
+        DirectCut{"InputGroupShares", br_InputGroupShares, 7, {"17,BEGIN,7", "17,3,\"Plant interlock\",0,7"}},
+        DirectCut{"ModeShares", br_ModeShares, 7, {"81,BEGIN,7", "81,0,\"Day\",0,1,3,7,12"}},
+        DirectCut{"PanelZones", br_PanelZones, 1, {"100,BEGIN,1", "100,2,\"Stair core\",3,1,2,3"}},
+        DirectCut{"Settings", br_PanelSettings, 1, {"80,BEGIN,1", "80,15,30"}},
+        DirectCut{"Notes", br_PanelNotes, 1, {"90,BEGIN,1", "90,0,\"first\""}},
+        DirectCut{"Network", br_Network, 3, {"120,BEGIN,3", "120,1,5,3", "120,25,1,3,7,12,20"}}),
+    [](const ::testing::TestParamInfo<DirectCut> &pInfo) { return std::string(pInfo.param.name); });
+
 // A data line of another record inside a set is an error: it is reported and the set is not
 // read.
 TEST_F(RecordSets, ALineOfAnotherRecordInsideASetIsReportedAndTheSetIsNotRead)
