@@ -509,6 +509,7 @@ private:
 
     std::array<tKovMappedEnum *, 3> fStates{};
     int fReadLine = -1; // the document line of the state's block while a document is read
+    bool fMembersFound = false; // the read's first after-load round is over
 };
 
 // The panel mode that qualifies the branch below.

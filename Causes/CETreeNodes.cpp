@@ -462,6 +462,16 @@ bool tCEInputGroupState::Load(const QStringList &pFile, int &pLine, bool pAllowU
 
 void tCEInputGroupState::AfterLoad()
 {
+    // A supergroup's members are found after the tree (the lists follow it in the document):
+    // the state is told once every reference of the read is found.
+    if (fReadLine >= 0 && !fMembersFound) {
+        fMembersFound = true;
+        if (tKovFileProperty *file = OwnerFile()) {
+            file->RegisterAfterLoadEntry(this);
+            return;
+        }
+    }
+    fMembersFound = false;
     tCETreeProperty::AfterLoad();
     const int line = std::exchange(fReadLine, -1);
     const tKovMappedEnum *classic = StateOfStyle(igs_Classic);

@@ -194,16 +194,19 @@ void tKovFileProperty::RaiseChangedByRead()
 
 void tKovFileProperty::ExecuteAfterLoadActions()
 {
-    // Entries may register or unregister others while they run; each runs once.
-    std::vector<tKovBaseProperty *> pending;
-    pending.swap(fAfterLoadList);
-    fAfterLoadPlaces.clear();
-    for (size_t i = 0; i < pending.size(); ++i) {
-        tKovBaseProperty *entry = pending[i];
-        if (entry)
-            entry->DoAfterLoad();
+    // Entries may register or unregister others while they run; each registration runs once.
+    // Those registered while the entries run, run after them: an entry that needs every
+    // reference of the read found registers itself again.
+    while (!fAfterLoadList.empty()) {
+        std::vector<tKovBaseProperty *> pending;
+        pending.swap(fAfterLoadList);
+        fAfterLoadPlaces.clear();
+        for (size_t i = 0; i < pending.size(); ++i) {
+            tKovBaseProperty *entry = pending[i];
+            if (entry)
+                entry->DoAfterLoad();
+        }
     }
-    fAfterLoadList.clear();
     fAfterLoadPlaces.clear();
 }
 

@@ -9,6 +9,7 @@
 #include "Lib/Property/UndoRedo.h"
 
 #include <QRegularExpression>
+#include <optional>
 
 namespace {
 
@@ -146,5 +147,111 @@ TEST_F(CETreeDocument, AStateBehindAModeSetThatNowCompilesToAnotherNumberIsRepor
     const QStringList written = site->WriteToLines();
     EXPECT_EQ(written, expected);
 }
+
+// A state behind a mode set whose input object is an input supergroup takes the list of its
+// members' trigger mode: from the fixture, the "Manual call points" branch of the first block
+// (a mode set, then the state) made to choose a supergroup.
+struct SupergroupState {
+    const char *name;
+    int supergroup;                        // the branch's choice in the input supergroup list
+    QList<int> fireInputs;                 // the groups of "Fire inputs" (list positions)
+    std::optional<QList<int>> allInputs;   // those of "All inputs", when changed
+    int inForce;                           // the state's number in its members' list
+    int older;                             // what an older document holds in "State"
+    QString entry;                         // the read's report; empty: none
+};
+
+void PrintTo(const SupergroupState &pCase, std::ostream *pOut)
+{
+    *pOut << pCase.name;
+}
+
+class CETreeSupergroupState : public CETreeDocument, public ::testing::WithParamInterface<SupergroupState> {
+protected:
+    // pLines with the group children of input supergroup pName set to pGroups.
+    static void SetGroupChildren(QStringList &pLines, const QString &pName, const QList<int> &pGroups)
+    {
+        qsizetype at = pLines.indexOf(QRegularExpression(" *ObjectArray Input Supergroup List"));
+        at = pLines.indexOf(QRegularExpression(" *Name = " + QRegularExpression::escape(pName)), at);
+        const qsizetype first = pLines.indexOf(QRegularExpression(" *ObjectArray Group Children"), at);
+        const qsizetype end = pLines.indexOf(QRegularExpression(" *End ObjectArray"), first);
+        ASSERT_TRUE(at > 0 && first > at && end > first) << pName.toStdString();
+        QStringList children{QStringLiteral("        Max = %1").arg(pGroups.size() - 1)};
+        for (int i = 0; i < pGroups.size(); ++i)
+            children.append(QStringLiteral("        Item( %1 ) = Item( %2 )").arg(i).arg(pGroups[i]));
+        pLines.remove(first + 1, end - first - 1);
+        for (int i = 0; i < children.size(); ++i)
+            pLines.insert(first + 1 + i, children[i]);
+    }
+    // The fixture's lines made as the case says, the state holding pState; the line of the
+    // state's block in pLine.
+    static QStringList CaseLines(const SupergroupState &pCase, int pState, int &pLine)
+    {
+        QStringList lines = FixtureLines();
+        SetGroupChildren(lines, QStringLiteral("Fire inputs"), pCase.fireInputs);
+        if (pCase.allInputs)
+            SetGroupChildren(lines, QStringLiteral("All inputs"), *pCase.allInputs);
+        const qsizetype branch = lines.indexOf(QRegularExpression(" *Tree Text = Manual call points"));
+        EXPECT_EQ(lines[branch + 1].trimmed(), QStringLiteral("Input Group Pointer = Item( 1 )"));
+        lines[branch + 1] = QStringLiteral("          Input Supergroup Pointer = Item( %1 )").arg(pCase.supergroup);
+        lines[branch + 2] = QStringLiteral("          Pointer Type = lf_InputSupergroup");
+        pLine = int(lines.indexOf(QRegularExpression(" *CETree Input Group State\\( 1 \\)"), branch));
+        EXPECT_EQ(lines[pLine - 1].trimmed(), QStringLiteral("Mode = Item( 0 )")) << "behind a mode set";
+        lines[pLine + 2] = QStringLiteral("              State = %1").arg(pState);
+        lines[pLine + 3] = QStringLiteral("              Switch State = %1").arg(pCase.inForce);
+        lines[pLine + 4] = QStringLiteral("              AND State = %1").arg(pCase.inForce);
+        return lines;
+    }
+};
+
+TEST_P(CETreeSupergroupState, AnOlderDocumentsNumberThatNowCompilesToAnotherIsReportedAtItsLine)
+{
+    const SupergroupState &c = GetParam();
+    int line = -1;
+    QStringList expected;
+    ASSERT_EQ(Read(CaseLines(c, c.inForce, line), expected), QStringList()) << "the numbers agree";
+
+    const QStringList older = CaseLines(c, c.older, line);
+    tUndoRedo undo;
+    auto site = NewBrelmFile(&undo);
+    undo.Attach(site.get());
+    site->ReadLines(older);
+    if (c.entry.isEmpty()) {
+        // The members differ in trigger mode: the read cannot tell the state's list and
+        // changes nothing; the check reports the state.
+        EXPECT_EQ(ErrorTexts(site->ErrorList()), QStringList());
+        EXPECT_FALSE(site->IsDirty());
+        QStringList written = site->WriteToLines();
+        ASSERT_EQ(written.size(), expected.size());
+        EXPECT_EQ(written[line + 2].trimmed(), QStringLiteral("State = %1").arg(c.older)) << "kept as read";
+        written[line + 2] = expected[line + 2];
+        EXPECT_EQ(written, expected);
+        return;
+    }
+    ASSERT_EQ(site->ErrorList()->Count(), 1) << ErrorTexts(site->ErrorList()).join('\n').toStdString();
+    const tError *entry = site->ErrorList()->GetError(0);
+    EXPECT_EQ(entry->Severity(), es_Warning);
+    EXPECT_EQ(entry->ErrorLine(), line + 1);
+    EXPECT_EQ(entry->ErrorText(), QStringLiteral("State behind a mode set now follows the trigger mode of its input "
+                                                 "group: ") +
+                                      c.entry + QStringLiteral(". Check C&E tree."));
+    EXPECT_TRUE(site->IsDirty()) << "the engineer is asked to save the number in force";
+    EXPECT_EQ(site->WriteToLines(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CETreeSupergroupState,
+    ::testing::Values(
+        // "Fire inputs" of "Manual call points" (Switch) alone.
+        SupergroupState{"SwitchMembers", 0, {1}, std::nullopt, 0, 1, "\"Pre-Alarm\" -> \"Released\""},
+        // "Fire inputs" of "Plant interlock" (AND) alone.
+        SupergroupState{"ANDMembers", 0, {2}, std::nullopt, 1, 0, "\"Normal\" -> \"Any Active\""},
+        // "All inputs" holds no group of its own, only "Fire inputs" of Switch groups.
+        SupergroupState{"MembersOfAMemberSupergroup", 1, {1}, QList<int>{}, 0, 1,
+                        "\"Pre-Alarm\" -> \"Released\""},
+        // "Fire inputs" as the fixture has it: "Smoke detectors" (Classic) and "Manual call
+        // points" (Switch).
+        SupergroupState{"MembersOfDifferentModes", 0, {0, 1}, std::nullopt, 0, 1, QString()}),
+    [](const ::testing::TestParamInfo<SupergroupState> &pInfo) { return std::string(pInfo.param.name); });
 
 } // namespace

@@ -175,4 +175,36 @@ TEST_F(Pointer, PasteResolvesWithARecord)
     EXPECT_EQ(recorder->UndoRecords.back(), (Record{doc->Other, undoPointer, "-1"}));
 }
 
+// An entry that needs every reference of the read found: it registers again while the pass
+// runs, and runs once more after the entries registered before it.
+class tLateEntry : public tKovCompoundProperty {
+public:
+    using tKovCompoundProperty::tKovCompoundProperty;
+    void AfterLoad() override
+    {
+        ++Runs;
+        if (Runs == 1) {
+            OwnerFile()->RegisterAfterLoadEntry(this);
+            return;
+        }
+        Seen = Ref->DestinationObject();
+    }
+    tKovPointer *Ref = nullptr;
+    int Runs = 0;
+    tKovBaseProperty *Seen = nullptr;
+};
+
+TEST_F(Pointer, AnEntryRegisteredWhileThePassRunsRunsAfterTheEntriesBeforeIt)
+{
+    auto *late = NewChild<tLateEntry>(QStringLiteral("Late"), doc->Holder);
+    late->Ref = doc->Ref;
+    doc->RegisterAfterLoadEntry(late);
+    doc->Ref->SetValue(QStringLiteral("Item( 3 )"));
+    doc->RegisterAfterLoadEntry(doc->Ref); // a reference read after the entry
+    doc->ExecuteAfterLoadActions();
+    EXPECT_EQ(late->Runs, 2);
+    EXPECT_EQ(late->Seen, Zone(3)) << "the reference was found first";
+    EXPECT_TRUE(doc->AfterLoadEntries().empty());
+}
+
 } // namespace
