@@ -999,6 +999,46 @@ TEST_F(RecordSets, ARecordFileCutAtAnyLineLeavesTheSiteAsItWas)
     EXPECT_EQ(ChangedSets(all, EverySet(site.get())).join(QLatin1Char('\n')).toStdString(), "");
 }
 
+// The site's text files (record 301, the client, installer and site notes of another site),
+// cut after each line and read into the fixture: each object whose set came whole takes the
+// text, the others keep theirs, and a set cut short is reported.
+TEST_F(RecordSets, TheSitesTextFilesCutAtAnyLineAreReadWholeOrNotAtAll)
+{
+    LoadFixture();
+    tUndoRedo undo2;
+    auto other = NewBrelmFile(&undo2);
+    ASSERT_TRUE(other->ReadLines(site->WriteToLines()));
+    other->Client()->Name()->SetValue(QStringLiteral("Another client"));
+    other->Installer()->Name()->SetValue(QStringLiteral("Another installer"));
+    other->SiteNotes()->Add(QStringLiteral("Another line of notes"));
+    auto texts = [](tBrelmFile *pSite) {
+        return QList<QStringList>{Written(pSite->Client()), Written(pSite->Installer()), Written(pSite->SiteNotes())};
+    };
+    const QList<QStringList> before = texts(site.get());
+    const QList<QStringList> sent = texts(other.get());
+    QStringList file;
+    QList<int> closing; // the closing line of each object's set
+    for (const tSiteTextFile text : {stf_Client, stf_Installer, stf_SiteNotes}) {
+        QStringList set;
+        other->ExportTextFile(text, 3, set);
+        file += set;
+        closing.append(int(file.size()) - 1);
+    }
+    for (int cut = 1; cut <= file.size(); ++cut) {
+        const QStringList lines = file.mid(0, cut);
+        tErrorList errors;
+        site->ImportRecordSets(lines, &errors, nullptr);
+        const bool whole = RecordSetExtent(lines, int(lines.lastIndexOf(QRegularExpression(".*,BEGIN,.*")))).Whole;
+        EXPECT_EQ(Problems(&errors), whole ? QStringList() : QStringList{QStringLiteral("%1: ").arg(cut) + cNotRead})
+            << "cut after line " << cut;
+        const QList<QStringList> now = texts(site.get());
+        for (int i = 0; i < closing.size(); ++i)
+            EXPECT_EQ(now[i], closing[i] < cut ? sent[i] : before[i]) << "text " << i << ", cut after line " << cut;
+        if (HasFailure())
+            return;
+    }
+}
+
 // A panel or a file may carry control characters in a text, which would break the line of
 // the saved document: each becomes a blank, the line is reported, and the document that
 // holds the texts reads back.
