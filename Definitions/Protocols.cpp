@@ -4,6 +4,8 @@
 #include "Definitions/PgmCfg.h"
 #include "Platform/StringList.h"
 
+#include <QHash>
+
 namespace {
 
 constexpr int cMaxTypeIDonLoop = 1023;
@@ -76,12 +78,80 @@ tDevice *tDeviceList::GetDevice(int i) const
     return dynamic_cast<tDevice *>(GetItem(i));
 }
 
-int tDeviceList::ChildWithMapping(int pValue) const
+struct tDeviceList::tMappingIndex {
+    int Count = 0;
+    const tKovEnumMapList *Map = nullptr; // the table the values are read through
+    quint64 MapGeneration = 0;
+    QHash<int, int> First;
+};
+
+const tDeviceList::tMappingIndex *tDeviceList::MappingIndex() const
+{
+    if (fMappingIndex && fMappingIndex->Count == DeviceCount() &&
+        (!fMappingIndex->Map || fMappingIndex->Map->Generation() == fMappingIndex->MapGeneration))
+        return fMappingIndex.get();
+    fMappingIndex.reset();
+    auto index = std::make_shared<tMappingIndex>();
+    index->Count = DeviceCount();
+    for (int i = 0; i < index->Count; ++i) {
+        const tDevice *device = GetDevice(i);
+        if (!device || !device->DeviceMap())
+            return nullptr;
+        const tKovEnumMapList *map = device->DeviceMap()->Map();
+        if (i == 0)
+            index->Map = map;
+        else if (map != index->Map)
+            return nullptr; // values read through several tables: no index
+        const int value = IntegerOf(device->DeviceMap(), -1);
+        if (!index->First.contains(value))
+            index->First.insert(value, i);
+    }
+    if (index->Map)
+        index->MapGeneration = index->Map->Generation();
+    fMappingIndex = std::move(index);
+    return fMappingIndex.get();
+}
+
+int tDeviceList::ScanForMapping(int pValue) const
 {
     for (int i = 0; i < DeviceCount(); ++i)
         if (const tDevice *device = GetDevice(i); device && IntegerOf(device->DeviceMap(), -1) == pValue)
             return i;
     return -1;
+}
+
+int tDeviceList::ChildWithMapping(int pValue) const
+{
+    const tMappingIndex *index = MappingIndex();
+    if (!index)
+        return ScanForMapping(pValue);
+    const auto first = index->First.constFind(pValue);
+    if (first == index->First.cend())
+        return -1;
+    if (const tDevice *device = GetDevice(*first); device && IntegerOf(device->DeviceMap(), -1) == pValue)
+        return *first;
+    fMappingIndex.reset(); // changed unheard
+    return ScanForMapping(pValue);
+}
+
+void tDeviceList::Clear()
+{
+    fMappingIndex.reset();
+    tKovObjectList::Clear();
+    fMappingIndex.reset();
+}
+
+bool tDeviceList::Load(const QStringList &pFile, int &pLine, bool pAllowUndo, bool pIsDirty, tErrorList *pErrors)
+{
+    const bool result = tKovObjectList::Load(pFile, pLine, pAllowUndo, pIsDirty, pErrors);
+    fMappingIndex.reset();
+    return result;
+}
+
+void tDeviceList::NotifyChange(tKovBaseProperty *pChangedObject, bool pUndoing, bool pRedoing)
+{
+    fMappingIndex.reset();
+    tKovObjectList::NotifyChange(pChangedObject, pUndoing, pRedoing);
 }
 
 tDevice *tDeviceList::GetDeviceWithMapping(int pValue) const

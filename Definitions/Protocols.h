@@ -3,6 +3,7 @@
 // may sit on a loop, how each is named, classed and drawn, and its sub-device definitions.
 #include "Definitions/SubDevices.h"
 
+#include <memory>
 #include <vector>
 
 class TStringList;
@@ -57,6 +58,9 @@ public:
     tDevice *GetDevice(int i) const;
     int DeviceCount() const { return ItemCount(); }
     // The position of the first device type whose "Device Type" is pValue; -1 when none.
+    // Every loop device finds its type this way each time it is asked: answered through an
+    // index that is dropped by each change the list hears of, a change of the device count
+    // and a change of the table the device types' values are taken from.
     int ChildWithMapping(int pValue) const;
     tDevice *GetDeviceWithMapping(const tKovMappedEnum *pMapping) const;
     tDevice *GetDeviceWithMapping(int pValue) const;
@@ -64,6 +68,17 @@ public:
     tDevice *DeviceOfTypeOnLoop(int pType) const;
     void ClearDeviceMappingFlags();
     bool VerifyFields(const QString &pPrefix, QStringList &pErrors) const;
+
+    void Clear() override;
+    bool Load(const QStringList &pFile, int &pLine, bool pAllowUndo, bool pIsDirty, tErrorList *pErrors) override;
+    void NotifyChange(tKovBaseProperty *pChangedObject, bool pUndoing, bool pRedoing) override;
+
+private:
+    struct tMappingIndex;
+    // nullptr while a device type is being made.
+    const tMappingIndex *MappingIndex() const;
+    int ScanForMapping(int pValue) const;
+    mutable std::shared_ptr<tMappingIndex> fMappingIndex;
 };
 
 // A button of the device palette: the device type's name, its image and the type itself.

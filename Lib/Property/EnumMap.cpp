@@ -4,6 +4,7 @@
 #include "Platform/ExceptionBoundary.h"
 #include "Platform/ImageList.h"
 
+#include <QHash>
 #include <QPainter>
 #include <QScrollBar>
 #include <algorithm>
@@ -80,8 +81,74 @@ tKovEnumMap *tKovEnumMapList::GetMap(int i) const
     return map && map->Complete() ? map : nullptr;
 }
 
+// Each name as it is spelled, with the first entry whose name equals it with letter case
+// ignored. A text spelled otherwise is looked for entry by entry.
+struct tKovEnumMapList::tNameIndex {
+    int Count = 0;
+    QHash<QString, int> Spelled;
+};
+
+void tKovEnumMapList::NamesChanged() const
+{
+    fNameIndex.reset();
+    ++fGeneration;
+}
+
+quint64 tKovEnumMapList::Generation() const
+{
+    // An entry count changed behind the list's back is a change too.
+    (void)NameIndex();
+    return fGeneration;
+}
+
+const tKovEnumMapList::tNameIndex *tKovEnumMapList::NameIndex() const
+{
+    if (fNameIndex && fNameIndex->Count == ItemCount())
+        return fNameIndex.get();
+    if (fNameIndex)
+        NamesChanged();
+    auto index = std::make_unique<tNameIndex>();
+    index->Count = ItemCount();
+    QHash<QString, int> folded;
+    for (int i = 0; i < index->Count; ++i) {
+        const tKovEnumMap *map = GetMap(i);
+        if (!map)
+            return nullptr; // an entry still being made: no index until it is complete
+        const QString &name = map->EnumName()->Value();
+        auto first = folded.find(name.toCaseFolded());
+        if (first == folded.end())
+            first = folded.insert(name.toCaseFolded(), i);
+        if (!index->Spelled.contains(name))
+            index->Spelled.insert(name, *first);
+    }
+    fNameIndex = std::move(index);
+    return fNameIndex.get();
+}
+
+namespace {
+
+// Whether the text has a letter, so that a text of other letter case may equal it.
+bool HasCasedLetter(const QString &pText)
+{
+    return std::any_of(pText.cbegin(), pText.cend(),
+                       [](QChar c) { return c.toCaseFolded() != c || c.toUpper() != c; });
+}
+
+} // namespace
+
 tKovEnumMap *tKovEnumMapList::MapWithText(const QString &pText) const
 {
+    if (const tNameIndex *index = NameIndex()) {
+        const auto spelled = index->Spelled.constFind(pText);
+        if (spelled == index->Spelled.cend() && !HasCasedLetter(pText))
+            return nullptr;
+        if (spelled != index->Spelled.cend()) {
+            tKovEnumMap *map = GetMap(*spelled);
+            if (map && map->EnumName()->Value().compare(pText, Qt::CaseInsensitive) == 0)
+                return map;
+            NamesChanged(); // renamed unheard: looked for entry by entry
+        }
+    }
     for (int i = 0; i < ItemCount(); ++i)
         if (tKovEnumMap *map = GetMap(i); map && map->EnumName()->Value().compare(pText, Qt::CaseInsensitive) == 0)
             return map;
@@ -133,12 +200,14 @@ void tKovEnumMapList::Sort()
         return left < right;
     });
     ChildArray()->Reindex();
+    NamesChanged();
     RefreshEditor(true);
 }
 
 void tKovEnumMapList::Clear()
 {
     tKovObjectList::Clear();
+    NamesChanged();
     if (!fVisibleColHeader)
         return;
     fVisibleColHeader->SetValue(QStringLiteral("Visible"));
@@ -158,6 +227,7 @@ bool tKovEnumMapList::Load(const QStringList &pFile, int &pLine, bool pAllowUndo
                            tErrorList *pErrors)
 {
     const bool result = tKovObjectList::Load(pFile, pLine, pAllowUndo, pIsDirty, pErrors);
+    NamesChanged();
     Sort();
     return result;
 }
@@ -165,6 +235,7 @@ bool tKovEnumMapList::Load(const QStringList &pFile, int &pLine, bool pAllowUndo
 bool tKovEnumMapList::PasteFromClipboard(const QStringList &pClipboard, int &pLine, tErrorList *pErrors)
 {
     const bool result = tKovObjectList::PasteFromClipboard(pClipboard, pLine, pErrors);
+    NamesChanged();
     Sort();
     return result;
 }
@@ -366,6 +437,7 @@ void tKovEnumMapList::RemoveListener(tKovMappedEnum *pListener)
 
 void tKovEnumMapList::NotifyChange(tKovBaseProperty *pChangedObject, bool pUndoing, bool pRedoing)
 {
+    NamesChanged();
     tKovObjectList::NotifyChange(pChangedObject, pUndoing, pRedoing);
     // A listener may leave while the others refresh.
     const std::vector<tKovMappedEnum *> listeners = fListeners;

@@ -55,7 +55,13 @@ public:
     // Entry i, nullptr outside the entries (and while it is being made).
     tKovEnumMap *GetMap(int i) const;
     // The first entry whose name equals pText (letter case ignored), hidden ones included.
+    // Answered through an index of the names (mapped values look their entry up by the
+    // stored text each time they are read): it is dropped by every change the list hears
+    // of, and by a change of the entry count.
     tKovEnumMap *MapWithText(const QString &pText) const;
+    // Counts the changes that may have given a stored text another entry: look-ups built on
+    // the list are valid while it stays.
+    quint64 Generation() const;
     tKovEnumMap *MapWithValue(int pValue) const;
     // The names of the visible entries, each line carrying its entry.
     void BuildVisibleStrings(TStringList &pStrings) const;
@@ -112,6 +118,13 @@ private:
     tKovTextProperty *fIDColHeader = nullptr;
     tKovTextProperty *fNameColHeader = nullptr;
     std::vector<tKovMappedEnum *> fListeners;
+    struct tNameIndex;
+    // Drops the name index and counts a generation.
+    void NamesChanged() const;
+    // The index of the names, made when missing or when the entry count changed.
+    const tNameIndex *NameIndex() const;
+    mutable std::unique_ptr<tNameIndex> fNameIndex;
+    mutable quint64 fGeneration = 0;
 };
 
 // A value chosen from a map list: stored as the decimal value of the entry (a stored name

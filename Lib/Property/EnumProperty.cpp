@@ -23,12 +23,23 @@ tKovEnumTable::tKovEnumTable(const char *pNames, int pCount)
         fIdentifiers.append(identifier);
     }
     Q_ASSERT(fIdentifiers.size() == pCount);
+    for (int i = 0; i < Count(); ++i) {
+        int first = 0;
+        while (fIdentifiers[first].compare(fIdentifiers[i], Qt::CaseInsensitive) != 0)
+            ++first;
+        fFirstAlike.push_back(first);
+    }
 }
 
 int tKovEnumTable::Ordinal(const QString &pIdentifier) const
 {
     if (pIdentifier.isEmpty())
         return -1;
+    // Stored values almost always spell the identifier as listed: an exact match costs a
+    // length test for most entries.
+    for (int i = 0; i < Count(); ++i)
+        if (fIdentifiers[i] == pIdentifier)
+            return fFirstAlike[size_t(i)];
     for (int i = 0; i < Count(); ++i)
         if (fIdentifiers[i].compare(pIdentifier, Qt::CaseInsensitive) == 0)
             return i;

@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <cstddef>
+#include <vector>
 
 class tKovEnumTable {
 public:
@@ -27,6 +28,8 @@ public:
 
 private:
     QStringList fIdentifiers;
+    // For each identifier the first one equal to it with letter case ignored.
+    std::vector<int> fFirstAlike;
 };
 
 // The table of enumeration T, given by KOV_ENUM_IDENTIFIERS.

@@ -85,6 +85,32 @@ TEST_F(DeviceCatalogue, DeviceLookUps)
     EXPECT_EQ(cfg->ProtocolList()->GetDeviceWithMapping(cfg->DefaultLoopProtocol()), nullptr);
 }
 
+// Every loop device finds its type by its mapped value through an index of the device list:
+// the index follows a type given another value, a type added, and a row of the map table
+// given another value.
+TEST_F(DeviceCatalogue, DeviceByMappedValueFollowsChanges)
+{
+    tDevice *smoke = AddDevice(Protocol(0), 1, QStringLiteral("Smoke"), 0, 17);
+    tDevice *heat = AddDevice(Protocol(0), 2, QStringLiteral("Heat"), 0, 18);
+    const tDeviceList *devices = Protocol(0)->DeviceList();
+    ASSERT_EQ(devices->ChildWithMapping(2), 1);
+    ASSERT_EQ(devices->ChildWithMapping(4), -1);
+
+    heat->DeviceMap()->SetValueAsInt(4);
+    EXPECT_EQ(devices->ChildWithMapping(4), 1);
+    EXPECT_EQ(devices->ChildWithMapping(2), -1);
+
+    tDevice *optical = AddDevice(Protocol(0), 6, QStringLiteral("Optical"), 0, 19);
+    EXPECT_EQ(devices->GetDeviceWithMapping(6), optical);
+
+    // A device type stored by the name of its row takes the row's new value.
+    smoke->DeviceMap()->SetValue(QStringLiteral("Smoke"));
+    ASSERT_EQ(devices->GetDeviceWithMapping(1), smoke);
+    Protocol(0)->DeviceMapList()->GetMap(0)->Enum()->SetValueAsInt(9);
+    EXPECT_EQ(devices->GetDeviceWithMapping(9), smoke);
+    EXPECT_EQ(devices->GetDeviceWithMapping(1), nullptr);
+}
+
 TEST_F(DeviceCatalogue, DeviceClassStringsForTheFilter)
 {
     tKovEnumMapList *classes = Protocol(0)->DeviceClassList();

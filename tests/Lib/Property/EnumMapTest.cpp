@@ -115,6 +115,37 @@ TEST_F(EnumMap, LookUpsByNameAndValue)
     EXPECT_EQ(withEntries.Objects(3), doc->Kinds->GetMap(3));
 }
 
+// The look-up by name goes through an index: it follows renames, entries added and
+// removed, undo, and a name of digits (which a mapped value reads before its decimal value).
+TEST_F(EnumMap, LookUpByNameFollowsChanges)
+{
+    tKovEnumMapList *kinds = doc->Kinds;
+    auto recorder = std::make_unique<tTestRecorder>(doc.get());
+    ASSERT_EQ(kinds->MapWithText(QStringLiteral("7")), nullptr);
+    ASSERT_EQ(kinds->MapWithText(QStringLiteral("One")), kinds->GetMap(0));
+    const quint64 before = kinds->Generation();
+
+    kinds->GetMap(0)->EnumName()->SetValue(QStringLiteral("7"));
+    EXPECT_NE(kinds->Generation(), before);
+    EXPECT_EQ(kinds->MapWithText(QStringLiteral("7")), kinds->GetMap(0));
+    EXPECT_EQ(kinds->MapWithText(QStringLiteral("one")), nullptr);
+
+    kinds->SetMax(kinds->Max() + 1);
+    kinds->GetMap(kinds->Max())->EnumName()->SetValue(QStringLiteral("12"));
+    EXPECT_EQ(kinds->MapWithText(QStringLiteral("12")), kinds->GetMap(kinds->Max()));
+    kinds->ChildArray()->Delete(kinds->Max(), undoDelete2);
+    EXPECT_EQ(kinds->MapWithText(QStringLiteral("12")), nullptr);
+
+    recorder->UndoSince(0);
+    EXPECT_EQ(kinds->MapWithText(QStringLiteral("7")), nullptr);
+    EXPECT_EQ(kinds->MapWithText(QStringLiteral("ONE")), kinds->GetMap(0));
+
+    // Two entries of one name in other letter cases: the first is the one found.
+    kinds->GetMap(2)->EnumName()->SetValue(QStringLiteral("two"));
+    EXPECT_EQ(kinds->MapWithText(QStringLiteral("two")), kinds->GetMap(1));
+    EXPECT_EQ(kinds->MapWithText(QStringLiteral("TWO")), kinds->GetMap(1));
+}
+
 TEST_F(EnumMap, SortAndClearAreUndoable)
 {
     auto recorder = std::make_unique<tTestRecorder>(doc.get());
