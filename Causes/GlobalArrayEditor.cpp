@@ -281,6 +281,7 @@ bool tBrelmGlobalArray::DeferGrid()
     if (!fEditor || !GridDeferred())
         return false;
     fGridBehind = true;
+    AwaitUndoCompletion();
     return true;
 }
 

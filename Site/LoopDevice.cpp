@@ -211,6 +211,7 @@ void tLoopDevice::ProtocolChanged(bool pReplaying)
         return;
     if (pReplaying) {
         fTypeReplayed = true;
+        AwaitUndoCompletion();
         return;
     }
     if (UnknownType())
@@ -767,6 +768,7 @@ void tLoopDevice::NotifyChange(tKovBaseProperty *pChangedObject, bool pUndoing, 
             // The sub-devices come back with their own records; what they take of the
             // definition follows when the step is complete.
             fTypeReplayed = true;
+            AwaitUndoCompletion();
         } else {
             SetLoopSubdevices();
         }

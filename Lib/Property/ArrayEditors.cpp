@@ -171,6 +171,7 @@ void tKovObjectArray::RefreshBoundEditors()
     // them quadratic: the change catches up once at its end.
     if (ChangingMax() || AmUndoing() || AmRedoing()) {
         fEditorsBehind = true;
+        AwaitUndoCompletion();
         return;
     }
     RefreshEditorsNow();

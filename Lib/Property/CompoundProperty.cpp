@@ -787,6 +787,8 @@ void tKovCompoundProperty::SetActiveChild(int A)
 {
     if (fChangingMax || AmUndoing() || AmRedoing()) {
         fPendingActiveChild = A;
+        if (!fChangingMax) // the end of a Max change applies it
+            AwaitUndoCompletion();
         return;
     }
     if (A != ActiveChild()) {
@@ -921,7 +923,21 @@ void tKovCompoundProperty::CompleteUndoing()
 {
     if (fPendingActiveChild != ActiveChild())
         ApplyActiveChild(fPendingActiveChild);
+    if (!fCompletionBelow)
+        return;
+    fCompletionBelow = false;
     fChildren.CompleteUndoing();
+}
+
+void tKovCompoundProperty::AwaitUndoCompletion()
+{
+    if (!AmUndoing() && !AmRedoing())
+        return;
+    // Every owner up to the root: a block parked by an earlier step may hold an old mark
+    // that does not say its present owners have one.
+    for (tKovBaseProperty *p = OwnerProperty(); p; p = p->OwnerProperty())
+        if (tKovCompoundProperty *owner = p->AsCompound())
+            owner->fCompletionBelow = true;
 }
 
 void tKovCompoundProperty::CompleteRedoing()

@@ -210,7 +210,13 @@ public:
     // error entry (a file never decides how much is allocated).
     virtual int MaxLimit() const { return 9999; }
 
+    // Applies the active child held back during the step, and goes on into the children
+    // only where something below waits for the step's end (AwaitUndoCompletion), so that
+    // completing an undo costs what the step touched, not the size of the document.
     void CompleteUndoing() override;
+    // Something of this block (its held-back active child, a replayed type, a grid behind)
+    // waits for the end of an undo: the completion passes through its owners to it.
+    void AwaitUndoCompletion();
     void CompleteRedoing() override;
     void SetIsDirty(bool pState) override;
     void SetEnabled(bool pEnabled) override;
@@ -283,6 +289,7 @@ private:
     bool fSaveActiveChild : 1 = true;
     bool fSaveMax : 1 = true;
     bool fChangingMax : 1 = false;
+    bool fCompletionBelow : 1 = false; // a child waits for the end of an undo
     int fMax = 0;
     int fActiveChild = -1;
     int fPendingActiveChild = -1;
