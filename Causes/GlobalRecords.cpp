@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <vector>
 
 namespace {
 
@@ -75,9 +76,17 @@ void tBrelmGlobalObject::ExportShareFile(QStringList &pFile) const
         return;
     QString line = ExportSharePrefix() + QLatin1Char(',') + QString::number(qint64(IDValue()) + ClassIDOffset()) +
                    QLatin1Char(',') + QuotedString(ExpandedName()) + DisablementCellText();
-    for (int i = 0; i < site->NodeList()->NodeCount(); ++i)
-        if (const tBrelmNode *node = site->NodeList()->GetNode(i); ValidOnPanel(node))
-            line += QLatin1Char(',') + list->SharePanelText(node);
+    // The panels in node-list order, found from the object's own set.
+    const tBrelmNodeList *nodes = site->NodeList();
+    std::vector<bool> used(size_t(std::max(nodes->NodeCount(), 0)), false);
+    const tBrelmWhereUsedList *whereUsed = NodesWhereUsed();
+    for (int i = 0; i <= whereUsed->Max(); ++i)
+        if (const tBrelmNode *node = whereUsed->GetNode(i))
+            if (const int position = nodes->IndexOf(node); position >= 0)
+                used[size_t(position)] = true;
+    for (int i = 0; i < nodes->NodeCount(); ++i)
+        if (used[size_t(i)])
+            line += QLatin1Char(',') + list->SharePanelText(nodes->GetNode(i));
     pFile.append(line);
 }
 

@@ -9,6 +9,7 @@
 #include "Site/RecordLines.h"
 
 #include <QScopedValueRollback>
+#include <charconv>
 #include <utility>
 #include <vector>
 
@@ -313,6 +314,8 @@ QString tLoopDevice::ExpandedShortText() const
 
 QString tLoopDevice::GetExpandedName(const QString &pText) const
 {
+    if (!pText.contains(QLatin1Char('<'))) // only placeholders are expanded
+        return pText;
     const QString text = ExpandPlaceholder(pText, 'd', QString::number(LoopAddress()));
     const tLoop *loop = Loop();
     return loop ? loop->GetExpandedName(text) : text;
@@ -600,10 +603,21 @@ void tLoopDevice::ExportNamesFile(QStringList &pFile, tErrorList *pErrors) const
 void tLoopDevice::AppendFieldsLine(QStringList &pFile, int pLoopField, int pAddress, int pTypeField,
                                    const tFieldArray &pRecord) const
 {
-    QString line = QStringLiteral("20,%1,%2,%3").arg(pLoopField).arg(pAddress).arg(pTypeField);
+    // Written in one piece: the set has a line for every device of the node.
+    char buffer[12 * (tFieldArray::cByteCount + 4)];
+    char *at = buffer;
+    const auto put = [&](int pValue) {
+        *at++ = ',';
+        at = std::to_chars(at, std::end(buffer), pValue).ptr;
+    };
+    *at++ = '2';
+    *at++ = '0';
+    put(pLoopField);
+    put(pAddress);
+    put(pTypeField);
     for (int k = 2; k < tFieldArray::cByteCount; ++k)
-        line += QLatin1Char(',') + QString::number(pRecord.GetByte(k));
-    pFile.append(line);
+        put(pRecord.GetByte(k));
+    pFile.append(QString::fromLatin1(buffer, at - buffer));
 }
 
 void tLoopDevice::ExportDeviceFieldsFile(QStringList &pFile) const

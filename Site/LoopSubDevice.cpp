@@ -217,7 +217,6 @@ int tLoopSubDeviceField::RecordValue(bool &pOutputFlag) const
         return id >= 0 ? id : number;
     };
     const tLoopSubDevice *sub = OwnerAsSubdevice();
-    const tLoopDevice *device = sub ? sub->Device() : nullptr;
     switch (descriptor->DeviceFieldEditorStyle()) {
     case es_None: return NumberOf(descriptor->DefaultValue());
     case es_Mask_Edit:
@@ -230,26 +229,32 @@ int tLoopSubDeviceField::RecordValue(bool &pOutputFlag) const
     case es_Image_List:
     case es_Drop_Down_Image_List: return 0;
     case es_Zone: return targetOr(fZonePointer, Zone());
-    case es_IO_Group:
-        if (sub && sub->IOType() == sdt_Input)
+    case es_IO_Group: {
+        const tSubDeviceType ioType = sub ? sub->IOType() : sdt_Not_Fitted;
+        if (ioType == sdt_Input)
             return targetOr(fInputGroupPointer, InputGroup1());
-        if (sub && sub->IOType() == sdt_Output) {
+        if (ioType == sdt_Output) {
             pOutputFlag = true;
             return targetOr(fOutputGroupPointer, OutputGroup1());
         }
         return number;
+    }
     case es_Isolation_Group:
     case es_Fault_Group: return targetOr(fInputGroupPointer, InputGroup1());
-    case es_Link_Address:
+    case es_Link_Address: {
+        const tLoopDevice *device = sub ? sub->Device() : nullptr;
         if (!device)
             return 0;
         return sub->Position() == 0 ? device->ABusAddress() : device->LoopAddress();
-    case es_Link_Count:
+    }
+    case es_Link_Count: {
         if (!sub)
             return 0;
+        const tLoopDevice *device = sub->Device();
         if (sub->Position() == 0)
             return device ? device->SubdevicesAllocatedToGroups() : 0;
         return sub->Position() - 1;
+    }
     }
     return 0;
 }
@@ -461,6 +466,9 @@ QString tLoopSubDevice::ExpandText(const QString &pText) const
             text.remove(open, 1);
         }
     }
+    // Only placeholders are expanded below.
+    if (!text.contains(QLatin1Char('<')))
+        return text;
     const QString position = QString::number(Position());
     text = ExpandPlaceholder(text, 's', position);
     if (const tLoopDevice *device = Device())
@@ -690,6 +698,8 @@ QString NamesRecordNamePattern()
 
 QString ExpandPlaceholder(const QString &pText, char pLetter, const QString &pBy)
 {
+    if (!pText.contains(QLatin1Char('<'))) // most names hold no placeholder
+        return pText;
     QString lower;
     ReplaceCount(pText, QLatin1Char('<') + QChar::fromLatin1(pLetter).toLower() + QLatin1Char('>'), pBy, 0, lower);
     QString upper;

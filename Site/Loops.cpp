@@ -98,6 +98,8 @@ QString tLoop::VisibleName() const
 
 QString tLoop::GetExpandedName(const QString &pText) const
 {
+    if (!pText.contains(QLatin1Char('<'))) // only placeholders are expanded
+        return pText;
     const QString text = ExpandPlaceholder(pText, 'l', QString::number(LoopAddress()));
     const tBrelmNode *node = NodeParent();
     return node ? node->GetExpandedName(text) : text;
