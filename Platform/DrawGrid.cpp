@@ -347,6 +347,9 @@ void TDrawGrid::MouseToCell(int X, int Y, int &ACol, int &ARow) const
 
 void TDrawGrid::InvalidateCell(int pCol, int pRow)
 {
+    // Held-back updates repaint the whole grid when they are let go.
+    if (!viewport()->updatesEnabled())
+        return;
     const QRect rect = CellRect(pCol, pRow);
     if (!rect.isEmpty())
         viewport()->update(rect.adjusted(0, 0, fGridLineWidth, fGridLineWidth));

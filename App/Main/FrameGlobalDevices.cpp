@@ -59,7 +59,11 @@ void FitColumns(TKovGeneralGrid *pGrid, const tColumn (&pColumns)[N])
     for (size_t c = 0; c < N; ++c) {
         TKovGridEditor *editor = pGrid->Editor(int(c));
         int width = pColumns[c].Width * metrics.averageCharWidth() + cTextMargin;
+        // A text too short to be wider than the column so far is not measured.
+        const int widest = std::max(metrics.maxWidth(), 1);
         const auto fit = [&](const QString &pText) {
+            if ((qsizetype(width) - cTextMargin) / widest >= pText.size())
+                return;
             width = std::max(width, metrics.horizontalAdvance(pText) + cTextMargin);
         };
         fit(QString::fromLatin1(pColumns[c].Title1));
@@ -176,6 +180,22 @@ QString Runs(const QList<int> &pNumbers)
     }
     return runs.join(QLatin1Char(','));
 }
+
+// The grid is repainted once when its cells have been written, not cell by cell.
+class tHeldUpdates {
+public:
+    explicit tHeldUpdates(QWidget *pGrid) : fGrid(pGrid), fWere(pGrid->updatesEnabled())
+    {
+        fGrid->setUpdatesEnabled(false);
+    }
+    ~tHeldUpdates() { fGrid->setUpdatesEnabled(fWere); }
+    tHeldUpdates(const tHeldUpdates &) = delete;
+    tHeldUpdates &operator=(const tHeldUpdates &) = delete;
+
+private:
+    QWidget *fGrid;
+    bool fWere;
+};
 
 // Calls pVisit with every loop of pNode and each of its fitted devices, in order.
 template <class V>
@@ -305,10 +325,14 @@ void TFrameGlobalDevices::Clear()
 void TFrameGlobalDevices::ShowDeviceSummary(const tBrelmNode *pNode)
 {
     fNameEdit.End();
+    const tHeldUpdates held(fDeviceSummary);
     fDeviceSummary->ClearCells();
+    int rows = cTitleRows;
+    ForFittedDevices(pNode, [&](const tLoop *, tLoopDevice *) { ++rows; });
+    if (rows > cTitleRows)
+        fDeviceSummary->SetRowCount(rows);
     int row = cTitleRows;
     ForFittedDevices(pNode, [&](const tLoop *pLoop, tLoopDevice *pDevice) {
-        fDeviceSummary->SetRowCount(row + 1);
         const QString cells[] = {
             pLoop->VisibleName(),
             QString::number(pLoop->LoopAddress()),
@@ -330,6 +354,7 @@ void TFrameGlobalDevices::ShowDeviceSummary(const tBrelmNode *pNode)
 
 void TFrameGlobalDevices::ShowZoneDeviceSummary(const tBrelmNode *pNode, const tBrelmZoneList *pZones)
 {
+    const tHeldUpdates held(fZonalSummary);
     fZonalSummary->ClearCells();
     int row = cTitleRows;
     // One pass over the node's devices gathers, for each zone, its devices in order with the
@@ -358,13 +383,19 @@ void TFrameGlobalDevices::ShowZoneDeviceSummary(const tBrelmNode *pNode, const t
         for (auto &[zone, numbers] : zones)
             rowsOfZone[zone].push_back(tZoneRow{pLoop, pDevice, std::move(numbers)});
     });
+    int rowCount = cTitleRows;
+    for (int z = 0; pNode && pZones && z < pZones->Count(); ++z)
+        if (const tBrelmZone *zone = pZones->GetZone(z))
+            if (const auto rows = rowsOfZone.constFind(zone); rows != rowsOfZone.cend())
+                rowCount += int(rows->size());
+    if (rowCount > cTitleRows)
+        fZonalSummary->SetRowCount(rowCount);
     for (int z = 0; pNode && pZones && z < pZones->Count(); ++z) {
         const tBrelmZone *zone = pZones->GetZone(z);
         const auto rows = zone ? rowsOfZone.constFind(zone) : rowsOfZone.cend();
         if (rows == rowsOfZone.cend())
             continue;
         for (const tZoneRow &zoneRow : *rows) {
-            fZonalSummary->SetRowCount(row + 1);
             const QString cells[] = {
                 zone->ExpandedName(),
                 zone->ID()->Value(),
