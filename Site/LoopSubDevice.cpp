@@ -379,8 +379,15 @@ tLoopSubDevice::tLoopSubDevice(const QString &pPropertyName, const QString &pInd
         fName->SetMaxLen(cfg->MaxDeviceDescriptionLen());
         fPagerText->SetMaxLen(cfg->MaxPagerTextsLen());
     }
-    // A picture named anew is looked for anew.
-    fCustomImage->SetOnChange([this](tKovBaseProperty *) { fCustomImageIndex = -1; });
+}
+
+void tLoopSubDevice::NotifyChange(tKovBaseProperty *pChangedObject, bool pUndoing, bool pRedoing)
+{
+    // Told here rather than through the picture's own handler, which every sub-device of a
+    // site would otherwise carry.
+    if (pChangedObject == fCustomImage)
+        fCustomImageIndex = -1;
+    tKovCompoundProperty::NotifyChange(pChangedObject, pUndoing, pRedoing);
 }
 
 int tLoopSubDevice::Ref() const

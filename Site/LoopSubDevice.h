@@ -208,6 +208,8 @@ public:
     // --- overrides
     // The custom picture is looked for again.
     void Clear() override;
+    // A picture named anew is looked for anew.
+    void NotifyChange(tKovBaseProperty *pChangedObject, bool pUndoing, bool pRedoing) override;
     TFrameErrorList *FamilyErrorFrame(tBrelmFile *pSite) const override;
 
 private:

@@ -440,9 +440,14 @@ void tKovBaseProperty::ExecutePrepareUndoableAction(tKovBaseProperty *pChangedOb
 void tKovBaseProperty::ExecuteUndoableAction(tKovBaseProperty *pChangedObject, tKovFileUndoAction pUndoAction,
                                              const QString &pUndoString)
 {
-    if (LoadingFromFile())
+    // Nothing is recorded while the document loads. The flag is the root's, the same on
+    // every step of the walk up: it is asked where the walk would end (a handler or the
+    // root), not on every step, which made each record cost the square of the depth.
+    Hooks *hooks = HooksIfAny();
+    const bool handled = hooks && hooks->OnUndoableAction;
+    if ((handled || !fOwner) && LoadingFromFile())
         return;
-    if (Hooks *hooks = HooksIfAny(); hooks && hooks->OnUndoableAction)
+    if (handled)
         hooks->OnUndoableAction(pChangedObject, pUndoAction, pUndoString);
     else if (fOwner)
         fOwner->ExecuteUndoableAction(pChangedObject, pUndoAction, pUndoString);

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 class QLabel;
@@ -331,9 +332,18 @@ private:
 template <class T>
 T *tKovBaseProperty::GetOwnerOfType() const
 {
-    for (tKovBaseProperty *owner = OwnerProperty(); owner; owner = owner->OwnerProperty())
-        if (auto *typed = dynamic_cast<T *>(owner))
-            return typed;
+    // A document is looked for from deep inside a large tree (every reference made asks for
+    // its site): only the documents on the way are cast.
+    if constexpr (std::is_base_of_v<tKovFileProperty, T>) {
+        for (tKovBaseProperty *owner = OwnerProperty(); owner; owner = owner->OwnerProperty())
+            if (auto *file = owner->AsFile())
+                if (auto *typed = dynamic_cast<T *>(file))
+                    return typed;
+    } else {
+        for (tKovBaseProperty *owner = OwnerProperty(); owner; owner = owner->OwnerProperty())
+            if (auto *typed = dynamic_cast<T *>(owner))
+                return typed;
+    }
     return nullptr;
 }
 

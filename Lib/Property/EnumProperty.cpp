@@ -160,28 +160,50 @@ void tKovTableEnumProperty::Clear()
 // ---------------------------------------------------------------------------------
 // tKovTypedEnum
 
+struct tKovTypedEnum::Binding {
+    tSelectableEdit Edit;
+    TEventLink<TNotifyEvent> EditLink;
+};
+
+void tKovTypedEnum::BindingDeleter::operator()(Binding *pBinding) const
+{
+    delete pBinding;
+}
+
 tKovTypedEnum::tKovTypedEnum(const QString &pPropertyName, tKovCompoundProperty *pOwner,
                              const tKovEnumTable &pTable)
-    : tKovTableEnumProperty(pPropertyName, pOwner, pTable), fEdit(std::make_unique<tSelectableEdit>())
+    : tKovTableEnumProperty(pPropertyName, pOwner, pTable)
 {
 }
 
 tKovTypedEnum::tKovTypedEnum(const QString &pPropertyName, const QString &pIndex, tKovCompoundProperty *pOwner,
                              const tKovEnumTable &pTable)
-    : tKovTableEnumProperty(pPropertyName, pIndex, pOwner, pTable), fEdit(std::make_unique<tSelectableEdit>())
+    : tKovTableEnumProperty(pPropertyName, pIndex, pOwner, pTable)
 {
 }
 
 tKovTypedEnum::~tKovTypedEnum() = default;
 
+tSelectableEdit *tKovTypedEnum::Editor() const
+{
+    return &fBinding.Make().Edit;
+}
+
+tSelectableEdit *tKovTypedEnum::EditIfAny() const
+{
+    return fBinding ? &fBinding->Edit : nullptr;
+}
+
 QComboBox *tKovTypedEnum::ComboBox() const
 {
-    return qobject_cast<QComboBox *>(fEdit->GUI());
+    const tSelectableEdit *edit = EditIfAny();
+    return edit ? qobject_cast<QComboBox *>(edit->GUI()) : nullptr;
 }
 
 TRadioGroup *tKovTypedEnum::RadioGroup() const
 {
-    return qobject_cast<TRadioGroup *>(fEdit->GUI());
+    const tSelectableEdit *edit = EditIfAny();
+    return edit ? qobject_cast<TRadioGroup *>(edit->GUI()) : nullptr;
 }
 
 void tKovTypedEnum::SetComboBox(QComboBox *pControl)
@@ -197,19 +219,22 @@ void tKovTypedEnum::SetRadioGroup(TRadioGroup *pControl)
 void tKovTypedEnum::Bind(QWidget *pControl)
 {
     // The edit fires only with a control, so it carries the property's handler only then.
-    fEditLink.GiveBack();
-    fEdit->SetGUI(pControl);
+    if (!pControl && !fBinding)
+        return;
+    Binding &binding = fBinding.Make();
+    binding.EditLink.GiveBack();
+    binding.Edit.SetGUI(pControl);
     if (!pControl)
         return;
-    fEditLink.Take(EventSlot(fEdit.get(), &tSelectableEdit::OnChange, &tSelectableEdit::SetOnChange),
-                   [this](TObject *Sender) { EditChange(Sender); });
+    binding.EditLink.Take(EventSlot(&binding.Edit, &tSelectableEdit::OnChange, &tSelectableEdit::SetOnChange),
+                          [this](TObject *Sender) { EditChange(Sender); });
     RefreshEditor();
 }
 
 void tKovTypedEnum::EditChange(TObject *Sender)
 {
-    SetValueAsInt(MapItemToValue(fEdit->ItemIndex()));
-    fEditLink.CallKept(Sender);
+    SetValueAsInt(MapItemToValue(fBinding->Edit.ItemIndex()));
+    fBinding->EditLink.CallKept(Sender);
 }
 
 int tKovTypedEnum::ValueAsInt() const
@@ -250,38 +275,42 @@ bool tKovTypedEnum::IsConsistent() const
 void tKovTypedEnum::SetEnabled(bool pEnabled)
 {
     tKovTableEnumProperty::SetEnabled(pEnabled);
-    fEdit->SetEnabled(pEnabled);
+    // A new edit is enabled: it need not be made to be so.
+    if (fBinding || !pEnabled)
+        Editor()->SetEnabled(pEnabled);
 }
 
 void tKovTypedEnum::OnDestroy()
 {
-    fEditLink.GiveBack();
+    if (fBinding)
+        fBinding->EditLink.GiveBack();
     tKovTableEnumProperty::OnDestroy();
 }
 
 void tKovTypedEnum::RefreshEditor()
 {
     tKovTableEnumProperty::RefreshEditor();
-    if (!fEdit || !fEdit->GUI())
+    tSelectableEdit *edit = EditIfAny();
+    if (!edit || !edit->GUI())
         return;
     try {
         QStringList items;
         AssignItemList(items);
         // Unchanged items are kept: a refresh made while the user's pick is handled must
         // not free the button that reported it.
-        if (fEdit->Items() != items)
-            fEdit->SetItems(items);
+        if (edit->Items() != items)
+            edit->SetItems(items);
         const bool any = !items.isEmpty();
-        fEdit->SetVisible(any);
+        edit->SetVisible(any);
         if (QLabel *label = GUILabel())
             label->setVisible(any);
         if (any)
-            fEdit->SetItemIndex(MapValueToItem(ValueAsInt()));
-        fEdit->SetEnabled(Enabled());
+            edit->SetItemIndex(MapValueToItem(ValueAsInt()));
+        edit->SetEnabled(Enabled());
     } catch (const std::exception &e) {
         // The control would show something else than the value: it is disabled, and the
         // fault is shown rather than left unnoticed.
-        fEdit->SetEnabled(false);
+        edit->SetEnabled(false);
         const QString message =
             dynamic_cast<const EKovError *>(&e) ? static_cast<const EKovError &>(e).Message() : QString::fromUtf8(e.what());
         ExceptionBoundary::ShowError(PropertyName() + QStringLiteral(": ") + message);

@@ -5,6 +5,7 @@
 // visible ones only.
 #include "Lib/Controls/SelectableEdit.h"
 #include "Lib/Property/EnumTable.h"
+#include "Lib/Property/OnDemand.h"
 #include "Lib/Property/TypedProperties.h"
 
 #include <QMetaObject>
@@ -74,7 +75,8 @@ public:
                   const tKovEnumTable &pTable);
     ~tKovTypedEnum() override;
 
-    tSelectableEdit *Editor() const { return fEdit.get(); }
+    // The edit that a bound control works through (made on first use).
+    tSelectableEdit *Editor() const;
     QComboBox *ComboBox() const;
     void SetComboBox(QComboBox *pControl);
     TRadioGroup *RadioGroup() const;
@@ -105,9 +107,14 @@ private:
     void Bind(QWidget *pControl);
     void EditChange(TObject *Sender);
 
-    std::unique_ptr<tSelectableEdit> fEdit;
-    // The selectable edit's OnChange, taken over while a control is bound.
-    TEventLink<TNotifyEvent> fEditLink;
+    // The selectable edit and its OnChange, taken over while a control is bound; made on
+    // first use (few of a document's values are ever bound).
+    struct Binding;
+    struct BindingDeleter {
+        void operator()(Binding *pBinding) const;
+    };
+    tSelectableEdit *EditIfAny() const;
+    mutable tKovOnDemand<Binding, BindingDeleter> fBinding;
 };
 
 template <class T>
