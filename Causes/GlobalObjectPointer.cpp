@@ -61,12 +61,12 @@ bool tGlobalObjectPointer::InterestCanDestroy(tKovBaseProperty *pKovObject)
 
 tKovPropertyList *tGlobalObjectPointer::SiteListDestination(const tKovCompoundProperty *pOwner, int pSlot)
 {
-    for (const tKovBaseProperty *p = pOwner; p; p = p->OwnerProperty())
-        if (const auto *site = dynamic_cast<const tBrelmFile *>(p)) {
-            const auto *list = dynamic_cast<const tKovCompoundProperty *>(site->Member(tSiteMemberSlot(pSlot)));
-            return list ? list->Children() : nullptr;
-        }
-    return nullptr;
+    if (!pOwner)
+        return nullptr;
+    const tBrelmFile *site = dynamic_cast<const tBrelmFile *>(const_cast<tKovCompoundProperty *>(pOwner)->AsFile());
+    if (!site)
+        site = pOwner->GetOwnerOfType<tBrelmFile>();
+    return site ? site->MemberChildren(tSiteMemberSlot(pSlot)) : nullptr;
 }
 
 // ---------------------------------------------------------------------------------

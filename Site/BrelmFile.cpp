@@ -81,9 +81,11 @@ struct tOpeningLine {
 
 tOpeningLine ReadOpeningLine(const QString &pLine)
 {
+    tOpeningLine opening;
+    if (!MayHoldField(pLine, QLatin1String("BEGIN"), Qt::CaseInsensitive))
+        return opening;
     tInfiniteStringList fields;
     SplitRecordLine(pLine, fields);
-    tOpeningLine opening;
     if (fields.Count() < 3 || fields.Strings(1).compare(QLatin1String("BEGIN"), Qt::CaseInsensitive) != 0)
         return opening;
     opening.IsOpening = true;
@@ -143,6 +145,7 @@ tBrelmFile::~tBrelmFile()
 {
     // The children go after this body; the lists must not be asked for anything then.
     fMembers.fill(nullptr);
+    fMemberChildren.fill(nullptr);
 }
 
 tBrelmNode *tBrelmFile::ActiveNode() const
@@ -436,6 +439,13 @@ void tBrelmFile::ImportTextFile(const QStringList &pFile, int &pIndex, tErrorLis
             pErrors->Add(problems.GetError(i)->Severity(), opening, 0, problems.GetError(i)->ErrorText(), pErrorObject);
         return;
     }
+}
+
+void tBrelmFile::SetMember(tSiteMemberSlot pSlot, tBrelmSiteMember *pMember)
+{
+    fMembers[pSlot] = pMember;
+    auto *list = dynamic_cast<tKovCompoundProperty *>(pMember);
+    fMemberChildren[pSlot] = list ? list->Children() : nullptr;
 }
 
 void tBrelmFile::InBulk(const std::function<void()> &pWork)

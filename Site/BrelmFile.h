@@ -82,7 +82,10 @@ public:
     // The site-wide list in a place; nullptr while the site has none there.
     tBrelmSiteMember *Member(tSiteMemberSlot pSlot) const { return fMembers[pSlot]; }
     // A site-wide list takes its place (not owned: the site's children register here).
-    void SetMember(tSiteMemberSlot pSlot, tBrelmSiteMember *pMember) { fMembers[pSlot] = pMember; }
+    void SetMember(tSiteMemberSlot pSlot, tBrelmSiteMember *pMember);
+    // The children of the list in a place (where references into it look); nullptr while
+    // the place is empty. Kept with the place: every reference a site makes asks for it.
+    tKovPropertyList *MemberChildren(tSiteMemberSlot pSlot) const { return fMemberChildren[pSlot]; }
 
     // The time that records carry (the computer's clock unless another is set).
     QDateTime Now() const { return fClock ? fClock() : QDateTime::currentDateTime(); }
@@ -327,6 +330,7 @@ private:
     tSequenceList *fSequences = nullptr;
 
     std::array<tBrelmSiteMember *, sm_Count> fMembers{};
+    std::array<tKovPropertyList *, sm_Count> fMemberChildren{};
     tUndoRedo *fUndoRedo;
     std::function<QDateTime()> fClock;
     TNotifyEvent fShowOGTab;

@@ -104,11 +104,12 @@ bool tLoopDevice::SubdevicesInStep() const
     return fSubDevices->Count() - 1 == last && fUseVariableSubdevices == variable;
 }
 
-void tLoopDevice::TakeValidEntries(tLoopSubDevice *pSubDevice, int pIndex, bool pSetRef) const
+void tLoopDevice::TakeValidEntries(const tSubDeviceList *pDefinitions, tLoopSubDevice *pSubDevice, int pIndex,
+                                   bool pSetRef)
 {
     bool rebuild = false;
     int inputRef = 0, outputRef = 0, ref = 0;
-    const int valid = Definitions()->MaxSubdevicesValidAt(pIndex, rebuild, inputRef, outputRef, ref);
+    const int valid = pDefinitions->MaxSubdevicesValidAt(pIndex, rebuild, inputRef, outputRef, ref);
     // An input and an output entry count as one sub-device, chosen by the user.
     pSubDevice->SetValidEntries(rebuild, inputRef, outputRef, rebuild || valid > 1);
     if (pSetRef)
@@ -141,20 +142,21 @@ void tLoopDevice::SetLoopSubdevices()
             sub->SetPermittedIOType(type);
             sub->IOTypeProperty()->SetValueAsEnum(type == sdt_User_Selectable ? sdt_Output : type);
         } else {
-            TakeValidEntries(sub, i, true);
+            TakeValidEntries(definitions, sub, i, true);
             const tSubDeviceType permitted = definitions->IOTypeAt(i);
             sub->SetPermittedIOType(permitted);
             const tSubDevice *first = definitions->GetSubDevice(1);
             sub->IOTypeProperty()->SetValueAsEnum(
                 permitted == sdt_User_Selectable ? (first ? first->SubDeviceTypeVal() : sdt_Input) : permitted);
         }
-        SetLoopSubDeviceFields(i);
+        SetLoopSubDeviceFields(definitions, i);
     }
 }
 
-const tSubDevice *tLoopDevice::EntryFor(const tLoopSubDevice *pSubDevice, int pIndex) const
+const tSubDevice *tLoopDevice::EntryFor(const tSubDeviceList *pDefinitions, const tLoopSubDevice *pSubDevice,
+                                        int pIndex) const
 {
-    const tSubDeviceList *definitions = Definitions();
+    const tSubDeviceList *definitions = pDefinitions;
     if (!definitions)
         return nullptr;
     if (pIndex == 0 || !fUseVariableSubdevices)
@@ -173,13 +175,18 @@ const tSubDevice *tLoopDevice::EntryFor(const tLoopSubDevice *pSubDevice, int pI
 
 void tLoopDevice::SetLoopSubDeviceFields(int pIndex)
 {
+    SetLoopSubDeviceFields(Definitions(), pIndex);
+}
+
+void tLoopDevice::SetLoopSubDeviceFields(const tSubDeviceList *pDefinitions, int pIndex)
+{
     tLoopSubDevice *sub = GetSubDevice(pIndex);
     if (!sub)
         return;
-    const bool variable = pIndex > 0 && fUseVariableSubdevices && Definitions();
+    const bool variable = pIndex > 0 && fUseVariableSubdevices && pDefinitions;
     if (variable)
-        TakeValidEntries(sub, pIndex, true);
-    const tSubDevice *entry = EntryFor(sub, pIndex);
+        TakeValidEntries(pDefinitions, sub, pIndex, true);
+    const tSubDevice *entry = EntryFor(pDefinitions, sub, pIndex);
     const tDeviceFieldList *definitions = entry ? entry->FieldList() : nullptr;
     const int count = definitions ? definitions->FieldCount() : 0;
     if (sub->Fields()->Max() != count - 1)
@@ -259,10 +266,10 @@ void tLoopDevice::AttachSubdevices()
             sub->SetValidEntries(false, 0, 0, false);
             sub->SetPermittedIOType(entry ? entry->SubDeviceTypeVal() : sdt_Not_Fitted);
         } else {
-            TakeValidEntries(sub, i, false);
+            TakeValidEntries(definitions, sub, i, false);
             sub->SetPermittedIOType(definitions->IOTypeAt(i));
         }
-        const tSubDevice *entry = EntryFor(sub, i);
+        const tSubDevice *entry = EntryFor(definitions, sub, i);
         const tDeviceFieldList *fields = entry ? entry->FieldList() : nullptr;
         const int count = fields ? fields->FieldCount() : 0;
         if (sub->Fields()->Max() != count - 1)

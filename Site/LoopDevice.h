@@ -157,11 +157,16 @@ public:
 private:
     // The definition entries of the current type; nullptr without type.
     const tSubDeviceList *Definitions() const;
-    // The entry whose fields sub-device i carries; nullptr when there is none.
-    const tSubDevice *EntryFor(const tLoopSubDevice *pSubDevice, int pIndex) const;
+    // The entry of pDefinitions (the current type's) whose fields sub-device i carries;
+    // nullptr when there is none. The definitions are handed on, since finding them is a
+    // search of the protocol's types and a device makes all its sub-devices at once.
+    const tSubDevice *EntryFor(const tSubDeviceList *pDefinitions, const tLoopSubDevice *pSubDevice,
+                               int pIndex) const;
     // The valid entries at a variable position go to the sub-device; pSetRef also makes the
     // single ranged entry its "Ref".
-    void TakeValidEntries(tLoopSubDevice *pSubDevice, int pIndex, bool pSetRef) const;
+    static void TakeValidEntries(const tSubDeviceList *pDefinitions, tLoopSubDevice *pSubDevice, int pIndex,
+                                 bool pSetRef);
+    void SetLoopSubDeviceFields(const tSubDeviceList *pDefinitions, int pIndex);
     // Whether the sub-device list has the count and layout the definition prescribes.
     bool SubdevicesInStep() const;
     // The object of one kind of sub-device pSub; pFirstSub: where the search starts.

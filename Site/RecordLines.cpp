@@ -94,10 +94,47 @@ void SplitRecordLine(const QString &pLine, tInfiniteStringList &pFields)
     SplitListLine(pLine, pFields, true);
 }
 
+bool MayHoldField(const QString &pLine, QLatin1String pWord, Qt::CaseSensitivity pCase)
+{
+    if (pCase == Qt::CaseSensitive || pWord.isEmpty())
+        return pLine.contains(pWord, pCase);
+    // Every line of a set is asked: a plain scan, folding ASCII letters only (no other
+    // character folds to one of them, so no line that holds the word is passed over).
+    const auto fold = [](char16_t pChar) {
+        return pChar >= u'A' && pChar <= u'Z' ? char16_t(pChar + (u'a' - u'A')) : pChar;
+    };
+    const qsizetype length = pWord.size();
+    const char16_t first = fold(char16_t(uchar(pWord.at(0).toLatin1())));
+    const char16_t *text = reinterpret_cast<const char16_t *>(pLine.constData());
+    for (qsizetype i = 0; i + length <= pLine.size(); ++i) {
+        if (fold(text[i]) != first)
+            continue;
+        qsizetype k = 1;
+        while (k < length && fold(text[i + k]) == fold(char16_t(uchar(pWord.at(k).toLatin1()))))
+            ++k;
+        if (k == length)
+            return true;
+    }
+    return false;
+}
+
+namespace {
+
+// A line that may close a set or open the next (case as the readers compare).
+bool MayBeSetBoundary(const QString &pLine)
+{
+    return MayHoldField(pLine, QLatin1String("END")) ||
+           MayHoldField(pLine, QLatin1String("BEGIN"), Qt::CaseInsensitive);
+}
+
+} // namespace
+
 void SkipRecordSet(const QStringList &pFile, int &pIndex)
 {
     tInfiniteStringList fields;
     for (int i = std::max(pIndex + 1, 0); i < pFile.size(); ++i) {
+        if (!MayBeSetBoundary(pFile[i]))
+            continue;
         SplitRecordLine(pFile[i], fields);
         if (fields.Strings(1) == QLatin1String("END")) {
             pIndex = i;
@@ -116,6 +153,8 @@ tRecordSetExtent RecordSetExtent(const QStringList &pFile, int pIndex)
     tInfiniteStringList fields;
     const int count = int(pFile.size());
     for (int i = std::max(pIndex + 1, 0); i < count; ++i) {
+        if (!MayBeSetBoundary(pFile[i]))
+            continue;
         SplitRecordLine(pFile[i], fields);
         if (fields.Strings(1) == QLatin1String("END"))
             return {i, true};

@@ -84,6 +84,12 @@ QString RecordBoolean(bool pValue);
 // split at commas outside double quotes, each field trimmed and unquoted.
 void SplitRecordLine(const QString &pLine, tInfiniteStringList &pFields);
 
+// Whether a field of pLine may be pWord: a field is a piece of its line with at most quotes
+// taken out around or between whole characters, so a line that does not hold the word
+// cannot have it as a field, and need not be split to tell. Ignoring case, pWord is ASCII
+// without k and s (letters that characters outside ASCII fold to, which are not looked for).
+bool MayHoldField(const QString &pLine, QLatin1String pWord, Qt::CaseSensitivity pCase = Qt::CaseSensitive);
+
 // Moves pIndex from a set's opening line to its closing line. A set that has none ends
 // before the next opening line, or at the end of the lines (pIndex is then the count).
 void SkipRecordSet(const QStringList &pFile, int &pIndex);

@@ -170,6 +170,25 @@ TEST(RecordLines, SkippingASetEndsOnItsClosingLineOrBeforeTheNextSet)
     EXPECT_EQ(index, 6);
 }
 
+TEST(RecordLines, SetBoundariesAreFoundInAnyCaseOrQuotingThatTheReadersAccept)
+{
+    // Lines that do not hold the word are passed over without being split: a boundary
+    // written in another case, quoted or bracketed must still be seen, and a word inside a
+    // longer field must not end a set.
+    const QStringList lines{"20,BEGIN,1", "20,1,\"Weekend BEGINS\",0", "20,\"END\",1",
+                            "14,BEGIN,1",  "14,1,A",                    "[14, \"bEgIn\" ,1]"};
+    EXPECT_EQ(RecordSetExtent(lines, 0).Last, 2);
+    EXPECT_TRUE(RecordSetExtent(lines, 0).Whole);
+    EXPECT_EQ(RecordSetExtent(lines, 3).Last, 4) << "a set that another opens in lower case ends before it";
+    EXPECT_FALSE(RecordSetExtent(lines, 3).Whole);
+
+    EXPECT_TRUE(MayHoldField(QStringLiteral("14,bEgIn,1"), QLatin1String("BEGIN"), Qt::CaseInsensitive));
+    EXPECT_TRUE(MayHoldField(QStringLiteral("xBEGIN"), QLatin1String("BEGIN"), Qt::CaseInsensitive));
+    EXPECT_FALSE(MayHoldField(QStringLiteral("14,BEGI,N"), QLatin1String("BEGIN"), Qt::CaseInsensitive));
+    EXPECT_FALSE(MayHoldField(QStringLiteral("BEGI"), QLatin1String("BEGIN"), Qt::CaseInsensitive));
+    EXPECT_FALSE(MayHoldField(QStringLiteral("20,End,1"), QLatin1String("END")));
+}
+
 TEST(RecordLines, QuotedFieldsCannotCarryAQuote)
 {
     EXPECT_TRUE(FitsQuotedField(QStringLiteral("East Wing, level 2")));
