@@ -13,6 +13,8 @@
 
 #include <QPushButton>
 #include <QTreeWidget>
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -255,12 +257,16 @@ bool tCETreeProperty::ModeSetAbove() const
 
 int tCETreeProperty::NextFreeIndex(tCETreeKind pKind) const
 {
-    QList<int> taken;
-    for (const tCETreeProperty *child : TreeChildren())
-        if (child->Kind() == pKind)
-            taken.append(child->Index().toInt());
+    // The indices taken, marked in a table: with n children the first free one is at most
+    // n + 1, and a search of a list for each candidate made large trees quadratic.
+    const int count = Children()->Count();
+    std::vector<bool> taken(size_t(std::min(count, 9999)) + 2, false);
+    for (const auto &child : *Children())
+        if (const auto *node = dynamic_cast<const tCETreeProperty *>(child.get()); node && node->Kind() == pKind)
+            if (const int index = node->Index().toInt(); index >= 1 && size_t(index) < taken.size())
+                taken[size_t(index)] = true;
     for (int i = 1; i <= 9999; ++i)
-        if (!taken.contains(i))
+        if (size_t(i) >= taken.size() || !taken[size_t(i)])
             return i;
     return 10000;
 }

@@ -68,12 +68,11 @@ tBrelmGlobalObject *ObjectOfList(const tGlobalObjectPointer *pPointer, int pID, 
     const auto *array = list ? dynamic_cast<const tBrelmGlobalArray *>(list->Owner()) : nullptr;
     if (!array)
         return nullptr;
-    QList<tBrelmGlobalObject *> withID;
-    for (int i = 0; i < array->Count(); ++i)
-        if (tBrelmGlobalObject *object = array->GetGlobalObject(i); object && object->IDValue() == pID)
-            withID.append(object);
+    // Through the list's ID index: a tree names an object on every node, and a pass over
+    // the list for each would make a large tree's import quadratic.
+    const std::vector<tBrelmGlobalObject *> withID = array->ObjectsWithID(pID);
     if (withID.size() <= 1)
-        return withID.value(0);
+        return withID.empty() ? nullptr : withID.front();
     QList<tBrelmGlobalObject *> named;
     for (tBrelmGlobalObject *object : withID)
         if (object->Name() == pFields.Strings(3))

@@ -631,6 +631,12 @@ private:
     bool DeferGrid();
     TWeakRef<tBrelmGlobalObject> fRestrictionObject;
     int fBlockAddActiveCount = 0;
-    // The objects that the node of the running share import held before it.
+    // The objects that the node of the running share import held before it, and where
+    // each ID stands among them (a line finds its object without a pass over them all).
     std::vector<TWeakRef<tBrelmGlobalObject>> fSharedBefore;
+    std::unordered_map<int, std::vector<size_t>> fSharedBeforeByID;
+    // While a share import runs: the nodes by the number its lines name them with (each
+    // line names up to every panel, and a search of the nodes for each is quadratic).
+    std::unordered_map<int, TWeakRef<tBrelmNode>> fSharePanels;
+    bool fSharePanelsKnown = false;
 };

@@ -7,6 +7,7 @@
 #include "Site/BrelmFile.h"
 #include "Site/RecordLines.h"
 
+#include <QSet>
 #include <algorithm>
 #include <climits>
 #include <vector>
@@ -24,10 +25,13 @@ bool SharedPanels(const tBrelmGlobalArray &pList, const tInfiniteStringList &pDa
     try {
         int from = 0;
         int to = 0;
+        QSet<const tBrelmNode *> taken(pNodes.cbegin(), pNodes.cend());
         while (NextRangeInList(ranges, from, to))
             for (int number = from; number <= to; ++number)
-                if (tBrelmNode *node = pList.SharePanelNode(number); node && !pNodes.contains(node))
+                if (tBrelmNode *node = pList.SharePanelNode(number); node && !taken.contains(node)) {
+                    taken.insert(node);
                     pNodes.append(node);
+                }
     } catch (const ERVXListError &) {
         return false;
     }
@@ -105,8 +109,7 @@ void tBrelmGlobalObject::ImportShareData(tBrelmNode *pNode, const tInfiniteStrin
     const tBrelmGlobalArray *list = OwnerAsBrelmGlobalArray();
     if (list && !SharedPanels(*list, pData, panels))
         AddRecordError(pErrors, pLine, 4, Translate(QStringLiteral("Syntax Error")), pErrorObject);
-    for (tBrelmNode *node : panels)
-        RegisterNode(node);
+    NodesWhereUsed()->RegisterNodes(panels);
 }
 
 // ---------------------------------------------------------------------------------
@@ -126,6 +129,10 @@ tBrelmNode *tBrelmGlobalArray::SharePanelNode(int pNumber) const
     const tBrelmFile *site = BrelmFile();
     if (!site)
         return nullptr;
+    if (fSharePanelsKnown) {
+        const auto known = fSharePanels.find(pNumber);
+        return known == fSharePanels.end() ? nullptr : known->second.Get();
+    }
     if (fKind.SharePanels == sp_Position)
         return pNumber >= 1 ? site->NodeList()->GetNode(pNumber - 1) : nullptr;
     return site->NodeList()->NodeWithID(pNumber);
@@ -166,15 +173,31 @@ QString tBrelmGlobalArray::ImportShareRequest(const tBrelmNode *pPanel) const
 void tBrelmGlobalArray::BeginShareImport(tBrelmNode *pNode)
 {
     fSharedBefore.clear();
+    fSharedBeforeByID.clear();
     for (int i = 0; i < Count(); ++i)
-        if (tBrelmGlobalObject *object = GetGlobalObject(i); object->ValidOnPanel(pNode))
+        if (tBrelmGlobalObject *object = GetGlobalObject(i); object->ValidOnPanel(pNode)) {
+            fSharedBeforeByID[object->IDValue()].push_back(fSharedBefore.size());
             fSharedBefore.emplace_back(object);
+        }
+    fSharePanels.clear();
+    fSharePanelsKnown = false;
+    if (const tBrelmFile *site = BrelmFile()) {
+        const tBrelmNodeList *nodes = site->NodeList();
+        for (int i = 0; i < nodes->NodeCount(); ++i)
+            if (tBrelmNode *node = nodes->GetNode(i))
+                // The first node of a number is the one a search finds.
+                fSharePanels.emplace(fKind.SharePanels == sp_Position ? i + 1 : node->ID(), node);
+        fSharePanelsKnown = true;
+    }
     UnregisterNode(pNode);
 }
 
 void tBrelmGlobalArray::SharesImported()
 {
     fSharedBefore.clear();
+    fSharedBeforeByID.clear();
+    fSharePanels.clear();
+    fSharePanelsKnown = false;
 }
 
 void tBrelmGlobalArray::ImportShareData(tBrelmNode *pNode, const tInfiniteStringList &pData, int pLine,
@@ -206,12 +229,13 @@ void tBrelmGlobalArray::ImportShareData(tBrelmNode *pNode, const tInfiniteString
 
     // Objects of one ID may repeat on disjoint panels: the one the node held is meant.
     tBrelmGlobalObject *object = nullptr;
-    for (const TWeakRef<tBrelmGlobalObject> &held : fSharedBefore)
-        if (tBrelmGlobalObject *before = held.Get();
-            before && before->IDValue() == id && before->OwnerAsBrelmGlobalArray() == this) {
-            object = before;
-            break;
-        }
+    if (const auto held = fSharedBeforeByID.find(id); held != fSharedBeforeByID.end())
+        for (const size_t at : held->second)
+            if (tBrelmGlobalObject *before = fSharedBefore[at].Get();
+                before && before->IDValue() == id && before->OwnerAsBrelmGlobalArray() == this) {
+                object = before;
+                break;
+            }
     tBrelmGlobalObject *unused = nullptr;
     for (tBrelmGlobalObject *candidate : ObjectsWithID(id)) {
         if (object)
@@ -255,8 +279,7 @@ void tBrelmGlobalArray::ImportShareData(tBrelmNode *pNode, const tInfiniteString
         object->SetPendingDisablement(disablement, pNode);
 
     // A share set only adds panels: other nodes' sets say which objects they hold.
-    for (tBrelmNode *panel : panels)
-        object->RegisterNode(panel);
+    object->NodesWhereUsed()->RegisterNodes(panels);
     if (!panelsRead)
         AddRecordError(pErrors, pLine, 4, Translate(QStringLiteral("Syntax Error")), pErrorObject);
 }

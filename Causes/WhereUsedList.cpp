@@ -5,6 +5,7 @@
 #include "Lib/Property/UndoRedo.h"
 #include "Site/BrelmFile.h"
 
+#include <QSet>
 #include <algorithm>
 
 namespace {
@@ -155,11 +156,35 @@ void tBrelmWhereUsedList::RegisterNode(tBrelmNode *pNode)
 {
     if (!pNode || UsedByNode(pNode))
         return;
+    Append(pNode);
+}
+
+void tBrelmWhereUsedList::Append(tBrelmNode *pNode)
+{
     const tUndoGroup step(SiteUndoStep(this));
     fWhereUsed2->SetMax(fWhereUsed2->Max() + 1);
     fWhereUsed2->SetNode(fWhereUsed2->Max(), pNode);
     SetIsDirty(true);
     Changed(pNode, true);
+}
+
+void tBrelmWhereUsedList::RegisterNodes(const QList<tBrelmNode *> &pNodes)
+{
+    QSet<const tBrelmNode *> used;
+    int counted = -1;
+    for (tBrelmNode *node : pNodes) {
+        // Counted again should a handler of the last change have changed the set.
+        if (counted != fWhereUsed2->Count()) {
+            used.clear();
+            for (int i = 0; i < fWhereUsed2->Count(); ++i)
+                used.insert(GetNode(i));
+        }
+        if (node && !used.contains(node)) {
+            Append(node);
+            used.insert(node);
+        }
+        counted = fWhereUsed2->Count();
+    }
 }
 
 void tBrelmWhereUsedList::UnregisterNode(tBrelmNode *pNode)

@@ -75,6 +75,9 @@ public:
 
     // A node not yet registered joins at the end of the set.
     void RegisterNode(tBrelmNode *pNode);
+    // RegisterNode for each of pNodes in turn, with one pass over the set for them all (a
+    // share line names up to every panel of the site).
+    void RegisterNodes(const QList<tBrelmNode *> &pNodes);
     // One undo step: a registered node leaves the set.
     void UnregisterNode(tBrelmNode *pNode);
     void UnregisterAllNodes();
@@ -102,6 +105,8 @@ public:
     void CopyToClipboard(QStringList &pClipboard, bool pShortFormat, int pIndent) override;
 
 private:
+    // pNode (not registered yet) joins at the end of the set: one undo step.
+    void Append(tBrelmNode *pNode);
     void MakeArray(tKovCompoundProperty *pOwner);
     tBrelmNodeList *NodeList() const;
     // Registers the nodes at the positions of the range text, in its order.

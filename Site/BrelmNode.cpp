@@ -8,6 +8,7 @@
 #include "Lib/Controls/KovGeneralGrid.h"
 #include "Lib/Controls/KovImage.h"
 #include "Lib/Controls/KovSpinEdit.h"
+#include "Lib/Property/Finally.h"
 #include "Lib/Property/UndoRedo.h"
 #include "Site/BrelmFile.h"
 #include "Site/BrelmNodeList.h"
@@ -447,13 +448,17 @@ void tBrelmNode::ImportShares(int pRecord, tBrelmRecordList *pList, const QStrin
         return;
     }
     pList->BeginShareImport(this);
-    while (reader.NextDataLine()) {
-        // A line of another record is reported and dropped.
-        if (reader.Field(1) == QLatin1String("BEGIN") || !reader.CheckRecordField(pRecord))
-            continue;
-        pList->ImportShareData(this, reader.Fields(), reader.Line(), pErrors, pErrorObject);
-    }
-    pList->SharesImported();
+    // What the list keeps for the import goes also when a line raises.
+    KovWithFinish(
+        [&] {
+            while (reader.NextDataLine()) {
+                // A line of another record is reported and dropped.
+                if (reader.Field(1) == QLatin1String("BEGIN") || !reader.CheckRecordField(pRecord))
+                    continue;
+                pList->ImportShareData(this, reader.Fields(), reader.Line(), pErrors, pErrorObject);
+            }
+        },
+        [&] { pList->SharesImported(); });
 }
 
 void tBrelmNode::ImportOutputGroups(tBrelmGlobalArray *pList, const QStringList &pFile, int &pIndex,
