@@ -1,4 +1,5 @@
 #include "bench/Site/SiteGenerator.h"
+#include "tests/common/SentSets.h"
 
 #include "Causes/CETree.h"
 #include "Causes/CauseAndEffects.h"
@@ -175,16 +176,7 @@ void Build(tBrelmFile *pSite, int pNodes)
 
 QStringList ExportAll(tBrelmFile *pSite)
 {
-    pSite->SetClock([] { return QDateTime(QDate(2025, 3, 4), QTime(5, 6, 7)); });
-    QStringList all;
-    for (int i = 0; i < pSite->NodeList()->NodeCount(); ++i)
-        for (tBrelmRecord record : NodeSendOrder()) {
-            QStringList set;
-            tErrorList errors;
-            if (pSite->ExportRecordSet(record, pSite->NodeList()->GetNode(i), set, &errors))
-                all += set;
-        }
-    return all;
+    return SentLines(pSite);
 }
 
 } // namespace SiteGenerator

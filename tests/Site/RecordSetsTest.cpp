@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 
 #include "Comms/BrelmDiskFile.h"
+#include "common/SentSets.h"
 #include "common/SiteFixture.h"
 #include "common/TestSupport.h"
 
@@ -19,17 +20,9 @@ protected:
     // the site's text files, as a send would carry them.
     static QMap<QString, QStringList> EverySet(tBrelmFile *pSite, const QList<tBrelmRecord> &pRecords = NodeSendOrder())
     {
-        pSite->SetClock([] { return QDateTime(QDate(2025, 3, 4), QTime(5, 6, 7)); });
         QMap<QString, QStringList> sets;
-        for (int i = 0; i < pSite->NodeList()->NodeCount(); ++i) {
-            tBrelmNode *node = pSite->NodeList()->GetNode(i);
-            for (const tBrelmRecord record : pRecords) {
-                QStringList set;
-                tErrorList errors;
-                if (pSite->ExportRecordSet(record, node, set, &errors))
-                    sets[QStringLiteral("%1/%2").arg(int(record)).arg(node->ID())] = set;
-            }
-        }
+        for (const tSentSet &set : SentSets(pSite, pRecords))
+            sets[QStringLiteral("%1/%2").arg(int(set.record)).arg(set.address)] = set.lines;
         for (tKovBaseProperty *text : {static_cast<tKovBaseProperty *>(pSite->Client()),
                                        static_cast<tKovBaseProperty *>(pSite->Installer()),
                                        static_cast<tKovBaseProperty *>(pSite->SiteNotes())}) {

@@ -19,6 +19,7 @@
 #include "Site/BrelmNodeList.h"
 #include "Site/Loops.h"
 #include "Site/RecordLines.h"
+#include "common/SentSets.h"
 #include "common/TestSupport.h"
 
 #include <QCheckBox>
@@ -465,20 +466,6 @@ TEST_F(MainWindow, TheDeviceSummaryRenamesADeviceAndEnterStepsDown)
 
 class MainWindowImport : public MainWindow {
 protected:
-    // Every set that a node's send carries, for every node of the site.
-    static QStringList ExportAll(tBrelmFile *pSite)
-    {
-        pSite->SetClock([] { return QDateTime(QDate(2025, 3, 4), QTime(5, 6, 7)); });
-        QStringList all;
-        for (int i = 0; i < pSite->NodeList()->NodeCount(); ++i)
-            for (tBrelmRecord record : NodeSendOrder()) {
-                QStringList set;
-                tErrorList errors;
-                if (pSite->ExportRecordSet(record, pSite->NodeList()->GetNode(i), set, &errors))
-                    all += set;
-            }
-        return all;
-    }
 
     QString WriteRecordFile(const QString &pName, const QStringList &pLines)
     {
@@ -527,7 +514,7 @@ TEST_F(MainWindowImport, TheFixturesRecordFileImportedIntoAnEmptySiteGivesTheFix
     tUndoRedo undo;
     tKovPtr<tBrelmFile> fixture = NewBrelmFile(&undo);
     ASSERT_TRUE(fixture->Load(site));
-    const QStringList exported = ExportAll(fixture.get());
+    const QStringList exported = SentLines(fixture.get());
     QList<int> fixtureAddresses;
     for (int i = 0; i < fixture->NodeList()->NodeCount(); ++i)
         fixtureAddresses.append(fixture->NodeList()->GetNode(i)->ID());
@@ -537,7 +524,7 @@ TEST_F(MainWindowImport, TheFixturesRecordFileImportedIntoAnEmptySiteGivesTheFix
     EXPECT_EQ(Addresses(), fixtureAddresses);
     EXPECT_EQ(window->TabControlPanels()->count(), Nodes()->NodeCount());
     EXPECT_FALSE(window->ActionUndo()->isEnabled()); // an import cannot be undone
-    EXPECT_EQ(ExportAll(Site()), exported);
+    EXPECT_EQ(SentLines(Site()), exported);
 }
 
 // The load-progress window follows the lines the import reaches (a set is passed in one
