@@ -385,6 +385,8 @@ public:
     void ExportConfigFile(const tBrelmNode *pPanel, QStringList &pStrings) const override;
     // The share set: opening line, one share line per object, closing line.
     void ExportShareFile(const tBrelmNode *pPanel, QStringList &pStrings) const override;
+    // The share set's data lines alone (the panel zone record carries them too).
+    void ExportShareLines(const tBrelmNode *pPanel, QStringList &pStrings) const;
     // The line that asks a panel for its share set.
     QString ImportShareRequest(const tBrelmNode *pPanel) const;
     // Remembers the objects valid on pNode, which a repeated ID then means, and takes the

@@ -10,6 +10,7 @@
 #include <QSet>
 #include <algorithm>
 #include <climits>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -50,6 +51,84 @@ void AddRecordError(tErrorList *pErrors, int pLine, int pPosition, const QString
         pErrors->Add(es_Error, pLine, pPosition, pText, pErrorObject);
 }
 
+// The site's nodes as a list's share lines name them, found once for a set: each node's
+// position in the node list (by the property a node reference points at) and the panel text
+// of each position.
+class tSharePanelTable {
+public:
+    explicit tSharePanelTable(const tBrelmGlobalArray &pList)
+    {
+        const tBrelmFile *site = pList.BrelmFile();
+        if (!site)
+            return;
+        const tBrelmNodeList *nodes = site->NodeList();
+        fTexts.resize(size_t(std::max(nodes->NodeCount(), 0)));
+        for (int i = 0; i < nodes->NodeCount(); ++i)
+            if (const tBrelmNode *node = nodes->GetNode(i)) {
+                fPositions.emplace(static_cast<const tKovBaseProperty *>(node), i);
+                fTexts[size_t(i)] = pList.SharePanelText(node);
+            }
+        fKnown = true;
+    }
+
+    // Without a site there is no share line to write.
+    bool Known() const { return fKnown; }
+    int Count() const { return int(fTexts.size()); }
+    // -1 for what is no node of the list.
+    int PositionOf(const tKovBaseProperty *pTarget) const
+    {
+        const auto found = fPositions.find(pTarget);
+        return found == fPositions.end() ? -1 : found->second;
+    }
+    const QString &Text(int pPosition) const { return fTexts[size_t(pPosition)]; }
+
+private:
+    std::unordered_map<const tKovBaseProperty *, int> fPositions;
+    std::vector<QString> fTexts;
+    bool fKnown = false;
+};
+
+// Marks in pUsed (one entry per node-list position) the positions of the nodes on which
+// pObject is valid.
+void MarkPanels(const tBrelmGlobalObject &pObject, const tSharePanelTable &pPanels, std::vector<char> &pUsed)
+{
+    pUsed.assign(size_t(pPanels.Count()), 0);
+    const tNodePointerArray *references = pObject.NodesWhereUsed()->WhereUsed();
+    for (int i = 0; i < references->Count(); ++i)
+        if (const tNodePointer *reference = references->GetNodePointer(i))
+            if (const int position = pPanels.PositionOf(reference->DestinationObject()); position >= 0)
+                pUsed[size_t(position)] = 1;
+}
+
+// The share line of pObject (of pList) whose panels pUsed marks: record number, number,
+// quoted expanded name, disablement, then each panel in node-list order.
+void AppendShareLine(const tBrelmGlobalObject &pObject, const tBrelmGlobalArray &pList,
+                     const tSharePanelTable &pPanels, const std::vector<char> &pUsed, QStringList &pFile)
+{
+    QString line = pList.ExportSharePrefix() + QLatin1Char(',') +
+                   QString::number(qint64(pObject.IDValue()) + pList.ClassIDOffset()) + QLatin1Char(',') +
+                   QuotedString(pObject.ExpandedName()) + pObject.DisablementCellText();
+    qsizetype length = line.size();
+    for (int i = 0; i < pPanels.Count(); ++i)
+        if (pUsed[size_t(i)])
+            length += 1 + pPanels.Text(i).size();
+    line.reserve(length);
+    for (int i = 0; i < pPanels.Count(); ++i)
+        if (pUsed[size_t(i)]) {
+            line += QLatin1Char(',');
+            line += pPanels.Text(i);
+        }
+    pFile.append(line);
+}
+
+void AppendShareLine(const tBrelmGlobalObject &pObject, const tBrelmGlobalArray &pList,
+                     const tSharePanelTable &pPanels, QStringList &pFile)
+{
+    std::vector<char> used;
+    MarkPanels(pObject, pPanels, used);
+    AppendShareLine(pObject, pList, pPanels, used, pFile);
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------
@@ -75,23 +154,11 @@ QString tBrelmGlobalObject::DisablementCellText() const
 void tBrelmGlobalObject::ExportShareFile(QStringList &pFile) const
 {
     const tBrelmGlobalArray *list = OwnerAsBrelmGlobalArray();
-    const tBrelmFile *site = BrelmFile();
-    if (!list || !site)
+    if (!list)
         return;
-    QString line = ExportSharePrefix() + QLatin1Char(',') + QString::number(qint64(IDValue()) + ClassIDOffset()) +
-                   QLatin1Char(',') + QuotedString(ExpandedName()) + DisablementCellText();
-    // The panels in node-list order, found from the object's own set.
-    const tBrelmNodeList *nodes = site->NodeList();
-    std::vector<bool> used(size_t(std::max(nodes->NodeCount(), 0)), false);
-    const tBrelmWhereUsedList *whereUsed = NodesWhereUsed();
-    for (int i = 0; i <= whereUsed->Max(); ++i)
-        if (const tBrelmNode *node = whereUsed->GetNode(i))
-            if (const int position = nodes->IndexOf(node); position >= 0)
-                used[size_t(position)] = true;
-    for (int i = 0; i < nodes->NodeCount(); ++i)
-        if (used[size_t(i)])
-            line += QLatin1Char(',') + list->SharePanelText(nodes->GetNode(i));
-    pFile.append(line);
+    const tSharePanelTable panels(*list);
+    if (panels.Known())
+        AppendShareLine(*this, *list, panels, pFile);
 }
 
 void tBrelmGlobalObject::ImportShareData(tBrelmNode *pNode, const tInfiniteStringList &pData, int pLine,
@@ -159,10 +226,25 @@ void tBrelmGlobalArray::ExportConfigFile(const tBrelmNode *pPanel, QStringList &
 void tBrelmGlobalArray::ExportShareFile(const tBrelmNode *pPanel, QStringList &pStrings) const
 {
     pStrings.append(BeginLine(fKind.ExportSharePrefix, pPanel->AddressText()));
-    for (int i = 0; i < Count(); ++i)
-        if (const tBrelmGlobalObject *object = GetGlobalObject(i); object->ValidOnPanel(pPanel))
-            object->ExportShareFile(pStrings);
+    ExportShareLines(pPanel, pStrings);
     pStrings.append(EndLine(fKind.ExportSharePrefix, pPanel->AddressText()));
+}
+
+void tBrelmGlobalArray::ExportShareLines(const tBrelmNode *pPanel, QStringList &pStrings) const
+{
+    // The nodes are found once for the set, and each object's panels in one pass over its
+    // references, which also tells whether it is valid on pPanel.
+    const tSharePanelTable panels(*this);
+    if (!panels.Known())
+        return;
+    const int panel = panels.PositionOf(pPanel);
+    std::vector<char> used;
+    for (int i = 0; i < Count(); ++i) {
+        const tBrelmGlobalObject *object = GetGlobalObject(i);
+        MarkPanels(*object, panels, used);
+        if (panel >= 0 ? used[size_t(panel)] != 0 : object->ValidOnPanel(pPanel))
+            AppendShareLine(*object, *this, panels, used, pStrings);
+    }
 }
 
 QString tBrelmGlobalArray::ImportShareRequest(const tBrelmNode *pPanel) const

@@ -211,8 +211,12 @@ bool tBrelmWhereUsedList::UsedByNode(const tBrelmNode *pNode) const
 {
     if (!pNode)
         return false;
+    // Asked for every object of a list each time a panel's set is written: the references'
+    // targets are compared as they are, without casting each to a node.
+    const tKovBaseProperty *target = pNode;
     for (int i = 0; i < fWhereUsed2->Count(); ++i)
-        if (GetNode(i) == pNode)
+        if (const tNodePointer *reference = fWhereUsed2->GetNodePointer(i);
+            reference && reference->DestinationObject() == target)
             return true;
     return false;
 }

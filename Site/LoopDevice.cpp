@@ -62,8 +62,12 @@ int tLoopDevice::Position() const
 
 tDevice *tLoopDevice::Device() const
 {
-    const tProtocol *protocol = Protocol();
-    return protocol ? protocol->DeviceList()->GetDeviceWithMapping(IntegerOf(fDeviceMap, -1)) : nullptr;
+    return DeviceIn(Protocol());
+}
+
+tDevice *tLoopDevice::DeviceIn(const tProtocol *pProtocol) const
+{
+    return pProtocol ? pProtocol->DeviceList()->GetDeviceWithMapping(IntegerOf(fDeviceMap, -1)) : nullptr;
 }
 
 void tLoopDevice::SetDevice(tDevice *pDevice)
@@ -339,7 +343,12 @@ tSubDeviceType tLoopDevice::PermittedIOType() const
 
 tSubDeviceType tLoopDevice::IOType() const
 {
-    if (!Device())
+    return IOTypeOf(Device());
+}
+
+tSubDeviceType tLoopDevice::IOTypeOf(const tDevice *pDevice) const
+{
+    if (!pDevice)
         return sdt_Not_Fitted;
     const tSubDeviceType permitted = PermittedIOType();
     if (permitted == sdt_User_Selectable || permitted == sdt_Not_Fitted) {
@@ -566,38 +575,60 @@ int tLoopDevice::ABusAddressOf(const tLoopSubDevice *pSubDevice) const
 
 namespace {
 
-QString NamesLine(int pLoop, int pAddress, int pPosition, const QString &pName)
-{
-    return QStringLiteral("2,%1,%2,%3,").arg(pLoop).arg(pAddress).arg(pPosition) + pName;
-}
+// A record line's number fields, written in one piece: the names and device fields sets have
+// a line for every device of the node.
+class tNumberFields {
+public:
+    explicit tNumberFields(int pRecord) { Put(pRecord); }
+    tNumberFields &operator<<(int pValue)
+    {
+        *fAt++ = ',';
+        Put(pValue);
+        return *this;
+    }
+    // The fields, a comma and pText.
+    QString Then(const QString &pText) const
+    {
+        QString line;
+        line.reserve(qsizetype(fAt - fBuffer) + 1 + pText.size());
+        line.append(QLatin1String(fBuffer, fAt - fBuffer)).append(QLatin1Char(',')).append(pText);
+        return line;
+    }
+    QString Text() const { return QString::fromLatin1(fBuffer, fAt - fBuffer); }
+
+private:
+    void Put(int pValue) { fAt = std::to_chars(fAt, std::end(fBuffer), pValue).ptr; }
+
+    char fBuffer[12 * (tFieldArray::cByteCount + 4)];
+    char *fAt = fBuffer;
+};
 
 } // namespace
 
-void tLoopDevice::ExportNamesFile(QStringList &pFile, tErrorList *pErrors) const
+void tLoopDevice::ExportNamesFile(QStringList &pFile, tErrorList *pErrors, tLoopExport &pLoop) const
 {
-    const tLoop *loop = Loop();
-    if (!loop)
+    if (IOTypeOf(DeviceIn(pLoop.Protocol())) == sdt_Not_Fitted)
         return;
     auto write = [&](int pLoopField, int pAddress, int pPosition, const tLoopSubDevice *pSub) {
         const QString name = pSub ? pSub->ExpandedName() : QString();
-        pFile.append(NamesLine(pLoopField, pAddress, pPosition, name));
+        pFile.append((tNumberFields(br_Names) << pLoopField << pAddress << pPosition).Then(name));
         if (pErrors && !FitsNamesRecord(name))
             pErrors->Add(es_Warning, int(pFile.size()) - 1, 4,
                          Translate(QStringLiteral("Names may not contain a comma or begin with a quote")) +
                              QLatin1Char(' ') + QuotedString(name),
                          const_cast<tLoopSubDevice *>(pSub));
     };
-    if (loop->LoopType() == ltA_Bus) {
-        write(loop->LoopAddress(), LoopAddress(), 0, GetSubDevice(0));
+    if (pLoop.ABus()) {
+        write(pLoop.LoopAddress(), LoopAddress(), 0, GetSubDevice(0));
         // The allocated sub-devices hold the A-Bus numbers from the device's first on.
-        int address = ABusAddress();
+        int address = pLoop.ABusAddressOf(this);
         for (int i = 1; i < fSubDevices->Count(); ++i)
             if (const tLoopSubDevice *sub = GetSubDevice(i); sub && sub->AllocatedToGroup())
-                write(loop->SubLoopAddress(), address++, 0, sub);
+                write(pLoop.SubLoopAddress(), address++, 0, sub);
         return;
     }
     for (int p = 0; p < cNamesPerDevice; ++p)
-        write(loop->LoopAddress(), LoopAddress(), p, GetSubDevice(p));
+        write(pLoop.LoopAddress(), LoopAddress(), p, GetSubDevice(p));
     // The record has no room for the names of further sub-devices.
     for (int p = cNamesPerDevice; pErrors && p < fSubDevices->Count(); ++p)
         if (const tLoopSubDevice *sub = GetSubDevice(p); sub && !sub->Name().isEmpty())
@@ -610,58 +641,43 @@ void tLoopDevice::ExportNamesFile(QStringList &pFile, tErrorList *pErrors) const
 void tLoopDevice::AppendFieldsLine(QStringList &pFile, int pLoopField, int pAddress, int pTypeField,
                                    const tFieldArray &pRecord) const
 {
-    // Written in one piece: the set has a line for every device of the node.
-    char buffer[12 * (tFieldArray::cByteCount + 4)];
-    char *at = buffer;
-    const auto put = [&](int pValue) {
-        *at++ = ',';
-        at = std::to_chars(at, std::end(buffer), pValue).ptr;
-    };
-    *at++ = '2';
-    *at++ = '0';
-    put(pLoopField);
-    put(pAddress);
-    put(pTypeField);
+    tNumberFields line(br_DeviceFields);
+    line << pLoopField << pAddress << pTypeField;
     for (int k = 2; k < tFieldArray::cByteCount; ++k)
-        put(pRecord.GetByte(k));
-    pFile.append(QString::fromLatin1(buffer, at - buffer));
+        line << pRecord.GetByte(k);
+    pFile.append(line.Text());
 }
 
-void tLoopDevice::ExportDeviceFieldsFile(QStringList &pFile) const
+void tLoopDevice::ExportDeviceFieldsFile(QStringList &pFile, tLoopExport &pLoop) const
 {
-    const tLoop *loop = Loop();
-    if (!loop || !Fitted())
+    const tDevice *device = DeviceIn(pLoop.Protocol());
+    if (IOTypeOf(device) == sdt_Not_Fitted)
         return;
-    const tDevice *device = Device();
     const int typeID = device ? device->TypeIDonLoop() : 0;
-    switch (loop->LoopType()) {
-    case ltA_Bus_Subdevices: throw EKovError(QStringLiteral("ABus Subdevices loop found"));
-    case ltA_Bus: {
+    if (pLoop.ABusSubdevices())
+        throw EKovError(QStringLiteral("ABus Subdevices loop found"));
+    if (pLoop.ABus()) {
         // One line per sub-device, each with a record of its own that starts with the type.
         auto write = [&](int pLoopField, int pAddress, const tLoopSubDevice *pSub) {
             tFieldArray record;
             record.SetByte(0, typeID);
             record.SetByte(1, typeID / 256);
-            pSub->ExportDeviceFieldsFile2(record);
+            pSub->ExportDeviceFieldsFile2(record, this, pLoop);
             AppendFieldsLine(pFile, pLoopField, pAddress, record.GetByte(0) + 256 * record.GetByte(1), record);
         };
         if (const tLoopSubDevice *own = GetSubDevice(0))
-            write(loop->LoopAddress(), LoopAddress(), own);
-        int address = ABusAddress();
+            write(pLoop.LoopAddress(), LoopAddress(), own);
+        int address = pLoop.ABusAddressOf(this);
         for (int i = 1; i < fSubDevices->Count(); ++i)
             if (const tLoopSubDevice *sub = GetSubDevice(i); sub && sub->AllocatedToGroup())
-                write(loop->SubLoopAddress(), address++, sub);
+                write(pLoop.SubLoopAddress(), address++, sub);
         return;
     }
-    default: {
-        tFieldArray record;
-        for (int i = 0; i < fSubDevices->Count(); ++i)
-            if (const tLoopSubDevice *sub = GetSubDevice(i))
-                sub->ExportDeviceFieldsFile2(record);
-        AppendFieldsLine(pFile, loop->LoopAddress(), LoopAddress(), typeID, record);
-        return;
-    }
-    }
+    tFieldArray record;
+    for (int i = 0; i < fSubDevices->Count(); ++i)
+        if (const tLoopSubDevice *sub = GetSubDevice(i))
+            sub->ExportDeviceFieldsFile2(record, this, pLoop);
+    AppendFieldsLine(pFile, pLoop.LoopAddress(), LoopAddress(), typeID, record);
 }
 
 bool tLoopDevice::ReadRecord(const tRecordSetReader &pReader, tFieldArray &pRecord) const

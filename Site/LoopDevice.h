@@ -125,10 +125,11 @@ public:
     void SetABusCount(int pValue) { fABusCount = pValue; }
 
     // --- records (the line layouts are the loop list's)
-    // The names lines of a fitted device. A name that the record cannot carry is written
-    // as it is and reported as a warning in pErrors.
-    void ExportNamesFile(QStringList &pFile, tErrorList *pErrors) const;
-    void ExportDeviceFieldsFile(QStringList &pFile) const;
+    // The names lines of a fitted device of pLoop's devices. A name that the record cannot
+    // carry is written as it is and reported as a warning in pErrors.
+    void ExportNamesFile(QStringList &pFile, tErrorList *pErrors, tLoopExport &pLoop) const;
+    // The device fields lines of a fitted device of pLoop's devices.
+    void ExportDeviceFieldsFile(QStringList &pFile, tLoopExport &pLoop) const;
     // A device fields line of the device itself (System and normal loops, and the A-Bus
     // device's own line): the type, then the record for sub-device 0 (pLoopAddress is the
     // loop address) or the others (the sub-loop address). A line that does not read is
@@ -155,6 +156,9 @@ public:
     void AfterLoad() override;
 
 private:
+    // Device() and IOType() for the loop's protocol and the device type, when they are known.
+    tDevice *DeviceIn(const tProtocol *pProtocol) const;
+    tSubDeviceType IOTypeOf(const tDevice *pDevice) const;
     // The definition entries of the current type; nullptr without type.
     const tSubDeviceList *Definitions() const;
     // The entry of pDefinitions (the current type's) whose fields sub-device i carries;

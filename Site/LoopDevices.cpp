@@ -212,6 +212,43 @@ tLoopDevice *tLoopDevices::DeviceWithABusSubdevice(int pIndex) const
     return nullptr;
 }
 
+// ---------------------------------------------------------------------------------
+// tLoopExport (the definition fields' facts: LoopSubDevice.cpp)
+
+tLoopExport::tLoopExport(const tLoopDevices *pDevices) : fDevices(pDevices)
+{
+    // The loop each device finds: the nearest one above the list.
+    fLoop = pDevices ? pDevices->GetOwnerOfType<tLoop>() : nullptr;
+    if (!fLoop)
+        return;
+    fABus = fLoop->LoopType() == ltA_Bus;
+    fABusSubdevices = fLoop->LoopType() == ltA_Bus_Subdevices;
+    fLoopAddress = fLoop->LoopAddress();
+    fSubLoopAddress = fLoop->SubLoopAddress();
+    fProtocol = fLoop->Protocol();
+}
+
+int tLoopExport::ABusAddressOf(const tLoopDevice *pDevice)
+{
+    // Counted on from the device asked before (tLoopDevices::ABusAddressOf counts from the
+    // first device each time).
+    for (int d = fNext; fDevices && d < fDevices->DeviceCount(); ++d) {
+        const tLoopDevice *device = fDevices->LoopDevice(d);
+        if (!device)
+            break;
+        if (device == pDevice) {
+            fNext = d;
+            return fAddress;
+        }
+        fAddress += device->SubdevicesAllocatedToGroups();
+        fNext = d + 1;
+    }
+    // Asked out of order, or for a device the count does not reach: counted afresh.
+    fNext = 0;
+    fAddress = 1;
+    return pDevice->ABusAddress();
+}
+
 int tLoopDevices::ABusAddressOf(const tLoopDevice *pDevice) const
 {
     int address = 1;
@@ -234,16 +271,22 @@ void tLoopDevices::ClearDevices()
 
 void tLoopDevices::ExportNamesFile(QStringList &pFile, tErrorList *pErrors) const
 {
+    tLoopExport loop(this);
+    if (!loop.Valid())
+        return;
     for (int d = 0; d < DeviceCount(); ++d)
-        if (const tLoopDevice *device = LoopDevice(d); device && device->Fitted())
-            device->ExportNamesFile(pFile, pErrors);
+        if (const tLoopDevice *device = LoopDevice(d))
+            device->ExportNamesFile(pFile, pErrors, loop);
 }
 
 void tLoopDevices::ExportDeviceFieldsFile(QStringList &pFile) const
 {
+    tLoopExport loop(this);
+    if (!loop.Valid())
+        return;
     for (int d = 0; d < DeviceCount(); ++d)
         if (const tLoopDevice *device = LoopDevice(d))
-            device->ExportDeviceFieldsFile(pFile);
+            device->ExportDeviceFieldsFile(pFile, loop);
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include "Lib/Controls/KovImageList.h"
 #include "Lib/Property/PathHelper.h"
 #include "Lib/Property/RecordLine.h"
+#include "Lib/Property/SharedTexts.h"
 #include "Site/BrelmFile.h"
 #include "Site/Loops.h"
 
@@ -16,8 +17,11 @@ namespace {
 // pText as a decimal number; 0 when it is none.
 int NumberOf(const QString &pText)
 {
+    int value = 0;
+    if (SharedTexts::ReadNumber(pText, value)) // the plain form that most values have
+        return value;
     bool ok = false;
-    const int value = pText.trimmed().toInt(&ok);
+    value = pText.trimmed().toInt(&ok);
     return ok ? value : 0;
 }
 
@@ -125,16 +129,18 @@ tLoopSubDevice *tLoopSubDeviceField::OwnerAsSubdevice() const
 tLoopFieldReference *tLoopSubDeviceField::CurrentPointer() const
 {
     const tLoopSubDevice *sub = OwnerAsSubdevice();
-    const tSubDeviceType ioType = sub ? sub->IOType() : sdt_Not_Fitted;
+    return CurrentPointer(sub ? sub->IOType() : sdt_Not_Fitted, EditorStyle());
+}
+
+tLoopFieldReference *tLoopSubDeviceField::CurrentPointer(tSubDeviceType pIOType, tFieldEditorStyle pStyle) const
+{
     switch (PointerType()) {
     case lf_Zone: return fZonePointer;
-    case lf_Input: {
-        const tFieldEditorStyle style = EditorStyle();
-        if (style == es_Isolation_Group || style == es_Fault_Group || (style == es_IO_Group && ioType == sdt_Input))
+    case lf_Input:
+        if (pStyle == es_Isolation_Group || pStyle == es_Fault_Group || (pStyle == es_IO_Group && pIOType == sdt_Input))
             return fInputGroupPointer;
         return nullptr;
-    }
-    case lf_Output: return ioType == sdt_Output ? fOutputGroupPointer : nullptr;
+    case lf_Output: return pIOType == sdt_Output ? fOutputGroupPointer : nullptr;
     default: return nullptr;
     }
 }
@@ -203,58 +209,51 @@ int tLoopSubDeviceField::NumberValue() const
     return NumberOf(Value());
 }
 
-int tLoopSubDeviceField::RecordValue(bool &pOutputFlag) const
+int tLoopSubDeviceField::RecordValue(const tLoopExport::tFieldFacts &pField, const tSubDeviceFacts &pSub,
+                                     tLoopExport &pLoop, bool &pOutputFlag) const
 {
     pOutputFlag = false;
-    const TDeviceField *descriptor = FieldDescriptor();
-    if (!descriptor)
-        return 0;
-    const QString text = Value().isEmpty() ? descriptor->DefaultValue() : Value();
-    const int number = NumberOf(text);
-    // The number of the target when there is one, else the number the value holds.
-    auto targetOr = [number](const tLoopFieldReference *pPointer, const tKovBaseProperty *pTarget) {
-        const int id = pTarget ? pPointer->TargetID() : -1;
-        return id >= 0 ? id : number;
+    const QString &stored = StoredValue();
+    const QString &text = stored.isEmpty() ? pField.DefaultValue : stored;
+    // The number of the target of the reference in force when it is pPointer and has one,
+    // else the number the value holds.
+    auto targetOr = [&](const tLoopFieldReference *pPointer) {
+        const tLoopFieldReference *current = CurrentPointer(pSub.IOType, pField.Style);
+        const int id = current == pPointer && pPointer->DestinationObject() ? pPointer->TargetID() : -1;
+        return id >= 0 ? id : NumberOf(text);
     };
-    const tLoopSubDevice *sub = OwnerAsSubdevice();
-    switch (descriptor->DeviceFieldEditorStyle()) {
-    case es_None: return NumberOf(descriptor->DefaultValue());
+    switch (pField.Style) {
+    case es_None: return pField.DefaultNumber;
     case es_Mask_Edit:
-    case es_Spin_Edit: return number;
+    case es_Spin_Edit: return NumberOf(text);
     case es_Drop_Down:
     case es_Drop_Down_List: {
-        const tKovEnumMap *entry = descriptor->MapList()->MapWithText(text);
-        return entry ? RowValue(entry, number) : number;
+        const tKovEnumMap *entry = pField.MapList->MapWithText(text);
+        return entry ? RowValue(entry, NumberOf(text)) : NumberOf(text);
     }
     case es_Image_List:
     case es_Drop_Down_Image_List: return 0;
-    case es_Zone: return targetOr(fZonePointer, Zone());
-    case es_IO_Group: {
-        const tSubDeviceType ioType = sub ? sub->IOType() : sdt_Not_Fitted;
-        if (ioType == sdt_Input)
-            return targetOr(fInputGroupPointer, InputGroup1());
-        if (ioType == sdt_Output) {
+    case es_Zone: return targetOr(fZonePointer);
+    case es_IO_Group:
+        if (pSub.IOType == sdt_Input)
+            return targetOr(fInputGroupPointer);
+        if (pSub.IOType == sdt_Output) {
             pOutputFlag = true;
-            return targetOr(fOutputGroupPointer, OutputGroup1());
+            return targetOr(fOutputGroupPointer);
         }
-        return number;
-    }
+        return NumberOf(text);
     case es_Isolation_Group:
-    case es_Fault_Group: return targetOr(fInputGroupPointer, InputGroup1());
-    case es_Link_Address: {
-        const tLoopDevice *device = sub ? sub->Device() : nullptr;
-        if (!device)
+    case es_Fault_Group: return targetOr(fInputGroupPointer);
+    case es_Link_Address:
+        if (!pSub.Device)
             return 0;
-        return sub->Position() == 0 ? device->ABusAddress() : device->LoopAddress();
-    }
-    case es_Link_Count: {
-        if (!sub)
+        return pSub.Position == 0 ? pLoop.ABusAddressOf(pSub.Device) : pSub.Device->LoopAddress();
+    case es_Link_Count:
+        if (!pSub.Sub)
             return 0;
-        const tLoopDevice *device = sub->Device();
-        if (sub->Position() == 0)
-            return device ? device->SubdevicesAllocatedToGroups() : 0;
-        return sub->Position() - 1;
-    }
+        if (pSub.Position == 0)
+            return pSub.Device ? pSub.Device->SubdevicesAllocatedToGroups() : 0;
+        return pSub.Position - 1;
     }
     return 0;
 }
@@ -262,35 +261,35 @@ int tLoopSubDeviceField::RecordValue(bool &pOutputFlag) const
 namespace {
 
 // Whether a group field holds its own output flag bit: its number then keeps the bit clear.
-bool HoldsOutputFlag(const TDeviceField *pDescriptor)
+bool HoldsOutputFlag(tFieldEditorStyle pStyle, int pLength)
 {
-    return pDescriptor->DeviceFieldEditorStyle() == es_IO_Group &&
-           pDescriptor->Length() > tLoopSubDeviceField::cOutputFlagOffset;
+    return pStyle == es_IO_Group && pLength > tLoopSubDeviceField::cOutputFlagOffset;
 }
 
 constexpr int cOutputFlagBit = 1 << tLoopSubDeviceField::cOutputFlagOffset;
 
 } // namespace
 
-void tLoopSubDeviceField::ExportTo(tFieldArray &pRecord) const
+void tLoopSubDeviceField::ExportTo(tFieldArray &pRecord, const tSubDeviceFacts &pSub, tLoopExport &pLoop) const
 {
     const TDeviceField *descriptor = FieldDescriptor();
     if (!descriptor)
         return;
+    const tLoopExport::tFieldFacts &field = pLoop.FactsOf(descriptor);
     bool outputFlag = false;
-    int value = RecordValue(outputFlag) & 0xFFFF;
-    if (HoldsOutputFlag(descriptor))
+    int value = RecordValue(field, pSub, pLoop, outputFlag) & 0xFFFF;
+    if (HoldsOutputFlag(field.Style, field.Length))
         value &= ~cOutputFlagBit;
-    pRecord.SetBits(descriptor->Location(), descriptor->Length(), value);
+    pRecord.SetBits(field.Location, field.Length, value);
     if (outputFlag)
-        pRecord.SetBit(descriptor->Location() + cOutputFlagOffset, true);
+        pRecord.SetBit(field.Location + cOutputFlagOffset, true);
 }
 
 int tLoopSubDeviceField::RecordBits(const tFieldArray &pRecord) const
 {
     const TDeviceField *descriptor = FieldDescriptor();
     int bits = pRecord.GetBits(descriptor->Location(), descriptor->Length()) & 0xFFFF;
-    if (HoldsOutputFlag(descriptor))
+    if (HoldsOutputFlag(descriptor->DeviceFieldEditorStyle(), descriptor->Length()))
         bits &= ~cOutputFlagBit;
     return bits;
 }
@@ -347,6 +346,25 @@ void tLoopSubDeviceField::ImportFrom(const tFieldArray &pRecord)
         break;
     default: SetValue(QString()); break;
     }
+}
+
+// ---------------------------------------------------------------------------------
+// tLoopExport (the loop's own facts and the A-Bus count: LoopDevices.cpp)
+
+const tLoopExport::tFieldFacts &tLoopExport::FactsOf(const TDeviceField *pDescriptor)
+{
+    auto found = fFacts.find(pDescriptor);
+    if (found == fFacts.end()) {
+        tFieldFacts facts;
+        facts.Style = pDescriptor->DeviceFieldEditorStyle();
+        facts.Location = pDescriptor->Location();
+        facts.Length = pDescriptor->Length();
+        facts.DefaultValue = pDescriptor->DefaultValue();
+        facts.DefaultNumber = NumberOf(facts.DefaultValue);
+        facts.MapList = pDescriptor->MapList();
+        found = fFacts.emplace(pDescriptor, std::move(facts)).first;
+    }
+    return found->second;
 }
 
 // ---------------------------------------------------------------------------------
@@ -648,9 +666,17 @@ bool tLoopSubDevice::AllocatedToGroup() const
 
 void tLoopSubDevice::ExportDeviceFieldsFile2(tFieldArray &pRecord) const
 {
+    const tLoopDevice *device = Device();
+    tLoopExport loop(device ? device->Devices() : nullptr);
+    ExportDeviceFieldsFile2(pRecord, device, loop);
+}
+
+void tLoopSubDevice::ExportDeviceFieldsFile2(tFieldArray &pRecord, const tLoopDevice *pDevice, tLoopExport &pLoop) const
+{
+    const tSubDeviceFacts facts{this, pDevice, Position(), IOType()};
     for (int i = 0; i < FieldCount(); ++i)
         if (const tLoopSubDeviceField *field = GetField(i))
-            field->ExportTo(pRecord);
+            field->ExportTo(pRecord, facts, pLoop);
 }
 
 void tLoopSubDevice::ImportDeviceFieldsFile(const tFieldArray &pRecord)

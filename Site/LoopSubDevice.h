@@ -12,10 +12,72 @@
 #include "Lib/Property/FieldArray.h"
 #include "Site/SiteMembers.h"
 
+#include <unordered_map>
+
 class tBrelmFile;
+class tKovEnumMapList;
 class tLoop;
 class tLoopDevice;
+class tLoopDevices;
 class tLoopSubDevice;
+class tProtocol;
+
+// What writing the lines of a loop's devices (names and parameter records) asks of the loop
+// and the definition document, found once for the loop rather than for every device and
+// field (each would walk up to its loop and node, and read its definition field's style,
+// place and default anew): the loop's facts, the facts of each definition field met, and
+// the devices' A-Bus addresses, counted on as the devices are written in the loop's order.
+class tLoopExport {
+public:
+    // What a record asks of a definition field.
+    struct tFieldFacts {
+        tFieldEditorStyle Style = es_None;
+        int Location = 0;
+        int Length = 0;
+        QString DefaultValue;
+        // The default as a number; 0 when it is none.
+        int DefaultNumber = 0;
+        const tKovEnumMapList *MapList = nullptr;
+    };
+
+    // pDevices: the loop's devices (nullptr, or outside a loop: Valid() is false).
+    explicit tLoopExport(const tLoopDevices *pDevices);
+
+    bool Valid() const { return fLoop != nullptr; }
+    const tLoop *Loop() const { return fLoop; }
+    // The loop's type is A-Bus; the A-Bus sub-devices' loop (never written).
+    bool ABus() const { return fABus; }
+    bool ABusSubdevices() const { return fABusSubdevices; }
+    int LoopAddress() const { return fLoopAddress; }
+    int SubLoopAddress() const { return fSubLoopAddress; }
+    const tProtocol *Protocol() const { return fProtocol; }
+
+    const tFieldFacts &FactsOf(const TDeviceField *pDescriptor);
+    // tLoopDevice::ABusAddress of a device of the loop; asked in the loop's order, each
+    // device is counted once.
+    int ABusAddressOf(const tLoopDevice *pDevice);
+
+private:
+    const tLoopDevices *fDevices = nullptr;
+    const tLoop *fLoop = nullptr;
+    bool fABus = false;
+    bool fABusSubdevices = false;
+    int fLoopAddress = 0;
+    int fSubLoopAddress = 0;
+    const tProtocol *fProtocol = nullptr;
+    std::unordered_map<const TDeviceField *, tFieldFacts> fFacts;
+    // The A-Bus address of device fNext, the devices before it counted.
+    int fNext = 0;
+    int fAddress = 1;
+};
+
+// What a field's record value asks of its sub-device and device, found once per sub-device.
+struct tSubDeviceFacts {
+    const tLoopSubDevice *Sub = nullptr;
+    const tLoopDevice *Device = nullptr;
+    int Position = 0;
+    tSubDeviceType IOType = sdt_Not_Fitted;
+};
 
 // A reference from a sub-device field to an object of one of the site's lists (zones, input
 // groups, output groups). The field's own value keeps the object's number, which is what
@@ -84,16 +146,20 @@ public:
 
     // The value as a decimal number; 0 when it is none.
     int NumberValue() const;
-    // The value that the record carries (before it is cut to the field's width), and the
-    // flag that marks an output group.
-    int RecordValue(bool &pOutputFlag) const;
-    // Writes the field into the record; reads it from one (see the sub-device).
-    void ExportTo(tFieldArray &pRecord) const;
+    // Writes the field (of pSub) into the record; reads it from one (see the sub-device).
+    void ExportTo(tFieldArray &pRecord, const tSubDeviceFacts &pSub, tLoopExport &pLoop) const;
     void ImportFrom(const tFieldArray &pRecord);
 
     bool ReferenceAllowsDeletion(QString &pReason) const override;
 
 private:
+    // The reference in force for a sub-device of that IO type and a definition field of that
+    // style.
+    tLoopFieldReference *CurrentPointer(tSubDeviceType pIOType, tFieldEditorStyle pStyle) const;
+    // The value that the record carries (before it is cut to the field's width), and the
+    // flag that marks an output group.
+    int RecordValue(const tLoopExport::tFieldFacts &pField, const tSubDeviceFacts &pSub, tLoopExport &pLoop,
+                    bool &pOutputFlag) const;
     // A reference is valid only while it is the one in force and refers to its target.
     void CheckPointerValid(tKovPointer *pSender, bool &pValid) const;
     // The value read from the record: its bits, without the output flag where the field is
@@ -203,6 +269,8 @@ public:
 
     // --- the parameter record
     void ExportDeviceFieldsFile2(tFieldArray &pRecord) const;
+    // The same for a sub-device of pDevice while pLoop's devices are written.
+    void ExportDeviceFieldsFile2(tFieldArray &pRecord, const tLoopDevice *pDevice, tLoopExport &pLoop) const;
     void ImportDeviceFieldsFile(const tFieldArray &pRecord);
 
     // --- overrides

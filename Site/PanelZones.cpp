@@ -34,9 +34,7 @@ void tBrelmPanelZoneFile::AddSpecialLines(QStringList &pFile) const
     const tBrelmNode *node = BrelmNode();
     if (!zones || !node)
         return;
-    for (int i = 0; i < zones->Count(); ++i)
-        if (const tBrelmGlobalObject *zone = zones->GetGlobalObject(i); zone->ValidOnPanel(node))
-            zone->ExportShareFile(pFile);
+    zones->ExportShareLines(node, pFile);
     const tSkelt4PgmCfg *cfg = PgmCfg();
     const tKovEnumMapList *systemZones = cfg ? cfg->SystemZones() : nullptr;
     for (int i = 0; systemZones && i < systemZones->ItemCount(); ++i)

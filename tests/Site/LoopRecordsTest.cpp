@@ -121,6 +121,37 @@ TEST_F(LoopRecords, NamesThatBreakTheLineAreWarnedOfOnExport)
     EXPECT_TRUE(set.contains(QStringLiteral("2,1,1,0,Hall, East"))) << "the format stays";
 }
 
+TEST_F(LoopRecords, TheABusNumbersOfAllocatedSubDevicesRunOnFromUnitToUnit)
+{
+    // Node 1's A-Bus loop 10: a unit like the one at address 1 joins at address 2, and
+    // inputs of both join a group.
+    LoadFixture();
+    Device(10, 2)->SetDevice(Device(10, 1)->Device());
+    tKovBaseProperty *group = site->InputObjectWithID(3);
+    ASSERT_NE(group, nullptr);
+    QStringList names;
+    for (const auto [address, position] : {std::pair{1, 1}, {1, 3}, {2, 1}}) {
+        tLoopSubDevice *sub = Device(10, address)->GetSubDevice(position);
+        ASSERT_NE(sub, nullptr) << address << "/" << position;
+        ASSERT_EQ(sub->IOType(), sdt_Input) << address << "/" << position;
+        sub->SetInputGroup(group);
+        // Numbered from 1 on the sub-loop, in the loop's order.
+        names.append(QStringLiteral("2,11,%1,0,").arg(names.size() + 1) + sub->ExpandedName());
+    }
+    ASSERT_EQ(Device(10, 2)->ABusAddress(), 3) << "the numbers of unit 1 come first";
+
+    const auto subLoopLines = [&](tBrelmRecord pRecord) {
+        QStringList set;
+        EXPECT_TRUE(site->ExportRecordSet(pRecord, Nodes()->NodeWithID(1), set, nullptr));
+        return set.filter(QRegularExpression(QStringLiteral("^%1,11,").arg(int(pRecord))));
+    };
+    EXPECT_EQ(subLoopLines(br_Names), names);
+    QStringList numbers;
+    for (const QString &line : subLoopLines(br_DeviceFields))
+        numbers.append(line.section(QLatin1Char(','), 2, 2));
+    EXPECT_EQ(numbers, (QStringList{"1", "2", "3"}));
+}
+
 } // namespace
 
 namespace {
