@@ -22,12 +22,13 @@ bool SharedPanels(const tBrelmGlobalArray &pList, const tInfiniteStringList &pDa
     QStringList fields;
     for (int i = 4; i < pData.Count(); ++i)
         fields.append(pData.Strings(i));
-    QString ranges = fields.join(QLatin1Char(','));
+    const QString ranges = fields.join(QLatin1Char(','));
     try {
+        qsizetype position = 0;
         int from = 0;
         int to = 0;
         QSet<const tBrelmNode *> taken(pNodes.cbegin(), pNodes.cend());
-        while (NextRangeInList(ranges, from, to))
+        while (NextRangeInList(ranges, position, from, to))
             for (int number = from; number <= to; ++number)
                 if (tBrelmNode *node = pList.SharePanelNode(number); node && !taken.contains(node)) {
                     taken.insert(node);

@@ -62,7 +62,20 @@ tNodePointerArray::tNodePointerArray(const QString &pPropertyName, const QString
 
 tNodePointer *tNodePointerArray::GetNodePointer(int i) const
 {
-    return dynamic_cast<tNodePointer *>(GetItem(i));
+    // The array makes its items of its own class only (and takes no other), so no check of
+    // the type is needed: the where-used sets are searched for every line of a share set.
+    return static_cast<tNodePointer *>(GetItem(i));
+}
+
+int tNodePointerArray::IndexOfNode(const tBrelmNode *pNode) const
+{
+    if (!pNode)
+        return -1;
+    const tKovBaseProperty *target = pNode;
+    for (int i = 0; i < Count(); ++i)
+        if (const tNodePointer *pointer = GetNodePointer(i); pointer && pointer->DestinationObject() == target)
+            return i;
+    return -1;
 }
 
 tBrelmNode *tNodePointerArray::GetNode(int i) const
@@ -82,12 +95,10 @@ int tNodePointerArray::Remove(tKovBaseProperty *pObject, tKovFileUndoAction pUnd
     auto *node = dynamic_cast<tBrelmNode *>(pObject);
     if (!node)
         return tKovObjectArray::Remove(pObject, pUndoAction);
-    for (int i = 0; i < Count(); ++i)
-        if (GetNode(i) == node) {
-            Delete(i, pUndoAction);
-            return i;
-        }
-    return -1;
+    const int index = IndexOfNode(node);
+    if (index >= 0)
+        Delete(index, pUndoAction);
+    return index;
 }
 
 // ---------------------------------------------------------------------------------
@@ -170,14 +181,16 @@ void tBrelmWhereUsedList::Append(tBrelmNode *pNode)
 
 void tBrelmWhereUsedList::RegisterNodes(const QList<tBrelmNode *> &pNodes)
 {
-    QSet<const tBrelmNode *> used;
+    // The targets of the references (a node is found by its address as a property).
+    QSet<const tKovBaseProperty *> used;
     int counted = -1;
     for (tBrelmNode *node : pNodes) {
         // Counted again should a handler of the last change have changed the set.
         if (counted != fWhereUsed2->Count()) {
             used.clear();
             for (int i = 0; i < fWhereUsed2->Count(); ++i)
-                used.insert(GetNode(i));
+                if (const tNodePointer *pointer = fWhereUsed2->GetNodePointer(i))
+                    used.insert(pointer->DestinationObject());
         }
         if (node && !used.contains(node)) {
             Append(node);
@@ -209,16 +222,9 @@ void tBrelmWhereUsedList::UnregisterAllNodes()
 
 bool tBrelmWhereUsedList::UsedByNode(const tBrelmNode *pNode) const
 {
-    if (!pNode)
-        return false;
-    // Asked for every object of a list each time a panel's set is written: the references'
-    // targets are compared as they are, without casting each to a node.
-    const tKovBaseProperty *target = pNode;
-    for (int i = 0; i < fWhereUsed2->Count(); ++i)
-        if (const tNodePointer *reference = fWhereUsed2->GetNodePointer(i);
-            reference && reference->DestinationObject() == target)
-            return true;
-    return false;
+    // Asked for every object of a list each time a panel's set is written or read: the
+    // references' targets are compared as they are, without casting each to a node.
+    return fWhereUsed2->IndexOfNode(pNode) >= 0;
 }
 
 bool tBrelmWhereUsedList::UsedByNode(int pAddress) const
@@ -295,10 +301,10 @@ void tBrelmWhereUsedList::RegisterPositions(const QString &pText)
     const tBrelmNodeList *nodes = NodeList();
     if (!nodes)
         return;
-    QString rest = pText;
+    qsizetype position = 0;
     int from = 0;
     int to = 0;
-    while (NextRangeInList(rest, from, to))
+    while (NextRangeInList(pText, position, from, to))
         for (int position = from; position <= std::min(to, nodes->NodeCount() - 1); ++position)
             RegisterNode(nodes->GetNode(position));
 }

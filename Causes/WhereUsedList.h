@@ -37,6 +37,8 @@ public:
     // nullptr when reference i has no target.
     tBrelmNode *GetNode(int i) const;
     void SetNode(int i, tBrelmNode *pNode);
+    // The index of the reference to pNode, -1 when there is none.
+    int IndexOfNode(const tBrelmNode *pNode) const;
 
     // For a node: deletes the reference to it (with pUndoAction) and returns its former
     // index, -1 when there is none; other objects as the compound removes them.

@@ -13,14 +13,17 @@ QString ERVXListError::Compose(const QString &pFixedText, const QString &pListTe
     return pFixedText + QStringLiteral(" \"") + pListText + QLatin1Char('"');
 }
 
-bool NextRangeInList(QString &pList, int &From, int &To)
+namespace {
+
+// The range of pList that starts at pStart; pStop becomes the position of the comma that
+// ends it, or the length of the text.
+bool ReadRange(const QString &pList, qsizetype pStart, qsizetype &pStop, int &From, int &To)
 {
     From = 0;
     To = 0;
-    const QString original = pList;
     bool dashSeen = false;
     bool digitSeen = false;
-    int i = 0;
+    qsizetype i = pStart;
     for (; i < pList.size(); ++i) {
         const QChar c = pList[i];
         if (c == QLatin1Char(' '))
@@ -40,16 +43,16 @@ bool NextRangeInList(QString &pList, int &From, int &To)
             continue;
         }
         if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            throw ERVXListError(QStringLiteral("Illegal character found in list"), original);
+            throw ERVXListError(QStringLiteral("Illegal character found in list"), pList.mid(pStart));
         int &number = dashSeen ? To : From;
         number = number * 10 + (c.unicode() - '0');
         if (number > tRVXList::MaxMember)
-            throw ERVXListError(QStringLiteral("Number above 9999 found in list"), original);
+            throw ERVXListError(QStringLiteral("Number above 9999 found in list"), pList.mid(pStart));
         if (!dashSeen)
             To = From;
         digitSeen = true;
     }
-    pList = i < pList.size() ? pList.mid(i + 1) : QString();
+    pStop = i;
     if (!digitSeen) {
         From = 0;
         To = 0;
@@ -60,11 +63,29 @@ bool NextRangeInList(QString &pList, int &From, int &To)
     return true;
 }
 
+} // namespace
+
+bool NextRangeInList(QString &pList, int &From, int &To)
+{
+    qsizetype stop = 0;
+    const bool read = ReadRange(pList, 0, stop, From, To);
+    pList = stop < pList.size() ? pList.mid(stop + 1) : QString();
+    return read;
+}
+
+bool NextRangeInList(const QString &pList, qsizetype &pPosition, int &From, int &To)
+{
+    qsizetype stop = 0;
+    const bool read = ReadRange(pList, pPosition, stop, From, To);
+    pPosition = stop < pList.size() ? stop + 1 : pList.size();
+    return read;
+}
+
 bool InRangeList(const QString &pList, int pValue)
 {
-    QString rest = pList;
+    qsizetype position = 0;
     int from = 0, to = 0;
-    while (NextRangeInList(rest, from, to)) {
+    while (NextRangeInList(pList, position, from, to)) {
         if (pValue < from)
             return false;
         if (pValue <= to)
@@ -93,10 +114,10 @@ tRVXList::tRVXList(const tRVXRange &pRange)
 tRVXList tRVXList::FromText(const QString &pText)
 {
     tRVXList list;
-    QString rest = pText;
+    qsizetype position = 0;
     int from = 0, to = 0;
     int previous = -1;
-    while (NextRangeInList(rest, from, to)) {
+    while (NextRangeInList(pText, position, from, to)) {
         if (from - 1 >= previous + 1)
             list.IncludeRange(tRVXRange(previous + 1, from - 1), false);
         list.IncludeRange(tRVXRange(from, to), true);

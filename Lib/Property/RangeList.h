@@ -28,6 +28,9 @@ private:
 // a missing number reads as 0 ("-4" is 0 to 4). Returns False when no range is left.
 // Raises ERVXListError on any other character and on a number above 9999.
 bool NextRangeInList(QString &pList, int &From, int &To);
+// The same, reading pList from pPosition on and moving pPosition past the range (past the
+// comma that ends it), without copying the rest of the text: a long text is read in one pass.
+bool NextRangeInList(const QString &pList, qsizetype &pPosition, int &From, int &To);
 
 // Whether pValue lies in one of the ranges of an ascending range text: the search stops
 // at the first range that starts above pValue.

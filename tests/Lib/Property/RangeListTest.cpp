@@ -116,6 +116,36 @@ TEST(RangeText, NextRangeConsumesOneRangeAtATime)
     EXPECT_EQ(to, 0);
 }
 
+// The reader that moves a position along the text reads what the consuming one reads, and
+// its error names the text that was left.
+TEST(RangeText, ReadingFromAPositionGivesTheRangesAndErrorsOfTheConsumingReader)
+{
+    for (const char *source : {"7, 3-9,,12-10", "-4,5-", " , 1 - 2 ,", "1,,", "", ",,", "1-2, 7x", "3,10000"}) {
+        SCOPED_TRACE(source);
+        auto readAll = [](auto pNext) {
+            std::vector<std::pair<int, int>> ranges;
+            QString error;
+            try {
+                int from = -1, to = -1;
+                while (pNext(from, to))
+                    ranges.emplace_back(from, to);
+            } catch (const ERVXListError &e) {
+                error = e.Message();
+            }
+            return std::make_pair(ranges, error);
+        };
+        QString consumed = QString::fromLatin1(source);
+        const QString text = QString::fromLatin1(source);
+        qsizetype position = 0;
+        const auto expected = readAll([&](int &pFrom, int &pTo) { return NextRangeInList(consumed, pFrom, pTo); });
+        const auto actual =
+            readAll([&](int &pFrom, int &pTo) { return NextRangeInList(text, position, pFrom, pTo); });
+        EXPECT_EQ(actual, expected);
+        if (expected.second.isEmpty())
+            EXPECT_EQ(position, text.size());
+    }
+}
+
 TEST(RangeText, InRangeListReadsTheTextAsAscending)
 {
     const struct {
