@@ -440,6 +440,10 @@ void tKovBaseProperty::ExecutePrepareUndoableAction(tKovBaseProperty *pChangedOb
 void tKovBaseProperty::ExecuteUndoableAction(tKovBaseProperty *pChangedObject, tKovFileUndoAction pUndoAction,
                                              const QString &pUndoString)
 {
+    // An object made during the capture that runs now goes whole with the record of its
+    // making: the changes in it and below it need none of their own.
+    if (fMadeInCapture)
+        return;
     // Nothing is recorded while the document loads. The flag is the root's, the same on
     // every step of the walk up: it is asked where the walk would end (a handler or the
     // root), not on every step, which made each record cost the square of the depth.

@@ -257,6 +257,7 @@ protected:
 private:
     friend class tKovPropertyList;
     friend class tKovCompoundProperty;
+    friend class tUndoCapture;
     // Members that few objects use, made on first use, so that an object of a large
     // document stays small; the events have a block of their own within.
     struct Hooks;
@@ -304,6 +305,9 @@ private:
     // (Compounds) a child is being made in place: its append is not recorded.
     bool fMakingChild : 1 = false;
     bool fIsCompound : 1 = false;
+    // Made during the undo capture that runs now (tUndoCapture): taking the capture back
+    // removes it whole, so nothing that changes in it or below it is recorded.
+    bool fMadeInCapture : 1 = false;
 };
 
 // Brackets the records of one change with the prepare and complete hooks. The completion

@@ -1,9 +1,12 @@
 #include "Lib/Property/UndoRedo.h"
 
+#include "Lib/Property/CompoundProperty.h"
 #include "Lib/Property/Finally.h"
+#include "Lib/Property/SharedTexts.h"
 #include "Platform/KovError.h"
 
 #include <algorithm>
+#include <utility>
 
 tUndoRedo::~tUndoRedo()
 {
@@ -331,6 +334,13 @@ void tUndoEditSteps::Change(tUndoRedo *pUndoRedo, const TObject *pTarget, const 
 // ---------------------------------------------------------------------------------
 // tUndoCapture
 
+namespace {
+
+// The innermost capture that runs now: only its objects are marked.
+thread_local tUndoCapture *tlInnermostCapture = nullptr;
+
+} // namespace
+
 tUndoCapture::tUndoCapture(tKovBaseProperty *pDocument) : fDocument(pDocument)
 {
     if (!pDocument)
@@ -340,8 +350,19 @@ tUndoCapture::tUndoCapture(tKovBaseProperty *pDocument) : fDocument(pDocument)
     fKept[2] = pDocument->OnUndoableAction();
     fKept[3] = pDocument->OnRedoableAction();
     fHistory.Attach(pDocument);
+    // A child's making is recorded on its owner with the child's index.
+    pDocument->SetOnUndoableAction(
+        [this, record = pDocument->OnUndoableAction()](tKovBaseProperty *o, tKovFileUndoAction a, const QString &s) {
+            record(o, a, s);
+            if (a == undoAdd || a == undoInsert2)
+                MarkMade(o, s);
+        });
     fHistory.SetGroupUndoActive(true);
     fGrouped = true;
+    fOuter = std::exchange(tlInnermostCapture, this);
+    if (fOuter)
+        fOuter->SetMarks(false);
+    fMarking = true;
 }
 
 tUndoCapture::~tUndoCapture()
@@ -360,12 +381,41 @@ void tUndoCapture::TakeBack()
     while (fHistory.CanUndo())
         fHistory.Undo();
     fHistory.Clear();
+    SetMarks(false);
+    fMade.clear();
     fHistory.SetGroupUndoActive(true);
     fGrouped = true;
 }
 
+void tUndoCapture::MarkMade(tKovBaseProperty *pOwner, const QString &pIndex)
+{
+    const tKovCompoundProperty *owner = pOwner ? pOwner->AsCompound() : nullptr;
+    int index = -1;
+    tKovBaseProperty *child = owner && SharedTexts::ReadNumber(pIndex, index) ? owner->Children()->GetItem(index) : nullptr;
+    if (!child || child->fMadeInCapture)
+        return;
+    child->fMadeInCapture = true;
+    fMade.emplace_back(child);
+}
+
+void tUndoCapture::SetMarks(bool pMarked)
+{
+    for (const TWeakRef<tKovBaseProperty> &made : fMade)
+        if (tKovBaseProperty *object = made.Get())
+            object->fMadeInCapture = pMarked;
+}
+
 void tUndoCapture::Release()
 {
+    if (fMarking) {
+        // Edits after the capture are recorded as every other.
+        SetMarks(false);
+        fMade.clear();
+        tlInnermostCapture = fOuter;
+        if (fOuter)
+            fOuter->SetMarks(true);
+        fMarking = false;
+    }
     if (fGrouped)
         fHistory.SetGroupUndoActive(false);
     fGrouped = false;

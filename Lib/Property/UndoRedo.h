@@ -221,6 +221,10 @@ private:
 // step (the document's undo manager sees none of them), so that they can be taken back at
 // once: a reader that finds its input unsound leaves the document as it found it. The
 // document's undo hooks are its own again when the capture ends.
+// An object made during the capture goes whole when its making is taken back, so what
+// changes inside it is not recorded (a read makes many objects and fills each in). The
+// objects are marked so only while their capture is the innermost one: a capture started
+// within it records what it changes in them.
 class tUndoCapture {
 public:
     explicit tUndoCapture(tKovBaseProperty *pDocument);
@@ -233,9 +237,17 @@ public:
 
 private:
     void Release();
+    // The child of pOwner at pIndex has just been made (its making recorded): it is marked.
+    void MarkMade(tKovBaseProperty *pOwner, const QString &pIndex);
+    // Sets or clears the mark of every object made during the capture that is still there.
+    void SetMarks(bool pMarked);
 
     TWeakRef<tKovBaseProperty> fDocument;
     tKovOnUndoableAction fKept[4];
     tUndoRedo fHistory;
     bool fGrouped = false;
+    // Marking: the capture started before this one, and the objects made during this one.
+    bool fMarking = false;
+    tUndoCapture *fOuter = nullptr;
+    std::vector<TWeakRef<tKovBaseProperty>> fMade;
 };

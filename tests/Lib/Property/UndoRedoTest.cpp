@@ -309,4 +309,57 @@ TEST_F(UndoManager, TheChangesOfOneEditAreOneStep)
     ExpectNothingOpen();
 }
 
+// A capture takes back what it made and changed, also the changes inside what it made (which
+// it does not record), and leaves no mark behind: once it ends, an edit of an object it made
+// is recorded in the document's history as any other.
+TEST_F(UndoManager, ACaptureTakesBackWhatItMadeAndLeavesItsObjectsRecordedAfterwards)
+{
+    a->SetValue(QStringLiteral("before"));
+    const int steps = undo.UndoCountStack().Count();
+    auto entry = [this](int i) { return dynamic_cast<tTestEntry *>(doc->Entries->GetItem(i)); };
+    {
+        tUndoCapture capture(doc.get());
+        doc->Entries->SetMax(1);
+        entry(0)->Value->SetValue(QStringLiteral("inside"));
+        entry(1)->Value->SetValue(QStringLiteral("inside"));
+        doc->Entries->SetMax(0);
+        a->SetValue(QStringLiteral("changed"));
+        capture.TakeBack();
+        EXPECT_EQ(doc->Entries->Count(), 0);
+        EXPECT_EQ(a->Value(), QStringLiteral("before"));
+
+        doc->Entries->SetMax(0);
+        entry(0)->Value->SetValue(QStringLiteral("kept"));
+    }
+    EXPECT_EQ(undo.UndoCountStack().Count(), steps) << "the capture's changes stay out of the history";
+    ASSERT_EQ(doc->Entries->Count(), 1);
+    entry(0)->Value->SetValue(QStringLiteral("edited"));
+    ASSERT_EQ(undo.UndoCountStack().Count(), steps + 1);
+    undo.Undo();
+    EXPECT_EQ(entry(0)->Value->Value(), QStringLiteral("kept"));
+    ExpectNothingOpen();
+}
+
+// A capture started within another records what it changes in the objects the outer one
+// made, so taking the inner one back restores them; the outer one still takes back whole.
+TEST_F(UndoManager, ACaptureWithinAnotherTakesBackItsChangesInWhatTheOuterMade)
+{
+    auto entry = [this](int i) { return dynamic_cast<tTestEntry *>(doc->Entries->GetItem(i)); };
+    tUndoCapture outer(doc.get());
+    doc->Entries->SetMax(0);
+    entry(0)->Value->SetValue(QStringLiteral("outer"));
+    {
+        tUndoCapture inner(doc.get());
+        entry(0)->Value->SetValue(QStringLiteral("inner"));
+        doc->Entries->SetMax(1);
+        entry(1)->Value->SetValue(QStringLiteral("inner"));
+        inner.TakeBack();
+    }
+    ASSERT_EQ(doc->Entries->Count(), 1);
+    EXPECT_EQ(entry(0)->Value->Value(), QStringLiteral("outer"));
+    entry(0)->Value->SetValue(QStringLiteral("outer again"));
+    outer.TakeBack();
+    EXPECT_EQ(doc->Entries->Count(), 0);
+}
+
 } // namespace
