@@ -524,6 +524,26 @@ void tCETreeProperty::ClearTreeNodeReferences()
         child->ClearTreeNodeReferences();
 }
 
+void tCETreeProperty::ZeroChildTreeNodes()
+{
+    // The children's view nodes are under this node's (the top's are the view's top-level
+    // ones): they leave the view in one step and go with their branches. A view follows
+    // each node it loses on its own, which made emptying a large tree slow.
+    QTreeWidgetItem *parent = fTreeNode1;
+    if (!parent && Kind() == ck_Top)
+        if (QTreeWidget *view = TreeView())
+            parent = view->invisibleRootItem();
+    if (!parent) {
+        for (tCETreeProperty *child : TreeChildren())
+            child->ZeroTreeNodes();
+        return;
+    }
+    const QList<QTreeWidgetItem *> branches = parent->takeChildren();
+    for (tCETreeProperty *child : TreeChildren())
+        child->ClearTreeNodeReferences();
+    qDeleteAll(branches);
+}
+
 void tCETreeProperty::ZeroTreeNodes()
 {
     for (tCETreeProperty *child : TreeChildren())
@@ -642,10 +662,9 @@ tKovBaseProperty *tCETreeProperty::CreateChild(const QString &pPropertyText, con
 
 void tCETreeProperty::Clear()
 {
-    for (tCETreeProperty *child : TreeChildren()) {
-        child->ZeroTreeNodes();
+    ZeroChildTreeNodes();
+    for (tCETreeProperty *child : TreeChildren())
         Children()->Delete(Children()->IndexOf(child), undoDelete2);
-    }
     tKovCompoundProperty::Clear();
 }
 

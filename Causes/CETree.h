@@ -221,6 +221,8 @@ public:
     void BuildTree();
     // Forgets (and frees) the view nodes of the subtree.
     void ZeroTreeNodes();
+    // The same for the children's subtrees.
+    void ZeroChildTreeNodes();
     void ClearTreeNodeReferences();
     // The view node shows the node's picture (and the selected form while selected).
     void SetImages();

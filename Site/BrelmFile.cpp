@@ -15,6 +15,7 @@
 #include "Lib/Property/UndoRedo.h"
 
 #include <QHash>
+#include <QScopedValueRollback>
 #include <optional>
 
 namespace {
@@ -232,7 +233,7 @@ void tBrelmFile::OnAddNodeFull(tBrelmNode *pNode)
 
 void tBrelmFile::UnregisterNode(tBrelmNode *pNode)
 {
-    if (Destroying())
+    if (Destroying() || fClearingWhole)
         return;
     for (tSiteMemberSlot slot : cUnregisterOrder)
         if (tBrelmSiteMember *member = fMembers[slot])
@@ -654,7 +655,10 @@ int tPendingErrorFrames::Add(TFrameErrorList *pFrame)
 void tBrelmFile::Clear()
 {
     InBulk([this] {
-        tKovFileProperty::Clear();
+        {
+            const QScopedValueRollback<bool> whole(fClearingWhole, true);
+            tKovFileProperty::Clear();
+        }
         fNodeList->SetMax(0);
         fLogo->SetValue(QStringLiteral("Images\\Logo.gif"));
     });

@@ -340,6 +340,9 @@ private:
     tPendingErrorFrames fPendingErrorFrames;
     int fHighlightedErrors = 0;
     int fBulkChange = 0;
+    // The whole site is being cleared: the site-wide lists empty themselves after the node
+    // list, so a node that goes need not leave each of their objects first.
+    bool fClearingWhole = false;
     // Runs pWork as a bulk change; the site's editors are refreshed once after it.
     void InBulk(const std::function<void()> &pWork);
 

@@ -92,9 +92,14 @@ int tKovBasePropertyList::IndexOf(const tKovBaseProperty *pItem) const
 
 void tKovBasePropertyList::Remove(const tKovBaseProperty *pItem)
 {
-    const int i = IndexOf(pItem);
-    if (i >= 0)
-        fItems.erase(fItems.begin() + i);
+    // An item is held once. The search starts at the end: what goes first is mostly what
+    // came last (a block is freed last child first, a watcher list is emptied from its end),
+    // so that emptying a long list stays linear.
+    for (auto it = fItems.end(); it != fItems.begin();)
+        if (*--it == pItem) {
+            fItems.erase(it);
+            return;
+        }
 }
 
 QString KovDemangledName(const char *pMangled)
@@ -444,12 +449,13 @@ void tKovBaseProperty::ExecuteUndoableAction(tKovBaseProperty *pChangedObject, t
     // making: the changes in it and below it need none of their own.
     if (fMadeInCapture)
         return;
-    // Nothing is recorded while the document loads. The flag is the root's, the same on
-    // every step of the walk up: it is asked where the walk would end (a handler or the
-    // root), not on every step, which made each record cost the square of the depth.
+    // Nothing is recorded while the document loads or throws its history away. The flags
+    // are the root's, the same on every step of the walk up: they are asked where the walk
+    // would end (a handler or the root), not on every step, which made each record cost the
+    // square of the depth.
     Hooks *hooks = HooksIfAny();
     const bool handled = hooks && hooks->OnUndoableAction;
-    if ((handled || !fOwner) && LoadingFromFile())
+    if ((handled || !fOwner) && KeepsNoHistory())
         return;
     if (handled)
         hooks->OnUndoableAction(pChangedObject, pUndoAction, pUndoString);
@@ -499,10 +505,13 @@ bool tKovBaseProperty::PasteFromClipboard(const QStringList &pClipboard, int &pL
 
 void tKovBaseProperty::RemoveInterest()
 {
-    Swallowing([this] {
-        if (tKovFileProperty *file = OwnerFile())
-            file->UnRegisterAfterLoadEntry(this);
-    });
+    // Every object that goes asks; mostly no document waits for any entry, and then the
+    // walk up to the document is spared.
+    if (tKovFileProperty::AfterLoadEntriesWaiting())
+        Swallowing([this] {
+            if (tKovFileProperty *file = OwnerFile())
+                file->UnRegisterAfterLoadEntry(this);
+        });
     if (fExtras) {
         for (int i = fExtras->InterestedParties.Count() - 1; i >= 0; --i) {
             tKovBaseProperty *watcher = fExtras->InterestedParties.GetItem(i);
@@ -720,6 +729,22 @@ bool tKovBaseProperty::LoadingFromTemplate() const
 void tKovBaseProperty::SetLoadingFromTemplate(bool pLoading)
 {
     Root()->fLoadingFromTemplate = pLoading;
+}
+
+bool tKovBaseProperty::DiscardingHistory() const
+{
+    return Root()->fDiscardingHistory;
+}
+
+void tKovBaseProperty::SetDiscardingHistory(bool pDiscarding)
+{
+    Root()->fDiscardingHistory = pDiscarding;
+}
+
+bool tKovBaseProperty::KeepsNoHistory() const
+{
+    const tKovBaseProperty *root = Root();
+    return root->fLoadingFromFile || root->fDiscardingHistory;
 }
 
 void tKovBaseProperty::DoAfterLoad()

@@ -234,6 +234,10 @@ public:
     void SetLoadingFromFile(bool pLoading);
     bool LoadingFromTemplate() const;
     void SetLoadingFromTemplate(bool pLoading);
+    // True while the document is read or its history is being thrown away (New clears it
+    // and empties the history after): nothing is recorded for an undo, and what a list
+    // takes out is freed at once instead of being kept for one.
+    bool KeepsNoHistory() const;
     void DoAfterLoad();
     QString TranslateValue(const QString &Value) const;
     void DoLoadLine(int pLine, int pLineCount);
@@ -246,6 +250,10 @@ public:
 protected:
     // A document without a name takes the one its file gives.
     void SetPropertyNameInternal(const QString &pName);
+    // (Documents) What the document now takes out is never undone: see KeepsNoHistory. The
+    // flag is the root's, as the loading flag is.
+    bool DiscardingHistory() const;
+    void SetDiscardingHistory(bool pDiscarding);
     // Writes the value field without undo, notification or dirtying.
     void SetValueSilently(const QString &pValue) { fValue = pValue; }
     const QString &StoredValue() const { return fValue; }
@@ -308,6 +316,8 @@ private:
     // Made during the undo capture that runs now (tUndoCapture): taking the capture back
     // removes it whole, so nothing that changes in it or below it is recorded.
     bool fMadeInCapture : 1 = false;
+    // (Roots) The history is being thrown away: see KeepsNoHistory.
+    bool fDiscardingHistory : 1 = false;
 };
 
 // Brackets the records of one change with the prepare and complete hooks. The completion

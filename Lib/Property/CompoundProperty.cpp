@@ -232,8 +232,9 @@ void tKovPropertyList::Delete(int Index, tKovFileUndoAction pUndoAction)
 {
     if (Index < 0 || Index >= Count())
         return;
-    if (fOwner && fOwner->LoadingFromFile()) {
-        // Nothing of a read is undone, so what it drops is not kept.
+    if (fOwner && fOwner->KeepsNoHistory()) {
+        // Nothing of a read (or of a clear whose history is thrown away) is undone, so
+        // what it drops is not kept.
         FreeTaken(TakeAt(Index));
         return;
     }
@@ -360,7 +361,7 @@ void tKovPropertyList::UnSort(int pCount)
 
 void tKovPropertyList::Clear()
 {
-    if (!fOwner || fOwner->LoadingFromFile()) {
+    if (!fOwner || fOwner->KeepsNoHistory()) {
         FreeAll();
         return;
     }

@@ -86,7 +86,7 @@ tKovFileProperty::~tKovFileProperty()
     RemoveMenus();
     // The children still ask for their document while they go.
     fAfterLoadList.clear();
-    fAfterLoadPlaces.clear();
+    ForgetAfterLoadPlaces();
     Children()->FreeAll();
 }
 
@@ -152,7 +152,14 @@ void tKovFileProperty::CheckErrors(int &pErrorCount, int &pWarningCount, int &pH
 void tKovFileProperty::RegisterAfterLoadEntry(tKovBaseProperty *pObject)
 {
     fAfterLoadPlaces.emplace(pObject, fAfterLoadList.size());
+    ++sAfterLoadPlaces;
     fAfterLoadList.push_back(pObject);
+}
+
+void tKovFileProperty::ForgetAfterLoadPlaces()
+{
+    sAfterLoadPlaces -= fAfterLoadPlaces.size();
+    fAfterLoadPlaces.clear();
 }
 
 void tKovFileProperty::UnRegisterAfterLoadEntry(tKovBaseProperty *pObject)
@@ -161,8 +168,10 @@ void tKovFileProperty::UnRegisterAfterLoadEntry(tKovBaseProperty *pObject)
     if (fAfterLoadPlaces.empty())
         return;
     const auto [first, last] = fAfterLoadPlaces.equal_range(pObject);
-    for (auto place = first; place != last; ++place)
+    for (auto place = first; place != last; ++place) {
         fAfterLoadList[place->second] = nullptr;
+        --sAfterLoadPlaces;
+    }
     fAfterLoadPlaces.erase(first, last);
 }
 
@@ -179,10 +188,12 @@ void tKovFileProperty::KeepChangedAfterRead(tKovBaseProperty *pObject)
 void tKovFileProperty::SetAfterLoadEntries(std::vector<tKovBaseProperty *> pEntries)
 {
     fAfterLoadList = std::move(pEntries);
-    fAfterLoadPlaces.clear();
+    ForgetAfterLoadPlaces();
     for (size_t i = 0; i < fAfterLoadList.size(); ++i)
-        if (fAfterLoadList[i])
+        if (fAfterLoadList[i]) {
             fAfterLoadPlaces.emplace(fAfterLoadList[i], i);
+            ++sAfterLoadPlaces;
+        }
 }
 
 void tKovFileProperty::RaiseChangedByRead()
@@ -200,14 +211,14 @@ void tKovFileProperty::ExecuteAfterLoadActions()
     while (!fAfterLoadList.empty()) {
         std::vector<tKovBaseProperty *> pending;
         pending.swap(fAfterLoadList);
-        fAfterLoadPlaces.clear();
+        ForgetAfterLoadPlaces();
         for (size_t i = 0; i < pending.size(); ++i) {
             tKovBaseProperty *entry = pending[i];
             if (entry)
                 entry->DoAfterLoad();
         }
     }
-    fAfterLoadPlaces.clear();
+    ForgetAfterLoadPlaces();
 }
 
 // ---------------------------------------------------------------------------------
@@ -386,7 +397,14 @@ bool tKovFileProperty::NewInternal()
         return false;
     if (fOnNew)
         fOnNew(this);
-    Clear();
+    {
+        // The history is emptied below, so nothing of the clear is kept for an undo: what
+        // it takes out is freed at once (a site's parts taken apart and parked one by one,
+        // then freed, cost several times the freeing alone).
+        const bool wasDiscarding = DiscardingHistory();
+        SetDiscardingHistory(true);
+        KovWithFinish([this] { Clear(); }, [&] { SetDiscardingHistory(wasDiscarding); });
+    }
     fFileName.clear();
     fIsTemplate = false;
     Children()->ClearUndoList(true);

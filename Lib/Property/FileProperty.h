@@ -87,6 +87,9 @@ public:
     // --- after-load work
     void RegisterAfterLoadEntry(tKovBaseProperty *pObject);
     void UnRegisterAfterLoadEntry(tKovBaseProperty *pObject);
+    // Whether any document of the process has an entry waiting (most of the time none does,
+    // and an object that goes need not look for its document).
+    static bool AfterLoadEntriesWaiting() { return sAfterLoadPlaces > 0; }
     void ExecuteAfterLoadActions();
     // An object that the read brought into the form it now has (an older document's
     // content, which the document would now write otherwise) stays changed when the read
@@ -290,6 +293,9 @@ private:
     // each object stands in it, so that taking one off costs no search.
     std::vector<tKovBaseProperty *> fAfterLoadList;
     std::unordered_multimap<const tKovBaseProperty *, size_t> fAfterLoadPlaces;
+    // The places of every document together.
+    static inline size_t sAfterLoadPlaces = 0;
+    void ForgetAfterLoadPlaces();
     std::vector<TWeakRef<tKovBaseProperty>> fChangedByRead;
     // The read is over: what it brought into the form it now has is marked changed.
     void RaiseChangedByRead();

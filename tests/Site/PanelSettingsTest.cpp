@@ -37,6 +37,9 @@ protected:
         return Entries(errors);
     }
 
+    // The set carries the site's time to the second: two exports compared stand at one time.
+    void StopClock() { site->SetClock([] { return QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)); }); }
+
     QStringList Exported(int pAddress = 3, tErrorList *pErrors = nullptr)
     {
         QStringList lines;
@@ -225,6 +228,7 @@ TEST_F(PanelSettings, ASetStartsFromTheDefaults)
 
 TEST_F(PanelSettings, AnotherPanelsSetChangesNothing)
 {
+    StopClock();
     const QStringList before = Exported();
     const QStringList lines{"80,BEGIN,5", "80,15,30", "80,END,5", "80,BEGIN,3"};
     tErrorList errors;
@@ -239,6 +243,7 @@ TEST_F(PanelSettings, AnotherPanelsSetChangesNothing)
 // the lines or the next set cuts short changes nothing.
 TEST_F(PanelSettings, ASetWithoutClosingLineChangesNothing)
 {
+    StopClock();
     const QStringList before = Exported();
     for (const QStringList &lines : {QStringList{"80,BEGIN,3", "80,15,30", "80,3,\"Halfway\""},
                                      QStringList{"80,BEGIN,3", "80,15,30", "80,BEGIN,3", "80,3,\"Halfway\""}}) {

@@ -1,5 +1,9 @@
 // The site document: its blocks in their order, one node after New, the fixture site read
 // and written back byte for byte, and templates.
+#include "Causes/GlobalObject.h"
+#include "Causes/WhereUsedList.h"
+#include "Site/LoopDevices.h"
+#include "Site/Loops.h"
 #include "common/SiteFixture.h"
 #include "common/TestSupport.h"
 
@@ -39,6 +43,52 @@ TEST_F(SiteDocument, NewAfterEditsStartsAgainWithOneNode)
     ASSERT_EQ(Nodes()->NodeCount(), 1);
     EXPECT_EQ(Nodes()->GetNode(0)->ID(), 1);
     EXPECT_EQ(site->Client()->Name()->Value(), QString());
+}
+
+// New frees what it clears at once and empties the history: no step before it can be
+// undone or redone, each site-wide object left knows only the node there is, and a site read
+// after it is whole.
+TEST_F(SiteDocument, NewCannotBeUndoneAndLeavesNoTraceOfTheSiteBefore)
+{
+    LoadFixture();
+    tLoopDevice *detector = Nodes()->NodeWithID(1)->LoopList()->LoopAtAddress(1)->LoopDevices()->LoopDevice(0);
+    ASSERT_NE(detector, nullptr);
+    {
+        const tUndoGroup step(&undo);
+        detector->SetName(QStringLiteral("Renamed"));
+    }
+    {
+        // A node taken out for an undo is parked; New frees it with the rest.
+        const tUndoGroup step(&undo);
+        Nodes()->Delete(Nodes()->NodeCount() - 1, undoDelete2);
+    }
+    undo.Undo(); // the node back, its deletion waiting for a redo
+    ASSERT_TRUE(undo.CanUndo());
+    ASSERT_TRUE(undo.CanRedo());
+    site->SetFileName(QString()); // nothing to save the changes into
+
+    ASSERT_TRUE(site->New());
+    EXPECT_FALSE(undo.CanUndo());
+    EXPECT_FALSE(undo.CanRedo());
+    EXPECT_EQ(undo.Undo(), -1);
+    EXPECT_EQ(undo.Redo(), -1);
+    ASSERT_EQ(Nodes()->NodeCount(), 1);
+    const tBrelmNode *node = Nodes()->GetNode(0);
+    for (int slot = 0; slot < sm_Count; ++slot) {
+        const auto *list = dynamic_cast<const tBrelmGlobalArray *>(site->Member(tSiteMemberSlot(slot)));
+        for (int i = 0; list && i < list->Count(); ++i) {
+            const tBrelmWhereUsedList *used = list->GetGlobalObject(i)->NodesWhereUsed();
+            for (int n = 0; n <= used->Max(); ++n)
+                EXPECT_EQ(used->GetNode(n), node) << list->PropertyName().toStdString() << " " << i;
+        }
+    }
+
+    LoadFixture();
+    const QString saved = folder.filePath(QStringLiteral("Saved.brelm"));
+    bool ok = true;
+    site->WriteFile(nullptr, ok, saved);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(SiteFixture::FileBytes(saved), SiteFixture::FileBytes(SiteFixture::FixtureSiteFile()));
 }
 
 TEST_F(SiteDocument, FixtureSiteReadsAndWritesBackByteForByte)
