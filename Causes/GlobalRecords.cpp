@@ -64,8 +64,10 @@ public:
             return;
         const tBrelmNodeList *nodes = site->NodeList();
         fTexts.resize(size_t(std::max(nodes->NodeCount(), 0)));
+        fNodes.resize(fTexts.size());
         for (int i = 0; i < nodes->NodeCount(); ++i)
             if (const tBrelmNode *node = nodes->GetNode(i)) {
+                fNodes[size_t(i)] = node;
                 fPositions.emplace(static_cast<const tKovBaseProperty *>(node), i);
                 fTexts[size_t(i)] = pList.SharePanelText(node);
             }
@@ -75,15 +77,18 @@ public:
     // Without a site there is no share line to write.
     bool Known() const { return fKnown; }
     int Count() const { return int(fTexts.size()); }
-    // -1 for what is no node of the list.
-    int PositionOf(const tKovBaseProperty *pTarget) const
+    // -1 for what is no node of the list; pLikely: where it is most likely.
+    int PositionOf(const tKovBaseProperty *pTarget, int pLikely) const
     {
+        if (pLikely >= 0 && pLikely < Count() && fNodes[size_t(pLikely)] == pTarget)
+            return pLikely;
         const auto found = fPositions.find(pTarget);
         return found == fPositions.end() ? -1 : found->second;
     }
     const QString &Text(int pPosition) const { return fTexts[size_t(pPosition)]; }
 
 private:
+    std::vector<const tKovBaseProperty *> fNodes;
     std::unordered_map<const tKovBaseProperty *, int> fPositions;
     std::vector<QString> fTexts;
     bool fKnown = false;
@@ -97,7 +102,8 @@ void MarkPanels(const tBrelmGlobalObject &pObject, const tSharePanelTable &pPane
     const tNodePointerArray *references = pObject.NodesWhereUsed()->WhereUsed();
     for (int i = 0; i < references->Count(); ++i)
         if (const tNodePointer *reference = references->GetNodePointer(i))
-            if (const int position = pPanels.PositionOf(reference->DestinationObject()); position >= 0)
+            // References are mostly made in node-list order.
+            if (const int position = pPanels.PositionOf(reference->DestinationObject(), i); position >= 0)
                 pUsed[size_t(position)] = 1;
 }
 
@@ -238,7 +244,7 @@ void tBrelmGlobalArray::ExportShareLines(const tBrelmNode *pPanel, QStringList &
     const tSharePanelTable panels(*this);
     if (!panels.Known())
         return;
-    const int panel = panels.PositionOf(pPanel);
+    const int panel = panels.PositionOf(pPanel, -1);
     std::vector<char> used;
     for (int i = 0; i < Count(); ++i) {
         const tBrelmGlobalObject *object = GetGlobalObject(i);

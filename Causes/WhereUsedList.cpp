@@ -1,6 +1,7 @@
 #include "Causes/WhereUsedList.h"
 
 #include "Causes/GlobalObject.h"
+#include "Definitions/DefinitionValues.h"
 #include "Lib/Property/RangeList.h"
 #include "Lib/Property/UndoRedo.h"
 #include "Site/BrelmFile.h"
@@ -223,7 +224,13 @@ void tBrelmWhereUsedList::UnregisterAllNodes()
 bool tBrelmWhereUsedList::UsedByNode(const tBrelmNode *pNode) const
 {
     // Asked for every object of a list each time a panel's set is written or read: the
-    // references' targets are compared as they are, without casting each to a node.
+    // references' targets are compared as they are, without casting each to a node, and the
+    // reference at the node's own place in the node list first (references are mostly made
+    // in its order).
+    if (const int place = pNode ? EntryPosition(pNode, -1) : -1; place >= 0 && place < fWhereUsed2->Count())
+        if (const tNodePointer *reference = fWhereUsed2->GetNodePointer(place);
+            reference && reference->DestinationObject() == static_cast<const tKovBaseProperty *>(pNode))
+            return true;
     return fWhereUsed2->IndexOfNode(pNode) >= 0;
 }
 

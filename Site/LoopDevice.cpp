@@ -610,7 +610,7 @@ void tLoopDevice::ExportNamesFile(QStringList &pFile, tErrorList *pErrors, tLoop
     if (IOTypeOf(DeviceIn(pLoop.Protocol())) == sdt_Not_Fitted)
         return;
     auto write = [&](int pLoopField, int pAddress, int pPosition, const tLoopSubDevice *pSub) {
-        const QString name = pSub ? pSub->ExpandedName() : QString();
+        const QString name = pSub ? pSub->ExpandedName(this) : QString();
         pFile.append((tNumberFields(br_Names) << pLoopField << pAddress << pPosition).Then(name));
         if (pErrors && !FitsNamesRecord(name))
             pErrors->Add(es_Warning, int(pFile.size()) - 1, 4,

@@ -67,7 +67,9 @@ tLoopSubDeviceField::tLoopSubDeviceField(const QString &pPropertyName, const QSt
 
 tLoopFieldPointerTypeEnum tLoopSubDeviceField::PointerType() const
 {
-    return EnumOr(fPointerType, lf_None);
+    // As EnumOr (every record asks each reference field).
+    const int value = fPointerType->StrToInt(fPointerType->Value());
+    return value >= 0 && value < fPointerType->Table().Count() ? static_cast<tLoopFieldPointerTypeEnum>(value) : lf_None;
 }
 
 void tLoopSubDeviceField::SetFieldDescriptor(TDeviceField *pDescriptor)
@@ -480,6 +482,11 @@ void tLoopSubDevice::SetIOType(tSubDeviceType pType)
 
 QString tLoopSubDevice::ExpandText(const QString &pText) const
 {
+    return ExpandText(pText, Device());
+}
+
+QString tLoopSubDevice::ExpandText(const QString &pText, const tLoopDevice *pDevice) const
+{
     QString text = pText;
     const int open = int(text.indexOf(QLatin1Char('[')));
     const int close = int(text.indexOf(QLatin1Char(']')));
@@ -496,17 +503,21 @@ QString tLoopSubDevice::ExpandText(const QString &pText) const
         return text;
     const QString position = QString::number(Position());
     text = ExpandPlaceholder(text, 's', position);
-    if (const tLoopDevice *device = Device())
-        text = device->GetExpandedName(text);
+    if (pDevice)
+        text = pDevice->GetExpandedName(text);
     return text;
 }
 
 QString tLoopSubDevice::ExpandedName() const
 {
-    if (!Name().isEmpty())
-        return ExpandText(Name());
-    const tLoopDevice *device = Device();
-    return device ? ExpandText(device->Name()) : QString();
+    return ExpandedName(Device());
+}
+
+QString tLoopSubDevice::ExpandedName(const tLoopDevice *pDevice) const
+{
+    if (const QString name = Name(); !name.isEmpty())
+        return ExpandText(name, pDevice);
+    return pDevice ? ExpandText(pDevice->Name(), pDevice) : QString();
 }
 
 QString tLoopSubDevice::ExpandedShortText() const

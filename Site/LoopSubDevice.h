@@ -233,6 +233,8 @@ public:
     QString ExpandText(const QString &pText) const;
     // The name, else the device's name, expanded.
     QString ExpandedName() const;
+    // The same when the sub-device's device is known (pDevice).
+    QString ExpandedName(const tLoopDevice *pDevice) const;
     QString ExpandedShortText() const;
 
     // --- pictures
@@ -281,6 +283,9 @@ public:
     TFrameErrorList *FamilyErrorFrame(tBrelmFile *pSite) const override;
 
 private:
+    // ExpandText for the sub-device of pDevice.
+    QString ExpandText(const QString &pText, const tLoopDevice *pDevice) const;
+
     tKovTextProperty *fName = nullptr;
     tKovTextProperty *fPagerText = nullptr;
     tKovTextProperty *fShortText = nullptr;
