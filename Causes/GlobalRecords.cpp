@@ -94,17 +94,29 @@ private:
     bool fKnown = false;
 };
 
+// The target of each of pReferences in order (nullptr where there is none), read in one pass
+// without calls between the reads, so that they overlap.
+void ReadTargets(const tNodePointerArray &pReferences, std::vector<const tKovBaseProperty *> &pTargets)
+{
+    const int count = std::max(pReferences.Count(), 0);
+    pTargets.resize(size_t(count));
+    for (int i = 0; i < count; ++i) {
+        const tNodePointer *reference = pReferences.GetNodePointer(i);
+        pTargets[size_t(i)] = reference ? reference->DestinationObject() : nullptr;
+    }
+}
+
 // Marks in pUsed (one entry per node-list position) the positions of the nodes on which
-// pObject is valid.
-void MarkPanels(const tBrelmGlobalObject &pObject, const tSharePanelTable &pPanels, std::vector<char> &pUsed)
+// pObject is valid; pTargets: room for the references' targets.
+void MarkPanels(const tBrelmGlobalObject &pObject, const tSharePanelTable &pPanels, std::vector<char> &pUsed,
+                std::vector<const tKovBaseProperty *> &pTargets)
 {
     pUsed.assign(size_t(pPanels.Count()), 0);
-    const tNodePointerArray *references = pObject.NodesWhereUsed()->WhereUsed();
-    for (int i = 0; i < references->Count(); ++i)
-        if (const tNodePointer *reference = references->GetNodePointer(i))
-            // References are mostly made in node-list order.
-            if (const int position = pPanels.PositionOf(reference->DestinationObject(), i); position >= 0)
-                pUsed[size_t(position)] = 1;
+    ReadTargets(*pObject.NodesWhereUsed()->WhereUsed(), pTargets);
+    for (size_t i = 0; i < pTargets.size(); ++i)
+        // References are mostly made in node-list order.
+        if (const int position = pTargets[i] ? pPanels.PositionOf(pTargets[i], int(i)) : -1; position >= 0)
+            pUsed[size_t(position)] = 1;
 }
 
 // The share line of pObject (of pList) whose panels pUsed marks: record number, number,
@@ -112,14 +124,22 @@ void MarkPanels(const tBrelmGlobalObject &pObject, const tSharePanelTable &pPane
 void AppendShareLine(const tBrelmGlobalObject &pObject, const tBrelmGlobalArray &pList,
                      const tSharePanelTable &pPanels, const std::vector<char> &pUsed, QStringList &pFile)
 {
-    QString line = pList.ExportSharePrefix() + QLatin1Char(',') +
-                   QString::number(qint64(pObject.IDValue()) + pList.ClassIDOffset()) + QLatin1Char(',') +
-                   QuotedString(pObject.ExpandedName()) + pObject.DisablementCellText();
-    qsizetype length = line.size();
+    const QString prefix = pList.ExportSharePrefix();
+    const QString number = QString::number(qint64(pObject.IDValue()) + pList.ClassIDOffset());
+    const QString name = QuotedString(pObject.ExpandedName());
+    const QString disablement = pObject.DisablementCellText();
+    qsizetype length = prefix.size() + 1 + number.size() + 1 + name.size() + disablement.size();
     for (int i = 0; i < pPanels.Count(); ++i)
         if (pUsed[size_t(i)])
             length += 1 + pPanels.Text(i).size();
+    QString line;
     line.reserve(length);
+    line += prefix;
+    line += QLatin1Char(',');
+    line += number;
+    line += QLatin1Char(',');
+    line += name;
+    line += disablement;
     for (int i = 0; i < pPanels.Count(); ++i)
         if (pUsed[size_t(i)]) {
             line += QLatin1Char(',');
@@ -132,7 +152,8 @@ void AppendShareLine(const tBrelmGlobalObject &pObject, const tBrelmGlobalArray 
                      const tSharePanelTable &pPanels, QStringList &pFile)
 {
     std::vector<char> used;
-    MarkPanels(pObject, pPanels, used);
+    std::vector<const tKovBaseProperty *> targets;
+    MarkPanels(pObject, pPanels, used, targets);
     AppendShareLine(pObject, pList, pPanels, used, pFile);
 }
 
@@ -246,9 +267,10 @@ void tBrelmGlobalArray::ExportShareLines(const tBrelmNode *pPanel, QStringList &
         return;
     const int panel = panels.PositionOf(pPanel, -1);
     std::vector<char> used;
+    std::vector<const tKovBaseProperty *> targets;
     for (int i = 0; i < Count(); ++i) {
         const tBrelmGlobalObject *object = GetGlobalObject(i);
-        MarkPanels(*object, panels, used);
+        MarkPanels(*object, panels, used, targets);
         if (panel >= 0 ? used[size_t(panel)] != 0 : object->ValidOnPanel(pPanel))
             AppendShareLine(*object, *this, panels, used, pStrings);
     }
