@@ -664,6 +664,13 @@ void tBrelmFile::Clear()
     });
 }
 
+void tBrelmFile::ReadFile(TObject *pSender, bool &pSuccess, const QString &pFileName)
+{
+    // Each node read renames itself: the editors are refreshed once, after the read and
+    // what the read's handlers do.
+    InBulk([&] { tKovFileProperty::ReadFile(pSender, pSuccess, pFileName); });
+}
+
 QString tBrelmFile::Translate(const QString &pVal) const
 {
     return PgmCfgTranslate(pVal);

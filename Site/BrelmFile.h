@@ -92,8 +92,8 @@ public:
     void SetClock(std::function<QDateTime()> pClock) { fClock = std::move(pClock); }
 
     tUndoRedo *UndoRedo() const { return fUndoRedo; }
-    // Set while an import or the emptying of the site changes many objects: the editors of
-    // the site-wide lists do not follow each change and are shown once at the end.
+    // Set while an import, the read of a document or the emptying of the site changes many
+    // objects: the site's editors do not follow each change and are shown once at the end.
     bool BulkChange() const { return fBulkChange > 0; }
     void SetUndoRedo(tUndoRedo *pUndoRedo) { fUndoRedo = pUndoRedo; }
     const TNotifyEvent &ShowOGTab() const { return fShowOGTab; }
@@ -283,6 +283,7 @@ public:
     // --- overrides
     // One node, at address 1; the logo's file is "Images\Logo.gif".
     void Clear() override;
+    void ReadFile(TObject *pSender, bool &pSuccess, const QString &pFileName) override;
     // Through the definition document.
     QString Translate(const QString &pVal) const override;
 

@@ -1175,6 +1175,10 @@ void TFormMain::TabControlPanelsChange()
 void TFormMain::ShowDeviceSummaries()
 {
     fFrameGlobalDevices->Clear();
+    // Built only where they can be seen: a read or an import would build them for nothing,
+    // and the pages' changes build them when they come into view.
+    if (fPageControlMain->currentIndex() != mpNodeView || fPageControlPanelView->currentIndex() != npDeviceSummary)
+        return;
     const int tab = fTabControlPanels->currentIndex();
     if (tab < 0)
         return;

@@ -88,28 +88,33 @@ void TFormLoadFile::OnLoadLine(int pLine, int pCount)
 {
     if (pCount <= 0)
         return;
+    if (pCount == fLookCount && pLine >= fLookFrom && pLine < fLookAt && !isHidden())
+        return;
     const int percent = int(qint64(pLine) * 100 / pCount);
     if (percent != fLastPercent) {
         fLabelPC->setText(QString::number(percent) + QLatin1Char('%'));
         fProgressBar->setMaximum(100);
-        fLastPercent = percent;
-    }
-    if (fCountdown <= 0) {
         fProgressBar->setValue(qBound(0, percent, 100));
-        fCountdown = 10;
-    } else {
-        --fCountdown;
+        fLastPercent = percent;
     }
     if (pLine == pCount) {
         fProgressBar->setValue(fProgressBar->maximum());
-        fCountdown = 0;
         fLastPercent = -1;
+        fLookCount = 0;
         fTimerFinish->start();
-    } else if (isHidden()) {
-        fTimerFinish->stop();
-        if (parentWidget() && parentWidget()->isVisible())
-            move(parentWidget()->geometry().center() - rect().center());
-        show();
+    } else {
+        if (isHidden()) {
+            fTimerFinish->stop();
+            if (parentWidget() && parentWidget()->isVisible())
+                move(parentWidget()->geometry().center() - rect().center());
+            show();
+        }
+        // The next look: where the percent shown changes, or a while on to see whether it is
+        // time to repaint.
+        const qint64 nextPercent = (qint64(percent + 1) * pCount + 99) / 100;
+        fLookCount = pCount;
+        fLookFrom = pLine;
+        fLookAt = int(qMin(nextPercent, qint64(pLine) + cLinesPerLook));
     }
     // Repaint during the read, a few times a second (a pass of the event loop per line would
     // cost more than reading the line); user input waits, so that no other command starts

@@ -62,7 +62,12 @@ private:
     QLabel *fLabelPC;
     QTimer *fTimerFinish;
     int fLastPercent = -1;
-    int fCountdown = 0;
+    // A read reports each of millions of lines: those before fLookAt (of the read of
+    // fLookCount lines, from fLookFrom on) change nothing shown and pass at once.
+    int fLookCount = 0;
+    int fLookFrom = 0;
+    int fLookAt = 0;
+    static constexpr int cLinesPerLook = 1024;
     // Time since the window last repainted during the read.
     static constexpr qint64 cPaintInterval = 40; // ms
     QElapsedTimer fSincePaint;

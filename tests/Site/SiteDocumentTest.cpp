@@ -91,6 +91,22 @@ TEST_F(SiteDocument, NewCannotBeUndoneAndLeavesNoTraceOfTheSiteBefore)
     EXPECT_EQ(SiteFixture::FileBytes(saved), SiteFixture::FileBytes(SiteFixture::FixtureSiteFile()));
 }
 
+// A read is one bulk change: every node read renames itself, and the site's editors would
+// follow each rename (all the lists' grids with them); they are shown once when it is over.
+TEST_F(SiteDocument, ADocumentIsReadAsOneBulkChange)
+{
+    QList<bool> bulk;
+    site->SetOnLoadLine([&](int pLine, int pCount) { // the read's lines, not the report of its end
+        if (pLine < pCount)
+            bulk.append(site->BulkChange());
+    });
+    LoadFixture();
+    site->SetOnLoadLine({});
+    ASSERT_FALSE(bulk.isEmpty());
+    EXPECT_FALSE(bulk.contains(false));
+    EXPECT_FALSE(site->BulkChange());
+}
+
 TEST_F(SiteDocument, FixtureSiteReadsAndWritesBackByteForByte)
 {
     LoadFixture();

@@ -198,6 +198,45 @@ TEST_F(DeviceSummary, NoZoneChosenStaysSoAfterSavingAndOpeningAgain)
     EXPECT_EQ(again->FirstZone(), nullptr);
 }
 
+// A document opened from the File menu takes the window back to its first sheets; when a
+// person comes back to the summary, whichever sheet was shown during the open, it lists the
+// opened document's devices.
+TEST_F(DeviceSummary, ComingBackAfterAnOpenListsTheOpenedDocumentsDevices)
+{
+    const tLoopDevice *device = DeviceOf(2);
+    ASSERT_NE(device, nullptr);
+    const int loop = device->GetOwnerOfType<tLoop>()->LoopAddress();
+    const int address = device->LoopAddress();
+    const QString original = device->Name();
+    const QString copy = folder.filePath(QStringLiteral("Renamed.brelm"));
+    DeviceOf(2)->SetName(QStringLiteral("Opened Copy"));
+    answers.files = {copy};
+    ASSERT_TRUE(Site()->SaveAs(copy, false));
+    struct tOpen {
+        QString file;
+        QString sheet;
+        QString name;
+    };
+    for (const tOpen &open : {tOpen{site, QStringLiteral("Device Summary"), original},
+                              tOpen{copy, QStringLiteral("Loops"), QStringLiteral("Opened Copy")},
+                              tOpen{site, QStringLiteral("Global Properties"), original}}) {
+        SCOPED_TRACE(open.sheet.toStdString());
+        WindowUser::ClickTab(window->PageControlMain(), QStringLiteral("Node View"));
+        WindowUser::ClickTab(window->PageControlPanelView(), open.sheet);
+        answers.files = {open.file};
+        window->ActionOpen()->trigger();
+        WindowUser::Settle();
+        ASSERT_EQ(Site()->FileName(), open.file);
+        WindowUser::ClickTab(window->PageControlMain(), QStringLiteral("Node View"));
+        WindowUser::ClickTab(window->TabControlPanels(), window->TabControlPanels()->tabText(0));
+        WindowUser::ClickTab(window->PageControlPanelView(), QStringLiteral("Device Summary"));
+        ASSERT_TRUE(WindowUser::OnScreen(Grid()));
+        EXPECT_EQ(DeviceOf(2), Nodes()->GetNode(0)->LoopList()->LoopAtAddress(loop)->LoopDevices()->LoopDevice(address - 1));
+        EXPECT_EQ(Grid()->Cell(TFrameGlobalDevices::dsName, 2), open.name);
+    }
+    EXPECT_TRUE(messages.isEmpty()) << TestSupport::Joined(messages).toStdString();
+}
+
 // Each data row is set off by a grey line two pixels above its cells and a white one on
 // the grid line below them: in every column of the device summary, in the fixed columns of
 // the zonal summary.

@@ -112,7 +112,7 @@ TEST(FormLoadFile, ShowsTheProgressAndHidesItselfAfterTheLastLine)
     EXPECT_EQ(form.LabelPC()->text(), QStringLiteral("0%"));
     for (int line = 1; line <= 5; ++line)
         form.OnLoadLine(line, 1000);
-    EXPECT_EQ(form.ProgressBarLoad()->value(), 0); // the bar moves every eleventh call
+    EXPECT_EQ(form.ProgressBarLoad()->value(), 0); // still below one per cent
     for (int line = 6; line <= 500; ++line)
         form.OnLoadLine(line, 1000);
     EXPECT_EQ(form.LabelPC()->text(), QStringLiteral("50%"));
@@ -127,6 +127,29 @@ TEST(FormLoadFile, ShowsTheProgressAndHidesItselfAfterTheLastLine)
     for (int wait = 0; wait < 500 && !form.isHidden(); ++wait)
         QTest::qWait(10);
     EXPECT_TRUE(form.isHidden());
+}
+
+// Most lines pass the window at once, but each per cent is shown at the line that reaches it,
+// in reads of any length, one after another.
+TEST(FormLoadFile, EachPerCentIsShownAtTheLineThatReachesIt)
+{
+    QWidget owner;
+    owner.show();
+    TFormLoadFile form(&owner);
+    for (const int count : {7, 1000, 300000, 200}) {
+        for (int line = 0; line < count; ++line) {
+            form.OnLoadLine(line, count);
+            const int percent = int(qint64(line) * 100 / count);
+            if (form.LabelPC()->text() != QString::number(percent) + QLatin1Char('%') ||
+                form.ProgressBarLoad()->value() != percent || !form.isVisible()) {
+                ADD_FAILURE() << "line " << line << " of " << count << ": " << form.LabelPC()->text().toStdString()
+                              << ", bar " << form.ProgressBarLoad()->value();
+                break;
+            }
+        }
+        form.OnLoadLine(count, count);
+        EXPECT_EQ(form.ProgressBarLoad()->value(), 100) << count;
+    }
 }
 
 } // namespace
