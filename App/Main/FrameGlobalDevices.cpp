@@ -9,6 +9,7 @@
 
 #include <QHash>
 #include <QPainter>
+#include <QSet>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -56,13 +57,20 @@ template <size_t N>
 void FitColumns(TKovGeneralGrid *pGrid, const tColumn (&pColumns)[N])
 {
     const QFontMetrics metrics(pGrid->NormalFont());
+    QSet<QString> measured;
     for (size_t c = 0; c < N; ++c) {
         TKovGridEditor *editor = pGrid->Editor(int(c));
         int width = pColumns[c].Width * metrics.averageCharWidth() + cTextMargin;
-        // A text too short to be wider than the column so far is not measured.
+        // A text too short to be wider than the column so far is not measured, nor a text
+        // the column has measured already (many rows show the same loop, type or zone).
         const int widest = std::max(metrics.maxWidth(), 1);
+        measured.clear();
         const auto fit = [&](const QString &pText) {
             if ((qsizetype(width) - cTextMargin) / widest >= pText.size())
+                return;
+            const qsizetype known = measured.size();
+            measured.insert(pText);
+            if (measured.size() == known)
                 return;
             width = std::max(width, metrics.horizontalAdvance(pText) + cTextMargin);
         };

@@ -28,31 +28,54 @@ void TKovGeneralGridCell::SetText(const QString &pText)
 
 TKovGeneralGridCell *TKovGeneralGridCellList::FindCell(int Col, int Row, bool Create)
 {
-    const auto key = std::make_pair(Col, Row);
-    auto it = fCells.find(key);
-    if (it != fCells.end())
-        return it->second.get();
     if (!Create)
+        return const_cast<TKovGeneralGridCell *>(Find(Col, Row));
+    if (Col < 0 || Row < 0)
         return nullptr;
-    auto cell = std::make_unique<TKovGeneralGridCell>(this, Col, Row);
-    TKovGeneralGridCell *made = cell.get();
-    fCells.emplace(key, std::move(cell));
-    return made;
+    if (size_t(Col) >= fColumns.size())
+        fColumns.resize(size_t(Col) + 1);
+    std::vector<std::unique_ptr<tBlock>> &blocks = fColumns[size_t(Col)];
+    const size_t block = size_t(Row / cBlockRows);
+    if (block >= blocks.size())
+        blocks.resize(block + 1);
+    if (!blocks[block])
+        blocks[block] = std::make_unique<tBlock>();
+    std::optional<TKovGeneralGridCell> &cell = blocks[block]->Cells[Row % cBlockRows];
+    if (!cell) {
+        cell.emplace(this, Col, Row);
+        ++fCount;
+    }
+    return &*cell;
 }
 
 const TKovGeneralGridCell *TKovGeneralGridCellList::Find(int Col, int Row) const
 {
-    auto it = fCells.find(std::make_pair(Col, Row));
-    return it == fCells.end() ? nullptr : it->second.get();
+    if (Col < 0 || Row < 0 || size_t(Col) >= fColumns.size())
+        return nullptr;
+    const std::vector<std::unique_ptr<tBlock>> &blocks = fColumns[size_t(Col)];
+    const size_t block = size_t(Row / cBlockRows);
+    if (block >= blocks.size() || !blocks[block])
+        return nullptr;
+    const std::optional<TKovGeneralGridCell> &cell = blocks[block]->Cells[Row % cBlockRows];
+    return cell ? &*cell : nullptr;
 }
 
 std::vector<TKovGeneralGridCell *> TKovGeneralGridCellList::Cells() const
 {
     std::vector<TKovGeneralGridCell *> cells;
-    cells.reserve(fCells.size());
-    for (const auto &entry : fCells)
-        cells.push_back(entry.second.get());
+    cells.reserve(size_t(fCount));
+    for (const auto &blocks : fColumns)
+        for (const auto &block : blocks)
+            for (int r = 0; block && r < cBlockRows; ++r)
+                if (block->Cells[r])
+                    cells.push_back(&*block->Cells[r]);
     return cells;
+}
+
+void TKovGeneralGridCellList::Clear()
+{
+    fColumns.clear();
+    fCount = 0;
 }
 
 QString TKovGeneralGridCellList::GetCell(int Col, int Row) const
@@ -63,7 +86,8 @@ QString TKovGeneralGridCellList::GetCell(int Col, int Row) const
 
 void TKovGeneralGridCellList::SetCell(int Col, int Row, const QString &Value)
 {
-    FindCell(Col, Row, true)->SetText(Value);
+    if (TKovGeneralGridCell *cell = FindCell(Col, Row, true))
+        cell->SetText(Value);
 }
 
 bool TKovGeneralGridCellList::GetError(int Col, int Row) const
@@ -74,7 +98,8 @@ bool TKovGeneralGridCellList::GetError(int Col, int Row) const
 
 void TKovGeneralGridCellList::SetError(int Col, int Row, bool Value)
 {
-    FindCell(Col, Row, true)->SetError(Value);
+    if (TKovGeneralGridCell *cell = FindCell(Col, Row, true))
+        cell->SetError(Value);
 }
 
 QString TKovGeneralGridCellList::GetErrorText(int Col, int Row) const
@@ -85,7 +110,8 @@ QString TKovGeneralGridCellList::GetErrorText(int Col, int Row) const
 
 void TKovGeneralGridCellList::SetErrorText(int Col, int Row, const QString &Value)
 {
-    FindCell(Col, Row, true)->SetErrorText(Value);
+    if (TKovGeneralGridCell *cell = FindCell(Col, Row, true))
+        cell->SetErrorText(Value);
 }
 
 bool TKovGeneralGridCellList::GetEnabled(int Col, int Row) const
@@ -96,7 +122,8 @@ bool TKovGeneralGridCellList::GetEnabled(int Col, int Row) const
 
 void TKovGeneralGridCellList::SetEnabled(int Col, int Row, bool Value)
 {
-    FindCell(Col, Row, true)->SetEnabled(Value);
+    if (TKovGeneralGridCell *cell = FindCell(Col, Row, true))
+        cell->SetEnabled(Value);
 }
 
 TObject *TKovGeneralGridCellList::GetCellObject(int Col, int Row) const
@@ -107,7 +134,8 @@ TObject *TKovGeneralGridCellList::GetCellObject(int Col, int Row) const
 
 void TKovGeneralGridCellList::SetCellObject(int Col, int Row, TObject *Value)
 {
-    FindCell(Col, Row, true)->SetCellObject(Value);
+    if (TKovGeneralGridCell *cell = FindCell(Col, Row, true))
+        cell->SetCellObject(Value);
 }
 
 int TKovGeneralGridCellList::GetCellTag(int Col, int Row) const
@@ -118,7 +146,8 @@ int TKovGeneralGridCellList::GetCellTag(int Col, int Row) const
 
 void TKovGeneralGridCellList::SetCellTag(int Col, int Row, int Value)
 {
-    FindCell(Col, Row, true)->SetTag(Value);
+    if (TKovGeneralGridCell *cell = FindCell(Col, Row, true))
+        cell->SetTag(Value);
 }
 
 // ---------------------------------------------------------------------------------

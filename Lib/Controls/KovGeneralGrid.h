@@ -12,8 +12,8 @@
 #include <QFont>
 #include <QPointer>
 #include <functional>
-#include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QPainter;
@@ -82,7 +82,8 @@ private:
 };
 
 // The cells, ordered by column, then row; at most one per (column, row). A missing cell
-// reads as empty, without error, enabled, without object, tag 0.
+// reads as empty, without error, enabled, without object, tag 0. A place left of the first
+// column or above the first row holds no cell: writing there changes nothing.
 class TKovGeneralGridCellList {
 public:
     explicit TKovGeneralGridCellList(TKovGeneralGrid *pOwner) : fOwner(pOwner) {}
@@ -90,10 +91,10 @@ public:
     TKovGeneralGrid *Owner() const { return fOwner; }
     // The cell at (Col, Row); without Create nullptr when there is none.
     TKovGeneralGridCell *FindCell(int Col, int Row, bool Create);
-    int Count() const { return int(fCells.size()); }
+    int Count() const { return fCount; }
     // The cells in store order.
     std::vector<TKovGeneralGridCell *> Cells() const;
-    void Clear() { fCells.clear(); }
+    void Clear();
 
     QString GetCell(int Col, int Row) const;
     void SetCell(int Col, int Row, const QString &Value);
@@ -111,8 +112,16 @@ public:
 private:
     const TKovGeneralGridCell *Find(int Col, int Row) const;
 
+    // A column's cells are kept in blocks of rows, each made when a cell in it is first
+    // written: a cell is found by index, and cells are made and freed a block at a time.
+    static constexpr int cBlockRows = 32;
+    struct tBlock {
+        std::optional<TKovGeneralGridCell> Cells[cBlockRows];
+    };
+
     TKovGeneralGrid *fOwner;
-    std::map<std::pair<int, int>, std::unique_ptr<TKovGeneralGridCell>> fCells;
+    std::vector<std::vector<std::unique_ptr<tBlock>>> fColumns;
+    int fCount = 0;
 };
 
 // The column editors of a grid in registration order (not owned).

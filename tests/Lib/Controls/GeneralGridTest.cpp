@@ -40,15 +40,46 @@ TEST(GeneralGridCells, AreStoredByColumnThenRowOncePerPlace)
     grid.SetCell(2, 5, QStringLiteral("a"));
     grid.SetCell(1, 9, QStringLiteral("b"));
     grid.SetCell(2, 1, QStringLiteral("c"));
+    grid.SetCell(2, 70, QStringLiteral("d"));
+    grid.SetCell(0, 1000, QStringLiteral("e"));
     grid.SetCellTag(2, 5, 7);
     std::vector<std::pair<int, int>> order;
     for (TKovGeneralGridCell *cell : grid.KovCells()->Cells())
         order.emplace_back(cell->Column(), cell->Row());
-    EXPECT_EQ(order, (std::vector<std::pair<int, int>>{{1, 9}, {2, 1}, {2, 5}}));
+    EXPECT_EQ(order, (std::vector<std::pair<int, int>>{{0, 1000}, {1, 9}, {2, 1}, {2, 5}, {2, 70}}));
+    EXPECT_EQ(grid.KovCells()->Count(), 5);
     EXPECT_EQ(grid.Cell(2, 5), QStringLiteral("a"));
+    EXPECT_EQ(grid.Cell(2, 70), QStringLiteral("d"));
+    EXPECT_EQ(grid.Cell(2, 69), QString());
+    EXPECT_EQ(grid.Cell(0, 1000), QStringLiteral("e"));
     EXPECT_EQ(grid.CellTag(2, 5), 7);
     grid.ClearCells();
     EXPECT_EQ(grid.Cell(2, 5), QString());
+    EXPECT_EQ(grid.KovCells()->Count(), 0);
+    EXPECT_TRUE(grid.KovCells()->Cells().empty());
+}
+
+// A place left of the first column or above the first row is no cell: writing there keeps
+// nothing and reads back as a missing cell.
+TEST(GeneralGridCells, APlaceOutsideTheGridHoldsNothing)
+{
+    TKovGeneralGrid grid;
+    TObject object;
+    for (const auto &[col, row] : {std::pair{-1, 0}, std::pair{0, -1}, std::pair{-3, -3}}) {
+        grid.SetCell(col, row, QStringLiteral("x"));
+        grid.SetError(col, row, true);
+        grid.SetErrorText(col, row, QStringLiteral("e"));
+        grid.SetCellEnabled(col, row, false);
+        grid.SetCellObject(col, row, &object);
+        grid.SetCellTag(col, row, 4);
+        EXPECT_EQ(grid.Cell(col, row), QString());
+        EXPECT_FALSE(grid.Error(col, row));
+        EXPECT_TRUE(grid.CellEnabled(col, row));
+        EXPECT_EQ(grid.CellObject(col, row), nullptr);
+        EXPECT_EQ(grid.CellTag(col, row), 0);
+        EXPECT_EQ(grid.KovCells()->FindCell(col, row, true), nullptr);
+    }
+    EXPECT_EQ(grid.KovCells()->Count(), 0);
 }
 
 TEST(GeneralGridCells, OnCellChangeFiresForChangedTextsWithTheCellAsSender)
