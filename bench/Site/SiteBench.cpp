@@ -11,7 +11,8 @@
 //   device summary shown, undo of a one-node edit, File > New.
 // The argument is the site's node count (8, 16, 32, 64). Generating a site takes a while:
 // "--make <file> <nodes>" writes one, and BRELM_SITE_FOLDER names a folder where the sites
-// are kept between runs (site<nodes>.brelm).
+// are kept between runs (site<nodes>.brelm). "--export <site> <records>" and
+// "--import <records> <site>" write what the export and the import make, to compare a change.
 //   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DBRELM_BENCH=ON -DBRELM_TESTS=OFF
 //   cmake --build build-bench --target SiteBench -j4 && build-bench/bench/SiteBench --benchmark_filter=/8$
 #include "bench/Site/SiteGenerator.h"
@@ -383,6 +384,33 @@ void BM_Window(benchmark::State &state)
 }
 BENCHMARK(BM_Window)->Apply(Sizes);
 
+// "--export <site> <records>": every node's record sets of a site written to a file, to
+// compare what a change to the export writes.
+bool ExportSite(const QString &pSiteFile, const QString &pRecordFile)
+{
+    tUndoRedo undo;
+    tKovPtr<tBrelmFile> site = NewBrelmFile(&undo);
+    undo.Attach(site.get());
+    return site->Load(pSiteFile) && TextFile::WriteLines(pRecordFile, SiteGenerator::ExportAll(site.get()));
+}
+
+// "--import <records> <site>": record sets read into an empty site that is then saved, to
+// compare what a change to the import makes.
+bool ImportRecords(const QString &pRecordFile, const QString &pSiteFile)
+{
+    QStringList lines;
+    if (!TextFile::ReadLines(pRecordFile, lines))
+        return false;
+    tUndoRedo undo;
+    tKovPtr<tBrelmFile> site = NewBrelmFile(&undo);
+    undo.Attach(site.get());
+    tErrorList errors;
+    const bool read = site->ImportRecordSets(lines, &errors, nullptr);
+    for (int i = 0; i < errors.Count(); ++i)
+        std::fprintf(stderr, "%s\n", qPrintable(errors.GetError(i)->DetailedErrorText()));
+    return read && site->SaveAs(pSiteFile, false);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -402,6 +430,10 @@ int main(int argc, char **argv)
         MakeSite(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt());
         return 0;
     }
+    if (argc >= 4 && QByteArray(argv[1]) == "--export")
+        return ExportSite(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3])) ? 0 : 1;
+    if (argc >= 4 && QByteArray(argv[1]) == "--import")
+        return ImportRecords(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3])) ? 0 : 1;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
