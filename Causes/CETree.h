@@ -350,8 +350,8 @@ public:
     void ClearTree();
 
     // Record 150 body of the whole tree and its reading (the reader's BEGIN and END lines
-    // are the caller's): the lines are read into a fresh tree that replaces this one's
-    // nodes only when the read found no error.
+    // are the caller's): the lines replace this tree's nodes, and a read that finds any
+    // problem is taken back whole.
     void ExportTreeLines(QStringList &pLines) const;
     bool ImportTreeLines(const QStringList &pLines, int &pIndex, tErrorList *pErrors, TObject *pErrorObject);
     // Record 30 body for one panel.

@@ -6,6 +6,8 @@
 
 #include "Causes/GlobalObject.h"
 #include "Lib/Property/ErrorList.h"
+#include "Lib/Property/FileProperty.h"
+#include "Lib/Property/UndoRedo.h"
 #include "Lib/Property/RecordLine.h"
 #include "Site/BrelmFile.h"
 #include "Site/RecordLines.h"
@@ -222,36 +224,43 @@ void tCETreeProperty::ImportTreeLine(int pDepth, const QStringList &pLines, int 
 bool tCETreeEmptyView::ImportTreeLines(const QStringList &pLines, int &pIndex, tErrorList *pErrors,
                                        TObject *pErrorObject)
 {
-    // The lines are read into a tree of the same site first; only when that read finds no
-    // problem are they read into this tree, so a bad set leaves the tree as it was.
+    // The lines replace this tree's nodes in one read whose changes are captured: a set that
+    // finds any problem is taken back whole, so a bad set leaves the tree as it was. Every
+    // node's set carries the whole tree, so each is read once only.
     tErrorList problems;
     int index = pIndex;
-    bool trialFailed = false;
+    bool failed = false;
+    tKovBaseProperty *document = Root();
+    auto *file = dynamic_cast<tKovFileProperty *>(document);
+    const std::vector<tKovBaseProperty *> waiting = file ? file->AfterLoadEntries() : std::vector<tKovBaseProperty *>();
+    const bool wasDirty = document->IsDirty();
     {
-        auto trial = NewRoot<tCETreeEmptyView>(PropertyName(), nullptr);
-        trial->fSite = BrelmFile();
+        tUndoCapture capture(document);
+        Clear();
+        ClearTree();
         tTreeRead read{pLines, index, &problems, pErrorObject};
         tTreeRead *outer = std::exchange(tlRead, &read);
-        trial->ImportTreeFile(-1, pLines, index, &problems, pErrorObject, false, trialFailed);
+        ImportTreeFile(-1, pLines, index, &problems, pErrorObject, true, failed);
         tlRead = outer;
+        if (failed || problems.Count() > 0) {
+            capture.TakeBack();
+            if (file)
+                file->SetAfterLoadEntries(waiting);
+            if (!wasDirty)
+                document->SetIsDirty(false);
+        }
     }
-    if (trialFailed || problems.Count() > 0) {
-        for (int i = 0; i < problems.Count(); ++i)
-            if (pErrors) {
-                const tError *e = problems.GetError(i);
-                pErrors->Add(e->Severity(), e->ErrorLine(), e->ErrorPos(), e->ErrorText(), pErrorObject);
-            }
-        pIndex = index;
-        return false;
-    }
-    Clear();
-    ClearTree();
-    tTreeRead read{pLines, pIndex, pErrors, pErrorObject};
-    tTreeRead *outer = std::exchange(tlRead, &read);
-    bool failed = false;
-    ImportTreeFile(-1, pLines, pIndex, pErrors, pErrorObject, true, failed);
-    tlRead = outer;
-    return !failed;
+    pIndex = index;
+    if (!failed && problems.Count() == 0)
+        return true;
+    // The view shows the nodes that came back.
+    RebuildEditors();
+    for (int i = 0; i < problems.Count(); ++i)
+        if (pErrors) {
+            const tError *e = problems.GetError(i);
+            pErrors->Add(e->Severity(), e->ErrorLine(), e->ErrorPos(), e->ErrorText(), pErrorObject);
+        }
+    return false;
 }
 
 // ---------------------------------------------------------------------------------
