@@ -12,6 +12,8 @@
 #include "Site/BrelmFile.h"
 #include "Site/RecordLines.h"
 
+#include <optional>
+
 namespace {
 
 // The reading of one set: where it is, where its problems go, and whether it failed.
@@ -136,10 +138,31 @@ void tCETreeProperty::ExportTreeFile(int &pLineNumber, int pDepth, QStringList &
     }
 }
 
+namespace {
+
+// The tree's lines, the same in every node's set: a run of sets writes them once.
+struct tTreeLines : tBrelmFile::tRunEntry {
+    std::optional<QStringList> Lines;
+};
+
+} // namespace
+
 void tCETreeEmptyView::ExportTreeLines(QStringList &pLines) const
 {
-    int line = 0;
-    ExportTreeFile(line, 0, pLines);
+    const tBrelmFile *site = BrelmFile();
+    tTreeLines *kept = site ? site->RunEntry<tTreeLines>(this) : nullptr;
+    if (!kept) {
+        int line = 0;
+        ExportTreeFile(line, 0, pLines);
+        return;
+    }
+    if (!kept->Lines) {
+        QStringList lines;
+        int line = 0;
+        ExportTreeFile(line, 0, lines);
+        kept->Lines = std::move(lines);
+    }
+    pLines += *kept->Lines;
 }
 
 // ---------------------------------------------------------------------------------

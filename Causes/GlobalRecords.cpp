@@ -10,6 +10,7 @@
 #include <QSet>
 #include <algorithm>
 #include <climits>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -108,21 +109,21 @@ void ReadTargets(const tNodePointerArray &pReferences, std::vector<const tKovBas
 
 // Marks in pUsed (one entry per node-list position) the positions of the nodes on which
 // pObject is valid; pTargets: room for the references' targets.
-void MarkPanels(const tBrelmGlobalObject &pObject, const tSharePanelTable &pPanels, std::vector<char> &pUsed,
+void MarkPanels(const tBrelmGlobalObject &pObject, const tSharePanelTable &pPanels, char *pUsed,
                 std::vector<const tKovBaseProperty *> &pTargets)
 {
-    pUsed.assign(size_t(pPanels.Count()), 0);
+    std::fill_n(pUsed, pPanels.Count(), 0);
     ReadTargets(*pObject.NodesWhereUsed()->WhereUsed(), pTargets);
     for (size_t i = 0; i < pTargets.size(); ++i)
         // References are mostly made in node-list order.
         if (const int position = pTargets[i] ? pPanels.PositionOf(pTargets[i], int(i)) : -1; position >= 0)
-            pUsed[size_t(position)] = 1;
+            pUsed[position] = 1;
 }
 
 // The share line of pObject (of pList) whose panels pUsed marks: record number, number,
 // quoted expanded name, disablement, then each panel in node-list order.
-void AppendShareLine(const tBrelmGlobalObject &pObject, const tBrelmGlobalArray &pList,
-                     const tSharePanelTable &pPanels, const std::vector<char> &pUsed, QStringList &pFile)
+QString ShareLine(const tBrelmGlobalObject &pObject, const tBrelmGlobalArray &pList, const tSharePanelTable &pPanels,
+                  const char *pUsed)
 {
     const QString prefix = pList.ExportSharePrefix();
     const QString number = QString::number(qint64(pObject.IDValue()) + pList.ClassIDOffset());
@@ -130,7 +131,7 @@ void AppendShareLine(const tBrelmGlobalObject &pObject, const tBrelmGlobalArray 
     const QString disablement = pObject.DisablementCellText();
     qsizetype length = prefix.size() + 1 + number.size() + 1 + name.size() + disablement.size();
     for (int i = 0; i < pPanels.Count(); ++i)
-        if (pUsed[size_t(i)])
+        if (pUsed[i])
             length += 1 + pPanels.Text(i).size();
     QString line;
     line.reserve(length);
@@ -141,21 +142,52 @@ void AppendShareLine(const tBrelmGlobalObject &pObject, const tBrelmGlobalArray 
     line += name;
     line += disablement;
     for (int i = 0; i < pPanels.Count(); ++i)
-        if (pUsed[size_t(i)]) {
+        if (pUsed[i]) {
             line += QLatin1Char(',');
             line += pPanels.Text(i);
         }
-    pFile.append(line);
+    return line;
 }
 
-void AppendShareLine(const tBrelmGlobalObject &pObject, const tBrelmGlobalArray &pList,
-                     const tSharePanelTable &pPanels, QStringList &pFile)
-{
-    std::vector<char> used;
-    std::vector<const tKovBaseProperty *> targets;
-    MarkPanels(pObject, pPanels, used, targets);
-    AppendShareLine(pObject, pList, pPanels, used, pFile);
-}
+// A list's share lines as the nodes' sets take them: the node table, the panels of each
+// object (read in one pass over its references, which also tells whether the object is
+// valid on a panel) and each object's line, written the first time a set takes it. A line
+// names every panel of its object whichever node's set it is in, so within a run of sets
+// (tRecordExportRun) each line is written once for all nodes.
+class tShareLines : public tBrelmFile::tRunEntry {
+public:
+    // Reads the panels of every object of pList, the first time only.
+    void Prepare(const tBrelmGlobalArray &pList)
+    {
+        if (fPanels)
+            return;
+        fPanels.emplace(pList);
+        const int objects = std::max(pList.Count(), 0);
+        fUsed.assign(size_t(objects) * size_t(fPanels->Count()), 0);
+        fLines.assign(size_t(objects), std::nullopt);
+        std::vector<const tKovBaseProperty *> targets;
+        for (int i = 0; i < objects; ++i)
+            MarkPanels(*pList.GetGlobalObject(i), *fPanels, Used(i), targets);
+    }
+    const tSharePanelTable &Panels() const { return *fPanels; }
+    bool ValidOn(int pObject, int pPanel) const { return Used(pObject)[pPanel] != 0; }
+    const QString &Line(const tBrelmGlobalArray &pList, int pObject)
+    {
+        std::optional<QString> &line = fLines[size_t(pObject)];
+        if (!line)
+            line = ShareLine(*pList.GetGlobalObject(pObject), pList, *fPanels, Used(pObject));
+        return *line;
+    }
+
+private:
+    char *Used(int pObject) { return fUsed.data() + size_t(pObject) * size_t(fPanels->Count()); }
+    const char *Used(int pObject) const { return fUsed.data() + size_t(pObject) * size_t(fPanels->Count()); }
+
+    std::optional<tSharePanelTable> fPanels;
+    // One entry per object and panel, object by object.
+    std::vector<char> fUsed;
+    std::vector<std::optional<QString>> fLines;
+};
 
 } // namespace
 
@@ -185,8 +217,12 @@ void tBrelmGlobalObject::ExportShareFile(QStringList &pFile) const
     if (!list)
         return;
     const tSharePanelTable panels(*list);
-    if (panels.Known())
-        AppendShareLine(*this, *list, panels, pFile);
+    if (!panels.Known())
+        return;
+    std::vector<char> used(size_t(panels.Count()));
+    std::vector<const tKovBaseProperty *> targets;
+    MarkPanels(*this, panels, used.data(), targets);
+    pFile.append(ShareLine(*this, *list, panels, used.data()));
 }
 
 void tBrelmGlobalObject::ImportShareData(tBrelmNode *pNode, const tInfiniteStringList &pData, int pLine,
@@ -260,20 +296,18 @@ void tBrelmGlobalArray::ExportShareFile(const tBrelmNode *pPanel, QStringList &p
 
 void tBrelmGlobalArray::ExportShareLines(const tBrelmNode *pPanel, QStringList &pStrings) const
 {
-    // The nodes are found once for the set, and each object's panels in one pass over its
-    // references, which also tells whether it is valid on pPanel.
-    const tSharePanelTable panels(*this);
-    if (!panels.Known())
+    // Within a run of sets the lines are kept for the other nodes' sets.
+    tShareLines own;
+    const tBrelmFile *site = BrelmFile();
+    tShareLines *kept = site ? site->RunEntry<tShareLines>(this) : nullptr;
+    tShareLines &lines = kept ? *kept : own;
+    lines.Prepare(*this);
+    if (!lines.Panels().Known())
         return;
-    const int panel = panels.PositionOf(pPanel, -1);
-    std::vector<char> used;
-    std::vector<const tKovBaseProperty *> targets;
-    for (int i = 0; i < Count(); ++i) {
-        const tBrelmGlobalObject *object = GetGlobalObject(i);
-        MarkPanels(*object, panels, used, targets);
-        if (panel >= 0 ? used[size_t(panel)] != 0 : object->ValidOnPanel(pPanel))
-            AppendShareLine(*object, *this, panels, used, pStrings);
-    }
+    const int panel = lines.Panels().PositionOf(pPanel, -1);
+    for (int i = 0; i < Count(); ++i)
+        if (panel >= 0 ? lines.ValidOn(i, panel) : GetGlobalObject(i)->ValidOnPanel(pPanel))
+            pStrings.append(lines.Line(*this, i));
 }
 
 QString tBrelmGlobalArray::ImportShareRequest(const tBrelmNode *pPanel) const

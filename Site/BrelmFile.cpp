@@ -296,6 +296,18 @@ tKovBaseProperty *tBrelmFile::FindOrCreateInputGroup(int pID, const QString &pNa
 // ---------------------------------------------------------------------------------
 // Record sets
 
+tRecordExportRun::tRecordExportRun(const tBrelmFile *pSite) : fSite(pSite)
+{
+    if (fSite)
+        ++fSite->fExportRuns;
+}
+
+tRecordExportRun::~tRecordExportRun()
+{
+    if (fSite && --fSite->fExportRuns == 0)
+        fSite->fRunEntries.clear();
+}
+
 bool tBrelmFile::ExportRecordSet(int pRecord, tBrelmNode *pNode, QStringList &pStrings, tErrorList *pErrors)
 {
     for (const tNodeRecordWriter &writer : cNodeRecordWriters)

@@ -17,6 +17,10 @@
 #include <QPointer>
 #include <array>
 #include <functional>
+#include <map>
+#include <memory>
+#include <typeindex>
+#include <utility>
 #include <vector>
 
 class tAccessLevelList;
@@ -50,6 +54,23 @@ public:
 
 private:
     QList<QPointer<TFrameErrorList>> fFrames;
+};
+
+class tBrelmFile;
+
+// A run of record-set writing over the nodes of a site (a send, an export of every node):
+// while one is open, the writers keep what is the same for every node and work it out once
+// (tBrelmFile::RunEntry). The site must not change while a run is open; runs may nest, and
+// what they kept goes when the outermost ends.
+class tRecordExportRun {
+public:
+    explicit tRecordExportRun(const tBrelmFile *pSite);
+    ~tRecordExportRun();
+    tRecordExportRun(const tRecordExportRun &) = delete;
+    tRecordExportRun &operator=(const tRecordExportRun &) = delete;
+
+private:
+    const tBrelmFile *fSite;
 };
 
 class tBrelmFile : public tKovFileProperty {
@@ -173,6 +194,22 @@ public:
     bool CanDisassociate(tBrelmNode *pNode, tBrelmGlobalObject *pObject, tLoopFieldPointerTypeEnum pKind);
 
     // --- panel record sets
+    // What a writer keeps for the rest of a run (tRecordExportRun).
+    struct tRunEntry {
+        virtual ~tRunEntry() = default;
+    };
+    // The entry of type T kept for pKey in the open run, made (empty) the first time it is
+    // asked for; nullptr while no run is open.
+    template <class T>
+    T *RunEntry(const void *pKey) const
+    {
+        if (fExportRuns == 0)
+            return nullptr;
+        std::unique_ptr<tRunEntry> &entry = fRunEntries[{pKey, std::type_index(typeid(T))}];
+        if (!entry)
+            entry = std::make_unique<T>();
+        return static_cast<T *>(entry.get());
+    }
     // Writes set pRecord of pNode into pStrings, which is emptied first; false for a set
     // that the site cannot write (yet).
     bool ExportRecordSet(int pRecord, tBrelmNode *pNode, QStringList &pStrings, tErrorList *pErrors);
@@ -341,6 +378,9 @@ private:
     tPendingErrorFrames fPendingErrorFrames;
     int fHighlightedErrors = 0;
     int fBulkChange = 0;
+    friend class tRecordExportRun;
+    mutable int fExportRuns = 0;
+    mutable std::map<std::pair<const void *, std::type_index>, std::unique_ptr<tRunEntry>> fRunEntries;
     // The whole site is being cleared: the site-wide lists empty themselves after the node
     // list, so a node that goes need not leave each of their objects first.
     bool fClearingWhole = false;

@@ -195,6 +195,8 @@ void TFormASCIITransfer::AdvancedSendData2(int pPanel, const QString &pVersion)
     // own configuration goes last.
     std::vector<tBrelmNode *> nodes = selector.TickedNodes();
     std::stable_partition(nodes.begin(), nodes.end(), [pPanel](const tBrelmNode *pNode) { return pNode->ID() != pPanel; });
+    // What is the same in every node's sets is written once for them all.
+    const tRecordExportRun run(nodes.empty() ? nullptr : nodes.front()->BrelmFile());
     for (tBrelmNode *node : nodes) {
         fCurrPanel = node;
         fPanel = node->ID();
@@ -250,6 +252,7 @@ void TFormASCIITransfer::AppendNodeSets(tBrelmNode *pNode, const QString &pVersi
                                         const QString &pOversizedSuffix)
 {
     tBrelmFile *site = pNode->BrelmFile();
+    const tRecordExportRun run(site);
     QStringList lines;
     for (const tSendSet &set : NodeSendSets()) {
         if (!pWanted(set))

@@ -180,4 +180,43 @@ TEST_F(CETreeRecord, AnEmptySetEmptiesTheTreeAndAStateFollowsItsGroupsTriggerMod
     EXPECT_EQ(unknown->Index(), "2") << "sibling indexes renumbered from 1";
 }
 
+TEST_F(CETreeRecord, ARunOfSetsGivesEveryNodeTheLinesOfItsOwnSetsAndKeepsNothingPastItsEnd)
+{
+    BuildSampleTree();
+    // Objects valid on some nodes only, so that the nodes' share sets differ.
+    tBrelmGlobalObject *north = Add(sequences, QStringLiteral("North"), 9, {1, 3});
+    Add(sequences, QStringLiteral("South"), 10, {2});
+    // The tree and share sets of several lists (the zones' as part of the zone record), node
+    // by node, as a send of every node writes them.
+    const auto sets = [&] {
+        QStringList all;
+        for (int i = 0; i < Nodes()->NodeCount(); ++i)
+            for (const int record : {br_CETree, br_SequenceShares, br_InputGroupShares, br_OutputGroupShares,
+                                     br_PanelZones}) {
+                QStringList set;
+                EXPECT_TRUE(site->ExportRecordSet(record, Nodes()->GetNode(i), set, nullptr));
+                all += set;
+            }
+        return all;
+    };
+    const auto inRun = [&] {
+        const tRecordExportRun run(site.get());
+        const QStringList first = sets();
+        EXPECT_EQ(sets(), first) << "the run's kept lines serve a second pass alike";
+        return first;
+    };
+    const QStringList apart = sets();
+    ASSERT_TRUE(apart.contains("152,9,\"North\",0,3,12"));
+    EXPECT_EQ(inRun(), apart);
+
+    // What the last run kept is gone: the next one writes the site as it is now.
+    north->SetName(QStringLiteral("Far north"));
+    north->UnregisterNode(Nodes()->GetNode(3));
+    tree->TreeChild(0)->SetTreeText(QStringLiteral("Fire"));
+    const QStringList changed = sets();
+    ASSERT_TRUE(changed.contains("152,9,\"Far north\",0,3"));
+    ASSERT_TRUE(changed.contains("150,0,0,\"Fire\",\"C & E Block\""));
+    EXPECT_EQ(inRun(), changed);
+}
+
 } // namespace

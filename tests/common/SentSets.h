@@ -18,11 +18,12 @@ struct tSentSet {
 };
 
 // Every set that each node of pSite is sent, node by node and within a node in pRecords'
-// order. The site's clock is fixed first, so that the sets that carry the time write the same
+// order, as one run of sets (as a send of several nodes writes them). The site's clock is fixed first, so that the sets that carry the time write the same
 // lines on every run.
 inline QList<tSentSet> SentSets(tBrelmFile *pSite, const QList<tBrelmRecord> &pRecords = NodeSendOrder())
 {
     pSite->SetClock([] { return QDateTime(QDate(2025, 3, 4), QTime(5, 6, 7)); });
+    const tRecordExportRun run(pSite);
     QList<tSentSet> sets;
     for (int i = 0; i < pSite->NodeList()->NodeCount(); ++i) {
         tBrelmNode *node = pSite->NodeList()->GetNode(i);
