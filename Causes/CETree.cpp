@@ -224,16 +224,14 @@ tUndoRedo *tCETreeProperty::UndoManager() const
 int tCETreeProperty::TreeChildCount() const
 {
     int count = 0;
-    for (const auto &child : *Children())
-        if (dynamic_cast<tCETreeProperty *>(child.get()))
-            ++count;
+    ForEachTreeChild([&count](tCETreeProperty *) { ++count; });
     return count;
 }
 
 tCETreeProperty *tCETreeProperty::TreeChild(int i) const
 {
     for (const auto &child : *Children())
-        if (auto *node = dynamic_cast<tCETreeProperty *>(child.get()); node && i-- == 0)
+        if (auto *node = AsTreeNode(child.get()); node && i-- == 0)
             return node;
     return nullptr;
 }
@@ -241,9 +239,7 @@ tCETreeProperty *tCETreeProperty::TreeChild(int i) const
 QList<tCETreeProperty *> tCETreeProperty::TreeChildren() const
 {
     QList<tCETreeProperty *> result;
-    for (const auto &child : *Children())
-        if (auto *node = dynamic_cast<tCETreeProperty *>(child.get()))
-            result.append(node);
+    ForEachTreeChild([&result](tCETreeProperty *pChild) { result.append(pChild); });
     return result;
 }
 
@@ -458,14 +454,16 @@ void tCETreeProperty::AddTreeError(tErrorList *pErrors, const QString &pText)
 bool tCETreeProperty::CheckValid(tErrorList *pErrors, tCETreeValidFlags pInherited)
 {
     const tCETreeValidFlags flags = pInherited | ValidFlags();
-    const QList<tCETreeProperty *> children = TreeChildren();
     // A branch whose input object or mode is unset would silently drop out of the panel's
     // causes: it is reported like a missing output.
     bool result = CheckOwnSettings(pErrors);
-    for (tCETreeProperty *child : children)
-        if (!child->CheckValid(pErrors, flags))
+    bool leaf = true;
+    ForEachTreeChild([&](tCETreeProperty *pChild) {
+        leaf = false;
+        if (!pChild->CheckValid(pErrors, flags))
             result = false;
-    if (!children.isEmpty())
+    });
+    if (!leaf)
         return result;
     static const std::pair<tCETreeValidFlag, const char *> cMissing[] = {
         {vfInputPresent, "No Input found"},

@@ -166,6 +166,22 @@ public:
     int TreeChildCount() const;
     tCETreeProperty *TreeChild(int i) const;
     QList<tCETreeProperty *> TreeChildren() const;
+    // A child of a tree node as a tree node; nullptr for the node's own settings.
+    static tCETreeProperty *AsTreeNode(tKovBaseProperty *pChild)
+    {
+        // By the class type only tree nodes give: the tree is walked for every node's sets,
+        // and a cast of each child (mostly settings) made the walk slow.
+        return pChild && pChild->ClassType() == QLatin1String("CETree") ? static_cast<tCETreeProperty *>(pChild)
+                                                                         : nullptr;
+    }
+    // pVisit(child) for each tree child in order; the children must stay while it runs.
+    template <class tVisit>
+    void ForEachTreeChild(tVisit &&pVisit) const
+    {
+        for (const auto &child : *Children())
+            if (tCETreeProperty *node = AsTreeNode(child.get()))
+                pVisit(node);
+    }
     // The grammar: whether this node may hold a child of that kind.
     virtual bool CanCreateChildOfType(tCETreeKind pKind) const = 0;
     // Whether a mode set stands among the owners (this node included).

@@ -131,11 +131,11 @@ QString tCETreeProperty::ExportTreeLine(int pLineNumber, int pDepth) const
 
 void tCETreeProperty::ExportTreeFile(int &pLineNumber, int pDepth, QStringList &pLines) const
 {
-    for (const tCETreeProperty *child : TreeChildren()) {
-        pLines.append(child->ExportTreeLine(pLineNumber, pDepth));
+    ForEachTreeChild([&](const tCETreeProperty *pChild) {
+        pLines.append(pChild->ExportTreeLine(pLineNumber, pDepth));
         ++pLineNumber;
-        child->ExportTreeFile(pLineNumber, pDepth + 1, pLines);
-    }
+        pChild->ExportTreeFile(pLineNumber, pDepth + 1, pLines);
+    });
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include "Causes/Supergroups.h"
 #include "Lib/Property/ErrorList.h"
 #include "Platform/KovError.h"
+#include "Site/BrelmFile.h"
 #include "Site/BrelmNode.h"
 
 #include <unordered_set>
@@ -156,8 +157,7 @@ void tCETreeProperty::ExportLines(const tBrelmNode *pPanel, tCELines &pLines, tE
 
 void tCETreeProperty::ExportChildrenLines(const tBrelmNode *pPanel, tCELines &pLines, tErrorList *pErrors)
 {
-    for (tCETreeProperty *child : TreeChildren())
-        child->ExportLines(pPanel, pLines, pErrors);
+    ForEachTreeChild([&](tCETreeProperty *pChild) { pChild->ExportLines(pPanel, pLines, pErrors); });
 }
 
 namespace {
@@ -246,12 +246,36 @@ void tCETreeOutputObject::ExportLines(const tBrelmNode *pPanel, tCELines &pLines
     ExportChildrenLines(pPanel, pLines, pErrors);
 }
 
+namespace {
+
+// The tree's check, the same for every node's set: a run of sets checks the tree once and
+// gives each set the entries it found.
+struct tTreeCheck : tBrelmFile::tRunEntry {
+    bool Made = false;
+    tErrorList Entries;
+};
+
+} // namespace
+
 void tCETreeEmptyView::ExportCausesFile(const tBrelmNode *pPanel, QStringList &pLines, tErrorList *pErrors)
 {
     tCELines lines;
     // A site without any block has no causes to compile: its panels get an empty record.
-    if (TreeChildCount() > 0)
-        CheckValid(pErrors, 0);
+    if (TreeChildCount() > 0) {
+        const tBrelmFile *site = BrelmFile();
+        if (tTreeCheck *check = site ? site->RunEntry<tTreeCheck>(this) : nullptr) {
+            if (!check->Made)
+                CheckValid(&check->Entries, 0);
+            check->Made = true;
+            for (int i = 0; pErrors && i < check->Entries.Count(); ++i) {
+                const tError *entry = check->Entries.GetError(i);
+                pErrors->Add(entry->Severity(), entry->ErrorLine(), entry->ErrorPos(), entry->ErrorText(),
+                             entry->ErrorObject());
+            }
+        } else {
+            CheckValid(pErrors, 0);
+        }
+    }
     ExportChildrenLines(pPanel, lines, pErrors);
     lines.AddCELines(pLines);
 }

@@ -186,16 +186,19 @@ TEST_F(CETreeRecord, ARunOfSetsGivesEveryNodeTheLinesOfItsOwnSetsAndKeepsNothing
     // Objects valid on some nodes only, so that the nodes' share sets differ.
     tBrelmGlobalObject *north = Add(sequences, QStringLiteral("North"), 9, {1, 3});
     Add(sequences, QStringLiteral("South"), 10, {2});
-    // The tree and share sets of several lists (the zones' as part of the zone record), node
-    // by node, as a send of every node writes them.
+    // A branch that the tree's check reports.
+    tCETreeInputGroup *unfinished = InputNode(Block(), Input(3));
+    // The tree, causes and share sets of several lists (the zones' as part of the zone
+    // record), node by node as a send of every node writes them, each with its entries.
     const auto sets = [&] {
         QStringList all;
         for (int i = 0; i < Nodes()->NodeCount(); ++i)
-            for (const int record : {br_CETree, br_SequenceShares, br_InputGroupShares, br_OutputGroupShares,
-                                     br_PanelZones}) {
+            for (const int record : {br_CETree, br_Causes, br_SequenceShares, br_InputGroupShares,
+                                     br_OutputGroupShares, br_PanelZones}) {
                 QStringList set;
-                EXPECT_TRUE(site->ExportRecordSet(record, Nodes()->GetNode(i), set, nullptr));
-                all += set;
+                tErrorList errors;
+                EXPECT_TRUE(site->ExportRecordSet(record, Nodes()->GetNode(i), set, &errors));
+                all += set + ErrorTexts(&errors);
             }
         return all;
     };
@@ -207,13 +210,16 @@ TEST_F(CETreeRecord, ARunOfSetsGivesEveryNodeTheLinesOfItsOwnSetsAndKeepsNothing
     };
     const QStringList apart = sets();
     ASSERT_TRUE(apart.contains("152,9,\"North\",0,3,12"));
+    ASSERT_EQ(apart.count("No Input State found"), Nodes()->NodeCount());
     EXPECT_EQ(inRun(), apart);
 
     // What the last run kept is gone: the next one writes the site as it is now.
     north->SetName(QStringLiteral("Far north"));
     north->UnregisterNode(Nodes()->GetNode(3));
     tree->TreeChild(0)->SetTreeText(QStringLiteral("Fire"));
+    StateNode(unfinished, 1);
     const QStringList changed = sets();
+    ASSERT_EQ(changed.count("No Input State found"), 0);
     ASSERT_TRUE(changed.contains("152,9,\"Far north\",0,3"));
     ASSERT_TRUE(changed.contains("150,0,0,\"Fire\",\"C & E Block\""));
     EXPECT_EQ(inRun(), changed);
