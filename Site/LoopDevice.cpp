@@ -419,10 +419,16 @@ tKovBaseProperty *tLoopDevice::FirstInputGroup() const
     return FirstOf(&tLoopSubDevice::InputGroup, 0);
 }
 
+namespace {
+
+// The device itself (sub-device 0) is no output of its own.
+constexpr int cFirstOutputSub = 1;
+
+} // namespace
+
 tKovBaseProperty *tLoopDevice::FirstOutputGroup() const
 {
-    // The device itself is no output of its own.
-    return FirstOf(&tLoopSubDevice::OutputGroup, 1);
+    return FirstOf(&tLoopSubDevice::OutputGroup, cFirstOutputSub);
 }
 
 tKovBaseProperty *tLoopDevice::FirstDisablementGroup() const
@@ -452,7 +458,7 @@ void tLoopDevice::SetFirstOutputGroup(tKovBaseProperty *pObject)
 {
     SetFirstOf(&tLoopSubDevice::OutputGroup, &tLoopSubDevice::SetOutputGroup,
                [](const tLoopSubDevice *s) { return s->IOType() == sdt_Output && s->HasFieldOfStyle(es_IO_Group); },
-               pObject, 1);
+               pObject, cFirstOutputSub);
 }
 
 void tLoopDevice::SetFirstDisablementGroup(tKovBaseProperty *pObject)
@@ -465,6 +471,32 @@ void tLoopDevice::SetFirstFaultGroup(tKovBaseProperty *pObject)
 {
     SetFirstOf(&tLoopSubDevice::FaultGroup, &tLoopSubDevice::SetFaultGroup,
                [](const tLoopSubDevice *s) { return s->SupportsFaultGroups(); }, pObject, 0);
+}
+
+tLoopDevice::tObjects tLoopDevice::Objects() const
+{
+    tObjects objects;
+    // The first object of each kind from sub-device 0 on, which the others are compared
+    // with (as HasMultiple does for every kind).
+    std::array<const tKovBaseProperty *, so_Count> firstOfAll{};
+    const int count = fSubDevices->Count();
+    objects.Each.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        const tLoopSubDevice *sub = GetSubDevice(i);
+        objects.Each.append(sub ? sub->Objects() : tSubDeviceObjects{});
+        for (size_t k = 0; k < so_Count; ++k) {
+            tKovBaseProperty *object = objects.Each.back().Object[k];
+            if (!object)
+                continue;
+            if (!firstOfAll[k])
+                firstOfAll[k] = object;
+            else if (object != firstOfAll[k])
+                objects.Several[k] = true;
+            if (!objects.First[k] && (k != so_OutputGroup || i >= cFirstOutputSub))
+                objects.First[k] = object;
+        }
+    }
+    return objects;
 }
 
 bool tLoopDevice::HasMultipleZones() const

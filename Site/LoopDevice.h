@@ -7,6 +7,8 @@
 #include "Lib/Property/EnumMap.h"
 #include "Site/LoopSubDevice.h"
 
+#include <QVarLengthArray>
+
 class tBrelmNode;
 class tDevice;
 class tInfiniteStringList;
@@ -100,6 +102,15 @@ public:
     void SetFirstOutputGroup(tKovBaseProperty *pObject);
     void SetFirstDisablementGroup(tKovBaseProperty *pObject);
     void SetFirstFaultGroup(tKovBaseProperty *pObject);
+    // The objects of each kind the sub-devices use, found in one pass over them: the first
+    // (as FirstZone() and the others give it), whether they use several (as HasMultipleZones()
+    // and the others tell), and each sub-device's own, by position.
+    struct tObjects {
+        std::array<tKovBaseProperty *, so_Count> First{};
+        std::array<bool, so_Count> Several{};
+        QVarLengthArray<tSubDeviceObjects, 8> Each;
+    };
+    tObjects Objects() const;
     bool HasMultipleZones() const;
     bool HasMultipleInputGroups() const;
     bool HasMultipleOutputGroups() const;

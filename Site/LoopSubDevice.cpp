@@ -147,9 +147,18 @@ tLoopFieldReference *tLoopSubDeviceField::CurrentPointer(tSubDeviceType pIOType,
     }
 }
 
+tKovBaseProperty *tLoopSubDeviceField::TargetOf(const tLoopFieldReference *pPointer, tSubDeviceType pIOType,
+                                                tFieldEditorStyle pStyle) const
+{
+    // The target first: most references have none, and "Pointer Type" is read as text.
+    tKovBaseProperty *target = pPointer->DestinationObject();
+    return target && CurrentPointer(pIOType, pStyle) == pPointer ? target : nullptr;
+}
+
 tKovBaseProperty *tLoopSubDeviceField::Zone() const
 {
-    return CurrentPointer() == fZonePointer ? fZonePointer->DestinationObject() : nullptr;
+    // The zone reference is in force whatever the IO type and the style.
+    return TargetOf(fZonePointer, sdt_Not_Fitted, es_None);
 }
 
 tKovBaseProperty *tLoopSubDeviceField::InputGroup1() const
@@ -605,18 +614,40 @@ void tLoopSubDevice::SetZone(tKovBaseProperty *pZone)
     Place(FirstFieldOfStyle(es_Zone), &tLoopSubDeviceField::SetZone, pZone);
 }
 
+namespace {
+
+// The rules of the group getters, given the first field of the style each reads (nullptr when
+// there is none) and, for the IO group, the sub-device's IO type.
+
+// Inputs only: the group of the field, else the input group whose number the field holds,
+// found without binding it.
+tKovBaseProperty *InputGroupOf(tSubDeviceType pIOType, const tLoopSubDeviceField *pField)
+{
+    if (pIOType != sdt_Input || !pField)
+        return nullptr;
+    if (tKovBaseProperty *group = pField->TargetOf(pField->InputGroupPointer(), sdt_Input, es_IO_Group))
+        return group;
+    return pField->InputGroupPointer()->ObjectWithID(pField->NumberValue());
+}
+
+tKovBaseProperty *OutputGroupOf(tSubDeviceType pIOType, const tLoopSubDeviceField *pField)
+{
+    return pIOType == sdt_Output && pField ? pField->TargetOf(pField->OutputGroupPointer(), sdt_Output, es_IO_Group)
+                                           : nullptr;
+}
+
+// A disablement or fault group field (pStyle) refers to an input group.
+tKovBaseProperty *GroupOf(const tLoopSubDeviceField *pField, tFieldEditorStyle pStyle)
+{
+    return pField ? pField->TargetOf(pField->InputGroupPointer(), sdt_Not_Fitted, pStyle) : nullptr;
+}
+
+} // namespace
+
 tKovBaseProperty *tLoopSubDevice::InputGroup() const
 {
-    if (IOType() != sdt_Input)
-        return nullptr;
-    const tLoopSubDeviceField *field = FirstFieldOfStyle(es_IO_Group);
-    if (!field)
-        return nullptr;
-    if (field->PointerType() == lf_Input)
-        if (tKovBaseProperty *group = field->InputGroup1())
-            return group;
-    // The group whose number the field holds, found without binding it.
-    return field->InputGroupPointer()->ObjectWithID(field->NumberValue());
+    const tSubDeviceType ioType = IOType();
+    return ioType == sdt_Input ? InputGroupOf(ioType, FirstFieldOfStyle(es_IO_Group)) : nullptr;
 }
 
 void tLoopSubDevice::SetInputGroup(tKovBaseProperty *pGroup)
@@ -628,10 +659,8 @@ void tLoopSubDevice::SetInputGroup(tKovBaseProperty *pGroup)
 
 tKovBaseProperty *tLoopSubDevice::OutputGroup() const
 {
-    if (IOType() != sdt_Output)
-        return nullptr;
-    const tLoopSubDeviceField *field = FirstFieldOfStyle(es_IO_Group);
-    return field ? field->OutputGroup1() : nullptr;
+    const tSubDeviceType ioType = IOType();
+    return ioType == sdt_Output ? OutputGroupOf(ioType, FirstFieldOfStyle(es_IO_Group)) : nullptr;
 }
 
 void tLoopSubDevice::SetOutputGroup(tKovBaseProperty *pGroup)
@@ -641,18 +670,9 @@ void tLoopSubDevice::SetOutputGroup(tKovBaseProperty *pGroup)
     Place(FirstFieldOfStyle(es_IO_Group), &tLoopSubDeviceField::SetOutputGroup1, pGroup);
 }
 
-namespace {
-
-tKovBaseProperty *GroupOfField(const tLoopSubDeviceField *pField)
-{
-    return pField && pField->PointerType() == lf_Input ? pField->InputGroup1() : nullptr;
-}
-
-} // namespace
-
 tKovBaseProperty *tLoopSubDevice::DisablementGroup() const
 {
-    return GroupOfField(FirstFieldOfStyle(es_Isolation_Group));
+    return GroupOf(FirstFieldOfStyle(es_Isolation_Group), es_Isolation_Group);
 }
 
 void tLoopSubDevice::SetDisablementGroup(tKovBaseProperty *pGroup)
@@ -662,12 +682,43 @@ void tLoopSubDevice::SetDisablementGroup(tKovBaseProperty *pGroup)
 
 tKovBaseProperty *tLoopSubDevice::FaultGroup() const
 {
-    return GroupOfField(FirstFieldOfStyle(es_Fault_Group));
+    return GroupOf(FirstFieldOfStyle(es_Fault_Group), es_Fault_Group);
 }
 
 void tLoopSubDevice::SetFaultGroup(tKovBaseProperty *pGroup)
 {
     Place(FirstFieldOfStyle(es_Fault_Group), &tLoopSubDeviceField::SetInputGroup1, pGroup);
+}
+
+tSubDeviceObjects tLoopSubDevice::Objects() const
+{
+    tSubDeviceObjects objects;
+    const tLoopSubDeviceField *ioGroup = nullptr;
+    const tLoopSubDeviceField *isolationGroup = nullptr;
+    const tLoopSubDeviceField *faultGroup = nullptr;
+    for (int i = 0; i < FieldCount(); ++i) {
+        const tLoopSubDeviceField *field = GetField(i);
+        if (!field)
+            continue;
+        if (!objects.Object[so_Zone])
+            objects.Object[so_Zone] = field->Zone();
+        const tLoopSubDeviceField **first = nullptr;
+        switch (field->EditorStyle()) {
+        case es_Zone: first = &objects.ZoneField; break;
+        case es_IO_Group: first = &ioGroup; break;
+        case es_Isolation_Group: first = &isolationGroup; break;
+        case es_Fault_Group: first = &faultGroup; break;
+        default: break;
+        }
+        if (first && !*first)
+            *first = field;
+    }
+    const tSubDeviceType ioType = IOType();
+    objects.Object[so_InputGroup] = InputGroupOf(ioType, ioGroup);
+    objects.Object[so_OutputGroup] = OutputGroupOf(ioType, ioGroup);
+    objects.Object[so_DisablementGroup] = GroupOf(isolationGroup, es_Isolation_Group);
+    objects.Object[so_FaultGroup] = GroupOf(faultGroup, es_Fault_Group);
+    return objects;
 }
 
 bool tLoopSubDevice::AllocatedToGroup() const

@@ -12,6 +12,7 @@
 #include "Lib/Property/FieldArray.h"
 #include "Site/SiteMembers.h"
 
+#include <array>
 #include <unordered_map>
 
 class tBrelmFile;
@@ -131,6 +132,11 @@ public:
 
     // The reference in force by "Pointer Type" and the owning sub-device's IO type.
     tLoopFieldReference *CurrentPointer() const;
+    // The target of pPointer when it is the reference in force for a sub-device of that IO
+    // type and a definition field of that style; else nullptr. What Zone(), InputGroup1() and
+    // OutputGroup1() give, for a caller that knows both without looking them up.
+    tKovBaseProperty *TargetOf(const tLoopFieldReference *pPointer, tSubDeviceType pIOType,
+                               tFieldEditorStyle pStyle) const;
     // The target of the reference in force when it is of that kind; else nullptr.
     tKovBaseProperty *Zone() const;
     tKovBaseProperty *InputGroup1() const;
@@ -180,6 +186,16 @@ public:
 
     tLoopSubDeviceField *GetField(int i) const;
     int FieldCount() const { return ItemCount(); }
+};
+
+// The kinds of site-wide object a sub-device's fields refer to.
+enum tSubDeviceObjectKind { so_Zone, so_InputGroup, so_OutputGroup, so_DisablementGroup, so_FaultGroup, so_Count };
+
+// The objects of each kind a sub-device uses, as Zone(), InputGroup(), OutputGroup(),
+// DisablementGroup() and FaultGroup() give them, and its first field of the zone style.
+struct tSubDeviceObjects {
+    std::array<tKovBaseProperty *, so_Count> Object{};
+    const tLoopSubDeviceField *ZoneField = nullptr;
 };
 
 class tLoopSubDevice : public tKovCompoundProperty, public tBrelmErrorFamily {
@@ -263,6 +279,8 @@ public:
     void SetDisablementGroup(tKovBaseProperty *pGroup);
     tKovBaseProperty *FaultGroup() const;
     void SetFaultGroup(tKovBaseProperty *pGroup);
+    // All of them, found in one pass over the fields.
+    tSubDeviceObjects Objects() const;
     bool SupportsZones() const { return HasFieldOfStyle(es_Zone); }
     bool SupportsDisablementGroups() const { return HasFieldOfStyle(es_Isolation_Group); }
     bool SupportsFaultGroups() const { return HasFieldOfStyle(es_Fault_Group); }

@@ -1190,8 +1190,7 @@ void TFormMain::ShowDeviceSummaries()
             return;
     }
     const tBrelmNode *node = nodes->GetNode(fTabControlPanels->currentIndex());
-    fFrameGlobalDevices->ShowDeviceSummary(node);
-    fFrameGlobalDevices->ShowZoneDeviceSummary(node, fKovFile->ZoneList());
+    fFrameGlobalDevices->ShowSummaries(node, fKovFile->ZoneList());
 }
 
 void TFormMain::RefreshEditorsGuarded()

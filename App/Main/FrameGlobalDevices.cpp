@@ -93,24 +93,21 @@ void FitColumns(TKovGeneralGrid *pGrid, const tColumn (&pColumns)[N])
 // summary and the list it is chosen from.
 struct tObjectKind {
     int Column;
+    tSubDeviceObjectKind Kind;
     tSiteMemberSlot List;
     bool (tLoopDevice::*Supports)() const;
-    bool (tLoopDevice::*Several)() const;
-    tKovBaseProperty *(tLoopDevice::*First)() const;
     void (tLoopDevice::*SetFirst)(tKovBaseProperty *);
 };
 const tObjectKind cObjectKinds[] = {
-    {TFrameGlobalDevices::dsZone, sm_ZoneList, &tLoopDevice::SupportsZones, &tLoopDevice::HasMultipleZones,
-     &tLoopDevice::FirstZone, &tLoopDevice::SetFirstZone},
-    {TFrameGlobalDevices::dsInputGroup, sm_InputGroups, &tLoopDevice::SupportsInputGroups,
-     &tLoopDevice::HasMultipleInputGroups, &tLoopDevice::FirstInputGroup, &tLoopDevice::SetFirstInputGroup},
-    {TFrameGlobalDevices::dsOutputGroup, sm_OutputGroups, &tLoopDevice::SupportsOutputGroups,
-     &tLoopDevice::HasMultipleOutputGroups, &tLoopDevice::FirstOutputGroup, &tLoopDevice::SetFirstOutputGroup},
-    {TFrameGlobalDevices::dsDisablement, sm_InputGroups, &tLoopDevice::SupportsDisablementGroups,
-     &tLoopDevice::HasMultipleDisablementGroups, &tLoopDevice::FirstDisablementGroup,
+    {TFrameGlobalDevices::dsZone, so_Zone, sm_ZoneList, &tLoopDevice::SupportsZones, &tLoopDevice::SetFirstZone},
+    {TFrameGlobalDevices::dsInputGroup, so_InputGroup, sm_InputGroups, &tLoopDevice::SupportsInputGroups,
+     &tLoopDevice::SetFirstInputGroup},
+    {TFrameGlobalDevices::dsOutputGroup, so_OutputGroup, sm_OutputGroups, &tLoopDevice::SupportsOutputGroups,
+     &tLoopDevice::SetFirstOutputGroup},
+    {TFrameGlobalDevices::dsDisablement, so_DisablementGroup, sm_InputGroups, &tLoopDevice::SupportsDisablementGroups,
      &tLoopDevice::SetFirstDisablementGroup},
-    {TFrameGlobalDevices::dsFault, sm_InputGroups, &tLoopDevice::SupportsFaultGroups,
-     &tLoopDevice::HasMultipleFaultGroups, &tLoopDevice::FirstFaultGroup, &tLoopDevice::SetFirstFaultGroup},
+    {TFrameGlobalDevices::dsFault, so_FaultGroup, sm_InputGroups, &tLoopDevice::SupportsFaultGroups,
+     &tLoopDevice::SetFirstFaultGroup},
 };
 
 // A summary grid with two title rows and one editor per column; returns the editors.
@@ -141,12 +138,12 @@ QList<TKovGridEditor *> SetUpGrid(TKovGeneralGrid *pGrid, const tColumn (&pColum
 
 // The name of the first object of a kind that the device's sub-devices use, "..." after it
 // when they use several.
-QString ObjectCell(const tLoopDevice *pDevice, const tObjectKind &pKind)
+QString ObjectCell(const tLoopDevice::tObjects &pObjects, const tObjectKind &pKind)
 {
-    const auto *object = dynamic_cast<const tBrelmGlobalObject *>((pDevice->*pKind.First)());
+    const auto *object = dynamic_cast<const tBrelmGlobalObject *>(pObjects.First[size_t(pKind.Kind)]);
     if (!object)
         return {};
-    return (pDevice->*pKind.Several)() ? object->Name() + QStringLiteral("...") : object->Name();
+    return pObjects.Several[size_t(pKind.Kind)] ? object->Name() + QStringLiteral("...") : object->Name();
 }
 
 // The grooves between data rows: a grey line two pixels above the cell and a white one on
@@ -164,9 +161,9 @@ void DrawRowLines(QPainter *pCanvas, const QRect &pCell)
 
 // The zone of a sub-device's first zone field: its reference, else the zone whose ID the
 // field holds (looked up, not stored).
-const tKovBaseProperty *ZoneOf(const tLoopSubDevice *pSubDevice)
+const tKovBaseProperty *ZoneOf(const tSubDeviceObjects &pSubDevice)
 {
-    const tLoopSubDeviceField *field = pSubDevice->FirstFieldOfStyle(es_Zone);
+    const tLoopSubDeviceField *field = pSubDevice.ZoneField;
     if (!field)
         return nullptr;
     if (const tKovBaseProperty *zone = field->Zone())
@@ -330,37 +327,84 @@ void TFrameGlobalDevices::Clear()
     }
 }
 
+// What both summaries show of a node's fitted devices, in order: the texts of each loop and
+// device, and the objects each device's sub-devices use.
+struct TFrameGlobalDevices::tNodeDevices {
+    struct tLoopTexts {
+        QString Name;
+        QString Address;
+    };
+    struct tDevice {
+        const tLoopTexts *Loop;
+        tLoopDevice *Device;
+        QString Address;
+        QString Type;
+        QString Image;
+        QString Name;
+        tLoopDevice::tObjects Objects;
+    };
+
+    explicit tNodeDevices(const tBrelmNode *pNode)
+    {
+        const tLoopList *loops = pNode ? pNode->LoopList() : nullptr;
+        // The loops' texts stay in place while the devices point at them.
+        Loops.reserve(size_t(loops ? loops->LoopCount() : 0));
+        const tLoop *last = nullptr;
+        ForFittedDevices(pNode, [&](const tLoop *pLoop, tLoopDevice *pDevice) {
+            if (pLoop != last) {
+                Loops.push_back({pLoop->VisibleName(), QString::number(pLoop->LoopAddress())});
+                last = pLoop;
+            }
+            Devices.push_back({&Loops.back(), pDevice, QString::number(pDevice->LoopAddress()),
+                               pDevice->DeviceMap()->Value(), QString::number(pDevice->DeviceImage()),
+                               pDevice->Name(), pDevice->Objects()});
+        });
+    }
+
+    std::vector<tLoopTexts> Loops;
+    std::vector<tDevice> Devices;
+};
+
 void TFrameGlobalDevices::ShowDeviceSummary(const tBrelmNode *pNode)
+{
+    FillDeviceSummary(tNodeDevices(pNode));
+}
+
+void TFrameGlobalDevices::ShowZoneDeviceSummary(const tBrelmNode *pNode, const tBrelmZoneList *pZones)
+{
+    FillZonalSummary(tNodeDevices(pNode), pZones);
+}
+
+void TFrameGlobalDevices::ShowSummaries(const tBrelmNode *pNode, const tBrelmZoneList *pZones)
+{
+    const tNodeDevices devices(pNode);
+    FillDeviceSummary(devices);
+    FillZonalSummary(devices, pZones);
+}
+
+void TFrameGlobalDevices::FillDeviceSummary(const tNodeDevices &pDevices)
 {
     fNameEdit.End();
     const tHeldUpdates held(fDeviceSummary);
     fDeviceSummary->ClearCells();
-    int rows = cTitleRows;
-    ForFittedDevices(pNode, [&](const tLoop *, tLoopDevice *) { ++rows; });
-    if (rows > cTitleRows)
-        fDeviceSummary->SetRowCount(rows);
+    if (!pDevices.Devices.empty())
+        fDeviceSummary->SetRowCount(cTitleRows + int(pDevices.Devices.size()));
     int row = cTitleRows;
-    ForFittedDevices(pNode, [&](const tLoop *pLoop, tLoopDevice *pDevice) {
-        const QString cells[] = {
-            pLoop->VisibleName(),
-            QString::number(pLoop->LoopAddress()),
-            QString::number(pDevice->LoopAddress()),
-            pDevice->DeviceMap()->Value(),
-            QString::number(pDevice->DeviceImage()),
-            pDevice->Name(),
-        };
+    for (const tNodeDevices::tDevice &device : pDevices.Devices) {
+        const QString *cells[] = {&device.Loop->Name, &device.Loop->Address, &device.Address,
+                                  &device.Type,       &device.Image,         &device.Name};
         for (int c = 0; c <= dsName; ++c)
-            fDeviceSummary->SetCell(c, row, cells[c]);
+            fDeviceSummary->SetCell(c, row, *cells[c]);
         for (const tObjectKind &kind : cObjectKinds)
-            fDeviceSummary->SetCell(kind.Column, row, ObjectCell(pDevice, kind));
-        fDeviceSummary->SetCellObject(dsName, row, pDevice);
+            fDeviceSummary->SetCell(kind.Column, row, ObjectCell(device.Objects, kind));
+        fDeviceSummary->SetCellObject(dsName, row, device.Device);
         ++row;
-    });
+    }
     FitColumns(fDeviceSummary, cDeviceColumns);
     ShowRows(fDeviceSummary, row);
 }
 
-void TFrameGlobalDevices::ShowZoneDeviceSummary(const tBrelmNode *pNode, const tBrelmZoneList *pZones)
+void TFrameGlobalDevices::FillZonalSummary(const tNodeDevices &pDevices, const tBrelmZoneList *pZones)
 {
     const tHeldUpdates held(fZonalSummary);
     fZonalSummary->ClearCells();
@@ -368,17 +412,15 @@ void TFrameGlobalDevices::ShowZoneDeviceSummary(const tBrelmNode *pNode, const t
     // One pass over the node's devices gathers, for each zone, its devices in order with the
     // sub-devices placed in it; the rows then follow the zones' order.
     struct tZoneRow {
-        const tLoop *Loop;
-        tLoopDevice *Device;
+        const tNodeDevices::tDevice *Device;
         QList<int> Numbers;
     };
     QHash<const tKovBaseProperty *, std::vector<tZoneRow>> rowsOfZone;
-    ForFittedDevices(pNode, [&](const tLoop *pLoop, tLoopDevice *pDevice) {
+    for (const tNodeDevices::tDevice &device : pDevices.Devices) {
         // A device of one channel keeps its zone on the device itself (sub-device 0).
         std::vector<std::pair<const tKovBaseProperty *, QList<int>>> zones;
-        for (int s = 0; s < pDevice->SubDevices()->Count(); ++s) {
-            const tLoopSubDevice *sub = pDevice->GetSubDevice(s);
-            const tKovBaseProperty *zone = sub ? ZoneOf(sub) : nullptr;
+        for (int s = 0; s < int(device.Objects.Each.size()); ++s) {
+            const tKovBaseProperty *zone = ZoneOf(device.Objects.Each[s]);
             if (!zone)
                 continue;
             auto held =
@@ -389,35 +431,31 @@ void TFrameGlobalDevices::ShowZoneDeviceSummary(const tBrelmNode *pNode, const t
                 held->second.append(s);
         }
         for (auto &[zone, numbers] : zones)
-            rowsOfZone[zone].push_back(tZoneRow{pLoop, pDevice, std::move(numbers)});
-    });
+            rowsOfZone[zone].push_back(tZoneRow{&device, std::move(numbers)});
+    }
     int rowCount = cTitleRows;
-    for (int z = 0; pNode && pZones && z < pZones->Count(); ++z)
+    for (int z = 0; pZones && z < pZones->Count(); ++z)
         if (const tBrelmZone *zone = pZones->GetZone(z))
             if (const auto rows = rowsOfZone.constFind(zone); rows != rowsOfZone.cend())
                 rowCount += int(rows->size());
     if (rowCount > cTitleRows)
         fZonalSummary->SetRowCount(rowCount);
-    for (int z = 0; pNode && pZones && z < pZones->Count(); ++z) {
+    for (int z = 0; pZones && z < pZones->Count(); ++z) {
         const tBrelmZone *zone = pZones->GetZone(z);
         const auto rows = zone ? rowsOfZone.constFind(zone) : rowsOfZone.cend();
         if (rows == rowsOfZone.cend())
             continue;
+        const QString zoneName = zone->ExpandedName();
+        const QString zoneID = zone->ID()->Value();
         for (const tZoneRow &zoneRow : *rows) {
-            const QString cells[] = {
-                zone->ExpandedName(),
-                zone->ID()->Value(),
-                zoneRow.Loop->VisibleName(),
-                QString::number(zoneRow.Loop->LoopAddress()),
-                QString::number(zoneRow.Device->LoopAddress()),
-                Runs(zoneRow.Numbers),
-                zoneRow.Device->DeviceMap()->Value(),
-                QString::number(zoneRow.Device->DeviceImage()),
-                zoneRow.Device->Name(),
-            };
+            const tNodeDevices::tDevice &device = *zoneRow.Device;
+            const QString numbers = Runs(zoneRow.Numbers);
+            const QString *cells[] = {&zoneName,     &zoneID,      &device.Loop->Name, &device.Loop->Address,
+                                      &device.Address, &numbers,   &device.Type,       &device.Image,
+                                      &device.Name};
             for (int c = 0; c < zsColumns; ++c)
-                fZonalSummary->SetCell(c, row, cells[c]);
-            fZonalSummary->SetCellObject(zsName, row, zoneRow.Device);
+                fZonalSummary->SetCell(c, row, *cells[c]);
+            fZonalSummary->SetCellObject(zsName, row, device.Device);
             ++row;
         }
     }
@@ -434,15 +472,18 @@ void TFrameGlobalDevices::ChooseObject(int pColumn)
     const tObjectKind &kind = *kindOf;
     const int row = fDeviceSummary->RowBeingEdited();
     auto *device = dynamic_cast<tLoopDevice *>(fDeviceSummary->CellObject(dsName, row));
+    if (!device)
+        return;
+    const tLoopDevice::tObjects objects = device->Objects();
     // A device whose sub-devices use several objects of the kind is changed on its loop's
     // page, one sub-device at a time.
-    if (!device || !(device->*kind.Supports)() || (device->*kind.Several)())
+    if (!(device->*kind.Supports)() || objects.Several[size_t(kind.Kind)])
         return;
     tBrelmFile *site = device->GetOwnerOfType<tBrelmFile>();
     auto *list = site ? dynamic_cast<tBrelmGlobalArray *>(site->Member(kind.List)) : nullptr;
     if (!list)
         return;
-    auto *current = dynamic_cast<tBrelmGlobalObject *>((device->*kind.First)());
+    auto *current = dynamic_cast<tBrelmGlobalObject *>(objects.First[size_t(kind.Kind)]);
     tBrelmGlobalObject *chosen = list->SelectFromList(true, current, device->GetOwnerOfType<tBrelmNode>());
     if (chosen == current)
         return;
@@ -450,7 +491,7 @@ void TFrameGlobalDevices::ChooseObject(int pColumn)
         const tUndoGroup step(site->UndoRedo());
         (device->*kind.SetFirst)(chosen);
     }
-    fDeviceSummary->SetCell(kind.Column, row, ObjectCell(device, kind));
+    fDeviceSummary->SetCell(kind.Column, row, ObjectCell(device->Objects(), kind));
     FitColumns(fDeviceSummary, cDeviceColumns);
     if (kind.List == sm_ZoneList)
         ShowZoneDeviceSummary(device->GetOwnerOfType<tBrelmNode>(), site->ZoneList());

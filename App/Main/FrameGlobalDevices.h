@@ -45,11 +45,17 @@ public:
     // device of one channel keeps its zone); hidden without rows. Both summaries only read
     // the model.
     void ShowZoneDeviceSummary(const tBrelmNode *pNode, const tBrelmZoneList *pZones);
+    // Both, from one reading of pNode's devices.
+    void ShowSummaries(const tBrelmNode *pNode, const tBrelmZoneList *pZones);
 
 protected:
     void resizeEvent(QResizeEvent *pEvent) override;
 
 private:
+    // What both summaries show of a node's devices, read once.
+    struct tNodeDevices;
+    void FillDeviceSummary(const tNodeDevices &pDevices);
+    void FillZonalSummary(const tNodeDevices &pDevices, const tBrelmZoneList *pZones);
     // The click on the zone or group cell in pColumn of the row being edited.
     void ChooseObject(int pColumn);
 

@@ -1,6 +1,7 @@
 // A node's loops as the zone and group editors see them: the fitted sub-devices placed in an
 // object, moving one into another, and the names the editors show.
 #include "common/SiteFixture.h"
+#include "Causes/GlobalObject.h"
 #include "Causes/Zones.h"
 #include "Lib/Property/UndoRedo.h"
 #include "Site/Loops.h"
@@ -21,6 +22,19 @@ protected:
     tLoopDevice *Unit() const { return Node1()->LoopList()->LoopAtAddress(10)->LoopDevices()->LoopDevice(0); }
     // The detector at address 1 of loop 1, in "Plant" itself (its sub-device 0).
     tLoopDevice *Detector() const { return Node1()->LoopList()->LoopAtAddress(1)->LoopDevices()->LoopDevice(0); }
+    // pVisit with every device of every node's loops.
+    template <class V>
+    void ForEachDevice(V pVisit) const
+    {
+        for (int n = 0; n < Nodes()->NodeCount(); ++n) {
+            const tLoopList *loops = Nodes()->GetNode(n)->LoopList();
+            for (int l = 0; l < loops->LoopCount(); ++l) {
+                const tLoopDevices *devices = loops->GetLoop(l)->LoopDevices();
+                for (int d = 0; d < devices->DeviceCount(); ++d)
+                    pVisit(devices->LoopDevice(d));
+            }
+        }
+    }
 };
 
 TEST_F(DevicePlacement, TheNodeListsItsSubDevicesPlacedInAZone)
@@ -105,6 +119,60 @@ TEST_F(DevicePlacement, TheNodeListsTheSubDevicesAnInputGroupDisablesOrReports)
     ASSERT_EQ(reports.size(), 1);
     EXPECT_EQ(reports[0].SubDevice, reported);
     EXPECT_TRUE(Node1()->SubDevicesActivatedBy(groups->GetGlobalObject(1), ag_Fault).isEmpty());
+}
+
+// Every device of the fixture site finds the objects of each kind in one pass as the single
+// look-ups find them: the first, whether there are several, and each sub-device's own. The
+// unit's first two inputs are placed in two zones, so that its sub-devices use several.
+TEST_F(DevicePlacement, OnePassOverTheSubDevicesFindsWhatTheSingleLookUpsFind)
+{
+    Unit()->GetSubDevice(2)->SetZone(Zone(1));
+    // Every input and output that can take a group takes one, the second of each device
+    // another than the first.
+    const auto *inputs = dynamic_cast<tBrelmGlobalArray *>(site->Member(sm_InputGroups));
+    const auto *outputs = dynamic_cast<tBrelmGlobalArray *>(site->Member(sm_OutputGroups));
+    ForEachDevice([&](tLoopDevice *pDevice) {
+        for (int s = 0; s < pDevice->SubDevices()->Count(); ++s) {
+            tLoopSubDevice *sub = pDevice->GetSubDevice(s);
+            sub->SetInputGroup(inputs->GetGlobalObject(s % 2));
+            sub->SetOutputGroup(outputs->GetGlobalObject(s % 2));
+        }
+    });
+    using tFirst = tKovBaseProperty *(tLoopDevice::*)() const;
+    using tSeveral = bool (tLoopDevice::*)() const;
+    using tOwn = tKovBaseProperty *(tLoopSubDevice::*)() const;
+    struct tKind {
+        tSubDeviceObjectKind Kind;
+        tFirst First;
+        tSeveral Several;
+        tOwn Own;
+    };
+    const tKind kinds[] = {
+        {so_Zone, &tLoopDevice::FirstZone, &tLoopDevice::HasMultipleZones, &tLoopSubDevice::Zone},
+        {so_InputGroup, &tLoopDevice::FirstInputGroup, &tLoopDevice::HasMultipleInputGroups,
+         &tLoopSubDevice::InputGroup},
+        {so_OutputGroup, &tLoopDevice::FirstOutputGroup, &tLoopDevice::HasMultipleOutputGroups,
+         &tLoopSubDevice::OutputGroup},
+        {so_DisablementGroup, &tLoopDevice::FirstDisablementGroup, &tLoopDevice::HasMultipleDisablementGroups,
+         &tLoopSubDevice::DisablementGroup},
+        {so_FaultGroup, &tLoopDevice::FirstFaultGroup, &tLoopDevice::HasMultipleFaultGroups,
+         &tLoopSubDevice::FaultGroup},
+    };
+    ForEachDevice([&](const tLoopDevice *pDevice) {
+        const QString where = pDevice->ExpandedName();
+        const tLoopDevice::tObjects objects = pDevice->Objects();
+        ASSERT_EQ(objects.Each.size(), pDevice->SubDevices()->Count()) << where.toStdString();
+        for (const tKind &kind : kinds) {
+            const size_t k = kind.Kind;
+            EXPECT_EQ(objects.First[k], (pDevice->*kind.First)()) << where.toStdString() << " kind " << k;
+            EXPECT_EQ(objects.Several[k], (pDevice->*kind.Several)()) << where.toStdString() << " kind " << k;
+            for (int s = 0; s < int(objects.Each.size()); ++s)
+                EXPECT_EQ(objects.Each[s].Object[k], (pDevice->GetSubDevice(s)->*kind.Own)())
+                    << where.toStdString() << " sub-device " << s << " kind " << k;
+        }
+        for (int s = 0; s < int(objects.Each.size()); ++s)
+            EXPECT_EQ(objects.Each[s].ZoneField, pDevice->GetSubDevice(s)->FirstFieldOfStyle(es_Zone));
+    });
 }
 
 } // namespace
