@@ -25,6 +25,7 @@
 #include <QPointer>
 #include <QTreeWidget>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class TFrameErrorList;
@@ -390,7 +391,8 @@ public:
     // The line that asks a panel for its share set.
     QString ImportShareRequest(const tBrelmNode *pPanel) const;
     // Remembers the objects valid on pNode, which a repeated ID then means, and takes the
-    // node off every object.
+    // node off every object (off those where it is the last node only when the set is over,
+    // and then only where no line named the object).
     void BeginShareImport(tBrelmNode *pNode) override;
     // One share line of pNode: the object with its number (the one pNode held, else one on
     // a panel the line names, else the last one on no panel, else a new one) becomes valid
@@ -641,4 +643,10 @@ private:
     // line names up to every panel, and a search of the nodes for each is quadratic).
     std::unordered_map<int, TWeakRef<tBrelmNode>> fSharePanels;
     bool fSharePanelsKnown = false;
+    // The objects whose last node was the import's node when it began: taking the node off
+    // and putting it back at the end of the same list would change nothing, so it leaves only
+    // those that no line names, when the set is over (every node's set names most objects).
+    TWeakRef<tBrelmNode> fShareNode;
+    std::vector<TWeakRef<tBrelmGlobalObject>> fShareLeaving;
+    std::unordered_set<const tBrelmGlobalObject *> fShareLeavingSet;
 };

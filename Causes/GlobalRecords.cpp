@@ -334,11 +334,31 @@ void tBrelmGlobalArray::BeginShareImport(tBrelmNode *pNode)
                 fSharePanels.emplace(fKind.SharePanels == sp_Position ? i + 1 : node->ID(), node);
         fSharePanelsKnown = true;
     }
-    UnregisterNode(pNode);
+    fShareNode = TWeakRef<tBrelmNode>(pNode);
+    fShareLeaving.clear();
+    fShareLeavingSet.clear();
+    for (int i = 0; i < Count(); ++i) {
+        tBrelmGlobalObject *object = GetGlobalObject(i);
+        tBrelmWhereUsedList *used = object->NodesWhereUsed();
+        if (pNode && used->Max() >= 0 && used->GetNode(used->Max()) == pNode) {
+            used->SetIsDirty(true);
+            fShareLeaving.emplace_back(object);
+            fShareLeavingSet.insert(object);
+        } else {
+            object->UnregisterNode(pNode);
+        }
+    }
 }
 
 void tBrelmGlobalArray::SharesImported()
 {
+    if (tBrelmNode *node = fShareNode.Get())
+        for (const TWeakRef<tBrelmGlobalObject> &leaving : fShareLeaving)
+            if (tBrelmGlobalObject *object = leaving.Get(); object && fShareLeavingSet.count(object))
+                object->UnregisterNode(node);
+    fShareNode = TWeakRef<tBrelmNode>();
+    fShareLeaving.clear();
+    fShareLeavingSet.clear();
     fSharedBefore.clear();
     fSharedBeforeByID.clear();
     fSharePanels.clear();
@@ -411,6 +431,8 @@ void tBrelmGlobalArray::ImportShareData(tBrelmNode *pNode, const tInfiniteString
     }
     if (name.isEmpty())
         AddRecordError(pErrors, pLine, 2, blankName, pErrorObject);
+    // Still last on the object's list when it stayed there since the set began.
+    fShareLeavingSet.erase(object);
     object->RegisterNode(pNode);
 
     const int disablement = pData.Strings(3).toInt(&ok);

@@ -153,6 +153,30 @@ TEST_F(ShareLine, TheObjectTheNodeHeldIsMeantWhenAnIDRepeatsOnDisjointPanels)
     EXPECT_TRUE(supers->DuplicateID(east)) << "the clash shows in the grid";
 }
 
+TEST_F(ShareLine, TheNodeLastOnAnObjectKeepsItsPlaceWhereNamedAndLeavesWhereNot)
+{
+    // The node at address 3 is the last on each: a set takes it off the objects it does
+    // not name, and a set that cannot be read changes none.
+    tBrelmGlobalObject *named = Add(supers, QStringLiteral("Named"), 7, {0, 1});
+    tBrelmGlobalObject *unnamed = Add(supers, QStringLiteral("Unnamed"), 8, {0, 1});
+    tBrelmGlobalObject *spared = Add(supers, QStringLiteral("Spared"), 9, {3, 1});
+    Read(QStringLiteral("19,647,\"Named\",0,3,12"));
+    EXPECT_EQ(texts, QStringList());
+    EXPECT_EQ(Addresses(named), (QList<int>{1, 3, 12}));
+    EXPECT_EQ(Addresses(unnamed), (QList<int>{1}));
+    EXPECT_EQ(Addresses(spared), (QList<int>{12}));
+
+    EXPECT_EQ(Import({"19,BEGIN,12", "19,648,\"Unnamed\",0,12,1", "19,x,\"A\",0,12", "19,END,12"}),
+              (QStringList{"Syntax Error", "Errors found - set not read"}));
+    EXPECT_EQ(Addresses(named), (QList<int>{1, 3, 12}));
+    EXPECT_EQ(Addresses(unnamed), (QList<int>{1}));
+    EXPECT_EQ(Addresses(spared), (QList<int>{12}));
+    EXPECT_EQ(Import({"19,BEGIN,12", "19,648,\"Unnamed\",0,12,1", "19,END,12"}), QStringList());
+    EXPECT_EQ(Addresses(named), (QList<int>{1, 3}));
+    EXPECT_EQ(Addresses(unnamed), (QList<int>{1, 12}));
+    EXPECT_EQ(Addresses(spared), QList<int>());
+}
+
 TEST_F(ShareLine, TheDisablementIsResolvedAfterTheImportAndKeptThrough)
 {
     tBrelmGlobalObject *smoke = Add(inputs, QStringLiteral("Smoke"), 4, {1});
