@@ -179,6 +179,9 @@ public:
     // The kind's configuration lines for pPanel, each beginning with the record number and
     // the number (ID + class offset); none in the base.
     virtual void ExportConfigFile(const tBrelmNode *pPanel, QStringList &pStrings) const {}
+    // Whether ExportConfigFile writes the same lines whatever the panel: a run of sets then
+    // writes them once for every node's set.
+    virtual bool SameConfigOnEveryPanel() const { return false; }
     // Reads the configuration line at pIndex of pFile (split into pList) and, by moving
     // pIndex on, any further lines of the object; nothing in the base.
     virtual void ImportFile(const QStringList &pFile, int &pIndex, tBrelmNode *pNode, const tInfiniteStringList &pList,

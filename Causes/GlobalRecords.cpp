@@ -189,6 +189,12 @@ private:
     std::vector<std::optional<QString>> fLines;
 };
 
+// The configuration lines of each object of a list that writes the same lines on every
+// panel, kept for the other nodes' sets of a run.
+struct tConfigLines : tBrelmFile::tRunEntry {
+    std::vector<std::optional<QStringList>> Lines;
+};
+
 } // namespace
 
 // ---------------------------------------------------------------------------------
@@ -281,9 +287,35 @@ tBrelmGlobalObject *tBrelmGlobalArray::ObjectWithIDOn(int pID, const tBrelmNode 
 void tBrelmGlobalArray::ExportConfigFile(const tBrelmNode *pPanel, QStringList &pStrings) const
 {
     pStrings.append(BeginLine(fKind.ExportPrefix, pPanel->AddressText()));
-    for (int i = 0; i < Count(); ++i)
-        if (const tBrelmGlobalObject *object = GetGlobalObject(i); object->ValidOnPanel(pPanel))
-            object->ExportConfigFile(pPanel, pStrings);
+    const tBrelmFile *site = BrelmFile();
+    tConfigLines *kept = site ? site->RunEntry<tConfigLines>(this) : nullptr;
+    if (!kept) {
+        for (int i = 0; i < Count(); ++i)
+            if (const tBrelmGlobalObject *object = GetGlobalObject(i); object->ValidOnPanel(pPanel))
+                object->ExportConfigFile(pPanel, pStrings);
+    } else {
+        // Within a run the panels of each object are those its share lines name, and the
+        // lines that are the same on every panel are written once.
+        tShareLines &shares = *site->RunEntry<tShareLines>(this);
+        shares.Prepare(*this);
+        const int panel = shares.Panels().PositionOf(pPanel, -1);
+        kept->Lines.resize(size_t(std::max(Count(), 0)));
+        for (int i = 0; i < Count(); ++i) {
+            const tBrelmGlobalObject *object = GetGlobalObject(i);
+            if (!(panel >= 0 ? shares.ValidOn(i, panel) : object->ValidOnPanel(pPanel)))
+                continue;
+            if (!object->SameConfigOnEveryPanel()) {
+                object->ExportConfigFile(pPanel, pStrings);
+                continue;
+            }
+            std::optional<QStringList> &lines = kept->Lines[size_t(i)];
+            if (!lines) {
+                lines.emplace();
+                object->ExportConfigFile(pPanel, *lines);
+            }
+            pStrings += *lines;
+        }
+    }
     pStrings.append(EndLine(fKind.ExportPrefix, pPanel->AddressText()));
 }
 

@@ -304,6 +304,7 @@ public:
 
     // "15", the ID and the three flags.
     void ExportConfigFile(const tBrelmNode *pPanel, QStringList &pStrings) const override;
+    bool SameConfigOnEveryPanel() const override { return true; }
     void ImportFile(const QStringList &pFile, int &pIndex, tBrelmNode *pNode, const tInfiniteStringList &pList,
                     tErrorList *pErrors, TObject *pErrorObject) override;
 

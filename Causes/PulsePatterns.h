@@ -48,6 +48,7 @@ public:
 
     // "60", the number, then the step states up to the repeat point (",255" for it).
     void ExportConfigFile(const tBrelmNode *pPanel, QStringList &pStrings) const override;
+    bool SameConfigOnEveryPanel() const override { return true; }
     void ImportFile(const QStringList &pFile, int &pIndex, tBrelmNode *pNode, const tInfiniteStringList &pList,
                     tErrorList *pErrors, TObject *pErrorObject) override;
 

@@ -98,6 +98,7 @@ public:
 
     // "40", the ID, the priority and the columns of the eight places.
     void ExportConfigFile(const tBrelmNode *pPanel, QStringList &pStrings) const override;
+    bool SameConfigOnEveryPanel() const override { return true; }
     // Priority, then a line per three fields; the sequence's style follows the first
     // action that acts on an object.
     void ImportFile(const QStringList &pFile, int &pIndex, tBrelmNode *pNode, const tInfiniteStringList &pList,

@@ -126,6 +126,7 @@ public:
     tBrelmGlobalArray *SupergroupList() const override;
 
     void ExportConfigFile(const tBrelmNode *pPanel, QStringList &pStrings) const override;
+    bool SameConfigOnEveryPanel() const override { return true; }
     void ImportFile(const QStringList &pFile, int &pIndex, tBrelmNode *pNode, const tInfiniteStringList &pList,
                     tErrorList *pErrors, TObject *pErrorObject) override;
 

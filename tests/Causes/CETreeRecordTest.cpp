@@ -188,13 +188,15 @@ TEST_F(CETreeRecord, ARunOfSetsGivesEveryNodeTheLinesOfItsOwnSetsAndKeepsNothing
     Add(sequences, QStringLiteral("South"), 10, {2});
     // A branch that the tree's check reports.
     tCETreeInputGroup *unfinished = InputNode(Block(), Input(3));
-    // The tree, causes and share sets of several lists (the zones' as part of the zone
-    // record), node by node as a send of every node writes them, each with its entries.
+    // The tree, causes, share and configuration sets of several lists (the zones' shares as
+    // part of the zone record), node by node as a send of every node writes them, each with
+    // its entries.
     const auto sets = [&] {
         QStringList all;
         for (int i = 0; i < Nodes()->NodeCount(); ++i)
             for (const int record : {br_CETree, br_Causes, br_SequenceShares, br_InputGroupShares,
-                                     br_OutputGroupShares, br_PanelZones}) {
+                                     br_OutputGroupShares, br_PanelZones, br_InputGroups, br_OutputGroups,
+                                     br_SuperGroups, br_InputSuperGroups}) {
                 QStringList set;
                 tErrorList errors;
                 EXPECT_TRUE(site->ExportRecordSet(record, Nodes()->GetNode(i), set, &errors));
@@ -218,6 +220,8 @@ TEST_F(CETreeRecord, ARunOfSetsGivesEveryNodeTheLinesOfItsOwnSetsAndKeepsNothing
     north->UnregisterNode(Nodes()->GetNode(3));
     tree->TreeChild(0)->SetTreeText(QStringLiteral("Fire"));
     StateNode(unfinished, 1);
+    auto *output = static_cast<tOutputGroup *>(Output(0));
+    output->Silenceable()->SetValueAsBool(!output->Silenceable()->ValueAsBool());
     const QStringList changed = sets();
     ASSERT_EQ(changed.count("No Input State found"), 0);
     ASSERT_TRUE(changed.contains("152,9,\"Far north\",0,3"));
