@@ -4,6 +4,7 @@
 #include "Lib/Property/UndoNesting.h"
 #include "Lib/Property/FileProperty.h"
 #include "Lib/Property/KovParse.h"
+#include "Lib/Property/ObjectPool.h"
 #include "Lib/Property/SharedTexts.h"
 
 #include <QLabel>
@@ -71,6 +72,32 @@ struct LowerOnExit {
     ~LowerOnExit() { --count; }
 };
 } // namespace
+
+#if defined(__SANITIZE_ADDRESS__)
+#define KOV_CHECKED_MEMORY 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KOV_CHECKED_MEMORY 1
+#endif
+#endif
+
+void *tKovBaseProperty::operator new(std::size_t pSize)
+{
+#ifdef KOV_CHECKED_MEMORY
+    return ::operator new(pSize);
+#else
+    return ObjectPool::Take(pSize);
+#endif
+}
+
+void tKovBaseProperty::operator delete(void *pBlock, std::size_t pSize) noexcept
+{
+#ifdef KOV_CHECKED_MEMORY
+    ::operator delete(pBlock, pSize);
+#else
+    ObjectPool::Give(pBlock, pSize);
+#endif
+}
 
 void tKovPropertyDeleter::operator()(tKovBaseProperty *pProperty) const
 {

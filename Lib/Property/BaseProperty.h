@@ -87,6 +87,11 @@ public:
     tKovBaseProperty(const QString &pPropertyName, const QString &pIndex, tKovCompoundProperty *pOwner);
     ~tKovBaseProperty() override;
 
+    // Property objects come from the object pool (ObjectPool.h), except in builds that check
+    // memory, where each is a heap block of its own so that a use after freeing is caught.
+    static void *operator new(std::size_t pSize);
+    static void operator delete(void *pBlock, std::size_t pSize) noexcept;
+
     // Runs once the constructors of the whole class chain are done (NewChild / NewRoot
     // call it): clears the value through the virtual Clear and sets the dirty flag.
     virtual void AfterConstruction();
