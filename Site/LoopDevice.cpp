@@ -639,7 +639,7 @@ private:
 
 void tLoopDevice::ExportNamesFile(QStringList &pFile, tErrorList *pErrors, tLoopExport &pLoop) const
 {
-    if (IOTypeOf(DeviceIn(pLoop.Protocol())) == sdt_Not_Fitted)
+    if (IOTypeOf(pLoop.DeviceOf(this)) == sdt_Not_Fitted)
         return;
     auto write = [&](int pLoopField, int pAddress, int pPosition, const tLoopSubDevice *pSub) {
         const QString name = pSub ? pSub->ExpandedName(this) : QString();
@@ -682,7 +682,7 @@ void tLoopDevice::AppendFieldsLine(QStringList &pFile, int pLoopField, int pAddr
 
 void tLoopDevice::ExportDeviceFieldsFile(QStringList &pFile, tLoopExport &pLoop) const
 {
-    const tDevice *device = DeviceIn(pLoop.Protocol());
+    const tDevice *device = pLoop.DeviceOf(this);
     if (IOTypeOf(device) == sdt_Not_Fitted)
         return;
     const int typeID = device ? device->TypeIDonLoop() : 0;

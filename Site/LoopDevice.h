@@ -166,9 +166,11 @@ public:
     bool Load(const QStringList &pFile, int &pLine, bool pAllowUndo, bool pIsDirty, tErrorList *pErrors) override;
     void AfterLoad() override;
 
-private:
-    // Device() and IOType() for the loop's protocol and the device type, when they are known.
+    // Device() for the loop's protocol, when it is known.
     tDevice *DeviceIn(const tProtocol *pProtocol) const;
+
+private:
+    // IOType() for the device type, when it is known.
     tSubDeviceType IOTypeOf(const tDevice *pDevice) const;
     // The definition entries of the current type; nullptr without type.
     const tSubDeviceList *Definitions() const;

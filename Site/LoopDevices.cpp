@@ -63,7 +63,7 @@ int tLoopDevices::MaxDevicesOnCurrentLoop() const
 
 tLoopDevice *tLoopDevices::LoopDevice(int i) const
 {
-    return dynamic_cast<tLoopDevice *>(GetItem(i));
+    return ItemAs<tLoopDevice>(i);
 }
 
 tLoopDevice *tLoopDevices::GetLoopDevice(int i)
@@ -247,6 +247,17 @@ int tLoopExport::ABusAddressOf(const tLoopDevice *pDevice)
     fNext = 0;
     fAddress = 1;
     return pDevice->ABusAddress();
+}
+
+const tDevice *tLoopExport::DeviceOf(const tLoopDevice *pDevice)
+{
+    const int mapping = IntegerOf(pDevice->DeviceMap(), -1);
+    for (const auto &[value, type] : fTypes)
+        if (value == mapping)
+            return type;
+    const tDevice *type = pDevice->DeviceIn(fProtocol);
+    fTypes.emplace_back(mapping, type);
+    return type;
 }
 
 int tLoopDevices::ABusAddressOf(const tLoopDevice *pDevice) const

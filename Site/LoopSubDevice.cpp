@@ -67,9 +67,23 @@ tLoopSubDeviceField::tLoopSubDeviceField(const QString &pPropertyName, const QSt
 
 tLoopFieldPointerTypeEnum tLoopSubDeviceField::PointerType() const
 {
-    // As EnumOr (every record asks each reference field).
-    const int value = fPointerType->StrToInt(fPointerType->Value());
-    return value >= 0 && value < fPointerType->Table().Count() ? static_cast<tLoopFieldPointerTypeEnum>(value) : lf_None;
+    if (fKnownPointerType == cPointerTypeUnread)
+        fKnownPointerType = qint8(EnumOr(fPointerType, lf_None));
+    return static_cast<tLoopFieldPointerTypeEnum>(fKnownPointerType);
+}
+
+void tLoopSubDeviceField::NotifyChange(tKovBaseProperty *pChangedObject, bool pUndoing, bool pRedoing)
+{
+    if (pChangedObject == fPointerType)
+        fKnownPointerType = cPointerTypeUnread;
+    tKovCompoundProperty::NotifyChange(pChangedObject, pUndoing, pRedoing);
+}
+
+void tLoopSubDeviceField::Assign(tKovBaseProperty *pFrom, bool AllowUndo)
+{
+    // A copy without undo writes the values without telling.
+    tKovCompoundProperty::Assign(pFrom, AllowUndo);
+    fKnownPointerType = cPointerTypeUnread;
 }
 
 void tLoopSubDeviceField::SetFieldDescriptor(TDeviceField *pDescriptor)
@@ -388,7 +402,7 @@ tLoopSubDeviceFields::tLoopSubDeviceFields(const QString &pPropertyName, tKovCom
 
 tLoopSubDeviceField *tLoopSubDeviceFields::GetField(int i) const
 {
-    return dynamic_cast<tLoopSubDeviceField *>(GetItem(i));
+    return ItemAs<tLoopSubDeviceField>(i);
 }
 
 // ---------------------------------------------------------------------------------
@@ -776,7 +790,7 @@ tLoopSubDevices::tLoopSubDevices(const QString &pPropertyName, tKovCompoundPrope
 
 tLoopSubDevice *tLoopSubDevices::GetSubDevice(int i) const
 {
-    return dynamic_cast<tLoopSubDevice *>(GetItem(i));
+    return ItemAs<tLoopSubDevice>(i);
 }
 
 // ---------------------------------------------------------------------------------

@@ -14,8 +14,11 @@
 
 #include <array>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 class tBrelmFile;
+class tDevice;
 class tKovEnumMapList;
 class tLoop;
 class tLoopDevice;
@@ -54,6 +57,8 @@ public:
     const tProtocol *Protocol() const { return fProtocol; }
 
     const tFieldFacts &FactsOf(const TDeviceField *pDescriptor);
+    // tLoopDevice::DeviceIn(Protocol()) of a device of the loop; each type looked up once.
+    const tDevice *DeviceOf(const tLoopDevice *pDevice);
     // tLoopDevice::ABusAddress of a device of the loop; asked in the loop's order, each
     // device is counted once.
     int ABusAddressOf(const tLoopDevice *pDevice);
@@ -67,6 +72,8 @@ private:
     int fSubLoopAddress = 0;
     const tProtocol *fProtocol = nullptr;
     std::unordered_map<const TDeviceField *, tFieldFacts> fFacts;
+    // The types met so far by their value in the protocol's device map (a loop has few).
+    std::vector<std::pair<int, const tDevice *>> fTypes;
     // The A-Bus address of device fNext, the devices before it counted.
     int fNext = 0;
     int fAddress = 1;
@@ -157,6 +164,9 @@ public:
     void ImportFrom(const tFieldArray &pRecord);
 
     bool ReferenceAllowsDeletion(QString &pReason) const override;
+    // A new "Pointer Type" is read anew.
+    void NotifyChange(tKovBaseProperty *pChangedObject, bool pUndoing, bool pRedoing) override;
+    void Assign(tKovBaseProperty *pFrom, bool AllowUndo) override;
 
 private:
     // The reference in force for a sub-device of that IO type and a definition field of that
@@ -178,6 +188,10 @@ private:
     tLoopFieldReference *fInputGroupPointer = nullptr;
     tKovEnum<tLoopFieldPointerTypeEnum> *fPointerType = nullptr;
     TWeakRef<TDeviceField> fFieldDescriptor;
+    // "Pointer Type" as last read (cPointerTypeUnread: to be read): every record asks each
+    // reference field, and reading it means reaching the enumeration's object and text.
+    static constexpr qint8 cPointerTypeUnread = -1;
+    mutable qint8 fKnownPointerType = cPointerTypeUnread;
 };
 
 class tLoopSubDeviceFields : public tKovObjectList {

@@ -332,7 +332,7 @@ tLoopList::~tLoopList()
 
 tLoop *tLoopList::GetLoop(int i) const
 {
-    return dynamic_cast<tLoop *>(GetItem(i));
+    return ItemAs<tLoop>(i);
 }
 
 tLoop *tLoopList::ActiveLoop() const

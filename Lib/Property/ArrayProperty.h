@@ -218,6 +218,15 @@ public:
     void SetMax(int M) override;
     int ActiveChild() const override;
     tKovBaseProperty *GetItem(int i) const;
+    // Item i as a T; nullptr beyond the last, or when it is no T. The items of a list of T's
+    // class are T's (the class makes them, and an item added is checked), so they need no
+    // cast through the type information, which costs on walks over a large document.
+    template <class T>
+    T *ItemAs(int i) const
+    {
+        tKovBaseProperty *item = GetItem(i);
+        return ArrayClass() == &KovClassOf<T>() ? static_cast<T *>(item) : dynamic_cast<T *>(item);
+    }
     int ItemCount() const;
     virtual tKovBaseProperty *AddNewChild();
     virtual void InsertNewChild(int AtLoc);

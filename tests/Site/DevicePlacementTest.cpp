@@ -3,6 +3,7 @@
 #include "common/SiteFixture.h"
 #include "Causes/GlobalObject.h"
 #include "Causes/Zones.h"
+#include "Definitions/DefinitionValues.h"
 #include "Lib/Property/UndoRedo.h"
 #include "Site/Loops.h"
 
@@ -76,6 +77,42 @@ TEST_F(DevicePlacement, MovingASubDeviceIsOneUndoStep)
     undo.Undo();
     EXPECT_EQ(input->Zone(), Zone(2));
     EXPECT_EQ(Zone(2)->DevicesUsing(Node1()).size(), 2);
+}
+
+// A field's reference kind ("Pointer Type") is read once and kept: every way it changes
+// (an edit, its undo and redo, a copy that is not recorded) is seen by the next read.
+TEST_F(DevicePlacement, AFieldsReferenceKindFollowsEveryChange)
+{
+    tLoopSubDeviceField *field = Detector()->GetSubDevice(0)->FirstFieldOfStyle(es_Zone);
+    ASSERT_NE(field, nullptr);
+    auto kindStored = [&] { return EnumOr(field->PointerTypeProperty(), lf_None); };
+    ASSERT_EQ(field->PointerType(), lf_Zone);
+    ASSERT_EQ(field->Zone(), Zone(2));
+
+    {
+        const tUndoGroup step(&undo);
+        field->SetZone(nullptr);
+    }
+    EXPECT_EQ(field->PointerType(), lf_None);
+    EXPECT_EQ(field->Zone(), nullptr);
+    undo.Undo();
+    EXPECT_EQ(field->PointerType(), lf_Zone);
+    EXPECT_EQ(field->Zone(), Zone(2));
+    undo.Redo();
+    EXPECT_EQ(field->PointerType(), lf_None);
+    undo.Undo();
+    EXPECT_EQ(field->PointerType(), lf_Zone);
+
+    // A copy without undo writes the kind as it is.
+    tLoopSubDeviceField *plain = nullptr;
+    for (int i = 0; !plain && i < Detector()->GetSubDevice(0)->FieldCount(); ++i)
+        if (tLoopSubDeviceField *other = Detector()->GetSubDevice(0)->GetField(i); other->PointerType() == lf_None)
+            plain = other;
+    ASSERT_NE(plain, nullptr);
+    field->Assign(plain, false);
+    EXPECT_EQ(kindStored(), lf_None);
+    EXPECT_EQ(field->PointerType(), lf_None);
+    EXPECT_EQ(field->Zone(), nullptr);
 }
 
 TEST_F(DevicePlacement, AGroupOfTheWrongDirectionIsRefused)

@@ -164,6 +164,37 @@ TEST(ArrayReading, AStrayLineInAMapListIsNotTakenForAnEntry)
     doc->States->Sort();
 }
 
+// An object list gives its items as the class asked for: without a cast where the list is of
+// that class, and only items of that class (or below it) where it is of another.
+TEST(ObjectListItems, AreGivenAsTheClassAskedForAndOnlyWhenTheyAreOfIt)
+{
+    class tNamedEntry : public tTestEntry {
+    public:
+        using tTestEntry::tTestEntry;
+    };
+    class tListDocument : public tKovFileProperty {
+    public:
+        tListDocument() : tKovFileProperty(QStringLiteral("Lists"))
+        {
+            Entries = NewChild<tKovObjectList>(QStringLiteral("Entries"), this, &KovClassOf<tTestEntry>());
+            Named = NewChild<tKovObjectList>(QStringLiteral("Named"), this, &KovClassOf<tNamedEntry>());
+        }
+        tKovObjectList *Entries;
+        tKovObjectList *Named;
+    };
+    auto doc = NewRoot<tListDocument>();
+    tKovBaseProperty *entry = doc->Entries->AddNewChild();
+    tKovBaseProperty *named = doc->Named->AddNewChild();
+
+    EXPECT_EQ(doc->Entries->ItemAs<tTestEntry>(0), entry);
+    EXPECT_EQ(doc->Entries->ItemAs<tNamedEntry>(0), nullptr); // a plain entry is no named one
+    EXPECT_EQ(doc->Named->ItemAs<tNamedEntry>(0), named);
+    EXPECT_EQ(doc->Named->ItemAs<tTestEntry>(0), named);
+    EXPECT_EQ(doc->Named->ItemAs<tKovSimpleProperty>(0), nullptr);
+    EXPECT_EQ(doc->Entries->ItemAs<tTestEntry>(1), nullptr);
+    EXPECT_EQ(doc->Entries->ItemAs<tTestEntry>(-1), nullptr);
+}
+
 // The active child chosen through an object list stays chosen when a later, unrelated
 // change is undone: the element that growing the list made active is not brought back at
 // the end of the undo, nor a request held back while its Max changed.
