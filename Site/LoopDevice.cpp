@@ -659,8 +659,9 @@ void tLoopDevice::ExportNamesFile(QStringList &pFile, tErrorList *pErrors, tLoop
                 write(pLoop.SubLoopAddress(), address++, 0, sub);
         return;
     }
+    const int address = LoopAddress();
     for (int p = 0; p < cNamesPerDevice; ++p)
-        write(pLoop.LoopAddress(), LoopAddress(), p, GetSubDevice(p));
+        write(pLoop.LoopAddress(), address, p, GetSubDevice(p));
     // The record has no room for the names of further sub-devices.
     for (int p = cNamesPerDevice; pErrors && p < fSubDevices->Count(); ++p)
         if (const tLoopSubDevice *sub = GetSubDevice(p); sub && !sub->Name().isEmpty())

@@ -243,8 +243,9 @@ int tLoopSubDeviceField::RecordValue(const tLoopExport::tFieldFacts &pField, con
     // The number of the target of the reference in force when it is pPointer and has one,
     // else the number the value holds.
     auto targetOr = [&](const tLoopFieldReference *pPointer) {
-        const tLoopFieldReference *current = CurrentPointer(pSub.IOType, pField.Style);
-        const int id = current == pPointer && pPointer->DestinationObject() ? pPointer->TargetID() : -1;
+        const tKovBaseProperty *target =
+            CurrentPointer(pSub.IOType, pField.Style) == pPointer ? pPointer->DestinationObject() : nullptr;
+        const int id = target ? pLoop.TargetIDOf(pPointer, target) : -1;
         return id >= 0 ? id : NumberOf(text);
     };
     switch (pField.Style) {
@@ -389,6 +390,14 @@ const tLoopExport::tFieldFacts &tLoopExport::FactsOf(const TDeviceField *pDescri
         facts.MapList = pDescriptor->MapList();
         found = fFacts.emplace(pDescriptor, std::move(facts)).first;
     }
+    return found->second;
+}
+
+int tLoopExport::TargetIDOf(const tLoopFieldReference *pPointer, const tKovBaseProperty *pTarget)
+{
+    auto found = fTargetIDs.find(pTarget);
+    if (found == fTargetIDs.end())
+        found = fTargetIDs.emplace(pTarget, pPointer->TargetID()).first;
     return found->second;
 }
 

@@ -23,6 +23,7 @@ class tKovEnumMapList;
 class tLoop;
 class tLoopDevice;
 class tLoopDevices;
+class tLoopFieldReference;
 class tLoopSubDevice;
 class tProtocol;
 
@@ -59,6 +60,9 @@ public:
     const tFieldFacts &FactsOf(const TDeviceField *pDescriptor);
     // tLoopDevice::DeviceIn(Protocol()) of a device of the loop; each type looked up once.
     const tDevice *DeviceOf(const tLoopDevice *pDevice);
+    // tLoopFieldReference::TargetID of a reference whose target is pTarget; each target's
+    // number read once.
+    int TargetIDOf(const tLoopFieldReference *pPointer, const tKovBaseProperty *pTarget);
     // tLoopDevice::ABusAddress of a device of the loop; asked in the loop's order, each
     // device is counted once.
     int ABusAddressOf(const tLoopDevice *pDevice);
@@ -74,6 +78,7 @@ private:
     std::unordered_map<const TDeviceField *, tFieldFacts> fFacts;
     // The types met so far by their value in the protocol's device map (a loop has few).
     std::vector<std::pair<int, const tDevice *>> fTypes;
+    std::unordered_map<const tKovBaseProperty *, int> fTargetIDs;
     // The A-Bus address of device fNext, the devices before it counted.
     int fNext = 0;
     int fAddress = 1;
