@@ -1,5 +1,6 @@
 // The largest site the definition document allows (bench/Site/SiteGenerator.h) and its
-// fractions 1/8, 1/4 and 1/2, each step as a ratio to a baseline measured in the same run:
+// fractions 1/8, 1/4 and 1/2, each step as a ratio to a baseline measured in the same run
+// (bare_s; a read baseline is timed on its second run in a row):
 //   open_x    Open of the document (model only) over reading the file, splitting it into
 //             lines and cutting each at "=";
 //   import_x  every node's record sets read into an empty site over reading and splitting
@@ -106,6 +107,18 @@ double Seconds(W &&pWork)
     return CpuNow() - start;
 }
 
+// A read baseline's CPU time, taken on its second run in a row. What it reads it keeps in
+// many small heap blocks, and its first run pays for the state the step before it left the
+// heap in (sorting the free lists of a site just freed, or fresh memory from the system),
+// which has nothing to do with the reading. The write baselines keep nothing and run once:
+// a second run would find its lines in the cache, where the step's own data is not.
+template <class W>
+double ReadBaselineSeconds(W &&pWork)
+{
+    pWork();
+    return Seconds(pWork);
+}
+
 void MakeSite(const QString &pFileName, int pNodes)
 {
     tUndoRedo undo;
@@ -157,7 +170,7 @@ const QStringList &RecordLines(int pNodes)
 // The read baseline: the lines, each cut into the text before and after its "=".
 double BareRead(const QString &pFileName, qsizetype &pLines)
 {
-    return Seconds([&] {
+    return ReadBaselineSeconds([&] {
         QFile file(pFileName);
         if (!file.open(QIODevice::ReadOnly))
             return;
@@ -174,7 +187,7 @@ double BareRead(const QString &pFileName, qsizetype &pLines)
 // The record baseline: the lines of a record file read and each split into its fields.
 double BareRecordRead(const QString &pFileName)
 {
-    return Seconds([&] {
+    return ReadBaselineSeconds([&] {
         QStringList lines;
         TextFile::ReadLines(pFileName, lines);
         std::vector<tInfiniteStringList> fields(size_t(lines.size()));
@@ -221,6 +234,7 @@ void BM_Open(benchmark::State &state)
         }
         state.SetIterationTime(open);
         state.counters["open_x"] = open / bare;
+        state.counters["bare_s"] = bare;
         state.counters["open_s"] = open;
         state.counters["lines"] = double(lines);
         state.counters["MB"] = double(QFileInfo(file).size()) / 1e6;
@@ -248,6 +262,7 @@ void BM_Import(benchmark::State &state)
         }
         state.SetIterationTime(import);
         state.counters["import_x"] = import / bare;
+        state.counters["bare_s"] = bare;
         state.counters["import_s"] = import;
         state.counters["entries"] = double(errors.Count());
         state.counters["lines"] = double(lines.size());
@@ -266,6 +281,7 @@ void BM_Export(benchmark::State &state)
         const double bare = BareWrite(lines, file);
         state.SetIterationTime(exported);
         state.counters["export_x"] = exported / bare;
+        state.counters["bare_s"] = bare;
         state.counters["export_s"] = exported;
         state.counters["lines"] = double(lines.size());
     }
@@ -290,6 +306,7 @@ void BM_Save(benchmark::State &state)
         }
         state.SetIterationTime(save);
         state.counters["save_x"] = save / bare;
+        state.counters["bare_s"] = bare;
         state.counters["save_s"] = save;
     }
 }
