@@ -77,11 +77,30 @@ tKovPropertyList::~tKovPropertyList()
     FreeAll();
 }
 
+namespace {
+
+// The first lines of an object that its freeing touches (a field object spans up to four).
+void PrefetchForFreeing(const tKovBaseProperty *pObject)
+{
+    const char *bytes = reinterpret_cast<const char *>(pObject);
+    for (int line = 0; line < 4; ++line)
+        __builtin_prefetch(bytes + line * 64, 1);
+}
+
+} // namespace
+
 void tKovPropertyList::FreeAll()
 {
     // Each child is taken out before it is freed, so its destructor finds nothing to
-    // release; the last one goes first, as children were made.
+    // release; the last one goes first, as children were made. Freeing a large tree waits
+    // mostly on memory: the next few children are asked for while one is freed, so that
+    // their fetches overlap instead of following one another.
+    constexpr std::size_t cAhead = 4;
+    for (std::size_t i = 1; i <= cAhead && i <= fItems.size(); ++i)
+        PrefetchForFreeing(fItems[fItems.size() - i].get());
     while (!fItems.empty()) {
+        if (fItems.size() > cAhead)
+            PrefetchForFreeing(fItems[fItems.size() - 1 - cAhead].get());
         tKovPtr<tKovBaseProperty> child = std::move(fItems.back());
         fItems.pop_back();
         FreeTaken(std::move(child));
