@@ -57,6 +57,8 @@ int tErrorObjects::Add(TObject *pObject)
     if (existing >= 0)
         return existing;
     fObjects.emplace_back(pObject);
+    if (pObject)
+        fIndexOf[pObject] = Count() - 1;
     if (fOnNewAdd)
         fOnNewAdd(pObject);
     return Count() - 1;
@@ -64,6 +66,11 @@ int tErrorObjects::Add(TObject *pObject)
 
 int tErrorObjects::IndexOf(const TObject *pObject) const
 {
+    if (pObject) {
+        const auto found = fIndexOf.find(pObject);
+        return found != fIndexOf.end() && fObjects[size_t(found->second)].Get() == pObject ? found->second : -1;
+    }
+    // The first entry whose object has gone.
     for (int i = 0; i < Count(); ++i)
         if (fObjects[size_t(i)].Get() == pObject)
             return i;

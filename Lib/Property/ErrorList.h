@@ -8,6 +8,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class QPlainTextEdit;
@@ -61,6 +62,10 @@ public:
 
 private:
     std::vector<TWeakRef<TObject>> fObjects;
+    // The entry last added for each address: a send names thousands of objects, each
+    // looked for at every entry. An address whose object has gone may be taken by a new
+    // object, so an entry found here counts only while its object is alive.
+    std::unordered_map<const TObject *, int> fIndexOf;
     tNotifyEvent fOnNewAdd;
 };
 

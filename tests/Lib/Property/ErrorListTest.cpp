@@ -2,6 +2,7 @@
 #include "common/TestSupport.h"
 
 #include <gtest/gtest.h>
+#include <new>
 
 namespace {
 
@@ -78,6 +79,35 @@ TEST(ErrorList, RegistersEachObjectOnceAndForgetsFreedOnes)
     object.reset();
     EXPECT_EQ(list.GetError(0)->ErrorObject(), nullptr);
     EXPECT_EQ(list.ErrorObjects().Items(0), nullptr);
+}
+
+// An object made where a freed one was is a new object: it is registered again, and the
+// freed one's entry stays empty.
+TEST(ErrorList, AnObjectAtAFreedObjectsAddressIsRegisteredAnew)
+{
+    tErrorList list;
+    int newAdds = 0;
+    list.ErrorObjects().SetOnNewAdd([&](TObject *) { ++newAdds; });
+    tErrorList other;
+    alignas(tErrorList) unsigned char place[sizeof(tErrorList)];
+    auto *first = new (place) tErrorList; // any TObject will do
+    list.Add(1, QStringLiteral("a"), &other);
+    list.Add(2, QStringLiteral("b"), first);
+    first->~tErrorList();
+    const auto destroy = [](tErrorList *pObject) { pObject->~tErrorList(); };
+    const std::unique_ptr<tErrorList, decltype(destroy)> second(new (place) tErrorList, destroy);
+    list.Add(3, QStringLiteral("c"), second.get());
+    list.Add(4, QStringLiteral("d"), second.get());
+    list.Add(5, QStringLiteral("e"), &other);
+    EXPECT_EQ(newAdds, 3);
+    ASSERT_EQ(list.ErrorObjects().Count(), 3);
+    EXPECT_EQ(list.ErrorObjects().Items(1), nullptr);
+    EXPECT_EQ(list.ErrorObjects().Items(2), second.get());
+    EXPECT_EQ(list.ErrorObjects().IndexOf(second.get()), 2);
+    EXPECT_EQ(list.ErrorObjects().IndexOf(&other), 0);
+    EXPECT_EQ(list.ErrorObjects().IndexOf(nullptr), 1); // the first whose object went
+    EXPECT_EQ(list.GetError(1)->ErrorObject(), nullptr);
+    EXPECT_EQ(list.GetError(2)->ErrorObject(), second.get());
 }
 
 TEST(ErrorList, TranslatesTheFixedWordsAndAssignsLinesWithEntries)
