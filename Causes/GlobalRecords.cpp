@@ -299,17 +299,19 @@ void tBrelmGlobalArray::ExportConfigFile(const tBrelmNode *pPanel, QStringList &
         tShareLines &shares = *site->RunEntry<tShareLines>(this);
         shares.Prepare(*this);
         const int panel = shares.Panels().PositionOf(pPanel, -1);
-        kept->Lines.resize(size_t(std::max(Count(), 0)));
-        for (int i = 0; i < Count(); ++i) {
-            const tBrelmGlobalObject *object = GetGlobalObject(i);
-            if (!(panel >= 0 ? shares.ValidOn(i, panel) : object->ValidOnPanel(pPanel)))
+        const int count = std::max(Count(), 0);
+        kept->Lines.resize(size_t(count));
+        // Kept lines are taken without visiting their object again.
+        for (int i = 0; i < count; ++i) {
+            if (!(panel >= 0 ? shares.ValidOn(i, panel) : GetGlobalObject(i)->ValidOnPanel(pPanel)))
                 continue;
-            if (!object->SameConfigOnEveryPanel()) {
-                object->ExportConfigFile(pPanel, pStrings);
-                continue;
-            }
             std::optional<QStringList> &lines = kept->Lines[size_t(i)];
             if (!lines) {
+                const tBrelmGlobalObject *object = GetGlobalObject(i);
+                if (!object->SameConfigOnEveryPanel()) {
+                    object->ExportConfigFile(pPanel, pStrings);
+                    continue;
+                }
                 lines.emplace();
                 object->ExportConfigFile(pPanel, *lines);
             }

@@ -473,6 +473,19 @@ const tInputGroupModalOperation *tInputGroup::OperationFor(int pModeID, const tB
     return fDefaultModalOperation;
 }
 
+bool tInputGroup::SameConfigOnEveryPanel() const
+{
+    const tInputGroupStyle style = IGStyle();
+    if (style == igs_Switch || style == igs_AND)
+        return true;
+    // As OperationFor: an operation stands only for a mode and when it sets an op mode.
+    for (int i = 0; i < fModalOperations->Count(); ++i)
+        if (const tInputGroupModalOperation *operation = fModalOperations->GetInputGroupModalOperation(i);
+            operation->PanelMode()->GlobalObject() && operation->OpMode() != opm_NA)
+            return false;
+    return true;
+}
+
 void tInputGroup::ExportConfigFile(const tBrelmNode *pPanel, QStringList &pStrings) const
 {
     QString line = ExportPrefix() + QLatin1Char(',') + QString::number(qint64(IDValue()) + ClassIDOffset());

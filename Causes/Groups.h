@@ -223,6 +223,9 @@ public:
     void FixModalOverrides();
 
     void ExportConfigFile(const tBrelmNode *pPanel, QStringList &pStrings) const override;
+    // Only a Classic group's operations for modes differ between panels (each panel takes
+    // those of its own modes).
+    bool SameConfigOnEveryPanel() const override;
     // A Classic group's triples go to the operations for the importing panel's modes of
     // their IDs (overrides of other panels' modes stay); an AND group's first triple is its
     // op mode and counts.
