@@ -10,6 +10,7 @@
 #include "Site/BrelmFile.h"
 #include "Site/BrelmNode.h"
 
+#include <algorithm>
 #include <unordered_set>
 
 // ---------------------------------------------------------------------------------
@@ -147,6 +148,14 @@ void tCELines::AddCELines(QStringList &pStrings) const
         pStrings.append(line->Text());
 }
 
+bool tCELines::ValidOnPanel(const tBrelmGlobalObject *pObject, const tBrelmNode *pPanel)
+{
+    const bool valid = pObject->ValidOnPanel(pPanel);
+    if (fAnswers)
+        fAnswers->emplace_back(pObject, valid);
+    return valid;
+}
+
 // ---------------------------------------------------------------------------------
 // The walk of the tree
 
@@ -178,7 +187,7 @@ void ExportInputObject(tCETreeProperty *pNode, const tBrelmGlobalObject *pObject
                               pErrors, pVisited);
         return;
     }
-    if (!pObject->ValidOnPanel(pPanel))
+    if (!pLines.ValidOnPanel(pObject, pPanel))
         return;
     const auto *group = dynamic_cast<const tBaseInputGroup *>(pObject);
     const int outerStyle = pLines.InputStyle();
@@ -255,27 +264,84 @@ struct tTreeCheck : tBrelmFile::tRunEntry {
     tErrorList Entries;
 };
 
+// The walks of the tree made in a run of sets. A walk asks only whether input objects are
+// valid on the panel, so a panel that gives each of a walk's answers again gets that walk's
+// lines and entries. The last few walks are kept (nodes mostly have the same objects).
+struct tCausesWalks : tBrelmFile::tRunEntry {
+    struct tWalk {
+        tCELines::tAnswers Answers;
+        QStringList Lines;
+        tErrorList Entries;
+    };
+    static constexpr size_t cKept = 4;
+
+    const tWalk *Matching(const tBrelmNode *pPanel) const
+    {
+        for (const auto &walk : Walks)
+            if (std::all_of(walk->Answers.cbegin(), walk->Answers.cend(), [pPanel](const auto &pAnswer) {
+                    return pAnswer.first->ValidOnPanel(pPanel) == pAnswer.second;
+                }))
+                return walk.get();
+        return nullptr;
+    }
+    void Keep(std::unique_ptr<tWalk> pWalk)
+    {
+        if (Walks.size() == cKept)
+            Walks.erase(Walks.begin());
+        Walks.push_back(std::move(pWalk));
+    }
+
+    std::vector<std::unique_ptr<tWalk>> Walks;
+};
+
+void AddEntries(const tErrorList &pFrom, tErrorList *pTo)
+{
+    for (int i = 0; pTo && i < pFrom.Count(); ++i) {
+        const tError *entry = pFrom.GetError(i);
+        pTo->Add(entry->Severity(), entry->ErrorLine(), entry->ErrorPos(), entry->ErrorText(), entry->ErrorObject());
+    }
+}
+
 } // namespace
 
 void tCETreeEmptyView::ExportCausesFile(const tBrelmNode *pPanel, QStringList &pLines, tErrorList *pErrors)
 {
-    tCELines lines;
+    const tBrelmFile *site = BrelmFile();
     // A site without any block has no causes to compile: its panels get an empty record.
     if (TreeChildCount() > 0) {
-        const tBrelmFile *site = BrelmFile();
         if (tTreeCheck *check = site ? site->RunEntry<tTreeCheck>(this) : nullptr) {
             if (!check->Made)
                 CheckValid(&check->Entries, 0);
             check->Made = true;
-            for (int i = 0; pErrors && i < check->Entries.Count(); ++i) {
-                const tError *entry = check->Entries.GetError(i);
-                pErrors->Add(entry->Severity(), entry->ErrorLine(), entry->ErrorPos(), entry->ErrorText(),
-                             entry->ErrorObject());
-            }
+            AddEntries(check->Entries, pErrors);
         } else {
             CheckValid(pErrors, 0);
         }
     }
-    ExportChildrenLines(pPanel, lines, pErrors);
-    lines.AddCELines(pLines);
+    // Without a list of entries a branch without output throws: such a walk is not kept.
+    tCausesWalks *walks = site && pErrors ? site->RunEntry<tCausesWalks>(this) : nullptr;
+    if (!walks) {
+        tCELines lines;
+        ExportChildrenLines(pPanel, lines, pErrors);
+        lines.AddCELines(pLines);
+        return;
+    }
+    if (const tCausesWalks::tWalk *same = walks->Matching(pPanel)) {
+        pLines += same->Lines;
+        AddEntries(same->Entries, pErrors);
+        return;
+    }
+    auto walk = std::make_unique<tCausesWalks::tWalk>();
+    tCELines lines;
+    lines.NoteAnswers(&walk->Answers);
+    try {
+        ExportChildrenLines(pPanel, lines, &walk->Entries);
+    } catch (...) {
+        AddEntries(walk->Entries, pErrors);
+        throw;
+    }
+    lines.AddCELines(walk->Lines);
+    pLines += walk->Lines;
+    AddEntries(walk->Entries, pErrors);
+    walks->Keep(std::move(walk));
 }

@@ -7,7 +7,11 @@
 #include <QStringList>
 #include <array>
 #include <memory>
+#include <utility>
 #include <vector>
+
+class tBrelmGlobalObject;
+class tBrelmNode;
 
 // One output entry of a line.
 class tOPSequence {
@@ -69,6 +73,12 @@ public:
     // Appends one line per (input, state) pair, in the order the pairs were first met.
     void AddCELines(QStringList &pStrings) const;
 
+    // Whether the walk takes pObject's branch on pPanel (the one thing in it that depends on
+    // the panel). While pAnswers is set, each answer is appended to it in the order asked.
+    using tAnswers = std::vector<std::pair<const tBrelmGlobalObject *, bool>>;
+    bool ValidOnPanel(const tBrelmGlobalObject *pObject, const tBrelmNode *pPanel);
+    void NoteAnswers(tAnswers *pAnswers) { fAnswers = pAnswers; }
+
 private:
     void AddNewLine();
     void HandCursor();
@@ -81,6 +91,7 @@ private:
     int fCurrModeSeq = -1;
     int fInputStyle = -1;
     tCELine *fCurrentCELine = nullptr;
+    tAnswers *fAnswers = nullptr;
 };
 
 // Sets a cursor value for the span of a scope and puts it back to -1 after.

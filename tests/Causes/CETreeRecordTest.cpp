@@ -188,6 +188,11 @@ TEST_F(CETreeRecord, ARunOfSetsGivesEveryNodeTheLinesOfItsOwnSetsAndKeepsNothing
     Add(sequences, QStringLiteral("South"), 10, {2});
     // A branch that the tree's check reports.
     tCETreeInputGroup *unfinished = InputNode(Block(), Input(3));
+    // A branch of a group on some nodes only, whose walk reports an action without sequence:
+    // the nodes' causes sets differ in a line and an entry.
+    tBrelmGlobalObject *east = Add(Inputs(), QStringLiteral("East"), 20, {1, 3});
+    ActionNode(StateNode(InputNode(Block(), east), 1), nullptr);
+    const QString eastLine = QStringLiteral("30,%1,").arg(east->IDValue() + east->ClassIDOffset());
     // The tree, causes, share and configuration sets of several lists (the zones' shares as
     // part of the zone record), node by node as a send of every node writes them, each with
     // its entries.
@@ -213,6 +218,9 @@ TEST_F(CETreeRecord, ARunOfSetsGivesEveryNodeTheLinesOfItsOwnSetsAndKeepsNothing
     const QStringList apart = sets();
     ASSERT_TRUE(apart.contains("152,9,\"North\",0,3,12"));
     ASSERT_EQ(apart.count("No Input State found"), Nodes()->NodeCount());
+    ASSERT_EQ(apart.count("Sequence not defined"), 2);
+    ASSERT_EQ(std::count_if(apart.cbegin(), apart.cend(), [&](const QString &pLine) { return pLine.startsWith(eastLine); }),
+              2);
     EXPECT_EQ(inRun(), apart);
 
     // What the last run kept is gone: the next one writes the site as it is now.
