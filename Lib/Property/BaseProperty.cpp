@@ -629,10 +629,16 @@ void tKovBaseProperty::RegisterInterest(tKovBaseProperty *pKovObject)
     if (!pKovObject || pKovObject == this)
         return;
     Extras &extras = EnsureExtras();
-    if (extras.InterestedParties.IndexOf(pKovObject) >= 0)
+    Extras &watcher = pKovObject->EnsureExtras();
+    // A registration is held on both sides, so the shorter list tells whether it is there: a
+    // zone or a node has thousands of watchers, a reference watches one object.
+    const bool known = watcher.Watching.Count() < extras.InterestedParties.Count()
+                           ? watcher.Watching.IndexOf(this) >= 0
+                           : extras.InterestedParties.IndexOf(pKovObject) >= 0;
+    if (known)
         return;
     extras.InterestedParties.Add(pKovObject);
-    pKovObject->EnsureExtras().Watching.Add(this);
+    watcher.Watching.Add(this);
 }
 
 void tKovBaseProperty::UnregisterInterest(tKovBaseProperty *pKovObject)

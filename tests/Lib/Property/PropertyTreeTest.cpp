@@ -263,6 +263,39 @@ TEST_F(PropertyTree, WatcherAndTargetMayGoInEitherOrder)
     EXPECT_EQ(doc->Children()->FindChild(QStringLiteral("T"), QString(), false), nullptr);
 }
 
+// A registration is held once whichever of its two sides has the longer list: a target
+// with many watchers, a watcher of many targets, and each asked again after a letting go.
+TEST_F(PropertyTree, InterestIsRegisteredOnceFromEitherSide)
+{
+    std::vector<tTestWatcher *> watchers;
+    std::vector<tKovBaseProperty *> targets;
+    for (int i = 0; i < 4; ++i) {
+        watchers.push_back(NewChild<tTestWatcher>(QStringLiteral("W%1").arg(i), doc.get()));
+        targets.push_back(NewChild<tKovSimpleProperty>(QStringLiteral("T%1").arg(i), doc.get()));
+    }
+    // Target 0 gathers every watcher before watcher 0 watches anything else, so that both
+    // lists are in turn the shorter one.
+    for (tTestWatcher *watcher : watchers)
+        targets[0]->RegisterInterest(watcher);
+    for (int round = 0; round < 2; ++round)
+        for (tKovBaseProperty *target : targets)
+            for (tTestWatcher *watcher : watchers)
+                target->RegisterInterest(watcher);
+    for (tKovBaseProperty *target : targets)
+        EXPECT_EQ(target->InterestedParties().Count(), 4);
+
+    targets[0]->UnregisterInterest(watchers[0]);
+    targets[0]->RegisterInterest(watchers[0]);
+    targets[0]->RegisterInterest(watchers[0]);
+    EXPECT_EQ(targets[0]->InterestedParties().Count(), 4);
+    EXPECT_EQ(targets[0]->InterestedParties().GetItem(3), watchers[0]); // registered again, last
+
+    // Each registration is told once when its target goes.
+    tKovBaseProperty::Free(targets[1]);
+    for (tTestWatcher *watcher : watchers)
+        EXPECT_EQ(watcher->Removed, std::vector<tKovBaseProperty *>{targets[1]});
+}
+
 // A model class that checks itself and then its children, as model classes do.
 class tCheckedBlock : public tKovCompoundProperty {
 public:
