@@ -6,6 +6,7 @@
 #include "Site/Loops.h"
 
 #include <algorithm>
+#include <memory>
 
 tLoopDevices::tLoopDevices(const QString &pPropertyName, tKovCompoundProperty *pOwner)
     : tKovObjectList(pPropertyName, pOwner, &KovClassOf<tLoopDevice>())
@@ -280,14 +281,100 @@ void tLoopDevices::ClearDevices()
 // ---------------------------------------------------------------------------------
 // Records
 
+namespace {
+
+// Writing a device's lines reads small objects that lie scattered in memory, each reached
+// through the one before it (the device, its sub-device list, the list's items, a
+// sub-device, its field list, a field, the field's reference...): read in turn, every step
+// waits for memory. So the devices ahead are asked for their objects a step at a time, each
+// step one device nearer to the one written, and what a device reads has arrived when it
+// is written. These are hints to the processor only: nothing is changed or kept.
+void Fetch(const void *pAddress)
+{
+    __builtin_prefetch(pAddress);
+}
+
+// The block that holds the addresses of a list's items.
+void FetchItems(const tKovObjectList *pList)
+{
+    const tKovObjectArrayHidden *array = pList->ChildArray();
+    if (array && array->Count() > 0)
+        Fetch(std::to_address(array->Children()->begin()));
+}
+
+// The steps, the last one for the device written next; pFields: the sub-devices' fields are
+// read too.
+constexpr int cFetchSteps = 10;
+
+void FetchStep(const tLoopDevice *pDevice, int pStep, bool pFields)
+{
+    if (pStep == 0) {
+        Fetch(pDevice);
+        return;
+    }
+    const tLoopSubDevices *subs = pDevice->SubDevices();
+    const int count = pStep >= 4 ? subs->Count() : 0;
+    switch (pStep) {
+    case 1:
+        Fetch(subs);
+        Fetch(pDevice->DeviceMap());
+        return;
+    case 2: Fetch(subs->ChildArray()); return;
+    case 3: FetchItems(subs); return;
+    default: break;
+    }
+    for (int i = 0; i < count; ++i) {
+        const tLoopSubDevice *sub = subs->GetSubDevice(i);
+        if (!sub)
+            continue;
+        switch (pStep) {
+        case 4: Fetch(sub); break;
+        case 5:
+            Fetch(sub->Fields());
+            Fetch(sub->IOTypeProperty());
+            Fetch(sub->NameProperty());
+            break;
+        case 6:
+            if (pFields)
+                Fetch(sub->Fields()->ChildArray());
+            break;
+        case 7:
+            if (pFields)
+                FetchItems(sub->Fields());
+            break;
+        default:
+            for (int f = 0; pFields && f < sub->FieldCount(); ++f)
+                if (const tLoopSubDeviceField *field = sub->GetField(f))
+                    field->FetchAhead(pStep - 8);
+            break;
+        }
+    }
+}
+
+// pWrite for every device of the list in turn, the devices ahead fetched on the way.
+template <class F>
+void ForDevicesFetchingAhead(const tLoopDevices *pDevices, bool pFields, F pWrite)
+{
+    const int count = pDevices->DeviceCount();
+    for (int d = 0; d < count; ++d) {
+        for (int step = 0; step < cFetchSteps; ++step)
+            if (const int ahead = d + cFetchSteps - step; ahead < count)
+                if (const tLoopDevice *device = pDevices->LoopDevice(ahead))
+                    FetchStep(device, step, pFields);
+        if (const tLoopDevice *device = pDevices->LoopDevice(d))
+            pWrite(device);
+    }
+}
+
+} // namespace
+
 void tLoopDevices::ExportNamesFile(QStringList &pFile, tErrorList *pErrors) const
 {
     tLoopExport loop(this);
     if (!loop.Valid())
         return;
-    for (int d = 0; d < DeviceCount(); ++d)
-        if (const tLoopDevice *device = LoopDevice(d))
-            device->ExportNamesFile(pFile, pErrors, loop);
+    ForDevicesFetchingAhead(this, false,
+                            [&](const tLoopDevice *pDevice) { pDevice->ExportNamesFile(pFile, pErrors, loop); });
 }
 
 void tLoopDevices::ExportDeviceFieldsFile(QStringList &pFile) const
@@ -295,9 +382,8 @@ void tLoopDevices::ExportDeviceFieldsFile(QStringList &pFile) const
     tLoopExport loop(this);
     if (!loop.Valid())
         return;
-    for (int d = 0; d < DeviceCount(); ++d)
-        if (const tLoopDevice *device = LoopDevice(d))
-            device->ExportDeviceFieldsFile(pFile, loop);
+    ForDevicesFetchingAhead(this, true,
+                            [&](const tLoopDevice *pDevice) { pDevice->ExportDeviceFieldsFile(pFile, loop); });
 }
 
 namespace {

@@ -311,6 +311,23 @@ void tLoopSubDeviceField::ExportTo(tFieldArray &pRecord, const tSubDeviceFacts &
         pRecord.SetBit(field.Location + cOutputFlagOffset, true);
 }
 
+void tLoopSubDeviceField::FetchAhead(int pStep) const
+{
+    if (pStep == 0) {
+        // The members ExportTo reads lie in the object's first and last lines.
+        __builtin_prefetch(this);
+        __builtin_prefetch(&fKnownPointerType);
+        return;
+    }
+    __builtin_prefetch(StoredValue().constData());
+    switch (fKnownPointerType) {
+    case lf_Zone: __builtin_prefetch(fZonePointer); break;
+    case lf_Input: __builtin_prefetch(fInputGroupPointer); break;
+    case lf_Output: __builtin_prefetch(fOutputGroupPointer); break;
+    default: break;
+    }
+}
+
 int tLoopSubDeviceField::RecordBits(const tFieldArray &pRecord) const
 {
     const TDeviceField *descriptor = FieldDescriptor();

@@ -167,6 +167,10 @@ public:
     // Writes the field (of pSub) into the record; reads it from one (see the sub-device).
     void ExportTo(tFieldArray &pRecord, const tSubDeviceFacts &pSub, tLoopExport &pLoop) const;
     void ImportFrom(const tFieldArray &pRecord);
+    // Asks the processor to fetch what ExportTo reads, in two steps: 0 the field itself, 1
+    // what the field refers to (its value's text, its definition field, its reference in
+    // force). A hint only.
+    void FetchAhead(int pStep) const;
 
     bool ReferenceAllowsDeletion(QString &pReason) const override;
     // A new "Pointer Type" is read anew.

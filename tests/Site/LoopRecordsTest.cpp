@@ -1,7 +1,10 @@
 // Bad lines in the names (2) and device fields (20) records of a node: each is reported at
 // its line and the set is not read (the node stays as it was); without it the set is read.
 #include "common/SiteFixture.h"
+#include "Site/LoopDevices.h"
 #include "Site/Loops.h"
+
+#include <algorithm>
 #include <QRegularExpression>
 
 namespace {
@@ -150,6 +153,49 @@ TEST_F(LoopRecords, TheABusNumbersOfAllocatedSubDevicesRunOnFromUnitToUnit)
     for (const QString &line : subLoopLines(br_DeviceFields))
         numbers.append(line.section(QLatin1Char(','), 2, 2));
     EXPECT_EQ(numbers, (QStringList{"1", "2", "3"}));
+}
+
+TEST_F(LoopRecords, EveryDeviceOfALongLoopIsWrittenOnceInAddressOrder)
+{
+    // Loop 1 of node 1 gets a run of devices of the fixture's fitted types (one with
+    // sub-devices among them), with gaps, well past the devices written ahead of the one
+    // being written; each device's lines are those it writes on its own, in address order.
+    LoadFixture();
+    tLoopDevices *devices = Loops()->LoopAtAddress(1)->LoopDevices();
+    std::vector<tDevice *> types;
+    for (int d = 0; d < devices->DeviceCount(); ++d)
+        if (const tLoopDevice *device = devices->LoopDevice(d); device && device->Fitted())
+            if (std::find(types.begin(), types.end(), device->Device()) == types.end())
+                types.push_back(device->Device());
+    ASSERT_GE(types.size(), 2u);
+    const int last = 45;
+    for (int address = 1; address <= last; ++address) {
+        tLoopDevice *device = devices->GetLoopDevice(address - 1);
+        ASSERT_NE(device, nullptr) << address;
+        device->SetDevice(address % 7 == 0 ? nullptr : types[size_t(address) % types.size()]);
+        if (device->Fitted())
+            device->SetName(QStringLiteral("Device %1").arg(address));
+    }
+    QStringList names;
+    QStringList fields;
+    int fitted = 0;
+    for (int d = 0; d < devices->DeviceCount(); ++d) {
+        const tLoopDevice *device = devices->LoopDevice(d);
+        tLoopExport alone(devices);
+        device->ExportNamesFile(names, nullptr, alone);
+        device->ExportDeviceFieldsFile(fields, alone);
+        fitted += device->Fitted() ? 1 : 0;
+    }
+    ASSERT_GT(fitted, 30);
+    ASSERT_EQ(fields.size(), fitted);
+
+    const auto loopLines = [&](tBrelmRecord pRecord) {
+        QStringList set;
+        EXPECT_TRUE(site->ExportRecordSet(pRecord, Nodes()->NodeWithID(1), set, nullptr));
+        return set.filter(QRegularExpression(QStringLiteral("^%1,1,").arg(int(pRecord)))).join('\n').toStdString();
+    };
+    EXPECT_EQ(loopLines(br_Names), names.join('\n').toStdString());
+    EXPECT_EQ(loopLines(br_DeviceFields), fields.join('\n').toStdString());
 }
 
 } // namespace
