@@ -168,10 +168,11 @@ public:
 
     // Device() for the loop's protocol, when it is known.
     tDevice *DeviceIn(const tProtocol *pProtocol) const;
+    // IOType() for the device type, when it is known (Fitted() is IOTypeOf(Device()) other
+    // than sdt_Not_Fitted).
+    tSubDeviceType IOTypeOf(const tDevice *pDevice) const;
 
 private:
-    // IOType() for the device type, when it is known.
-    tSubDeviceType IOTypeOf(const tDevice *pDevice) const;
     // The definition entries of the current type; nullptr without type.
     const tSubDeviceList *Definitions() const;
     // The entry of pDefinitions (the current type's) whose fields sub-device i carries;

@@ -3,6 +3,7 @@
 #include "Lib/Controls/KovGeneralGrid.h"
 #include "Lib/Controls/KovGridEditor.h"
 #include "Causes/Zones.h"
+#include "Definitions/Protocols.h"
 #include "Site/BrelmFile.h"
 #include "Site/BrelmNode.h"
 #include "Site/Loops.h"
@@ -14,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 namespace {
@@ -52,9 +54,10 @@ void SetTitleRowHeights(TKovGeneralGrid *pGrid)
 constexpr int cTextMargin = 8;
 
 // Each column as wide as its titles and texts need, and at least its own width; a picture
-// column as wide as the pictures. What a column shows is read whole.
-template <size_t N>
-void FitColumns(TKovGeneralGrid *pGrid, const tColumn (&pColumns)[N])
+// column as wide as the pictures. pTexts(c, fit) calls fit with every text column c shows
+// (what a column shows is read whole).
+template <size_t N, class T>
+void FitColumns(TKovGeneralGrid *pGrid, const tColumn (&pColumns)[N], T pTexts)
 {
     const QFontMetrics metrics(pGrid->NormalFont());
     QSet<QString> measured;
@@ -62,12 +65,15 @@ void FitColumns(TKovGeneralGrid *pGrid, const tColumn (&pColumns)[N])
         TKovGridEditor *editor = pGrid->Editor(int(c));
         int width = pColumns[c].Width * metrics.averageCharWidth() + cTextMargin;
         // A text too short to be wider than the column so far is not measured, nor a text
-        // the column has measured already (many rows show the same loop, type or zone).
+        // the column has measured already (many rows show the same loop, type or zone: the
+        // same text as the row before is known without looking it up).
         const int widest = std::max(metrics.maxWidth(), 1);
         measured.clear();
+        QString last;
         const auto fit = [&](const QString &pText) {
-            if ((qsizetype(width) - cTextMargin) / widest >= pText.size())
+            if ((qsizetype(width) - cTextMargin) / widest >= pText.size() || pText.isSharedWith(last))
                 return;
+            last = pText;
             const qsizetype known = measured.size();
             measured.insert(pText);
             if (measured.size() == known)
@@ -80,13 +86,22 @@ void FitColumns(TKovGeneralGrid *pGrid, const tColumn (&pColumns)[N])
             if (const TImageList *images = editor->Images())
                 width = std::max(width, images->Width() + 2);
         } else {
-            for (int r = cTitleRows; r < pGrid->RowCount(); ++r)
-                fit(pGrid->Cell(int(c), r));
+            pTexts(int(c), fit);
         }
         // The grid takes the width at once, also for a column scrolled out of view.
         editor->SetColWidth(width);
         pGrid->SetColWidths(int(c), width);
     }
+}
+
+// The same, the texts read from the grid's data rows.
+template <size_t N>
+void FitColumns(TKovGeneralGrid *pGrid, const tColumn (&pColumns)[N])
+{
+    FitColumns(pGrid, pColumns, [pGrid](int pCol, const auto &pFit) {
+        for (int r = cTitleRows; r < pGrid->RowCount(); ++r)
+            pFit(pGrid->Cell(pCol, r));
+    });
 }
 
 // A kind of site-wide object a device's sub-devices use, with its column in the device
@@ -202,7 +217,9 @@ private:
     bool fWere;
 };
 
-// Calls pVisit with every loop of pNode and each of its fitted devices, in order.
+// Calls pVisit with every loop of pNode, each of its fitted devices and the device's type,
+// in order. The type is looked up once per device (Fitted(), Device() and DeviceImage()
+// each look it up).
 template <class V>
 void ForFittedDevices(const tBrelmNode *pNode, V pVisit)
 {
@@ -210,21 +227,58 @@ void ForFittedDevices(const tBrelmNode *pNode, V pVisit)
     for (int l = 0; loops && l < loops->LoopCount(); ++l) {
         const tLoop *loop = loops->GetLoop(l);
         const tLoopDevices *devices = loop ? loop->LoopDevices() : nullptr;
-        for (int d = 0; devices && d < devices->DeviceCount(); ++d)
-            if (tLoopDevice *device = devices->LoopDevice(d); device && device->Fitted())
-                pVisit(loop, device);
+        const tProtocol *protocol = devices ? loop->Protocol() : nullptr;
+        for (int d = 0; devices && d < devices->DeviceCount(); ++d) {
+            tLoopDevice *device = devices->LoopDevice(d);
+            if (!device)
+                continue;
+            const tDevice *type = device->DeviceIn(protocol);
+            if (device->IOTypeOf(type) != sdt_Not_Fitted)
+                pVisit(loop, device, type);
+        }
     }
 }
 
-// Shows pGrid with rows up to pNextRow - 1, or hides it when no data row was written.
-void ShowRows(TKovGeneralGrid *pGrid, int pNextRow)
+// Shows pGrid with rows up to pNextRow - 1, or hides it when no data row was written. A
+// grid on a page its tab widget keeps hidden is shown by the tab widget when its tab is
+// chosen: shown here it would be laid out and painted beneath the page in view.
+void ShowRows(TKovGeneralGrid *pGrid, int pNextRow, const QTabWidget *pPages)
 {
     if (pNextRow == cTitleRows) {
         pGrid->hide();
         return;
     }
     pGrid->SetRowCount(pNextRow);
-    pGrid->show();
+    if (pPages->currentWidget() == pGrid)
+        pGrid->show();
+}
+
+// The data rows of a summary: each row's texts, and the device its name cell refers to.
+template <size_t N>
+struct tSummaryRows {
+    std::vector<std::array<QString, N>> Texts;
+    std::vector<TObject *> Devices;
+};
+
+// Writes pRows into pGrid's cells below the title rows (whose cells are cleared first), the
+// device into pNameColumn, and fits the columns to the texts written.
+template <size_t N>
+void FillRows(TKovGeneralGrid *pGrid, const tColumn (&pColumns)[N], const tSummaryRows<N> &pRows, int pNameColumn)
+{
+    pGrid->ClearCells();
+    if (!pRows.Texts.empty())
+        pGrid->SetRowCount(cTitleRows + int(pRows.Texts.size()));
+    for (size_t i = 0; i < pRows.Texts.size(); ++i) {
+        const int row = cTitleRows + int(i);
+        for (size_t c = 0; c < N; ++c)
+            pGrid->SetCell(int(c), row, pRows.Texts[i][c]);
+        pGrid->SetCellObject(pNameColumn, row, pRows.Devices[i]);
+    }
+    // Every text the columns show is one of pRows' (the other cells are empty).
+    FitColumns(pGrid, pColumns, [&pRows](int pCol, const auto &pFit) {
+        for (const std::array<QString, N> &texts : pRows.Texts)
+            pFit(texts[size_t(pCol)]);
+    });
 }
 
 // Enter takes the selection one row down, as far as the last row, and goes no further.
@@ -350,13 +404,13 @@ struct TFrameGlobalDevices::tNodeDevices {
         // The loops' texts stay in place while the devices point at them.
         Loops.reserve(size_t(loops ? loops->LoopCount() : 0));
         const tLoop *last = nullptr;
-        ForFittedDevices(pNode, [&](const tLoop *pLoop, tLoopDevice *pDevice) {
+        ForFittedDevices(pNode, [&](const tLoop *pLoop, tLoopDevice *pDevice, const ::tDevice *pType) {
             if (pLoop != last) {
                 Loops.push_back({pLoop->VisibleName(), QString::number(pLoop->LoopAddress())});
                 last = pLoop;
             }
             Devices.push_back({&Loops.back(), pDevice, QString::number(pDevice->LoopAddress()),
-                               pDevice->DeviceMap()->Value(), QString::number(pDevice->DeviceImage()),
+                               pDevice->DeviceMap()->Value(), QString::number(pType ? pType->ImageIndex() : -1),
                                pDevice->Name(), pDevice->Objects()});
         });
     }
@@ -386,29 +440,23 @@ void TFrameGlobalDevices::FillDeviceSummary(const tNodeDevices &pDevices)
 {
     fNameEdit.End();
     const tHeldUpdates held(fDeviceSummary);
-    fDeviceSummary->ClearCells();
-    if (!pDevices.Devices.empty())
-        fDeviceSummary->SetRowCount(cTitleRows + int(pDevices.Devices.size()));
-    int row = cTitleRows;
+    tSummaryRows<dsColumns> rows;
+    rows.Texts.reserve(pDevices.Devices.size());
+    rows.Devices.reserve(pDevices.Devices.size());
     for (const tNodeDevices::tDevice &device : pDevices.Devices) {
-        const QString *cells[] = {&device.Loop->Name, &device.Loop->Address, &device.Address,
-                                  &device.Type,       &device.Image,         &device.Name};
-        for (int c = 0; c <= dsName; ++c)
-            fDeviceSummary->SetCell(c, row, *cells[c]);
+        std::array<QString, dsColumns> &texts = rows.Texts.emplace_back(std::array<QString, dsColumns>{
+            device.Loop->Name, device.Loop->Address, device.Address, device.Type, device.Image, device.Name});
         for (const tObjectKind &kind : cObjectKinds)
-            fDeviceSummary->SetCell(kind.Column, row, ObjectCell(device.Objects, kind));
-        fDeviceSummary->SetCellObject(dsName, row, device.Device);
-        ++row;
+            texts[size_t(kind.Column)] = ObjectCell(device.Objects, kind);
+        rows.Devices.push_back(device.Device);
     }
-    FitColumns(fDeviceSummary, cDeviceColumns);
-    ShowRows(fDeviceSummary, row);
+    FillRows(fDeviceSummary, cDeviceColumns, rows, dsName);
+    ShowRows(fDeviceSummary, cTitleRows + int(rows.Texts.size()), fPages);
 }
 
 void TFrameGlobalDevices::FillZonalSummary(const tNodeDevices &pDevices, const tBrelmZoneList *pZones)
 {
     const tHeldUpdates held(fZonalSummary);
-    fZonalSummary->ClearCells();
-    int row = cTitleRows;
     // One pass over the node's devices gathers, for each zone, its devices in order with the
     // sub-devices placed in it; the rows then follow the zones' order.
     struct tZoneRow {
@@ -433,34 +481,23 @@ void TFrameGlobalDevices::FillZonalSummary(const tNodeDevices &pDevices, const t
         for (auto &[zone, numbers] : zones)
             rowsOfZone[zone].push_back(tZoneRow{&device, std::move(numbers)});
     }
-    int rowCount = cTitleRows;
-    for (int z = 0; pZones && z < pZones->Count(); ++z)
-        if (const tBrelmZone *zone = pZones->GetZone(z))
-            if (const auto rows = rowsOfZone.constFind(zone); rows != rowsOfZone.cend())
-                rowCount += int(rows->size());
-    if (rowCount > cTitleRows)
-        fZonalSummary->SetRowCount(rowCount);
+    tSummaryRows<zsColumns> rows;
     for (int z = 0; pZones && z < pZones->Count(); ++z) {
         const tBrelmZone *zone = pZones->GetZone(z);
-        const auto rows = zone ? rowsOfZone.constFind(zone) : rowsOfZone.cend();
-        if (rows == rowsOfZone.cend())
+        const auto zoneRows = zone ? rowsOfZone.constFind(zone) : rowsOfZone.cend();
+        if (zoneRows == rowsOfZone.cend())
             continue;
         const QString zoneName = zone->ExpandedName();
         const QString zoneID = zone->ID()->Value();
-        for (const tZoneRow &zoneRow : *rows) {
+        for (const tZoneRow &zoneRow : *zoneRows) {
             const tNodeDevices::tDevice &device = *zoneRow.Device;
-            const QString numbers = Runs(zoneRow.Numbers);
-            const QString *cells[] = {&zoneName,     &zoneID,      &device.Loop->Name, &device.Loop->Address,
-                                      &device.Address, &numbers,   &device.Type,       &device.Image,
-                                      &device.Name};
-            for (int c = 0; c < zsColumns; ++c)
-                fZonalSummary->SetCell(c, row, *cells[c]);
-            fZonalSummary->SetCellObject(zsName, row, device.Device);
-            ++row;
+            rows.Texts.push_back({zoneName, zoneID, device.Loop->Name, device.Loop->Address, device.Address,
+                                  Runs(zoneRow.Numbers), device.Type, device.Image, device.Name});
+            rows.Devices.push_back(device.Device);
         }
     }
-    FitColumns(fZonalSummary, cZoneColumns);
-    ShowRows(fZonalSummary, row);
+    FillRows(fZonalSummary, cZoneColumns, rows, zsName);
+    ShowRows(fZonalSummary, cTitleRows + int(rows.Texts.size()), fPages);
 }
 
 void TFrameGlobalDevices::ChooseObject(int pColumn)

@@ -20,6 +20,8 @@
 #include "bench/BenchSupport.h"
 
 #include "App/Main/FormMain.h"
+#include "App/Main/FrameGlobalDevices.h"
+#include "Lib/Controls/KovGeneralGrid.h"
 #include "Lib/Controls/FileDialog.h"
 #include "Lib/Controls/Registry.h"
 #include "Lib/Controls/SaveDialog.h"
@@ -428,6 +430,89 @@ bool ImportRecords(const QString &pRecordFile, const QString &pSiteFile)
     return read && site->SaveAs(pSiteFile, false);
 }
 
+// "--summaries <site> <file>": every node's device and zonal summaries as the window shows
+// them (visibility, row heights and column widths, each cell's text and its row's device),
+// to compare what a change to the summaries shows.
+bool WriteSummaries(const QString &pSiteFile, const QString &pOutFile)
+{
+    TFormMain &window = Window();
+    if (!window.KovFile()->Load(pSiteFile))
+        return false;
+    QCoreApplication::processEvents();
+    window.PageControlMain()->setCurrentIndex(TFormMain::mpNodeView);
+    window.PageControlPanelView()->setCurrentIndex(TFormMain::npDeviceSummary);
+    QStringList lines;
+    const auto place = [](const TObject *pObject) {
+        const auto *device = dynamic_cast<const tLoopDevice *>(pObject);
+        if (!device)
+            return pObject ? QStringLiteral("?") : QStringLiteral("-");
+        const tLoop *loop = device->Loop();
+        return QStringLiteral("%1.%2").arg(loop ? loop->LoopAddress() : -1).arg(device->LoopAddress());
+    };
+    for (int n = 0; n < window.KovFile()->NodeList()->NodeCount(); ++n) {
+        window.TabControlPanels()->setCurrentIndex(n);
+        QCoreApplication::processEvents();
+        TFrameGlobalDevices *frame = window.FrameGlobalDevices();
+        // The grid a user sees: the one on top in the middle of the summaries' pages.
+        QWidget *pages = frame->DeviceSummary()->parentWidget();
+        const QWidget *top = pages->childAt(pages->rect().center());
+        while (top && top->parentWidget() != pages)
+            top = top->parentWidget();
+        lines.append(QStringLiteral("node %1 seen=%2").arg(n).arg(top ? top->objectName() : QStringLiteral("-")));
+        // The zonal summary's tab chosen and left again.
+        frame->PageControl()->setCurrentIndex(1);
+        QCoreApplication::processEvents();
+        lines.append(QStringLiteral("node %1 zonal tab: device hidden=%2 visible=%3, zonal hidden=%4 visible=%5")
+                         .arg(n)
+                         .arg(frame->DeviceSummary()->isHidden())
+                         .arg(frame->DeviceSummary()->isVisible())
+                         .arg(frame->ZonalSummary()->isHidden())
+                         .arg(frame->ZonalSummary()->isVisible()));
+        frame->PageControl()->setCurrentIndex(0);
+        QCoreApplication::processEvents();
+        for (TKovGeneralGrid *grid : {frame->DeviceSummary(), frame->ZonalSummary()}) {
+            QStringList sizes;
+            for (int c = 0; c < grid->ColCount(); ++c)
+                sizes.append(QString::number(grid->ColWidths(c)));
+            for (int r = 0; r < grid->RowCount(); ++r)
+                sizes.append(QString::number(grid->RowHeights(r)));
+            lines.append(QStringLiteral("node %1 %2 hidden=%3 visible=%8 rows=%4 fixed=%5,%6 sizes=%7")
+                             .arg(n)
+                             .arg(grid->objectName())
+                             .arg(grid->isHidden())
+                             .arg(grid->RowCount())
+                             .arg(grid->FixedCols())
+                             .arg(grid->FixedRows())
+                             .arg(sizes.join(QLatin1Char(',')))
+                             .arg(grid->isVisible()));
+            for (int r = 0; r < grid->RowCount(); ++r) {
+                QStringList cells;
+                for (int c = 0; c < grid->ColCount(); ++c)
+                    cells.append(grid->Cell(c, r) + QLatin1Char('|') + place(grid->CellObject(c, r)));
+                lines.append(cells.join(QLatin1Char('\t')));
+            }
+        }
+    }
+    // The nodes again with the zonal summary's tab chosen.
+    TFrameGlobalDevices *frame = window.FrameGlobalDevices();
+    frame->PageControl()->setCurrentIndex(1);
+    for (int n = 0; n < window.KovFile()->NodeList()->NodeCount(); ++n) {
+        window.TabControlPanels()->setCurrentIndex(n);
+        QCoreApplication::processEvents();
+        lines.append(QStringLiteral("node %1 on the zonal tab: device hidden=%2 visible=%3 rows=%4, zonal hidden=%5 "
+                                    "visible=%6 rows=%7")
+                         .arg(n)
+                         .arg(frame->DeviceSummary()->isHidden())
+                         .arg(frame->DeviceSummary()->isVisible())
+                         .arg(frame->DeviceSummary()->RowCount())
+                         .arg(frame->ZonalSummary()->isHidden())
+                         .arg(frame->ZonalSummary()->isVisible())
+                         .arg(frame->ZonalSummary()->RowCount()));
+    }
+    frame->PageControl()->setCurrentIndex(0);
+    return TextFile::WriteLines(pOutFile, lines);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -451,6 +536,8 @@ int main(int argc, char **argv)
         return ExportSite(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3])) ? 0 : 1;
     if (argc >= 4 && QByteArray(argv[1]) == "--import")
         return ImportRecords(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3])) ? 0 : 1;
+    if (argc >= 4 && QByteArray(argv[1]) == "--summaries")
+        return WriteSummaries(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3])) ? 0 : 1;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

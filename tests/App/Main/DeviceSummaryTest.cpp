@@ -237,6 +237,52 @@ TEST_F(DeviceSummary, ComingBackAfterAnOpenListsTheOpenedDocumentsDevices)
     EXPECT_TRUE(messages.isEmpty()) << TestSupport::Joined(messages).toStdString();
 }
 
+// Only the summary of the chosen tab is on the screen (the other is neither laid out nor
+// painted beneath it); choosing the other tab shows it with its rows, also after another
+// node was chosen meanwhile, and the rows follow the node shown.
+TEST_F(DeviceSummary, OnlyTheSummaryOfTheChosenTabIsOnTheScreen)
+{
+    TKovGeneralGrid *zonal = window->FrameGlobalDevices()->ZonalSummary();
+    QTabWidget *pages = window->FrameGlobalDevices()->PageControl();
+    ASSERT_GT(Nodes()->NodeCount(), 1);
+    const auto rowsOf = [&](TKovGeneralGrid *pGrid, int pNode) {
+        WindowUser::ClickTab(window->TabControlPanels(), window->TabControlPanels()->tabText(pNode));
+        WindowUser::Settle();
+        return pGrid->RowCount();
+    };
+    // The zonal rows of each node, and the device rows, read on their own tabs.
+    WindowUser::ClickTab(pages, QStringLiteral("Zonal Summary"));
+    const int zonal0 = rowsOf(zonal, 0);
+    const int zonal1 = rowsOf(zonal, 1);
+    ASSERT_GT(zonal0, 2);
+    ASSERT_NE(zonal0, zonal1);
+    WindowUser::ClickTab(pages, QStringLiteral("Device Summary"));
+    const int devices0 = rowsOf(Grid(), 0);
+
+    for (int node : {1, 0}) {
+        SCOPED_TRACE(node);
+        // A node chosen while the device summary is in view: the zonal one stays hidden.
+        WindowUser::ClickTab(pages, QStringLiteral("Device Summary"));
+        rowsOf(Grid(), node);
+        EXPECT_TRUE(WindowUser::OnScreen(Grid()));
+        EXPECT_TRUE(zonal->isHidden());
+        // Its tab shows it, with the rows of the node shown.
+        ASSERT_TRUE(WindowUser::ClickTab(pages, QStringLiteral("Zonal Summary")));
+        WindowUser::Settle();
+        EXPECT_TRUE(WindowUser::OnScreen(zonal));
+        EXPECT_TRUE(Grid()->isHidden());
+        EXPECT_EQ(zonal->RowCount(), node == 0 ? zonal0 : zonal1);
+    }
+    // And the other way round: a node chosen on the zonal tab leaves the device summary
+    // hidden until its tab is chosen.
+    rowsOf(zonal, 0);
+    EXPECT_TRUE(Grid()->isHidden());
+    ASSERT_TRUE(WindowUser::ClickTab(pages, QStringLiteral("Device Summary")));
+    WindowUser::Settle();
+    EXPECT_TRUE(WindowUser::OnScreen(Grid()));
+    EXPECT_EQ(Grid()->RowCount(), devices0);
+}
+
 // Each data row is set off by a grey line two pixels above its cells and a white one on
 // the grid line below them: in every column of the device summary, in the fixed columns of
 // the zonal summary.

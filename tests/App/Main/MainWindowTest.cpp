@@ -21,6 +21,7 @@
 #include "Site/RecordLines.h"
 #include "common/SentSets.h"
 #include "common/TestSupport.h"
+#include "common/WindowUser.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -412,6 +413,16 @@ TEST_F(MainWindow, TheDeviceSummariesListTheFittedDevicesOfTheNodeShown)
     EXPECT_EQ(devices->Cell(TFrameGlobalDevices::dsLoopID, 2), QString::number(system->LoopAddress()));
     EXPECT_EQ(devices->Cell(TFrameGlobalDevices::dsAddress, 2), QStringLiteral("1"));
     EXPECT_EQ(devices->Cell(TFrameGlobalDevices::dsName, 2), system->LoopDevices()->LoopDevice(0)->Name());
+    // Every row shows its device's type and picture.
+    int pictures = 0;
+    for (int row = 2; row < devices->RowCount(); ++row) {
+        const auto *device = dynamic_cast<const tLoopDevice *>(devices->CellObject(TFrameGlobalDevices::dsName, row));
+        ASSERT_NE(device, nullptr) << row;
+        EXPECT_EQ(devices->Cell(TFrameGlobalDevices::dsType, row), device->DeviceMap()->Value()) << row;
+        EXPECT_EQ(devices->Cell(TFrameGlobalDevices::dsImage, row), QString::number(device->DeviceImage())) << row;
+        pictures += device->DeviceImage() > 0 ? 1 : 0;
+    }
+    EXPECT_GT(pictures, 0);
 
     // The A-Bus unit at address 1 has its first input in "Plant" (ID 12).
     QStringList rows;
@@ -421,7 +432,8 @@ TEST_F(MainWindow, TheDeviceSummariesListTheFittedDevicesOfTheNodeShown)
             cells.append(zones->Cell(c, row));
         rows.append(cells.join(QLatin1Char('|')));
     }
-    EXPECT_FALSE(zones->isHidden());
+    WindowUser::ClickTab(window->FrameGlobalDevices()->PageControl(), QStringLiteral("Zonal Summary"));
+    EXPECT_TRUE(WindowUser::OnScreen(zones));
     EXPECT_TRUE(rows.contains(QStringLiteral("12|%1|10|1|1").arg(first->LoopList()->ABusLoop()->VisibleName())))
         << TestSupport::Joined(rows).toStdString();
 
