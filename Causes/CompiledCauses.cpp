@@ -296,10 +296,8 @@ struct tCausesWalks : tBrelmFile::tRunEntry {
 
 void AddEntries(const tErrorList &pFrom, tErrorList *pTo)
 {
-    for (int i = 0; pTo && i < pFrom.Count(); ++i) {
-        const tError *entry = pFrom.GetError(i);
-        pTo->Add(entry->Severity(), entry->ErrorLine(), entry->ErrorPos(), entry->ErrorText(), entry->ErrorObject());
-    }
+    for (int i = 0; pTo && i < pFrom.Count(); ++i)
+        pTo->AddCopy(*pFrom.GetError(i));
 }
 
 } // namespace

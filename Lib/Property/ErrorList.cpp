@@ -136,6 +136,17 @@ tError *tErrorList::Add(tErrorSeverity pSeverity, int pErrorLine, const QString 
     return Append(std::make_unique<tError>(this, pSeverity, pErrorLine, pErrorText), pErrorObject);
 }
 
+tError *tErrorList::AddCopy(const tError &pEntry)
+{
+    auto made = std::make_unique<tError>(this, pEntry.fSeverity, pEntry.fErrorLine, pEntry.fErrorPos, pEntry.fErrorText);
+    // The reference is copied: asking the object for a new one would visit it.
+    made->fErrorObject = pEntry.fErrorObject;
+    tError *entry = Append(std::move(made), nullptr);
+    if (TObject *object = entry->ErrorObject())
+        fErrorObjects.Add(object);
+    return entry;
+}
+
 void tErrorList::Clear()
 {
     fEntries.clear();

@@ -45,6 +45,7 @@ private:
     TWeakRef<TObject> fErrorObject;
     tErrorSeverity fSeverity = es_Default;
     tErrorList *fErrorList = nullptr;
+    friend class tErrorList;
 };
 
 // The distinct objects that entries have named, in the order first named.
@@ -81,6 +82,9 @@ public:
                 TObject *pErrorObject = nullptr);
     tError *Add(tErrorSeverity pSeverity, int pErrorLine, const QString &pErrorText,
                 TObject *pErrorObject = nullptr);
+    // An entry like pEntry (of another list): its severity, line, position, text and object
+    // (none once that object has gone).
+    tError *AddCopy(const tError &pEntry);
 
     int Count() const { return int(fEntries.size()); }
     // Raises std::out_of_range outside 0 .. Count() - 1.

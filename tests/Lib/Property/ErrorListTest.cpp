@@ -110,6 +110,41 @@ TEST(ErrorList, AnObjectAtAFreedObjectsAddressIsRegisteredAnew)
     EXPECT_EQ(list.GetError(2)->ErrorObject(), second.get());
 }
 
+TEST(ErrorList, ACopiedEntryKeepsItsFieldsAndObjectAndIsCountedAndRegistered)
+{
+    tErrorList from;
+    auto object = std::make_unique<tErrorList>(); // any TObject will do
+    auto gone = std::make_unique<tErrorList>();
+    from.Add(es_Warning, 3, 7, QStringLiteral("a"), object.get());
+    from.Add(es_Hint, 4, 0, QStringLiteral("b"), gone.get());
+    from.Add(es_Error, 0, 2, QStringLiteral("c"));
+    gone.reset();
+    tErrorList to;
+    int newAdds = 0;
+    to.ErrorObjects().SetOnNewAdd([&](TObject *) { ++newAdds; });
+    tErrorList other;
+    to.Add(es_Error, 1, QStringLiteral("own"), &other);
+    for (int i = 0; i < from.Count(); ++i) {
+        const tError *added = to.AddCopy(*from.GetError(i));
+        EXPECT_EQ(added, to.GetError(to.Count() - 1));
+    }
+    ASSERT_EQ(to.Count(), 4);
+    for (int i = 0; i < from.Count(); ++i) {
+        const tError *copy = to.GetError(i + 1);
+        EXPECT_EQ(copy->DetailedErrorText(), from.GetError(i)->DetailedErrorText()) << i;
+        EXPECT_EQ(copy->ErrorObject(), from.GetError(i)->ErrorObject()) << i;
+        EXPECT_EQ(copy->ErrorList(), &to) << i;
+    }
+    EXPECT_EQ(to.ErrorCount(), 2);
+    EXPECT_EQ(to.WarningCount(), 1);
+    EXPECT_EQ(to.HintCount(), 1);
+    EXPECT_EQ(newAdds, 2);
+    EXPECT_EQ(to.ErrorObjects().Count(), 2);
+    EXPECT_EQ(to.ErrorObjects().IndexOf(object.get()), 1);
+    object.reset();
+    EXPECT_EQ(to.GetError(1)->ErrorObject(), nullptr) << "the copy lets go when the object goes";
+}
+
 TEST(ErrorList, TranslatesTheFixedWordsAndAssignsLinesWithEntries)
 {
     tErrorList list;
