@@ -11,7 +11,7 @@
 #include <QPointer>
 #include <cxxabi.h>
 
-struct tKovBaseProperty::Hooks {
+struct tKovBaseProperty::Hooks : ObjectPool::tPooled {
     tKovOnChange OnChange;
     tKovOnDirtyChange OnDirtyChange;
     tKovOnUndoableAction OnUndoableAction;
@@ -26,7 +26,7 @@ struct tKovBaseProperty::Hooks {
     tKovOnChange OnNotify;
 };
 
-struct tKovBaseProperty::Extras {
+struct tKovBaseProperty::Extras : ObjectPool::tPooled {
     std::unique_ptr<Hooks> Events;
     QPointer<QLabel> Label;
     TObject *Data = nullptr;
@@ -73,30 +73,14 @@ struct LowerOnExit {
 };
 } // namespace
 
-#if defined(__SANITIZE_ADDRESS__)
-#define KOV_CHECKED_MEMORY 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KOV_CHECKED_MEMORY 1
-#endif
-#endif
-
 void *tKovBaseProperty::operator new(std::size_t pSize)
 {
-#ifdef KOV_CHECKED_MEMORY
-    return ::operator new(pSize);
-#else
-    return ObjectPool::Take(pSize);
-#endif
+    return ObjectPool::TakeChecked(pSize);
 }
 
 void tKovBaseProperty::operator delete(void *pBlock, std::size_t pSize) noexcept
 {
-#ifdef KOV_CHECKED_MEMORY
-    ::operator delete(pBlock, pSize);
-#else
-    ObjectPool::Give(pBlock, pSize);
-#endif
+    ObjectPool::GiveChecked(pBlock, pSize);
 }
 
 void tKovPropertyDeleter::operator()(tKovBaseProperty *pProperty) const

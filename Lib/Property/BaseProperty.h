@@ -3,6 +3,7 @@
 // held as text, an owner, flags, change and dirty propagation to the root, undo hooks
 // and the watchers that veto and follow deletions.
 #include "Lib/Property/ErrorList.h"
+#include "Lib/Property/ObjectPool.h"
 #include "Platform/KovObject.h"
 
 #include <QString>
@@ -11,6 +12,7 @@
 #include <memory>
 #include <type_traits>
 #include <vector>
+
 
 class QLabel;
 class tKovBaseProperty;
@@ -69,7 +71,7 @@ public:
     auto end() const { return fItems.end(); }
 
 private:
-    std::vector<tKovBaseProperty *> fItems;
+    std::vector<tKovBaseProperty *, ObjectPool::tAllocator<tKovBaseProperty *>> fItems;
 };
 
 // A class reference: what typed arrays need to make their elements and to check types.

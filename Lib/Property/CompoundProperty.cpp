@@ -56,7 +56,7 @@ QString LeadingKeyword(const QString &pName)
 // ---------------------------------------------------------------------------------
 // tKovPropertyList
 
-struct tKovPropertyList::Parked {
+struct tKovPropertyList::Parked : ObjectPool::tPooled {
     struct SortedChild {
         tKovSorter Sorter;
         std::vector<tKovBaseProperty *> PreviousOrder;
@@ -64,8 +64,8 @@ struct tKovPropertyList::Parked {
     // Children taken out by a change (brought back by its undo) and children taken out
     // while a step was undone (brought back by its redo): two stacks, as the undo and the
     // redo histories, so that an undone addition never stands in for a deleted child.
-    std::vector<tKovPtr<tKovBaseProperty>> DeletedChildren;
-    std::vector<tKovPtr<tKovBaseProperty>> RedoParked;
+    tItems DeletedChildren;
+    tItems RedoParked;
     std::vector<SortedChild> SortedChildren;
     int SortIndex = -1;
 };
@@ -128,13 +128,13 @@ int tKovPropertyList::DeletedCount() const
     return fParked ? int(fParked->DeletedChildren.size() + fParked->RedoParked.size()) : 0;
 }
 
-std::vector<tKovPtr<tKovBaseProperty>> &tKovPropertyList::ParkStack()
+tKovPropertyList::tItems &tKovPropertyList::ParkStack()
 {
     Parked &parked = EnsureParked();
     return Undoing() ? parked.RedoParked : parked.DeletedChildren;
 }
 
-std::vector<tKovPtr<tKovBaseProperty>> *tKovPropertyList::UnparkStack() const
+tKovPropertyList::tItems *tKovPropertyList::UnparkStack() const
 {
     if (!fParked)
         return nullptr;
@@ -265,7 +265,7 @@ void tKovPropertyList::Delete(int Index, tKovFileUndoAction pUndoAction)
 
 void tKovPropertyList::UnDelete(int Index, tKovFileUndoAction pUndoAction)
 {
-    std::vector<tKovPtr<tKovBaseProperty>> *parked = UnparkStack();
+    tItems *parked = UnparkStack();
     if (!parked || parked->empty())
         return;
     tKovPtr<tKovBaseProperty> child = std::move(parked->back());
@@ -363,7 +363,7 @@ void tKovPropertyList::UnSort(int pCount)
     const Parked::SortedChild &entry = fParked->SortedChildren[size_t(fParked->SortIndex)];
     if (int(entry.PreviousOrder.size()) != Count())
         return;
-    std::vector<tKovPtr<tKovBaseProperty>> restored;
+    tItems restored;
     for (tKovBaseProperty *child : entry.PreviousOrder) {
         const int at = IndexOf(child);
         if (at < 0) { // not the same children any more: leave the order alone
@@ -397,7 +397,7 @@ void tKovPropertyList::Clear()
 void tKovPropertyList::UnClear(int pCount, tKovFileUndoAction pUndoAction)
 {
     int restoredCount = 0;
-    std::vector<tKovPtr<tKovBaseProperty>> *parked = UnparkStack();
+    tItems *parked = UnparkStack();
     while (restoredCount < pCount && parked && !parked->empty()) {
         tKovPtr<tKovBaseProperty> child = std::move(parked->back());
         parked->pop_back();

@@ -30,6 +30,9 @@ using tKovSorter = std::function<bool(const tKovBaseProperty *pLeft, const tKovB
 // undo can put the very same objects back.
 class tKovPropertyList {
 public:
+    // Owning lists of children; their blocks come from the object pool as the children do.
+    using tItems = std::vector<tKovPtr<tKovBaseProperty>, ObjectPool::tAllocator<tKovPtr<tKovBaseProperty>>>;
+
     explicit tKovPropertyList(tKovCompoundProperty *pOwner);
     ~tKovPropertyList();
     tKovPropertyList(const tKovPropertyList &) = delete;
@@ -128,12 +131,12 @@ private:
     tKovPtr<tKovBaseProperty> TakeAt(int pIndex);
 
     tKovCompoundProperty *fOwner;
-    std::vector<tKovPtr<tKovBaseProperty>> fItems;
+    tItems fItems;
     std::unique_ptr<Parked> fParked;
     // The stack a child taken out now goes on, and the one a child brought back comes from
     // (outside a replay: the last deleted one); null when nothing was ever parked.
-    std::vector<tKovPtr<tKovBaseProperty>> &ParkStack();
-    std::vector<tKovPtr<tKovBaseProperty>> *UnparkStack() const;
+    tItems &ParkStack();
+    tItems *UnparkStack() const;
     bool Redoing() const;
 };
 
@@ -239,7 +242,7 @@ public:
 
 protected:
     // The events of the compound family (the arrays' too) and the list controls.
-    struct Events {
+    struct Events : ObjectPool::tPooled {
         tKovOnActiveChildChange OnActiveChildChange;
         tOnArrayChildAddRemove OnRemoveChild;
         tOnArrayChildDeleteUndelete OnDelete;

@@ -75,4 +75,30 @@ void Give(void *pBlock, std::size_t pSize) noexcept
     pool.Free[sizeClass] = block;
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+#define KOV_CHECKED_MEMORY 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KOV_CHECKED_MEMORY 1
+#endif
+#endif
+
+void *TakeChecked(std::size_t pSize)
+{
+#ifdef KOV_CHECKED_MEMORY
+    return ::operator new(pSize);
+#else
+    return Take(pSize);
+#endif
+}
+
+void GiveChecked(void *pBlock, std::size_t pSize) noexcept
+{
+#ifdef KOV_CHECKED_MEMORY
+    ::operator delete(pBlock, pSize);
+#else
+    Give(pBlock, pSize);
+#endif
+}
+
 } // namespace ObjectPool

@@ -16,4 +16,31 @@ void *Take(std::size_t pSize);
 // Gives back a block that Take made with the same pSize.
 void Give(void *pBlock, std::size_t pSize) noexcept;
 
+// The blocks of property objects and of what each of them holds (child lists, watcher
+// lists, side blocks): from the pool, so that a tree's blocks lie together and freeing it
+// costs no heap work; except in builds that check memory, where each is a heap block of
+// its own so that a use after freeing is still caught.
+void *TakeChecked(std::size_t pSize);
+void GiveChecked(void *pBlock, std::size_t pSize) noexcept;
+
+// An allocator for the containers such objects hold (blocks through TakeChecked).
+template <class T>
+struct tAllocator {
+    using value_type = T;
+    tAllocator() = default;
+    template <class U>
+    tAllocator(const tAllocator<U> &) noexcept
+    {
+    }
+    T *allocate(std::size_t pCount) { return static_cast<T *>(TakeChecked(pCount * sizeof(T))); }
+    void deallocate(T *pBlock, std::size_t pCount) noexcept { GiveChecked(pBlock, pCount * sizeof(T)); }
+    friend bool operator==(const tAllocator &, const tAllocator &) { return true; }
+};
+
+// A side block that comes from the pool (derive from it: its operators new and delete).
+struct tPooled {
+    static void *operator new(std::size_t pSize) { return TakeChecked(pSize); }
+    static void operator delete(void *pBlock, std::size_t pSize) noexcept { GiveChecked(pBlock, pSize); }
+};
+
 } // namespace ObjectPool

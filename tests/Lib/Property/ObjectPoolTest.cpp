@@ -1,9 +1,11 @@
 #include "Lib/Property/ObjectPool.h"
+#include "TestModel.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <set>
 #include <thread>
 #include <vector>
@@ -89,6 +91,48 @@ TEST(ObjectPool, BlockGivenBackOnAnotherThread)
         EXPECT_TRUE(Intact(block));
         ObjectPool::Give(block.Bytes, block.Size);
     }
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define POOL_TEST_CHECKED_MEMORY 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define POOL_TEST_CHECKED_MEMORY 1
+#endif
+#endif
+
+// Builds that check memory must still see a use after freeing of every block a property
+// object is made of: the object, its block's child list, and a block taken for such use.
+TEST(ObjectPoolDeathTest, UseAfterFreeIsSeenInCheckedBuilds)
+{
+#ifndef POOL_TEST_CHECKED_MEMORY
+    GTEST_SKIP() << "only builds that check memory can see a use after freeing";
+#else
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // Each case frees what it made and returns an address inside a freed block.
+    const std::pair<const char *, std::function<const void *()>> cases[] = {
+        {"property object",
+         [] {
+             auto doc = NewRoot<tTestDocument>();
+             return static_cast<const void *>(doc->Inner->Level);
+         }},
+        {"child list",
+         [] {
+             auto doc = NewRoot<tTestDocument>();
+             return static_cast<const void *>(&*doc->Inner->Children()->begin());
+         }},
+        {"checked block",
+         [] {
+             void *block = ObjectPool::TakeChecked(40);
+             ObjectPool::GiveChecked(block, 40);
+             return static_cast<const void *>(block);
+         }},
+    };
+    for (const auto &[name, freed] : cases) {
+        SCOPED_TRACE(name);
+        EXPECT_DEATH((void)*static_cast<const volatile char *>(freed()), "heap-use-after-free");
+    }
+#endif
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 using Record = tTestRecorder::Record;
@@ -145,6 +147,59 @@ TEST_F(Pointer, AFreedReferenceLeavesNothingBehind)
     EXPECT_EQ(Zone(0)->InterestedParties().Count(), 0);
     EXPECT_TRUE(Zone(0)->CanDestroy());
     doc->Zones->Delete(0);
+}
+
+// A reference keeps the watch on its destination itself and may watch other objects as any
+// object does: whichever goes first, no watcher list keeps a freed reference and no
+// reference a freed target (builds that check memory see any use of a freed one).
+TEST(PointerWatch, AReferenceAndWhatItWatchesMayGoInAnyOrder)
+{
+    struct tCase {
+        const char *Name;
+        std::function<void(tRefDocument &)> Run;
+    };
+    const auto zone = [](tRefDocument &pDoc, int pIndex) { return pDoc.Zones->GetItem(pIndex); };
+    const tCase cases[] = {
+        {"the reference first",
+         [&](tRefDocument &pDoc) {
+             pDoc.Ref->SetDestinationObject(zone(pDoc, 0));
+             zone(pDoc, 1)->RegisterInterest(pDoc.Ref);
+             tKovBaseProperty::Free(pDoc.Ref);
+             EXPECT_EQ(zone(pDoc, 0)->InterestedParties().Count(), 0);
+             EXPECT_EQ(zone(pDoc, 1)->InterestedParties().Count(), 0);
+         }},
+        {"another watched object first",
+         [&](tRefDocument &pDoc) {
+             pDoc.Ref->SetDestinationObject(zone(pDoc, 0));
+             zone(pDoc, 1)->RegisterInterest(pDoc.Ref);
+             tKovBaseProperty::Free(zone(pDoc, 1));
+             EXPECT_EQ(pDoc.Ref->DestinationObject(), zone(pDoc, 0));
+             EXPECT_EQ(zone(pDoc, 0)->InterestedParties().Count(), 1);
+             tKovBaseProperty::Free(pDoc.Ref);
+             EXPECT_EQ(zone(pDoc, 0)->InterestedParties().Count(), 0);
+         }},
+        {"the destination first, then another one",
+         [&](tRefDocument &pDoc) {
+             pDoc.Ref->SetDestinationObject(zone(pDoc, 0));
+             tKovBaseProperty::Free(zone(pDoc, 0));
+             EXPECT_EQ(pDoc.Ref->DestinationObject(), nullptr);
+             pDoc.Ref->SetDestinationObject(zone(pDoc, 1));
+             EXPECT_EQ(zone(pDoc, 1)->InterestedParties().Count(), 1);
+             tKovBaseProperty::Free(pDoc.Ref);
+             EXPECT_EQ(zone(pDoc, 1)->InterestedParties().Count(), 0);
+         }},
+        {"the destination is the reference's own block, freed with it",
+         [&](tRefDocument &pDoc) {
+             pDoc.Ref->SetDestinationObject(pDoc.Holder);
+             tKovBaseProperty::Free(pDoc.Holder);
+         }},
+    };
+    for (const tCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto doc = NewRoot<tRefDocument>();
+        doc->Zones->SetMax(3);
+        c.Run(*doc);
+    }
 }
 
 TEST_F(Pointer, ATargetFreedWhileTheReferenceIsParkedIsDropped)
