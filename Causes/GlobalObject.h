@@ -646,10 +646,12 @@ private:
     // line names up to every panel, and a search of the nodes for each is quadratic).
     std::unordered_map<int, TWeakRef<tBrelmNode>> fSharePanels;
     bool fSharePanelsKnown = false;
-    // The objects whose last node was the import's node when it began: taking the node off
-    // and putting it back at the end of the same list would change nothing, so it leaves only
-    // those that no line names, when the set is over (every node's set names most objects).
+    // The objects that held the import's node when it began. Each leaves it at once and takes
+    // it back at the end of its list when a line names it; that is done as one move to the end
+    // when a line names it (nothing when the node was last), and the node leaves only those
+    // that no line names, when the set is over (every node's set names most objects). Mapped
+    // to whether the node must move.
     TWeakRef<tBrelmNode> fShareNode;
     std::vector<TWeakRef<tBrelmGlobalObject>> fShareLeaving;
-    std::unordered_set<const tBrelmGlobalObject *> fShareLeavingSet;
+    std::unordered_map<const tBrelmGlobalObject *, bool> fShareLeavingSet;
 };

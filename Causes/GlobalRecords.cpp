@@ -377,9 +377,10 @@ void tBrelmGlobalArray::BeginShareImport(tBrelmNode *pNode)
         if (pNode && used->Max() >= 0 && used->GetNode(used->Max()) == pNode) {
             used->SetIsDirty(true);
             fShareLeaving.emplace_back(object);
-            fShareLeavingSet.insert(object);
-        } else {
-            object->UnregisterNode(pNode);
+            fShareLeavingSet.emplace(object, false);
+        } else if (pNode && used->UsedByNode(pNode)) {
+            fShareLeaving.emplace_back(object);
+            fShareLeavingSet.emplace(object, true);
         }
     }
 }
@@ -465,9 +466,15 @@ void tBrelmGlobalArray::ImportShareData(tBrelmNode *pNode, const tInfiniteString
     }
     if (name.isEmpty())
         AddRecordError(pErrors, pLine, 2, blankName, pErrorObject);
-    // Still last on the object's list when it stayed there since the set began.
-    fShareLeavingSet.erase(object);
-    object->RegisterNode(pNode);
+    // Held since the set began: the node goes to the end of the object's list (it is there
+    // already when it was last).
+    bool last = false;
+    if (const auto held = fShareLeavingSet.find(object); held != fShareLeavingSet.end()) {
+        last = object->NodesWhereUsed()->MoveNodeLast(pNode);
+        fShareLeavingSet.erase(held);
+    }
+    if (!last)
+        object->RegisterNode(pNode);
 
     const int disablement = pData.Strings(3).toInt(&ok);
     const tBrelmFile *site = BrelmFile();

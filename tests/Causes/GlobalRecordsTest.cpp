@@ -177,6 +177,32 @@ TEST_F(ShareLine, TheNodeLastOnAnObjectKeepsItsPlaceWhereNamedAndLeavesWhereNot)
     EXPECT_EQ(Addresses(spared), QList<int>());
 }
 
+TEST_F(ShareLine, TheNodeInsideAnObjectsListGoesToItsEndWhereNamedAndLeavesWhereNot)
+{
+    // The node at address 3 stands before and between others.
+    tBrelmGlobalObject *named = Add(supers, QStringLiteral("Named"), 7, {0, 1, 2});
+    tBrelmGlobalObject *twice = Add(supers, QStringLiteral("Twice"), 8, {1, 0, 3});
+    tBrelmGlobalObject *unnamed = Add(supers, QStringLiteral("Unnamed"), 9, {0, 1, 3});
+    const QStringList unsound{"19,BEGIN,3", "19,647,\"Named\",0,3", "19,x,\"A\",0,3", "19,END,3"};
+    EXPECT_EQ(Import(unsound), (QStringList{"Syntax Error", "Errors found - set not read"}));
+    EXPECT_EQ(Addresses(named), (QList<int>{1, 3, 7}));
+    EXPECT_EQ(Addresses(twice), (QList<int>{3, 1, 12}));
+    EXPECT_EQ(Addresses(unnamed), (QList<int>{1, 3, 12}));
+
+    EXPECT_EQ(Import({"19,BEGIN,3", "19,647,\"Named\",0,1,3,7", "19,648,\"Twice\",0,3", "19,648,\"Twice\",0,3,12",
+                      "19,END,3"}),
+              QStringList());
+    EXPECT_EQ(Addresses(named), (QList<int>{1, 7, 3}));
+    EXPECT_EQ(Addresses(twice), (QList<int>{1, 12, 3}));
+    EXPECT_EQ(Addresses(unnamed), (QList<int>{1, 12}));
+    // The order is what the document keeps.
+    SaveAndReload();
+    EXPECT_EQ(Addresses(supers->GetGlobalObject(0)), (QList<int>{1, 7, 3}));
+    EXPECT_EQ(Addresses(supers->GetGlobalObject(1)), (QList<int>{1, 12, 3}));
+    EXPECT_EQ(Export(br_SuperGroupShares, 1),
+              (QStringList{"19,BEGIN,3", "19,647,\"Named\",0,1,3,7", "19,648,\"Twice\",0,1,3,12", "19,END,3"}));
+}
+
 TEST_F(ShareLine, TheDisablementIsResolvedAfterTheImportAndKeptThrough)
 {
     tBrelmGlobalObject *smoke = Add(inputs, QStringLiteral("Smoke"), 4, {1});
