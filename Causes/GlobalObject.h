@@ -653,5 +653,5 @@ private:
     // to whether the node must move.
     TWeakRef<tBrelmNode> fShareNode;
     std::vector<TWeakRef<tBrelmGlobalObject>> fShareLeaving;
-    std::unordered_map<const tBrelmGlobalObject *, bool> fShareLeavingSet;
+    std::unordered_set<const tBrelmGlobalObject *> fShareLeavingSet;
 };

@@ -374,13 +374,12 @@ void tBrelmGlobalArray::BeginShareImport(tBrelmNode *pNode)
     for (int i = 0; i < Count(); ++i) {
         tBrelmGlobalObject *object = GetGlobalObject(i);
         tBrelmWhereUsedList *used = object->NodesWhereUsed();
-        if (pNode && used->Max() >= 0 && used->GetNode(used->Max()) == pNode) {
+        const bool last = pNode && used->Max() >= 0 && used->GetNode(used->Max()) == pNode;
+        if (last)
             used->SetIsDirty(true);
+        if (last || (pNode && used->UsedByNode(pNode))) {
             fShareLeaving.emplace_back(object);
-            fShareLeavingSet.emplace(object, false);
-        } else if (pNode && used->UsedByNode(pNode)) {
-            fShareLeaving.emplace_back(object);
-            fShareLeavingSet.emplace(object, true);
+            fShareLeavingSet.insert(object);
         }
     }
 }
