@@ -32,8 +32,21 @@ int NumberOf(const QString &pText)
 
 tLoopFieldReference::tLoopFieldReference(const QString &pPropertyName, tKovCompoundProperty *pOwner,
                                          tSiteMemberSlot pList)
-    : tGlobalObjectPointer(pPropertyName, pOwner, SiteListDestination(pOwner, pList)), fList(pList)
+    : tGlobalObjectPointer(pPropertyName, pOwner, nullptr), fList(pList)
 {
+}
+
+tKovPropertyList *tLoopFieldReference::DestinationList() const
+{
+    return SiteListDestination(Owner(), fList);
+}
+
+void tLoopFieldReference::CheckValid(bool &pValid)
+{
+    // Only a sub-device field makes these references.
+    if (const auto *field = dynamic_cast<const tLoopSubDeviceField *>(Owner()))
+        field->CheckPointerValid(this, pValid);
+    tGlobalObjectPointer::CheckValid(pValid);
 }
 
 int tLoopFieldReference::TargetID() const
@@ -60,9 +73,6 @@ tLoopSubDeviceField::tLoopSubDeviceField(const QString &pPropertyName, const QSt
     fOutputGroupPointer = NewChild<tLoopFieldReference>(QStringLiteral("Output Group"), this, sm_OutputGroups);
     fInputGroupPointer = NewChild<tLoopFieldReference>(QStringLiteral("Input Group"), this, sm_InputGroups);
     fPointerType = NewChild<tKovEnum<tLoopFieldPointerTypeEnum>>(QStringLiteral("Pointer Type"), this);
-    for (tLoopFieldReference *pointer : {fZonePointer, fOutputGroupPointer, fInputGroupPointer})
-        pointer->SetOnCheckPointerValid(
-            [this](tKovPointer *pSender, bool &pValid) { CheckPointerValid(pSender, pValid); });
 }
 
 tLoopFieldPointerTypeEnum tLoopSubDeviceField::PointerType() const
@@ -223,7 +233,7 @@ bool tLoopSubDeviceField::ReferenceAllowsDeletion(QString &pReason) const
     return false;
 }
 
-void tLoopSubDeviceField::CheckPointerValid(tKovPointer *pSender, bool &pValid) const
+void tLoopSubDeviceField::CheckPointerValid(const tKovPointer *pSender, bool &pValid) const
 {
     const tLoopFieldReference *current = CurrentPointer();
     pValid = current && current == pSender && current->DestinationObject() != nullptr;

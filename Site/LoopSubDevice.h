@@ -108,6 +108,13 @@ public:
     // The object of the list with that stored number; nullptr when the site has no such
     // object (or no such list). Nothing is made or bound.
     tKovBaseProperty *ObjectWithID(int pID) const;
+    // The children of the list of the site that owns the reference, found when asked: a site
+    // holds hundreds of thousands of these references, most of which never take a target.
+    tKovPropertyList *DestinationList() const override;
+
+protected:
+    // Valid only while it is its field's reference in force (tLoopSubDeviceField).
+    void CheckValid(bool &pValid) override;
 
 private:
     tSiteMemberSlot fList;
@@ -185,8 +192,9 @@ private:
     // flag that marks an output group.
     int RecordValue(const tLoopExport::tFieldFacts &pField, const tSubDeviceFacts &pSub, tLoopExport &pLoop,
                     bool &pOutputFlag) const;
+    friend class tLoopFieldReference;
     // A reference is valid only while it is the one in force and refers to its target.
-    void CheckPointerValid(tKovPointer *pSender, bool &pValid) const;
+    void CheckPointerValid(const tKovPointer *pSender, bool &pValid) const;
     // The value read from the record: its bits, without the output flag where the field is
     // wide enough to hold it.
     int RecordBits(const tFieldArray &pRecord) const;

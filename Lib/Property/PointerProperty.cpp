@@ -3,32 +3,72 @@
 #include "Lib/Property/CompoundProperty.h"
 #include "Lib/Property/FileProperty.h"
 #include "Lib/Property/KovParse.h"
+#include "Lib/Property/ObjectPool.h"
 #include "Lib/Property/UndoNesting.h"
+
+struct tKovPointer::Side : ObjectPool::tPooled {
+    tKovPropertyList *List = nullptr;
+    TWeakRef<tKovCompoundProperty> ListOwner;
+    bool ListHasOwner = false;
+    tCheckPointerValid OnCheckPointerValid;
+};
+
+void tKovPointer::SideDeleter::operator()(Side *pSide) const
+{
+    delete pSide;
+}
+
+void tKovPointer::PlaceList(tKovPropertyList *pList)
+{
+    if (!pList)
+        return;
+    Side &side = fSide.Make();
+    side.List = pList;
+    side.ListOwner = TWeakRef<tKovCompoundProperty>(pList->Owner());
+    side.ListHasOwner = pList->Owner() != nullptr;
+}
 
 tKovPointer::tKovPointer(const QString &pPropertyName, tKovCompoundProperty *pOwner,
                          tKovPropertyList *pDestinationList)
-    : tKovBaseProperty(pPropertyName, pOwner),
-      fDestinationList(pDestinationList),
-      fDestinationOwner(pDestinationList ? pDestinationList->Owner() : nullptr),
-      fListHasOwner(pDestinationList && pDestinationList->Owner())
+    : tKovBaseProperty(pPropertyName, pOwner)
 {
+    PlaceList(pDestinationList);
 }
 
 tKovPointer::tKovPointer(const QString &pPropertyName, const QString &pIndex, tKovCompoundProperty *pOwner,
                          tKovPropertyList *pDestinationList)
-    : tKovBaseProperty(pPropertyName, pIndex, pOwner),
-      fDestinationList(pDestinationList),
-      fDestinationOwner(pDestinationList ? pDestinationList->Owner() : nullptr),
-      fListHasOwner(pDestinationList && pDestinationList->Owner())
+    : tKovBaseProperty(pPropertyName, pIndex, pOwner)
 {
+    PlaceList(pDestinationList);
 }
 
 tKovPropertyList *tKovPointer::DestinationList() const
 {
-    // The list lives in its owner: once the owner is gone, so is the list.
-    if (fListHasOwner && !fDestinationOwner.Get())
+    const Side *side = fSide.Get();
+    if (!side)
         return nullptr;
-    return fDestinationList;
+    // The list lives in its owner: once the owner is gone, so is the list.
+    if (side->ListHasOwner && !side->ListOwner.Get())
+        return nullptr;
+    return side->List;
+}
+
+const tCheckPointerValid &tKovPointer::OnCheckPointerValid() const
+{
+    static const tCheckPointerValid none;
+    return fSide ? fSide->OnCheckPointerValid : none;
+}
+
+void tKovPointer::SetOnCheckPointerValid(tCheckPointerValid pHandler)
+{
+    if (pHandler || fSide)
+        fSide.Make().OnCheckPointerValid = std::move(pHandler);
+}
+
+void tKovPointer::CheckValid(bool &pValid)
+{
+    if (fSide && fSide->OnCheckPointerValid)
+        fSide->OnCheckPointerValid(this, pValid);
 }
 
 bool tKovPointer::TearingDown() const
@@ -70,8 +110,7 @@ void tKovPointer::SetDestinationObject(tKovBaseProperty *N)
 bool tKovPointer::IsCurrentlyValid()
 {
     bool valid = DestinationObject() != nullptr;
-    if (fOnCheckPointerValid)
-        fOnCheckPointerValid(this, valid);
+    CheckValid(valid);
     return valid;
 }
 

@@ -4,6 +4,7 @@
 // memory. The reference watches its target, so that a valid reference forbids the
 // target's deletion and a target that goes anyway is dropped (undoably).
 #include "Lib/Property/BaseProperty.h"
+#include "Lib/Property/OnDemand.h"
 
 class tKovPointer;
 class tKovPropertyList;
@@ -22,11 +23,12 @@ public:
     // Records undoPointer with the former target's position in the destination list and
     // marks the reference dirty; sends no change notification.
     void SetDestinationObject(tKovBaseProperty *N);
-    // The child list in which targets are looked up; nullptr once its owner is gone.
-    tKovPropertyList *DestinationList() const;
+    // The child list in which targets are looked up; nullptr once its owner is gone. A kind
+    // made without a list finds its own.
+    virtual tKovPropertyList *DestinationList() const;
 
-    const tCheckPointerValid &OnCheckPointerValid() const { return fOnCheckPointerValid; }
-    void SetOnCheckPointerValid(tCheckPointerValid pHandler) { fOnCheckPointerValid = std::move(pHandler); }
+    const tCheckPointerValid &OnCheckPointerValid() const;
+    void SetOnCheckPointerValid(tCheckPointerValid pHandler);
     bool IsCurrentlyValid();
 
     void InterestRemoved(tKovBaseProperty *pKovObject) override;
@@ -44,7 +46,21 @@ public:
     QString ClassType() const override { return QString(); }
     QString PrintStructureString() const override { return PropertyName(); }
 
+protected:
+    // Whether the owner holds the reference valid (pValid: whether it has a target): asks
+    // OnCheckPointerValid. A kind whose owner always judges it answers here instead, and its
+    // references need no handler each.
+    virtual void CheckValid(bool &pValid);
+
 private:
+    // The destination list and the handler, which the many references that find their list
+    // themselves and are judged by an override never make.
+    struct Side;
+    struct SideDeleter {
+        void operator()(Side *pSide) const;
+    };
+
+    void PlaceList(tKovPropertyList *pList);
     // The target's name as written: caption, then "( index )" for an indexed target.
     void StoreTargetName();
     QString ValueLine(int pIndent) const;
@@ -53,8 +69,5 @@ private:
     bool TearingDown() const;
 
     TWeakRef<tKovBaseProperty> fDestinationObject;
-    tKovPropertyList *fDestinationList = nullptr;
-    TWeakRef<tKovCompoundProperty> fDestinationOwner;
-    bool fListHasOwner = false;
-    tCheckPointerValid fOnCheckPointerValid;
+    tKovOnDemand<Side, SideDeleter> fSide;
 };

@@ -115,6 +115,38 @@ TEST_F(DevicePlacement, AFieldsReferenceKindFollowsEveryChange)
     EXPECT_EQ(field->Zone(), nullptr);
 }
 
+// A field's references look their targets up in the site's lists, and only the one in force
+// by "Pointer Type" holds its target (a valid reference refuses the target's deletion).
+TEST_F(DevicePlacement, OnlyTheReferenceInForceOfAFieldHoldsItsTarget)
+{
+    tLoopSubDeviceField *field = Detector()->GetSubDevice(0)->FirstFieldOfStyle(es_Zone);
+    ASSERT_NE(field, nullptr);
+    ASSERT_EQ(field->Zone(), Zone(2));
+    EXPECT_EQ(field->ZonePointer()->DestinationList(), site->ZoneList()->Children());
+    EXPECT_EQ(field->InputGroupPointer()->DestinationList(), site->MemberChildren(sm_InputGroups));
+    EXPECT_EQ(field->OutputGroupPointer()->DestinationList(), site->MemberChildren(sm_OutputGroups));
+    EXPECT_NE(site->MemberChildren(sm_InputGroups), nullptr);
+    EXPECT_TRUE(field->ZonePointer()->IsCurrentlyValid());
+
+    // The zone reference keeps its target but is no longer the one in force.
+    field->PointerTypeProperty()->SetValueAsEnum(lf_Input);
+    EXPECT_EQ(field->ZonePointer()->DestinationObject(), Zone(2));
+    EXPECT_FALSE(field->ZonePointer()->IsCurrentlyValid());
+    EXPECT_FALSE(field->InputGroupPointer()->IsCurrentlyValid()) << "in force, without a target";
+    field->PointerTypeProperty()->SetValueAsEnum(lf_Zone);
+    EXPECT_TRUE(field->ZonePointer()->IsCurrentlyValid());
+
+    // A handler of the owner's is asked as well.
+    field->ZonePointer()->SetOnCheckPointerValid([](tKovPointer *, bool &pValid) { pValid = false; });
+    EXPECT_FALSE(field->ZonePointer()->IsCurrentlyValid());
+    field->ZonePointer()->SetOnCheckPointerValid({});
+    EXPECT_TRUE(field->ZonePointer()->IsCurrentlyValid());
+
+    // Outside a site there is no list to look in.
+    auto loose = NewRoot<tLoopSubDeviceField>(QStringLiteral("Field"), QStringLiteral("0"), nullptr);
+    EXPECT_EQ(loose->ZonePointer()->DestinationList(), nullptr);
+}
+
 TEST_F(DevicePlacement, AGroupOfTheWrongDirectionIsRefused)
 {
     tLoopSubDevice *input = Unit()->GetSubDevice(1);
