@@ -259,18 +259,37 @@ void tKovBaseProperty::SetValue(const QString &pValue)
     if (pValue == fValue)
         return;
     const QString oldValue = fValue;
-    const bool recording = !LoadingFromFile() && !Creating();
-    const bool undoing = AmUndoing();
-    if (undoing)
+    // Recorded unless the document loads, the object is being made, or it lies in an object
+    // made by the undo capture that runs now (as far up as ExecuteUndoableAction walks: to
+    // the first handler of records), which has nothing to record nor a step to bracket (an
+    // import sets mostly what it made). One walk up for the three and the root, whose
+    // nestings tell an undo or a redo.
+    bool recording = true;
+    bool belowHandler = true;
+    const tKovBaseProperty *root = this;
+    for (;; root = root->fOwner) {
+        if (root->fCreating || (belowHandler && root->fMadeInCapture))
+            recording = false;
+        if (belowHandler)
+            if (const Hooks *hooks = root->HooksIfAny(); hooks && hooks->OnUndoableAction)
+                belowHandler = false;
+        if (!root->fOwner)
+            break;
+    }
+    recording = recording && !root->fLoadingFromFile;
+    const auto undoing = [root] { return root->fExtras && root->fExtras->Undoing > 0; };
+    const auto redoing = [root] { return root->fExtras && root->fExtras->Redoing > 0; };
+    const bool replaying = undoing();
+    if (replaying)
         ExecuteRedoableAction(this, undoValue, oldValue);
-    tKovUndoBracket bracket(this, undoValue, oldValue, !undoing && recording);
+    tKovUndoBracket bracket(this, undoValue, oldValue, !replaying && recording);
     if (bracket.Active())
         ExecuteUndoableAction(this, undoValue, oldValue);
     fValue = pValue;
     if (fSaveWithFile)
         SetIsDirty(true);
     RefreshEditor();
-    NotifyChange(this, AmUndoing(), AmRedoing());
+    NotifyChange(this, undoing(), redoing());
     bracket.Complete(pValue);
     DoNotify(this);
 }

@@ -340,6 +340,34 @@ TEST_F(UndoManager, ACaptureTakesBackWhatItMadeAndLeavesItsObjectsRecordedAfterw
     ExpectNothingOpen();
 }
 
+// What a capture made goes unrecorded as far up as records travel: a block inside it that
+// keeps a history of its own (a handler of records) still gets the changes below it, and the
+// capture's step is as balanced as before.
+TEST_F(UndoManager, ABlockWithItsOwnHistoryInsideWhatACaptureMadeStillRecords)
+{
+    const int steps = undo.UndoCountStack().Count();
+    std::vector<QString> recorded;
+    {
+        tUndoCapture capture(doc.get());
+        tTestInner *made = NewChild<tTestInner>(QStringLiteral("Made"), doc->Inner);
+        made->Deep->SetOnUndoableAction(
+            [&](tKovBaseProperty *pObject, tKovFileUndoAction pAction, const QString &pText) {
+                if (pObject == made->Deep->X && pAction == undoValue)
+                    recorded.push_back(pText);
+            });
+        made->Level->SetValue(QStringLiteral("unrecorded"));
+        made->Deep->X->SetValue(QStringLiteral("one"));
+        made->Deep->X->SetValue(QStringLiteral("two"));
+        EXPECT_EQ(recorded, (std::vector<QString>{QString(), QStringLiteral("one")}));
+        a->SetValue(QStringLiteral("changed"));
+        capture.TakeBack();
+        EXPECT_EQ(doc->Inner->Children()->Count(), 2) << "what it made is gone";
+        EXPECT_EQ(a->Value(), QString());
+    }
+    EXPECT_EQ(undo.UndoCountStack().Count(), steps);
+    ExpectNothingOpen();
+}
+
 // A capture started within another records what it changes in the objects the outer one
 // made, so taking the inner one back restores them; the outer one still takes back whole.
 TEST_F(UndoManager, ACaptureWithinAnotherTakesBackItsChangesInWhatTheOuterMade)
