@@ -199,6 +199,10 @@ void tKovPropertyList::Record(tKovFileUndoAction pUndoAction, const QString &pTe
 
 int tKovPropertyList::Add(tKovBaseProperty *Value, tKovFileUndoAction pUndoAction)
 {
+    // Room for a few at once: most blocks are made with a handful of children, each of
+    // which would otherwise move the list to a block twice as large.
+    if (fItems.capacity() == 0)
+        fItems.reserve(4);
     fItems.emplace_back(Value);
     Adopted(Value);
     const int index = Count() - 1;

@@ -41,7 +41,12 @@ void *Take(std::size_t pSize)
     tPool &pool = tlPool;
     const std::size_t sizeClass = ClassOf(pSize);
     if (tFreeBlock *block = pool.Free[sizeClass]) {
+        // The list runs in the order blocks were given back, over memory long left: the
+        // next block of the size is asked for now, so that the next object made there (a
+        // site's objects are made by the hundred thousand) does not wait on it.
         pool.Free[sizeClass] = block->Next;
+        if (block->Next)
+            __builtin_prefetch(block->Next, 1);
         return block;
     }
     const std::size_t rounded = (sizeClass + 1) * cGrain;

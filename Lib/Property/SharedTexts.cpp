@@ -77,22 +77,27 @@ tCaptions &Captions()
 const QString &Caption(const QString &pText)
 {
     // Each thread remembers where the captions it asked for last are, by the address of
-    // their characters (a literal's stay put); the text is still compared on a hit.
+    // their characters (a literal's stay put); the text is still compared on a hit. Two
+    // places per address, the latest first: the few dozen captions an object's making asks
+    // for in turn would otherwise push each other out where their addresses meet.
     struct tSlot {
         const QChar *Data = nullptr;
         const QString *Entry = nullptr;
     };
-    thread_local std::array<tSlot, 64> recent;
+    thread_local std::array<tSlot, 512> recent;
     const QChar *data = pText.constData();
-    tSlot &slot = recent[(reinterpret_cast<quintptr>(data) >> 3 ^ quintptr(pText.size())) % recent.size()];
-    if (slot.Data == data && slot.Entry && *slot.Entry == pText)
-        return *slot.Entry;
+    const quintptr key = (reinterpret_cast<quintptr>(data) >> 1 ^ quintptr(pText.size())) * 0x9E3779B97F4A7C15u;
+    const std::size_t pair = (key >> 32) % (recent.size() / 2) * 2;
+    for (std::size_t way = pair; way < pair + 2; ++way)
+        if (const tSlot &slot = recent[way]; slot.Data == data && slot.Entry && *slot.Entry == pText)
+            return *slot.Entry;
     tCaptions &captions = Captions();
     const QMutexLocker lock(&captions.Adding);
     auto it = captions.Texts.find(QStringView(pText));
     if (it == captions.Texts.end())
         it = captions.Texts.insert(pText).first;
-    slot = {data, &*it};
+    recent[pair + 1] = recent[pair];
+    recent[pair] = {data, &*it};
     return *it;
 }
 

@@ -1,0 +1,41 @@
+// Captions: one copy of each text, found again by the address of the characters asked with,
+// which must never stand for a text other than the one they hold now.
+#include "Lib/Property/SharedTexts.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+TEST(Captions, EachTextIsOneCopyHoweverItIsAskedFor)
+{
+    const QString &literal = SharedTexts::Caption(QStringLiteral("Pointer Type"));
+    QString built = QStringLiteral("Pointer");
+    built += QStringLiteral(" Type");
+    EXPECT_EQ(&SharedTexts::Caption(built), &literal);
+    EXPECT_EQ(&SharedTexts::Caption(QStringLiteral("Pointer Type")), &literal);
+    EXPECT_EQ(literal, QStringLiteral("Pointer Type"));
+    EXPECT_NE(&SharedTexts::Caption(QStringLiteral("Pointer type")), &literal) << "letter case counts";
+}
+
+// A buffer written over in place keeps its address while its text changes: the caption it
+// gets is that of the text it holds now, also when captions are asked for by the thousand.
+TEST(Captions, ABufferWrittenOverGivesTheCaptionOfWhatItHoldsNow)
+{
+    QString buffer = QStringLiteral("Caption 0000");
+    buffer.detach();
+    const QChar *address = buffer.constData();
+    for (int i = 0; i < 2000; ++i) {
+        const QString text = QStringLiteral("Caption %1").arg(i, 4, 10, QLatin1Char('0'));
+        // Kept from another copy, so that the buffer is never shared and stays where it is.
+        const QString &kept = SharedTexts::Caption(text);
+        for (int d = 8; d < 12; ++d)
+            buffer[d] = text[d];
+        ASSERT_EQ(buffer.constData(), address);
+        ASSERT_EQ(&SharedTexts::Caption(buffer), &kept) << i;
+        ASSERT_EQ(kept, text);
+    }
+}
+
+} // namespace
