@@ -350,6 +350,9 @@ int tKovBaseIntegerProperty::DecimalValue(const QString &pText)
 
 int tKovBaseIntegerProperty::ValueAsInt() const
 {
+    // Most values are a plain number (a shared text): read in place, without copying it.
+    if (int number = 0; SharedTexts::ReadNumber(StoredValue(), number))
+        return number;
     const QString value = Value();
     return value.isEmpty() ? 0 : DecimalValue(value);
 }

@@ -59,6 +59,9 @@ TEST_F(TypedValues, IntegerReadsDecimalTextAndWritesItsTextFormAsComment)
     } cases[] = {
         {"", 0, "Count = // 0"},
         {"5", 5, "Count = 5"},
+        {"0", 0, "Count = 0"},
+        {"9999", 9999, "Count = 9999"},
+        {"10000", 10000, "Count = 10000"},
         {"-12", -12, "Count = -12"},
         {"007", 7, "Count = 007// 7"},
         {"abc", std::nullopt, "Count = abc"},
