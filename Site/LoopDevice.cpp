@@ -4,6 +4,7 @@
 #include "Definitions/Protocols.h"
 #include "Lib/Property/ExpertModes.h"
 #include "Lib/Property/FileProperty.h"
+#include "Lib/Property/SharedTexts.h"
 #include "Site/BrelmNode.h"
 #include "Site/Loops.h"
 #include "Site/RecordLines.h"
@@ -824,7 +825,7 @@ void tLoopDevice::ImportSubloopNamesFile(int pNumber, const QString &pName)
 void tLoopDevice::Clear()
 {
     tKovCompoundProperty::Clear();
-    fLocation = QString::number(LoopAddress());
+    fLocation = SharedTexts::Number(LoopAddress()); // one text for the devices of an address
     SetLoopSubdevices();
 }
 

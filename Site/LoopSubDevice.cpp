@@ -353,7 +353,8 @@ void tLoopSubDeviceField::ImportFrom(const tFieldArray &pRecord)
     if (!descriptor)
         return;
     const int bits = RecordBits(pRecord);
-    const QString number = QString::number(bits);
+    // A number most fields of a site hold alike: one shared text, not a copy per field.
+    const QString number = SharedTexts::Number(bits);
     tLoopSubDevice *sub = OwnerAsSubdevice();
     switch (descriptor->DeviceFieldEditorStyle()) {
     case es_None: break;

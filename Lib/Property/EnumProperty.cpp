@@ -239,7 +239,8 @@ void tKovTypedEnum::EditChange(TObject *Sender)
 
 int tKovTypedEnum::ValueAsInt() const
 {
-    return Table().Ordinal(Value());
+    // Read in place: every look-up of a style or a kind asks, and a copy costs its count.
+    return Table().Ordinal(StoredValue());
 }
 
 void tKovTypedEnum::SetValueAsInt(int v)

@@ -101,6 +101,32 @@ TEST_F(LoopRecords, ALoopAddedByTheDeviceFieldsGetsBothAddresses)
     EXPECT_EQ(Device(5, 2)->Device()->TypeIDonLoop(), 4);
 }
 
+// A field holds the number its bits make, also one above the numbers whose text is shared.
+TEST_F(LoopRecords, EveryFieldHoldsTheNumberOfItsBitsAndWritesThemBack)
+{
+    LoadFixture();
+    const QString line = QStringLiteral("20,5,2,4") + QStringLiteral(",255").repeated(30);
+    ASSERT_EQ(Import({line}), QStringList());
+    const tLoopDevice *device = Device(5, 2);
+    ASSERT_NE(device, nullptr);
+    int large = 0;
+    for (int s = 0; s <= device->SubDeviceCount(); ++s)
+        for (int f = 0; f < device->GetSubDevice(s)->FieldCount(); ++f) {
+            const tLoopSubDeviceField *field = device->GetSubDevice(s)->GetField(f);
+            const TDeviceField *descriptor = field->FieldDescriptor();
+            ASSERT_NE(descriptor, nullptr);
+            // The styles whose value is the number itself (no zone or group has it here).
+            const tFieldEditorStyle style = descriptor->DeviceFieldEditorStyle();
+            if (style != es_Mask_Edit && style != es_Spin_Edit && style != es_Zone && style != es_Isolation_Group &&
+                style != es_Fault_Group && !(style == es_IO_Group && descriptor->Length() <= 14))
+                continue;
+            const int bits = (1 << std::min(descriptor->Length(), 16)) - 1;
+            EXPECT_EQ(field->Value(), QString::number(bits)) << s << "." << f;
+            large += bits > 9999;
+        }
+    EXPECT_GT(large, 0) << "a field wider than the shared numbers";
+}
+
 TEST_F(LoopRecords, SystemNamesAreReadByTheSystemLoopOnly)
 {
     // The System loop's sub-loop address is its own address: its lines name its devices.
