@@ -518,7 +518,7 @@ void tKovMappedEnum::EditorChange(TObject *Sender)
 int tKovMappedEnum::ValueAsInt() const
 {
     if (tKovEnumMapList *map = Map())
-        if (tKovEnumMap *entry = map->MapWithText(Value()))
+        if (tKovEnumMap *entry = map->MapWithText(StoredValue())) // in place: asked of every device
             return entry->Enum()->ValueAsInt();
     return tKovBaseEnumProperty::ValueAsInt();
 }
