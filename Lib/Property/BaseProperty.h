@@ -8,9 +8,11 @@
 
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <functional>
 #include <memory>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 
@@ -350,6 +352,29 @@ private:
     bool fOpen;
 };
 
+// Whether pObject is a T. The answer is found by a cast once for each class met and kept:
+// owner walks ask it of every block on their way, many thousand times in a read or an export,
+// and a cast that fails compares class names at every level of the object's class tree. A
+// class is known by its type_info; should one class have two, it is cast once for each.
+template <class T>
+bool IsOfKind(const tKovBaseProperty *pObject)
+{
+    struct tAnswer {
+        const std::type_info *Class = nullptr;
+        bool Is = false;
+    };
+    static thread_local std::array<tAnswer, 12> answers;
+    static thread_local size_t known = 0;
+    const std::type_info *objectClass = &typeid(*pObject);
+    for (size_t i = 0; i < known; ++i)
+        if (answers[i].Class == objectClass)
+            return answers[i].Is;
+    const bool is = dynamic_cast<const T *>(pObject) != nullptr;
+    if (known < answers.size())
+        answers[known++] = {objectClass, is};
+    return is;
+}
+
 template <class T>
 T *tKovBaseProperty::GetOwnerOfType() const
 {
@@ -362,8 +387,12 @@ T *tKovBaseProperty::GetOwnerOfType() const
                     return typed;
     } else {
         for (tKovBaseProperty *owner = OwnerProperty(); owner; owner = owner->OwnerProperty())
-            if (auto *typed = dynamic_cast<T *>(owner))
-                return typed;
+            if (IsOfKind<T>(owner)) {
+                if constexpr (std::is_base_of_v<tKovBaseProperty, T>)
+                    return static_cast<T *>(owner);
+                else
+                    return dynamic_cast<T *>(owner);
+            }
     }
     return nullptr;
 }

@@ -182,6 +182,51 @@ TEST_F(PropertyTree, OwnerLookupsAndTranslation)
     EXPECT_FALSE(doc->Inner->Level->IamActiveChild());
 }
 
+// A block of class N of a family of otherwise equal classes; Nested<N> makes blocks of N,
+// N-1, ..., 0 each inside the one before and gives the last.
+template <int N>
+class tTestLevel : public tKovCompoundProperty {
+public:
+    tTestLevel(const QString &pName, tKovCompoundProperty *pOwner) : tKovCompoundProperty(pName, pOwner) {}
+};
+
+class tTestInnerKind : public tTestInner {
+public:
+    using tTestInner::tTestInner;
+};
+
+template <int N>
+tKovCompoundProperty *Nested(tKovCompoundProperty *pOwner)
+{
+    auto *level = NewChild<tTestLevel<N>>(QStringLiteral("Level %1").arg(N), pOwner);
+    if constexpr (N > 0)
+        return Nested<N - 1>(level);
+    else
+        return level;
+}
+
+// Owners are found by class on walks past many classes, asked in turn from objects of other
+// classes, and a class derived from the one asked for is taken as it.
+TEST_F(PropertyTree, AnOwnerIsFoundByItsClassOrAClassDerivedFromIt)
+{
+    auto *derived = NewChild<tTestInnerKind>(QStringLiteral("Derived"), doc.get());
+    auto *outer = NewChild<tTestLevel<15>>(QStringLiteral("Level 15"), derived->Deep);
+    tKovCompoundProperty *deepest = Nested<14>(outer);
+    auto *value = NewChild<tKovSimpleProperty>(QStringLiteral("Value"), deepest);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_EQ(value->GetOwnerOfType<tTestInner>(), derived);
+        EXPECT_EQ(value->GetOwnerOfType<tTestInnerKind>(), derived);
+        EXPECT_EQ(value->GetOwnerOfType<tTestDeep>(), derived->Deep);
+        EXPECT_EQ(value->GetOwnerOfType<tTestLevel<15>>(), outer);
+        EXPECT_EQ(value->GetOwnerOfType<tTestLevel<0>>(), deepest);
+        EXPECT_EQ(value->GetOwnerOfType<tTestEntry>(), nullptr);
+        EXPECT_EQ(doc->Inner->Deep->X->GetOwnerOfType<tTestInnerKind>(), nullptr);
+        EXPECT_EQ(doc->Inner->Deep->X->GetOwnerOfType<tTestInner>(), doc->Inner);
+        EXPECT_EQ(derived->Level->GetOwnerOfType<tTestLevel<15>>(), nullptr);
+    }
+}
+
 TEST_F(PropertyTree, ListIfDirtyShowsDirtyObjectsAndMasksSecrets)
 {
     class tSecret : public tKovSimpleProperty {
