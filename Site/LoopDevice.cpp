@@ -719,7 +719,7 @@ bool tLoopDevice::ReadRecord(const tRecordSetReader &pReader, tFieldArray &pReco
     constexpr int cTypeField = 3;
     for (int k = cTypeField; k < cTypeField + tFieldArray::cByteCount - 1; ++k) {
         bool ok = false;
-        const int value = pReader.Field(k).toInt(&ok);
+        const int value = SharedTexts::ToInt(pReader.Field(k), &ok);
         if (!ok) {
             pReader.AddError(k, Translate(QStringLiteral("Syntax Error")));
             return false;

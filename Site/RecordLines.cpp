@@ -2,6 +2,7 @@
 
 #include "Lib/Property/BaseProperty.h"
 #include "Lib/Property/FileProperty.h"
+#include "Lib/Property/SharedTexts.h"
 #include "Lib/Property/UndoRedo.h"
 
 const QList<tRecordSetInfo> &RecordSetTable()
@@ -392,7 +393,7 @@ bool tRecordSetReader::NextDataLine(const QString &pEofText)
 bool tRecordSetReader::CheckRecordField(int pRecord) const
 {
     bool ok = false;
-    if (Field(0).toInt(&ok) == pRecord && ok)
+    if (SharedTexts::ToInt(Field(0), &ok) == pRecord && ok)
         return true;
     AddError(0, Translate(QStringLiteral("Incorrect record type")) + QLatin1Char(' ') + QuotedString(Field(0)));
     return false;
@@ -401,7 +402,7 @@ bool tRecordSetReader::CheckRecordField(int pRecord) const
 bool tRecordSetReader::ReadNumber(int pField, int &pValue) const
 {
     bool ok = false;
-    pValue = Field(pField).toInt(&ok);
+    pValue = SharedTexts::ToInt(Field(pField), &ok);
     if (!ok)
         AddError(pField, Translate(QStringLiteral("Syntax Error")));
     return ok;

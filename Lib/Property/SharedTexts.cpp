@@ -43,6 +43,16 @@ bool ReadNumber(QStringView pText, int &pNumber)
     return number <= cHighestNumber;
 }
 
+int ToInt(const QString &pText, bool *pOk)
+{
+    int number = 0;
+    if (ReadNumber(pText, number)) {
+        *pOk = true;
+        return number;
+    }
+    return pText.toInt(pOk);
+}
+
 QString Number(int pNumber)
 {
     return pNumber >= 0 && pNumber <= cHighestNumber ? NumberText(pNumber) : QString::number(pNumber);

@@ -13,6 +13,9 @@ constexpr int cHighestNumber = 9999;
 // True when pText is the plain decimal form of a number from 0 to cHighestNumber (no sign,
 // blank or leading zero); pNumber receives it.
 bool ReadNumber(QStringView pText, int &pNumber);
+// pText.toInt(pOk): records and documents hold millions of numbers, nearly all in the plain
+// form, which is read directly.
+int ToInt(const QString &pText, bool *pOk);
 
 namespace Detail {
 // The number texts, made a block at a time when first asked for; a published block never

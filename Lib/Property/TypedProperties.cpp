@@ -341,8 +341,11 @@ void tKovBooleanProperty::RefreshEditor()
 
 int tKovBaseIntegerProperty::DecimalValue(const QString &pText)
 {
+    int value = 0;
+    if (SharedTexts::ReadNumber(pText, value)) // the plain form that nearly every value has
+        return value;
     bool ok = false;
-    const int value = pText.trimmed().toInt(&ok, 10);
+    value = pText.trimmed().toInt(&ok, 10);
     if (!ok)
         throw EKovError(QLatin1Char('\'') + pText + QStringLiteral("' is not a valid integer value"));
     return value;

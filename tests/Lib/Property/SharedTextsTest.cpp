@@ -1,5 +1,5 @@
 // Captions: one copy of each text, found again by the address of the characters asked with,
-// which must never stand for a text other than the one they hold now.
+// which must never stand for a text other than the one they hold now. Numbers read directly.
 #include "Lib/Property/SharedTexts.h"
 
 #include <gtest/gtest.h>
@@ -35,6 +35,21 @@ TEST(Captions, ABufferWrittenOverGivesTheCaptionOfWhatItHoldsNow)
         ASSERT_EQ(buffer.constData(), address);
         ASSERT_EQ(&SharedTexts::Caption(buffer), &kept) << i;
         ASSERT_EQ(kept, text);
+    }
+}
+
+// Numbers in records and documents are read directly in their plain form; every text reads
+// as QString::toInt reads it.
+TEST(SharedTexts, ToIntReadsEveryTextAsQStringDoes)
+{
+    for (const char *text : {"", "0", "00", "7", "007", "9999", "10000", "2147483647", "2147483648", "-1", "-0",
+                             "+5", " 12", "12 ", "1 2", "12a", "a", "0x10", "\u0663", "-", "+"}) {
+        const QString value = QString::fromUtf8(text);
+        bool ok = false;
+        bool expectedOk = true;
+        const int expected = value.toInt(&expectedOk);
+        EXPECT_EQ(SharedTexts::ToInt(value, &ok), expected) << text;
+        EXPECT_EQ(ok, expectedOk) << text;
     }
 }
 

@@ -65,6 +65,8 @@ TEST_F(TypedValues, IntegerReadsDecimalTextAndWritesItsTextFormAsComment)
         {"-12", -12, "Count = -12"},
         {"007", 7, "Count = 007// 7"},
         {"abc", std::nullopt, "Count = abc"},
+        {"+5", 5, "Count = +5// 5"},
+        {"1 2", std::nullopt, "Count = 1 2"},
         {"99999999999", std::nullopt, "Count = 99999999999"},
     };
     for (const auto &c : cases) {
