@@ -102,7 +102,7 @@ TEST_F(LoopRecords, ALoopAddedByTheDeviceFieldsGetsBothAddresses)
 }
 
 // A field holds the number its bits make, also one above the numbers whose text is shared.
-TEST_F(LoopRecords, EveryFieldHoldsTheNumberOfItsBitsAndWritesThemBack)
+TEST_F(LoopRecords, EveryFieldHoldsTheNumberOfItsBits)
 {
     LoadFixture();
     const QString line = QStringLiteral("20,5,2,4") + QStringLiteral(",255").repeated(30);
