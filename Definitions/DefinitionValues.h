@@ -19,6 +19,8 @@ inline int RowValue(const tKovEnumMap *pRow, int pFallback = -1)
 // An entry's position in its list, which is its index text; pFallback without one.
 inline int EntryPosition(const tKovBaseProperty *pEntry, int pFallback)
 {
+    if (const int number = pEntry->IndexNumber(); number >= 0)
+        return number;
     bool ok = false;
     const int position = pEntry->Index().toInt(&ok);
     return ok ? position : pFallback;

@@ -6,6 +6,7 @@
 #include "Site/Loops.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <memory>
 
 tLoopDevices::tLoopDevices(const QString &pPropertyName, tKovCompoundProperty *pOwner)
@@ -294,6 +295,17 @@ void Fetch(const void *pAddress)
     __builtin_prefetch(pAddress);
 }
 
+// Every line of an object: the members read lie apart (an object of the model spans three to
+// four lines).
+template <class T>
+void FetchWhole(const T *pObject)
+{
+    const char *bytes = reinterpret_cast<const char *>(pObject);
+    for (std::size_t offset = 0; offset < sizeof(T); offset += 64)
+        Fetch(bytes + offset);
+    Fetch(bytes + sizeof(T) - 1);
+}
+
 // The block that holds the addresses of a list's items.
 void FetchItems(const tKovObjectList *pList)
 {
@@ -309,17 +321,20 @@ constexpr int cFetchSteps = 10;
 void FetchStep(const tLoopDevice *pDevice, int pStep, bool pFields)
 {
     if (pStep == 0) {
-        Fetch(pDevice);
+        FetchWhole(pDevice);
         return;
     }
     const tLoopSubDevices *subs = pDevice->SubDevices();
     const int count = pStep >= 4 ? subs->Count() : 0;
     switch (pStep) {
     case 1:
-        Fetch(subs);
-        Fetch(pDevice->DeviceMap());
+        FetchWhole(subs);
+        pDevice->DeviceMap()->FetchValueAhead(0);
         return;
-    case 2: Fetch(subs->ChildArray()); return;
+    case 2:
+        FetchWhole(subs->ChildArray());
+        pDevice->DeviceMap()->FetchValueAhead(1);
+        return;
     case 3: FetchItems(subs); return;
     default: break;
     }
@@ -328,15 +343,18 @@ void FetchStep(const tLoopDevice *pDevice, int pStep, bool pFields)
         if (!sub)
             continue;
         switch (pStep) {
-        case 4: Fetch(sub); break;
+        case 4: FetchWhole(sub); break;
         case 5:
-            Fetch(sub->Fields());
-            Fetch(sub->IOTypeProperty());
-            Fetch(sub->NameProperty());
+            FetchWhole(sub->Fields());
+            sub->IOTypeProperty()->FetchValueAhead(0);
+            sub->NameProperty()->FetchValueAhead(0);
             break;
         case 6:
+            sub->IOTypeProperty()->FetchValueAhead(1);
             if (pFields)
-                Fetch(sub->Fields()->ChildArray());
+                FetchWhole(sub->Fields()->ChildArray());
+            else
+                sub->NameProperty()->FetchValueAhead(1);
             break;
         case 7:
             if (pFields)

@@ -12,6 +12,9 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+#include <bit>
+
 namespace {
 
 // pText as a decimal number; 0 when it is none.
@@ -244,7 +247,7 @@ int tLoopSubDeviceField::NumberValue() const
     return NumberOf(Value());
 }
 
-int tLoopSubDeviceField::RecordValue(const tLoopExport::tFieldFacts &pField, const tSubDeviceFacts &pSub,
+int tLoopSubDeviceField::RecordValue(tLoopExport::tFieldFacts &pField, const tSubDeviceFacts &pSub,
                                      tLoopExport &pLoop, bool &pOutputFlag) const
 {
     pOutputFlag = false;
@@ -253,9 +256,7 @@ int tLoopSubDeviceField::RecordValue(const tLoopExport::tFieldFacts &pField, con
     // The number of the target of the reference in force when it is pPointer and has one,
     // else the number the value holds.
     auto targetOr = [&](const tLoopFieldReference *pPointer) {
-        const tKovBaseProperty *target =
-            CurrentPointer(pSub.IOType, pField.Style) == pPointer ? pPointer->DestinationObject() : nullptr;
-        const int id = target ? pLoop.TargetIDOf(pPointer, target) : -1;
+        const int id = CurrentPointer(pSub.IOType, pField.Style) == pPointer ? pPointer->TargetID() : -1;
         return id >= 0 ? id : NumberOf(text);
     };
     switch (pField.Style) {
@@ -263,10 +264,7 @@ int tLoopSubDeviceField::RecordValue(const tLoopExport::tFieldFacts &pField, con
     case es_Mask_Edit:
     case es_Spin_Edit: return NumberOf(text);
     case es_Drop_Down:
-    case es_Drop_Down_List: {
-        const tKovEnumMap *entry = pField.MapList->MapWithText(text);
-        return entry ? RowValue(entry, NumberOf(text)) : NumberOf(text);
-    }
+    case es_Drop_Down_List: return tLoopExport::ListValueOf(pField, text);
     case es_Image_List:
     case es_Drop_Down_Image_List: return 0;
     case es_Zone: return targetOr(fZonePointer);
@@ -311,7 +309,7 @@ void tLoopSubDeviceField::ExportTo(tFieldArray &pRecord, const tSubDeviceFacts &
     const TDeviceField *descriptor = FieldDescriptor();
     if (!descriptor)
         return;
-    const tLoopExport::tFieldFacts &field = pLoop.FactsOf(descriptor);
+    tLoopExport::tFieldFacts &field = pLoop.FactsOf(descriptor);
     bool outputFlag = false;
     int value = RecordValue(field, pSub, pLoop, outputFlag) & 0xFFFF;
     if (HoldsOutputFlag(field.Style, field.Length))
@@ -324,16 +322,19 @@ void tLoopSubDeviceField::ExportTo(tFieldArray &pRecord, const tSubDeviceFacts &
 void tLoopSubDeviceField::FetchAhead(int pStep) const
 {
     if (pStep == 0) {
-        // The members ExportTo reads lie in the object's first and last lines.
+        // The members ExportTo reads: the value, the references, the definition field and
+        // the kept "Pointer Type".
         __builtin_prefetch(this);
+        __builtin_prefetch(&fZonePointer);
+        __builtin_prefetch(&fFieldDescriptor);
         __builtin_prefetch(&fKnownPointerType);
         return;
     }
     __builtin_prefetch(StoredValue().constData());
     switch (fKnownPointerType) {
-    case lf_Zone: __builtin_prefetch(fZonePointer); break;
-    case lf_Input: __builtin_prefetch(fInputGroupPointer); break;
-    case lf_Output: __builtin_prefetch(fOutputGroupPointer); break;
+    case lf_Zone: fZonePointer->FetchAhead(); break;
+    case lf_Input: fInputGroupPointer->FetchAhead(); break;
+    case lf_Output: fOutputGroupPointer->FetchAhead(); break;
     default: break;
     }
 }
@@ -405,28 +406,65 @@ void tLoopSubDeviceField::ImportFrom(const tFieldArray &pRecord)
 // ---------------------------------------------------------------------------------
 // tLoopExport (the loop's own facts and the A-Bus count: LoopDevices.cpp)
 
-const tLoopExport::tFieldFacts &tLoopExport::FactsOf(const TDeviceField *pDescriptor)
+namespace {
+
+// The first slot to look at for a definition field in a table of pSlots (a power of two).
+std::size_t SlotOf(const TDeviceField *pDescriptor, std::size_t pSlots)
 {
-    auto found = fFacts.find(pDescriptor);
-    if (found == fFacts.end()) {
-        tFieldFacts facts;
-        facts.Style = pDescriptor->DeviceFieldEditorStyle();
-        facts.Location = pDescriptor->Location();
-        facts.Length = pDescriptor->Length();
-        facts.DefaultValue = pDescriptor->DefaultValue();
-        facts.DefaultNumber = NumberOf(facts.DefaultValue);
-        facts.MapList = pDescriptor->MapList();
-        found = fFacts.emplace(pDescriptor, std::move(facts)).first;
-    }
-    return found->second;
+    const std::uint64_t mixed = (std::uint64_t(reinterpret_cast<std::uintptr_t>(pDescriptor)) >> 4) *
+                                0x9E3779B97F4A7C15ull;
+    return std::size_t(mixed >> 32) & (pSlots - 1);
 }
 
-int tLoopExport::TargetIDOf(const tLoopFieldReference *pPointer, const tKovBaseProperty *pTarget)
+} // namespace
+
+tLoopExport::tFieldFacts &tLoopExport::FactsOf(const TDeviceField *pDescriptor)
 {
-    auto found = fTargetIDs.find(pTarget);
-    if (found == fTargetIDs.end())
-        found = fTargetIDs.emplace(pTarget, pPointer->TargetID()).first;
-    return found->second;
+    const std::size_t mask = fFactSlots.size() - 1;
+    for (std::size_t slot = fFactSlots.empty() ? 0 : SlotOf(pDescriptor, fFactSlots.size()); !fFactSlots.empty();
+         slot = (slot + 1) & mask) {
+        const auto &[descriptor, facts] = fFactSlots[slot];
+        if (descriptor == pDescriptor)
+            return *facts;
+        if (!descriptor)
+            break;
+    }
+    auto &entry = fFacts.emplace_back(pDescriptor, tFieldFacts());
+    tFieldFacts &facts = entry.second;
+    facts.Style = pDescriptor->DeviceFieldEditorStyle();
+    facts.Location = pDescriptor->Location();
+    facts.Length = pDescriptor->Length();
+    facts.DefaultValue = pDescriptor->DefaultValue();
+    facts.DefaultNumber = NumberOf(facts.DefaultValue);
+    facts.MapList = pDescriptor->MapList();
+    if (2 * fFacts.size() > fFactSlots.size()) {
+        // A table four times the fields met, each placed anew.
+        fFactSlots.assign(std::max<std::size_t>(16, std::bit_ceil(4 * fFacts.size())), {nullptr, nullptr});
+        for (auto &met : fFacts)
+            PlaceFacts(met);
+    } else {
+        PlaceFacts(entry);
+    }
+    return facts;
+}
+
+void tLoopExport::PlaceFacts(std::pair<const TDeviceField *, tFieldFacts> &pFacts)
+{
+    std::size_t slot = SlotOf(pFacts.first, fFactSlots.size());
+    while (fFactSlots[slot].first)
+        slot = (slot + 1) & (fFactSlots.size() - 1);
+    fFactSlots[slot] = {pFacts.first, &pFacts.second};
+}
+
+int tLoopExport::ListValueOf(tFieldFacts &pField, const QString &pText)
+{
+    for (const auto &[text, value] : pField.ListValues)
+        if (text == pText)
+            return value;
+    const tKovEnumMap *entry = pField.MapList ? pField.MapList->MapWithText(pText) : nullptr;
+    const int value = entry ? RowValue(entry, NumberOf(pText)) : NumberOf(pText);
+    pField.ListValues.emplace_back(pText, value);
+    return value;
 }
 
 // ---------------------------------------------------------------------------------

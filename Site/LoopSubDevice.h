@@ -13,7 +13,8 @@
 #include "Site/SiteMembers.h"
 
 #include <array>
-#include <unordered_map>
+#include <cstdint>
+#include <deque>
 #include <utility>
 #include <vector>
 
@@ -43,6 +44,10 @@ public:
         // The default as a number; 0 when it is none.
         int DefaultNumber = 0;
         const tKovEnumMapList *MapList = nullptr;
+        // (List styles) The record value of each text met so far: the entry's row value, or
+        // the number the text holds where no entry has that name. A field holds one of a few
+        // names, and looking one up means hashing it and reading the entry's objects.
+        std::vector<std::pair<QString, int>> ListValues;
     };
 
     // pDevices: the loop's devices (nullptr, or outside a loop: Valid() is false).
@@ -57,12 +62,11 @@ public:
     int SubLoopAddress() const { return fSubLoopAddress; }
     const tProtocol *Protocol() const { return fProtocol; }
 
-    const tFieldFacts &FactsOf(const TDeviceField *pDescriptor);
+    tFieldFacts &FactsOf(const TDeviceField *pDescriptor);
+    // The record value of a list-style field that holds pText.
+    static int ListValueOf(tFieldFacts &pField, const QString &pText);
     // tLoopDevice::DeviceIn(Protocol()) of a device of the loop; each type looked up once.
     const tDevice *DeviceOf(const tLoopDevice *pDevice);
-    // tLoopFieldReference::TargetID of a reference whose target is pTarget; each target's
-    // number read once.
-    int TargetIDOf(const tLoopFieldReference *pPointer, const tKovBaseProperty *pTarget);
     // tLoopDevice::ABusAddress of a device of the loop; asked in the loop's order, each
     // device is counted once.
     int ABusAddressOf(const tLoopDevice *pDevice);
@@ -75,10 +79,14 @@ private:
     int fLoopAddress = 0;
     int fSubLoopAddress = 0;
     const tProtocol *fProtocol = nullptr;
-    std::unordered_map<const TDeviceField *, tFieldFacts> fFacts;
+    // The facts of each definition field met, and a table of where each one's are: every
+    // field written asks, and a loop meets few definition fields (open addressing by the
+    // definition field's address, kept at most half full).
+    std::deque<std::pair<const TDeviceField *, tFieldFacts>> fFacts;
+    std::vector<std::pair<const TDeviceField *, tFieldFacts *>> fFactSlots;
+    void PlaceFacts(std::pair<const TDeviceField *, tFieldFacts> &pFacts);
     // The types met so far by their value in the protocol's device map (a loop has few).
     std::vector<std::pair<int, const tDevice *>> fTypes;
-    std::unordered_map<const tKovBaseProperty *, int> fTargetIDs;
     // The A-Bus address of device fNext, the devices before it counted.
     int fNext = 0;
     int fAddress = 1;
@@ -190,7 +198,7 @@ private:
     tLoopFieldReference *CurrentPointer(tSubDeviceType pIOType, tFieldEditorStyle pStyle) const;
     // The value that the record carries (before it is cut to the field's width), and the
     // flag that marks an output group.
-    int RecordValue(const tLoopExport::tFieldFacts &pField, const tSubDeviceFacts &pSub, tLoopExport &pLoop,
+    int RecordValue(tLoopExport::tFieldFacts &pField, const tSubDeviceFacts &pSub, tLoopExport &pLoop,
                     bool &pOutputFlag) const;
     friend class tLoopFieldReference;
     // A reference is valid only while it is the one in force and refers to its target.

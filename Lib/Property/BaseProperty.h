@@ -107,11 +107,25 @@ public:
     const QString &PropertyName() const { return *fPropertyName; }
     bool Indexed() const { return fIndexed; }
     const QString &Index() const;
+    // The index when it is a number kept as such (see SharedTexts: 0 .. 9999); -1 otherwise
+    // (none, or a text of another form, which Index() gives).
+    int IndexNumber() const { return fIndexNumber >= 0 ? fIndexNumber : -1; }
     void SetIndex(const QString &pIndex);
     bool IsDirty() const { return fIsDirty; }
     virtual void SetIsDirty(bool pState);
     virtual QString Value() const;
     virtual void SetValue(const QString &pValue);
+    // Asks the processor to fetch the stored value, for walks that read it of many objects: in
+    // step 0 the member, in step 1 (the member at hand) its text. A hint only.
+    void FetchValueAhead(int pStep) const
+    {
+        if (pStep == 0) {
+            __builtin_prefetch(&fValue);
+            __builtin_prefetch(reinterpret_cast<const char *>(&fValue + 1) - 1);
+        } else {
+            __builtin_prefetch(fValue.constData());
+        }
+    }
     TObject *Data() const;
     virtual void SetData(TObject *pData);
     bool Enabled() const { return fEnabled; }

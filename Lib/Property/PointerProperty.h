@@ -20,6 +20,9 @@ public:
 
     // The target; nullptr when the reference points nowhere or its target has been freed.
     tKovBaseProperty *DestinationObject() const { return fDestinationObject.Get(); }
+    // Asks the processor to fetch what DestinationObject reads (a hint only, for walks over
+    // many references).
+    void FetchAhead() const { __builtin_prefetch(&fDestinationObject); }
     // Records undoPointer with the former target's position in the destination list and
     // marks the reference dirty; sends no change notification.
     void SetDestinationObject(tKovBaseProperty *N);

@@ -135,6 +135,38 @@ INSTANTIATE_TEST_SUITE_P(
         PackingCase{"FaultGroupPastTheEnd", es_Fault_Group, df_BYTE, 252, 8, "255", {{31, 240}}, "15"}),
     [](const ::testing::TestParamInfo<PackingCase> &pInfo) { return std::string(pInfo.param.name); });
 
+// The sub-devices of one loop written one after another, their list field of one definition
+// holding various texts: each writes its own entry's value (in any letter case; a number
+// that names no entry as itself, other text as 0), and a loop written after the definition
+// changed writes the entry's new value.
+class FieldListValues : public FieldPacking {};
+
+TEST_F(FieldListValues, EachTextWritesItsOwnEntryAndALaterLoopSeesTheEntryChanged)
+{
+    const PackingCase c{"List", es_Drop_Down_List, df_MAP, 6, 4, "Off", {}, "Off", sdt_Other, sdt_Other,
+                        sdt_Other, "Off", cLevelMap};
+    auto definition = Definition(c);
+    const auto written = [&](tLoopExport &pLoop, const char *pText) {
+        auto sub = SubDevice(c, definition.get(), c.ioType);
+        sub->GetField(0)->SetValue(QString::fromLatin1(pText));
+        tFieldArray record;
+        sub->ExportDeviceFieldsFile2(record, nullptr, pLoop);
+        return record.GetBits(c.location, c.length);
+    };
+    const struct {
+        const char *text;
+        int value;
+    } cases[] = {{"Nine", 9}, {"Low", 1}, {"nine", 9}, {"5", 5}, {"Loud", 0}, {"Off", 0}, {"Nine", 9}, {"LOW", 1}};
+    tLoopExport loop(nullptr);
+    for (const auto &text : cases)
+        EXPECT_EQ(written(loop, text.text), text.value) << text.text;
+
+    definition->MapList()->GetMap(2)->Enum()->SetValueAsInt(7);
+    tLoopExport later(nullptr);
+    EXPECT_EQ(written(later, "Nine"), 7);
+    EXPECT_EQ(written(later, "Low"), 1);
+}
+
 } // namespace
 
 namespace {

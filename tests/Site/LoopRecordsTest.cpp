@@ -1,5 +1,6 @@
 // Bad lines in the names (2) and device fields (20) records of a node: each is reported at
 // its line and the set is not read (the node stays as it was); without it the set is read.
+#include "Causes/GlobalObject.h"
 #include "common/SiteFixture.h"
 #include "Site/LoopDevices.h"
 #include "Site/Loops.h"
@@ -222,6 +223,49 @@ TEST_F(LoopRecords, EveryDeviceOfALongLoopIsWrittenOnceInAddressOrder)
     };
     EXPECT_EQ(loopLines(br_Names), names.join('\n').toStdString());
     EXPECT_EQ(loopLines(br_DeviceFields), fields.join('\n').toStdString());
+}
+
+// A zone field writes the number its zone has at the time of the export: the zone of a device
+// of node 1 renumbered (and back) between exports, each export writes the number of the moment.
+TEST_F(LoopRecords, AZoneFieldWritesItsZonesNumberOfTheMoment)
+{
+    LoadFixture();
+    const tLoopDevices *devices = Loops()->LoopAtAddress(1)->LoopDevices();
+    const tLoopDevice *device = nullptr;
+    tSubDeviceObjects objects;
+    for (int d = 0; d < devices->DeviceCount() && !device; ++d)
+        if (const tLoopDevice *candidate = devices->LoopDevice(d); candidate && candidate->Fitted())
+            if (objects = candidate->GetSubDevice(0)->Objects(); objects.Object[so_Zone] && objects.ZoneField)
+                device = candidate;
+    ASSERT_NE(device, nullptr) << "a device of loop 1 with a zone";
+    auto *zone = dynamic_cast<tBrelmGlobalObject *>(objects.Object[so_Zone]);
+    ASSERT_NE(zone, nullptr);
+    const TDeviceField *definition = objects.ZoneField->FieldDescriptor();
+    ASSERT_NE(definition, nullptr);
+    int unused = zone->IDValue() + 1;
+    while (objects.ZoneField->ZonePointer()->ObjectWithID(unused))
+        ++unused;
+    ASSERT_LT(unused, 1 << definition->Length());
+
+    // The zone's number in the device's line of the device fields set.
+    const auto exported = [&] {
+        QStringList set;
+        EXPECT_TRUE(site->ExportRecordSet(br_DeviceFields, Nodes()->NodeWithID(1), set, nullptr));
+        const QString start = QStringLiteral("20,1,%1,").arg(device->LoopAddress());
+        const QStringList lines = set.filter(QRegularExpression(QLatin1Char('^') + start));
+        EXPECT_EQ(lines.size(), 1);
+        const QStringList fields = lines.value(0).split(QLatin1Char(','));
+        tFieldArray record;
+        for (int k = 4; k < fields.size(); ++k)
+            record.SetByte(k - 2, fields[k].toInt());
+        return record.GetBits(definition->Location(), definition->Length());
+    };
+    const int before = zone->IDValue();
+    EXPECT_EQ(exported(), before);
+    zone->ID()->SetValueAsInt(unused);
+    EXPECT_EQ(exported(), unused);
+    zone->ID()->SetValueAsInt(before);
+    EXPECT_EQ(exported(), before);
 }
 
 } // namespace

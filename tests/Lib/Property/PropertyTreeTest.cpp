@@ -167,6 +167,21 @@ TEST_F(PropertyTree, IsMeMatchesCaptionKeywordAndIndex)
             << c.name << "/" << c.index;
 }
 
+// An index in the plain number form is kept as the number, which the positions of list
+// entries are read from; any other index keeps its text, which Index() gives unchanged.
+TEST_F(PropertyTree, AnIndexIsANumberOnlyInItsPlainForm)
+{
+    const struct {
+        const char *index;
+        int number;
+    } cases[] = {{"0", 0}, {"3", 3}, {"9999", 9999}, {"10000", -1}, {"007", -1}, {" 5", -1}, {"-1", -1}, {"", -1}};
+    for (const auto &c : cases) {
+        doc->Port->SetIndex(QString::fromUtf8(c.index));
+        EXPECT_EQ(doc->Port->IndexNumber(), c.number) << c.index;
+        EXPECT_EQ(doc->Port->Index(), QString::fromUtf8(c.index));
+    }
+}
+
 TEST_F(PropertyTree, OwnerLookupsAndTranslation)
 {
     EXPECT_EQ(doc->Inner->Deep->X->OwnerFile(), doc.get());
