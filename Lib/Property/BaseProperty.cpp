@@ -142,6 +142,7 @@ tKovBaseProperty::tKovBaseProperty(const QString &pPropertyName, const QString &
 tKovBaseProperty::~tKovBaseProperty()
 {
     fDestroying = true;
+    // (A watched object in the derived part's own place was let go of by its destructor.)
     if (fExtras) {
         for (tKovBaseProperty *target : fExtras->Watching)
             target->fExtras->InterestedParties.Remove(this);
@@ -631,17 +632,24 @@ void tKovBaseProperty::RegisterInterest(tKovBaseProperty *pKovObject)
 {
     if (!pKovObject || pKovObject == this)
         return;
+    tKovBaseProperty **place = pKovObject->OwnWatchedPlace();
+    if (place && *place == this)
+        return;
     Extras &extras = EnsureExtras();
-    Extras &watcher = pKovObject->EnsureExtras();
     // A registration is held on both sides, so the shorter list tells whether it is there: a
-    // zone or a node has thousands of watchers, a reference watches one object.
-    const bool known = watcher.Watching.Count() < extras.InterestedParties.Count()
-                           ? watcher.Watching.IndexOf(this) >= 0
+    // zone or a node has thousands of watchers, a reference watches one object (in its own
+    // place, asked above).
+    const tKovBasePropertyList *watching = pKovObject->fExtras ? &pKovObject->fExtras->Watching : nullptr;
+    const bool known = (watching ? watching->Count() : 0) < extras.InterestedParties.Count()
+                           ? watching && watching->IndexOf(this) >= 0
                            : extras.InterestedParties.IndexOf(pKovObject) >= 0;
     if (known)
         return;
     extras.InterestedParties.Add(pKovObject);
-    watcher.Watching.Add(this);
+    if (place && !*place)
+        *place = this;
+    else
+        pKovObject->EnsureExtras().Watching.Add(this);
 }
 
 void tKovBaseProperty::UnregisterInterest(tKovBaseProperty *pKovObject)
@@ -654,8 +662,18 @@ void tKovBaseProperty::UnregisterInterest(tKovBaseProperty *pKovObject)
 
 void tKovBaseProperty::ForgetWatched(tKovBaseProperty *pTarget)
 {
-    if (fExtras)
+    if (tKovBaseProperty **place = OwnWatchedPlace(); place && *place == pTarget)
+        *place = nullptr;
+    else if (fExtras)
         fExtras->Watching.Remove(pTarget);
+}
+
+void tKovBaseProperty::LetGoOfWatched(tKovBaseProperty *&pPlace)
+{
+    if (!pPlace)
+        return;
+    pPlace->fExtras->InterestedParties.Remove(this);
+    pPlace = nullptr;
 }
 
 const tKovBasePropertyList &tKovBaseProperty::InterestedParties() const

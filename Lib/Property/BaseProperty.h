@@ -284,6 +284,13 @@ protected:
     // The comment of a single-line value (kept out of line: few values have one).
     const QString &StoredComment() const;
     void StoreComment(const QString &pComment);
+    // A watcher that mostly watches one object (a reference: its target) keeps the first
+    // object it watches in a place of its own instead of the side block, which millions of
+    // references then never need; nullptr for every other kind. The place belongs to the
+    // derived part: its destructor lets go of what the place holds (LetGoOfWatched).
+    virtual tKovBaseProperty **OwnWatchedPlace() { return nullptr; }
+    // The watcher's own place lets go of pTarget, which forgets this watcher.
+    void LetGoOfWatched(tKovBaseProperty *&pPlace);
 
 private:
     friend class tKovPropertyList;

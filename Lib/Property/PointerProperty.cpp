@@ -42,6 +42,12 @@ tKovPointer::tKovPointer(const QString &pPropertyName, const QString &pIndex, tK
     PlaceList(pDestinationList);
 }
 
+tKovPointer::~tKovPointer()
+{
+    // The place is gone with this part: the object it holds must not list this reference.
+    LetGoOfWatched(fWatched);
+}
+
 tKovPropertyList *tKovPointer::DestinationList() const
 {
     const Side *side = fSide.Get();

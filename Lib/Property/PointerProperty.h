@@ -17,6 +17,7 @@ public:
     tKovPointer(const QString &pPropertyName, tKovCompoundProperty *pOwner, tKovPropertyList *pDestinationList);
     tKovPointer(const QString &pPropertyName, const QString &pIndex, tKovCompoundProperty *pOwner,
                 tKovPropertyList *pDestinationList);
+    ~tKovPointer() override;
 
     // The target; nullptr when the reference points nowhere or its target has been freed.
     tKovBaseProperty *DestinationObject() const { return fDestinationObject.Get(); }
@@ -54,6 +55,7 @@ protected:
     // OnCheckPointerValid. A kind whose owner always judges it answers here instead, and its
     // references need no handler each.
     virtual void CheckValid(bool &pValid);
+    tKovBaseProperty **OwnWatchedPlace() override { return &fWatched; }
 
 private:
     // The destination list and the handler, which the many references that find their list
@@ -73,4 +75,6 @@ private:
 
     TWeakRef<tKovBaseProperty> fDestinationObject;
     tKovOnDemand<Side, SideDeleter> fSide;
+    // The first object this reference watches (while it watches its target: the target).
+    tKovBaseProperty *fWatched = nullptr;
 };

@@ -13,7 +13,8 @@
 // The argument is the site's node count (8, 16, 32, 64). Generating a site takes a while:
 // "--make <file> <nodes>" writes one, and BRELM_SITE_FOLDER names a folder where the sites
 // are kept between runs (site<nodes>.brelm). "--export <site> <records>" and
-// "--import <records> <site>" write what the export and the import make, to compare a change.
+// "--import <records> <site>" write what the export and the import make, to compare a change;
+// "--window <site> <rounds>" runs the window steps of one site that many times (to profile them).
 //   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DBRELM_BENCH=ON -DBRELM_TESTS=OFF
 //   cmake --build build-bench --target SiteBench -j4 && build-bench/bench/SiteBench --benchmark_filter=/8$
 #include "bench/Site/SiteGenerator.h"
@@ -358,47 +359,74 @@ BENCHMARK(BM_PeakOpen)->DenseRange(8, 8)->Arg(16)->Arg(32)->Arg(64)->Iterations(
 // The steps in the main window, in seconds of CPU time: the site opened, node 2 (an
 // eight-loop panel) showing its device summary, undo of a rename of one of its devices,
 // and File > New.
+struct tWindowSteps {
+    double Open = 0;
+    double Summary = 0;
+    double Undo = 0;
+    double New = 0;
+    bool Undone = false;
+};
+
+// Under "perf record --control fifo:<ctl>,<ack> -D -1" with BRELM_PERF_CONTROL=<ctl>, the
+// profiler records File > New only.
+void ControlProfiler(const char *pCommand)
+{
+    const QByteArray fifo = qgetenv("BRELM_PERF_CONTROL");
+    if (fifo.isEmpty())
+        return;
+    std::ofstream control(fifo.constData());
+    control << pCommand << std::endl;
+}
+
+tWindowSteps RunWindowSteps(const QString &pFile)
+{
+    TFormMain &window = Window();
+    tWindowSteps steps;
+    steps.Open = Seconds([&] {
+        window.KovFile()->Load(pFile);
+        QCoreApplication::processEvents();
+    });
+    window.PageControlMain()->setCurrentIndex(TFormMain::mpNodeView);
+    window.PageControlPanelView()->setCurrentIndex(TFormMain::npGlobalProperties);
+    window.TabControlPanels()->setCurrentIndex(1);
+    QCoreApplication::processEvents();
+    steps.Summary = Seconds([&] {
+        window.PageControlPanelView()->setCurrentIndex(TFormMain::npDeviceSummary);
+        QCoreApplication::processEvents();
+    });
+    tLoopDevice *device =
+        window.KovFile()->NodeList()->GetNode(1)->LoopList()->LoopAtAddress(1)->LoopDevices()->GetLoopDevice(0);
+    {
+        const tUndoGroup step(window.UndoRedo());
+        device->SetName(QStringLiteral("Renamed"));
+    }
+    QCoreApplication::processEvents();
+    steps.Undo = Seconds([&] {
+        window.ActionUndo()->trigger();
+        QCoreApplication::processEvents();
+    });
+    // Read before File > New frees the device.
+    steps.Undone = device->Name() != QStringLiteral("Renamed");
+    ControlProfiler("enable");
+    steps.New = Seconds([&] {
+        window.NewClick();
+        QCoreApplication::processEvents();
+    });
+    ControlProfiler("disable");
+    return steps;
+}
+
 void BM_Window(benchmark::State &state)
 {
-    const int nodes = int(state.range(0));
-    const QString &file = SiteFile(nodes);
-    TFormMain &window = Window();
+    const QString &file = SiteFile(int(state.range(0)));
     for (auto _ : state) {
-        const double open = Seconds([&] {
-            window.KovFile()->Load(file);
-            QCoreApplication::processEvents();
-        });
-        window.PageControlMain()->setCurrentIndex(TFormMain::mpNodeView);
-        window.PageControlPanelView()->setCurrentIndex(TFormMain::npGlobalProperties);
-        window.TabControlPanels()->setCurrentIndex(1);
-        QCoreApplication::processEvents();
-        const double summary = Seconds([&] {
-            window.PageControlPanelView()->setCurrentIndex(TFormMain::npDeviceSummary);
-            QCoreApplication::processEvents();
-        });
-        tLoopDevice *device =
-            window.KovFile()->NodeList()->GetNode(1)->LoopList()->LoopAtAddress(1)->LoopDevices()->GetLoopDevice(0);
-        {
-            const tUndoGroup step(window.UndoRedo());
-            device->SetName(QStringLiteral("Renamed"));
-        }
-        QCoreApplication::processEvents();
-        const double undo = Seconds([&] {
-            window.ActionUndo()->trigger();
-            QCoreApplication::processEvents();
-        });
-        // Read before File > New frees the device.
-        const bool undone = device->Name() != QStringLiteral("Renamed");
-        const double fileNew = Seconds([&] {
-            window.NewClick();
-            QCoreApplication::processEvents();
-        });
-        state.SetIterationTime(open);
-        state.counters["open_window_s"] = open;
-        state.counters["summary_s"] = summary;
-        state.counters["undo_s"] = undo;
-        state.counters["new_s"] = fileNew;
-        state.counters["undone"] = undone;
+        const tWindowSteps steps = RunWindowSteps(file);
+        state.SetIterationTime(steps.Open);
+        state.counters["open_window_s"] = steps.Open;
+        state.counters["summary_s"] = steps.Summary;
+        state.counters["undo_s"] = steps.Undo;
+        state.counters["new_s"] = steps.New;
+        state.counters["undone"] = steps.Undone;
     }
 }
 BENCHMARK(BM_Window)->Apply(Sizes);
@@ -536,6 +564,15 @@ int main(int argc, char **argv)
         return ExportSite(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3])) ? 0 : 1;
     if (argc >= 4 && QByteArray(argv[1]) == "--import")
         return ImportRecords(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3])) ? 0 : 1;
+    if (argc >= 4 && QByteArray(argv[1]) == "--window") {
+        for (int round = QByteArray(argv[3]).toInt(); round > 0; --round) {
+            const tWindowSteps steps = RunWindowSteps(QString::fromLocal8Bit(argv[2]));
+            std::printf("open_window_s %.3f summary_s %.3f undo_s %.3f new_s %.3f undone %d\n", steps.Open,
+                        steps.Summary, steps.Undo, steps.New, int(steps.Undone));
+            std::fflush(stdout);
+        }
+        return 0;
+    }
     if (argc >= 4 && QByteArray(argv[1]) == "--summaries")
         return WriteSummaries(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3])) ? 0 : 1;
     benchmark::Initialize(&argc, argv);

@@ -188,6 +188,51 @@ TEST(PointerWatch, AReferenceAndWhatItWatchesMayGoInAnyOrder)
              tKovBaseProperty::Free(pDoc.Ref);
              EXPECT_EQ(zone(pDoc, 1)->InterestedParties().Count(), 0);
          }},
+        {"registered again while the destination has other watchers",
+         [&](tRefDocument &pDoc) {
+             pDoc.Ref->SetDestinationObject(zone(pDoc, 0));
+             pDoc.Other->SetDestinationObject(zone(pDoc, 0));
+             zone(pDoc, 0)->RegisterInterest(pDoc.Ref);
+             pDoc.Ref->SetDestinationObject(zone(pDoc, 0));
+             EXPECT_EQ(zone(pDoc, 0)->InterestedParties().Count(), 2);
+             tKovBaseProperty::Free(pDoc.Ref);
+             EXPECT_EQ(zone(pDoc, 0)->InterestedParties().Count(), 1);
+         }},
+        {"the destination in the reference's own place, another object in the side block",
+         [&](tRefDocument &pDoc) {
+             pDoc.Ref->SetDestinationObject(zone(pDoc, 0));
+             zone(pDoc, 1)->RegisterInterest(pDoc.Ref);
+             // Asked again from either side, each registration stays one.
+             zone(pDoc, 0)->RegisterInterest(pDoc.Ref);
+             zone(pDoc, 1)->RegisterInterest(pDoc.Ref);
+             EXPECT_EQ(zone(pDoc, 0)->InterestedParties().Count(), 1);
+             EXPECT_EQ(zone(pDoc, 1)->InterestedParties().Count(), 1);
+             // The destination goes; the next one takes the freed place.
+             tKovBaseProperty::Free(zone(pDoc, 0));
+             EXPECT_EQ(zone(pDoc, 0)->InterestedParties().Count(), 1); // the former zone 1
+             pDoc.Ref->SetDestinationObject(zone(pDoc, 1));
+             EXPECT_EQ(zone(pDoc, 1)->InterestedParties().Count(), 1);
+             // The object it watched already becomes the destination: still one registration.
+             pDoc.Ref->SetDestinationObject(zone(pDoc, 0));
+             EXPECT_EQ(zone(pDoc, 0)->InterestedParties().Count(), 1);
+             EXPECT_EQ(zone(pDoc, 1)->InterestedParties().Count(), 0);
+             tKovBaseProperty::Free(pDoc.Ref);
+             EXPECT_EQ(zone(pDoc, 0)->InterestedParties().Count(), 0);
+             EXPECT_EQ(zone(pDoc, 1)->InterestedParties().Count(), 0);
+         }},
+        {"the object in the side block is the destination, the place another's",
+         [&](tRefDocument &pDoc) {
+             zone(pDoc, 1)->RegisterInterest(pDoc.Ref);
+             pDoc.Ref->SetDestinationObject(zone(pDoc, 0));
+             pDoc.Ref->SetDestinationObject(zone(pDoc, 2));
+             EXPECT_EQ(zone(pDoc, 0)->InterestedParties().Count(), 0);
+             tKovBaseProperty::Free(zone(pDoc, 1));
+             EXPECT_EQ(pDoc.Ref->DestinationObject(), zone(pDoc, 1)); // the former zone 2
+             EXPECT_FALSE(zone(pDoc, 1)->CanDestroy());
+             tKovBaseProperty::Free(zone(pDoc, 1));
+             EXPECT_EQ(pDoc.Ref->DestinationObject(), nullptr);
+             EXPECT_EQ(zone(pDoc, 0)->InterestedParties().Count(), 0);
+         }},
         {"the destination is the reference's own block, freed with it",
          [&](tRefDocument &pDoc) {
              pDoc.Ref->SetDestinationObject(pDoc.Holder);
