@@ -654,7 +654,9 @@ void tKovBaseProperty::RegisterInterest(tKovBaseProperty *pKovObject)
 
 void tKovBaseProperty::UnregisterInterest(tKovBaseProperty *pKovObject)
 {
-    if (fDestroying || !fExtras || !pKovObject)
+    // Also while this object is freed: a watcher that lets go as it is told is then not
+    // visited again by the destructor (a site's nodes have thousands of watchers each).
+    if (!fExtras || !pKovObject)
         return;
     fExtras->InterestedParties.Remove(pKovObject);
     pKovObject->ForgetWatched(this);

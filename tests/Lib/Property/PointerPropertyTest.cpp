@@ -247,6 +247,48 @@ TEST(PointerWatch, AReferenceAndWhatItWatchesMayGoInAnyOrder)
     }
 }
 
+// A reference that notes whether the target it is told about still lists it.
+class tTellingPointer : public tKovPointer {
+public:
+    using tKovPointer::tKovPointer;
+    void InterestRemoved(tKovBaseProperty *pKovObject) override
+    {
+        tKovPointer::InterestRemoved(pKovObject);
+        ListedAfterwards.push_back(pKovObject->InterestedParties().IndexOf(this) >= 0);
+    }
+    std::vector<bool> ListedAfterwards;
+};
+
+// A target that is freed tells its watchers from the last; a reference lets go at once, so
+// that the target need not visit it again as it goes (a node of a site has thousands), while
+// a watcher that keeps its registration is still told once and forgotten.
+TEST_F(Pointer, AFreedTargetIsLetGoOfByEachReferenceAsItTellsIt)
+{
+    auto *first = NewChild<tTellingPointer>(QStringLiteral("First"), doc->Holder, doc->Zones->Children());
+    auto *last = NewChild<tTellingPointer>(QStringLiteral("Last"), doc->Holder, doc->Zones->Children());
+    first->SetDestinationObject(Zone(2));
+    doc->Ref->SetDestinationObject(Zone(2));
+    last->SetDestinationObject(Zone(2));
+    doc->Other->SetDestinationObject(Zone(3));
+    Zone(2)->RegisterInterest(doc->Other); // watches a second object, and keeps it
+    ASSERT_EQ(Zone(2)->InterestedParties().Count(), 4);
+
+    tKovBaseProperty::Free(Zone(2));
+    EXPECT_EQ(first->ListedAfterwards, std::vector<bool>{false});
+    EXPECT_EQ(last->ListedAfterwards, std::vector<bool>{false});
+    for (tKovPointer *pointer : {static_cast<tKovPointer *>(first), doc->Ref, static_cast<tKovPointer *>(last)})
+        EXPECT_EQ(pointer->DestinationObject(), nullptr);
+    EXPECT_EQ(doc->Other->DestinationObject(), Zone(2)); // the former zone 3
+    EXPECT_EQ(Zone(2)->InterestedParties().Count(), 1);
+
+    // Each may take a new target and go in any order.
+    first->SetDestinationObject(Zone(0));
+    tKovBaseProperty::Free(doc->Other);
+    tKovBaseProperty::Free(first);
+    EXPECT_EQ(Zone(0)->InterestedParties().Count(), 0);
+    EXPECT_EQ(Zone(2)->InterestedParties().Count(), 0);
+}
+
 TEST_F(Pointer, ATargetFreedWhileTheReferenceIsParkedIsDropped)
 {
     doc->Ref->SetDestinationObject(Zone(4));
