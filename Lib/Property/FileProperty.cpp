@@ -1,5 +1,7 @@
 #include "Lib/Property/FileProperty.h"
 
+#include "Lib/Property/SharedTexts.h"
+
 #include "Lib/Controls/FileNotSaved.h"
 #include "Lib/Controls/SaveDialog.h"
 #include "Lib/Property/Finally.h"
@@ -240,6 +242,8 @@ bool tKovFileProperty::ReadLines(const QStringList &pLines)
                 self->RaiseChangedByRead();
         }
     } endRead{this, wasLoading};
+    // The values of a document are mostly a few words: each is kept once.
+    const SharedTexts::tRepeatedTexts repeatedValues;
 
     if (pLines.isEmpty()) {
         errors->Add(0, 0, QStringLiteral("Empty File"));

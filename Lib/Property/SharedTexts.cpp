@@ -117,6 +117,41 @@ const QString &Empty()
     return empty;
 }
 
+struct tRepeatedTexts::tTexts {
+    std::unordered_set<QString, tTextHash, tTextEqual> Texts;
+};
+
+namespace {
+thread_local tRepeatedTexts *tlRepeatedTexts = nullptr;
+} // namespace
+
+tRepeatedTexts::tRepeatedTexts()
+{
+    if (tlRepeatedTexts)
+        return;
+    fTexts = new tTexts;
+    fOutermost = true;
+    tlRepeatedTexts = this;
+}
+
+tRepeatedTexts::~tRepeatedTexts()
+{
+    if (!fOutermost)
+        return;
+    tlRepeatedTexts = nullptr;
+    delete fTexts;
+}
+
+QString tRepeatedTexts::Share(QStringView pText)
+{
+    if (pText.size() > cLongestShared)
+        return pText.toString();
+    auto it = fTexts->Texts.find(pText);
+    if (it == fTexts->Texts.end())
+        it = fTexts->Texts.insert(pText.toString()).first;
+    return *it;
+}
+
 QString Share(QStringView pText)
 {
     if (pText.isEmpty())
@@ -128,6 +163,8 @@ QString Share(QStringView pText)
         return QStringLiteral("TRUE");
     if (pText == u"FALSE")
         return QStringLiteral("FALSE");
+    if (tRepeatedTexts *repeated = tlRepeatedTexts)
+        return repeated->Share(pText);
     return pText.toString();
 }
 

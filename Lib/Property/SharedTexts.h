@@ -48,7 +48,32 @@ const QString &Caption(const QString &pText);
 const QString &Empty();
 
 // pText as a string: a shared one when pText is a number in range or "TRUE" / "FALSE",
-// else a copy made at its size.
+// or while a tRepeatedTexts lives on this thread a short text it met before; else a copy
+// made at its size.
 QString Share(QStringView pText);
+
+// While one lives, Share() on this thread gives each short text that comes again the copy
+// it gave the first time. A site document's values are mostly a few words ("lf_None",
+// "sdt_Input", "Item( 34 )"): read each into a copy of its own, millions of small blocks
+// are made, and each is touched and freed again when the site goes. The texts stay shared
+// by the objects that took them after the scope ends; an inner scope leaves the work to
+// the outer one.
+class tRepeatedTexts {
+public:
+    // Texts longer than this are copied as they are (they are seldom the same).
+    static constexpr qsizetype cLongestShared = 32;
+
+    tRepeatedTexts();
+    ~tRepeatedTexts();
+    tRepeatedTexts(const tRepeatedTexts &) = delete;
+    tRepeatedTexts &operator=(const tRepeatedTexts &) = delete;
+
+    QString Share(QStringView pText);
+
+private:
+    struct tTexts;
+    tTexts *fTexts = nullptr;
+    bool fOutermost = false;
+};
 
 } // namespace SharedTexts
