@@ -6,6 +6,7 @@
 #include "Lib/Controls/SaveDialog.h"
 #include "Lib/Property/Finally.h"
 #include "Lib/Property/KovParse.h"
+#include "Lib/Property/ObjectPool.h"
 #include "Lib/Property/SaveTextCheck.h"
 #include "Lib/Property/TextFile.h"
 #include "Platform/ExceptionBoundary.h"
@@ -421,6 +422,8 @@ bool tKovFileProperty::NewInternal()
 template <class W>
 bool tKovFileProperty::RunRead(bool pFromTemplate, W &&pWork)
 {
+    // A document read lies together in memory, and the next one after it is freed again.
+    ObjectPool::tArenaScope arena;
     const bool wasLoading = LoadingFromFile();
     const bool wasTemplate = LoadingFromTemplate();
     SetLoadingFromFile(true);

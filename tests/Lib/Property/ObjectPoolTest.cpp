@@ -93,6 +93,77 @@ TEST(ObjectPool, BlockGivenBackOnAnotherThread)
     }
 }
 
+// Blocks of sizes a document is made of, taken in turn.
+std::vector<void *> TakeInTurn(int pCount)
+{
+    const std::size_t sizes[] = {48, 96, 160, 1024};
+    std::vector<void *> blocks;
+    for (int i = 0; i < pCount; ++i)
+        blocks.push_back(ObjectPool::Take(sizes[i % 4]));
+    return blocks;
+}
+
+void GiveInTurn(const std::vector<void *> &pBlocks)
+{
+    const std::size_t sizes[] = {48, 96, 160, 1024};
+    for (std::size_t i = 0; i < pBlocks.size(); ++i)
+        ObjectPool::Give(pBlocks[i], sizes[i % 4]);
+}
+
+// A document read in an arena scope and freed whole leaves the next one read the same
+// memory in the same order (given back, the blocks would be taken last first).
+TEST(ObjectPoolArena, ADocumentFreedWholeLeavesTheNextOneItsMemoryInOrder)
+{
+    std::vector<void *> first;
+    {
+        ObjectPool::tArenaScope scope;
+        first = TakeInTurn(5000);
+    }
+    GiveInTurn(first);
+    std::vector<void *> second;
+    {
+        ObjectPool::tArenaScope scope;
+        second = TakeInTurn(5000);
+    }
+    EXPECT_EQ(second, first);
+    GiveInTurn(second);
+}
+
+// A block kept out of a freed document is not handed out again while it is out, nor while
+// its slab has free blocks listed: the next document is laid out around it.
+TEST(ObjectPoolArena, ABlockKeptOutIsNeverHandedOutTwice)
+{
+    constexpr int cBlocks = 100000; // over 30 slabs, so that three kept blocks let the arena start over
+    std::vector<tBlock> kept;
+    {
+        ObjectPool::tArenaScope scope;
+        std::vector<void *> blocks = TakeInTurn(cBlocks);
+        for (int i : {5, cBlocks / 2 + 1, cBlocks - 3}) {
+            kept.push_back({static_cast<unsigned char *>(blocks[size_t(i)]), 96, static_cast<unsigned char>(i % 250 + 1)});
+            std::memset(kept.back().Bytes, kept.back().Mark, 96);
+            blocks[size_t(i)] = nullptr;
+        }
+        GiveInTurn(blocks);
+    }
+    std::vector<void *> next;
+    {
+        ObjectPool::tArenaScope scope;
+        next = TakeInTurn(cBlocks);
+        // Given back now, the kept blocks are listed free while the next document is made.
+        GiveInTurn({nullptr, kept[0].Bytes});
+        std::vector<void *> more = TakeInTurn(cBlocks);
+        next.insert(next.end(), more.begin(), more.end());
+    }
+    std::set<void *> distinct(next.begin(), next.end());
+    EXPECT_EQ(distinct.size(), next.size()) << "a block was handed out twice";
+    for (std::size_t i = 1; i < kept.size(); ++i) {
+        EXPECT_EQ(distinct.count(kept[i].Bytes), 0u);
+        EXPECT_TRUE(Intact(kept[i]));
+    }
+    GiveInTurn(next);
+    GiveInTurn({nullptr, kept[1].Bytes, nullptr, nullptr, nullptr, kept[2].Bytes});
+}
+
 #if defined(__SANITIZE_ADDRESS__)
 #define POOL_TEST_CHECKED_MEMORY 1
 #elif defined(__has_feature)
