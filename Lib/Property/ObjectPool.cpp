@@ -212,21 +212,27 @@ tArenaScope::tArenaScope()
     CurrentArena(pool);
     if (pool.Current != pool.Plain)
         return;
-    // The arena with the fewest blocks out: one whose blocks are all back starts from its
-    // beginning; a second is made while the first still holds a document.
+    // An arena that can start over (its documents freed); else a new one, so that documents
+    // kept open (the definitions, a site read beside the one in view) do not scatter the
+    // next; past a few arenas, the one with the fewest blocks out, as it is.
+    constexpr int cArenas = 4;
     tArena *chosen = nullptr;
+    tArena *fewest = nullptr;
     int arenas = 0;
-    for (tArena *arena = pool.Scoped; arena; arena = arena->NextOfPool, ++arenas)
-        if (!chosen || arena->Taken < chosen->Taken)
+    for (tArena *arena = pool.Scoped; arena && !chosen; arena = arena->NextOfPool, ++arenas) {
+        if (arena->Taken == 0 || MayStartOver(*arena))
             chosen = arena;
-    if (chosen && chosen->Taken > 0 && MayStartOver(*chosen))
+        if (!fewest || arena->Taken < fewest->Taken)
+            fewest = arena;
+    }
+    if (chosen && chosen->Taken > 0)
         StartOver(*chosen);
-    else if (!chosen || (chosen->Taken > 0 && arenas < 2)) {
+    if (!chosen && arenas < cArenas) {
         chosen = NewArena(pool);
         chosen->NextOfPool = pool.Scoped;
         pool.Scoped = chosen;
     }
-    pool.Current = chosen;
+    pool.Current = chosen ? chosen : fewest;
     fOpened = true;
 }
 

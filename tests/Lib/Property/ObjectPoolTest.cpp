@@ -111,22 +111,33 @@ void GiveInTurn(const std::vector<void *> &pBlocks)
 }
 
 // A document read in an arena scope and freed whole leaves the next one read the same
-// memory in the same order (given back, the blocks would be taken last first).
+// memory in the same order (given back, the blocks would be taken last first), also while
+// other documents read so are kept open.
 TEST(ObjectPoolArena, ADocumentFreedWholeLeavesTheNextOneItsMemoryInOrder)
 {
-    std::vector<void *> first;
-    {
-        ObjectPool::tArenaScope scope;
-        first = TakeInTurn(5000);
+    for (int keptOpen : {0, 1, 2, 3}) {
+        SCOPED_TRACE(keptOpen);
+        std::vector<std::vector<void *>> kept;
+        for (int i = 0; i < keptOpen; ++i) {
+            ObjectPool::tArenaScope scope;
+            kept.push_back(TakeInTurn(5000));
+        }
+        std::vector<void *> first;
+        {
+            ObjectPool::tArenaScope scope;
+            first = TakeInTurn(5000);
+        }
+        GiveInTurn(first);
+        std::vector<void *> second;
+        {
+            ObjectPool::tArenaScope scope;
+            second = TakeInTurn(5000);
+        }
+        EXPECT_EQ(second, first);
+        GiveInTurn(second);
+        for (const std::vector<void *> &blocks : kept)
+            GiveInTurn(blocks);
     }
-    GiveInTurn(first);
-    std::vector<void *> second;
-    {
-        ObjectPool::tArenaScope scope;
-        second = TakeInTurn(5000);
-    }
-    EXPECT_EQ(second, first);
-    GiveInTurn(second);
 }
 
 // A block kept out of a freed document is not handed out again while it is out, nor while
