@@ -25,12 +25,6 @@ int FieldSpan(int pStartBit, int pBitLen)
     return int(std::min<long long>(pBitLen, (long long)tFieldArray::cBitCount - pStartBit));
 }
 
-// Bit k of a 32-bit value; every bit from the 33rd on reads as clear.
-bool BitOf(std::uint32_t pValue, int pBit)
-{
-    return pBit < 32 && IsBitSet32(pValue, pBit);
-}
-
 } // namespace
 
 int tFieldArray::GetByte(int pIndex) const
@@ -69,10 +63,23 @@ int tFieldArray::GetBits(int pStartBit, int pBitLen) const
 
 void tFieldArray::SetBits(int pStartBit, int pBitLen, int pValue)
 {
-    const auto value = std::uint32_t(pValue);
-    const int span = FieldSpan(pStartBit, pBitLen);
-    for (int k = pStartBit < 0 ? int(std::min<long long>(span, -(long long)pStartBit)) : 0; k < span; ++k)
-        SetBit(pStartBit + k, BitOf(value, k));
+    // A byte at a time: a record holds a field per sub-device parameter, and a device's record
+    // is written for every send.
+    const std::uint64_t value = std::uint32_t(pValue);
+    const long long first = std::max(pStartBit, 0);
+    const long long end = (long long)pStartBit + FieldSpan(pStartBit, pBitLen);
+    if (first >= end)
+        return;
+    for (long long low = first / 8 * 8; low < end; low += 8) {
+        // The byte's bits that the field covers, and the field's bits that lie on them.
+        const int from = int(std::max(first, low) - low);
+        const int to = int(std::min(end, low + 8) - low);
+        const unsigned mask = (1u << to) - (1u << from);
+        const long long shift = low - pStartBit; // the field bit on bit 0 of the byte
+        const auto bits = unsigned(shift >= 32 ? 0 : shift >= 0 ? value >> shift : value << -shift);
+        std::uint8_t &byte = iData[size_t(low / 8)];
+        byte = std::uint8_t((byte & ~mask) | (bits & mask));
+    }
 }
 
 void tFieldArray::SetWord(int pIndex, int pValue)

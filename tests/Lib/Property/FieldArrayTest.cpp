@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -160,6 +161,39 @@ TEST(FieldArray, PositionsOutsideTheRecordReadAsZeroAndAreNeverWritten)
     EXPECT_FALSE(record.GetBit(256));
     EXPECT_EQ(record.GetBits(250, 10), 63);
     EXPECT_EQ(record.GetBits(INT_MAX, 8), 0);
+}
+
+// A field written over a record of other bits: the bits it covers take the value's, and
+// the bits beside it, in the bytes it shares with its neighbours, stay as they were.
+TEST(FieldArray, AFieldKeepsTheBitsBesideItInTheBytesItShares)
+{
+    struct Case {
+        int fill; // every byte before the field is written
+        int startBit;
+        int bitLen;
+        int value;
+        std::vector<std::pair<int, int>> changed; // (byte, value) of the bytes no longer fill
+    };
+    const Case cases[] = {
+        {0xFF, 3, 10, 0, {{0, 0x07}, {1, 0xE0}}},    // from bit 3 of byte 0 to bit 4 of byte 1
+        {0x00, 3, 10, 0x3FF, {{0, 0xF8}, {1, 0x1F}}},
+        {0xFF, 2, 3, 5, {{0, 0xF7}}},                // inside one byte: bits 2 and 4 set, 3 clear
+        {0x00, 4, 16, 0xABCD, {{0, 0xD0}, {1, 0xBC}, {2, 0x0A}}},
+        {0xFF, 12, 1, 0, {{1, 0xEF}}},
+        {0x00, 0, 256, -1, {{0, 0xFF}, {1, 0xFF}, {2, 0xFF}, {3, 0xFF}}}, // the whole record
+        // Wider than the value, with neighbours at both ends: field bits 32 on are cleared.
+        {0xFF, 9, 40, 0x12345678, {{1, 0xF1}, {2, 0xAC}, {3, 0x68}, {4, 0x24}, {5, 0x00}, {6, 0xFE}}},
+    };
+    for (const Case &c : cases) {
+        tFieldArray record;
+        record.iData.fill(std::uint8_t(c.fill));
+        record.SetBits(c.startBit, c.bitLen, c.value);
+        std::vector<int> expected(tFieldArray::cByteCount, c.fill);
+        for (const auto &[byte, value] : c.changed)
+            expected[size_t(byte)] = value;
+        EXPECT_EQ(std::vector<int>(record.iData.begin(), record.iData.end()), expected)
+            << c.startBit << "/" << c.bitLen;
+    }
 }
 
 } // namespace
