@@ -651,21 +651,22 @@ void tLoopDevice::ExportNamesFile(QStringList &pFile, tErrorList *pErrors, tLoop
                              QLatin1Char(' ') + QuotedString(name),
                          const_cast<tLoopSubDevice *>(pSub));
     };
+    const tKovItemsAs<tLoopSubDevice> subs = fSubDevices->Items();
     if (pLoop.ABus()) {
-        write(pLoop.LoopAddress(), LoopAddress(), 0, GetSubDevice(0));
+        write(pLoop.LoopAddress(), LoopAddress(), 0, subs[0]);
         // The allocated sub-devices hold the A-Bus numbers from the device's first on.
         int address = pLoop.ABusAddressOf(this);
-        for (int i = 1; i < fSubDevices->Count(); ++i)
-            if (const tLoopSubDevice *sub = GetSubDevice(i); sub && sub->AllocatedToGroup())
+        for (int i = 1; i < subs.Count(); ++i)
+            if (const tLoopSubDevice *sub = subs[i]; sub && sub->AllocatedToGroup())
                 write(pLoop.SubLoopAddress(), address++, 0, sub);
         return;
     }
     const int address = LoopAddress();
     for (int p = 0; p < cNamesPerDevice; ++p)
-        write(pLoop.LoopAddress(), address, p, GetSubDevice(p));
+        write(pLoop.LoopAddress(), address, p, subs[p]);
     // The record has no room for the names of further sub-devices.
-    for (int p = cNamesPerDevice; pErrors && p < fSubDevices->Count(); ++p)
-        if (const tLoopSubDevice *sub = GetSubDevice(p); sub && !sub->Name().isEmpty())
+    for (int p = cNamesPerDevice; pErrors && p < subs.Count(); ++p)
+        if (const tLoopSubDevice *sub = subs[p]; sub && !sub->Name().isEmpty())
             pErrors->Add(es_Warning, int(pFile.size()) - 1, 3,
                          Translate(QStringLiteral("Name of sub-device not sent to panel")) + QLatin1Char(' ') +
                              QuotedString(sub->ExpandedName()),
@@ -690,6 +691,7 @@ void tLoopDevice::ExportDeviceFieldsFile(QStringList &pFile, tLoopExport &pLoop)
     const int typeID = device ? device->TypeIDonLoop() : 0;
     if (pLoop.ABusSubdevices())
         throw EKovError(QStringLiteral("ABus Subdevices loop found"));
+    const tKovItemsAs<tLoopSubDevice> subs = fSubDevices->Items();
     if (pLoop.ABus()) {
         // One line per sub-device, each with a record of its own that starts with the type.
         auto write = [&](int pLoopField, int pAddress, const tLoopSubDevice *pSub) {
@@ -699,17 +701,17 @@ void tLoopDevice::ExportDeviceFieldsFile(QStringList &pFile, tLoopExport &pLoop)
             pSub->ExportDeviceFieldsFile2(record, this, pLoop);
             AppendFieldsLine(pFile, pLoopField, pAddress, record.GetByte(0) + 256 * record.GetByte(1), record);
         };
-        if (const tLoopSubDevice *own = GetSubDevice(0))
+        if (const tLoopSubDevice *own = subs[0])
             write(pLoop.LoopAddress(), LoopAddress(), own);
         int address = pLoop.ABusAddressOf(this);
-        for (int i = 1; i < fSubDevices->Count(); ++i)
-            if (const tLoopSubDevice *sub = GetSubDevice(i); sub && sub->AllocatedToGroup())
+        for (int i = 1; i < subs.Count(); ++i)
+            if (const tLoopSubDevice *sub = subs[i]; sub && sub->AllocatedToGroup())
                 write(pLoop.SubLoopAddress(), address++, sub);
         return;
     }
     tFieldArray record;
-    for (int i = 0; i < fSubDevices->Count(); ++i)
-        if (const tLoopSubDevice *sub = GetSubDevice(i))
+    for (int i = 0; i < subs.Count(); ++i)
+        if (const tLoopSubDevice *sub = subs[i])
             sub->ExportDeviceFieldsFile2(record, this, pLoop);
     AppendFieldsLine(pFile, pLoop.LoopAddress(), LoopAddress(), typeID, record);
 }

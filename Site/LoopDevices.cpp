@@ -325,7 +325,6 @@ void FetchStep(const tLoopDevice *pDevice, int pStep, bool pFields)
         return;
     }
     const tLoopSubDevices *subs = pDevice->SubDevices();
-    const int count = pStep >= 4 ? subs->Count() : 0;
     switch (pStep) {
     case 1:
         FetchWhole(subs);
@@ -338,8 +337,11 @@ void FetchStep(const tLoopDevice *pDevice, int pStep, bool pFields)
     case 3: FetchItems(subs); return;
     default: break;
     }
-    for (int i = 0; i < count; ++i) {
-        const tLoopSubDevice *sub = subs->GetSubDevice(i);
+    if (pStep >= 7 && !pFields)
+        return; // the names read no fields
+    const tKovItemsAs<tLoopSubDevice> items = subs->Items();
+    for (int i = 0; i < items.Count(); ++i) {
+        const tLoopSubDevice *sub = items[i];
         if (!sub)
             continue;
         switch (pStep) {
@@ -356,15 +358,14 @@ void FetchStep(const tLoopDevice *pDevice, int pStep, bool pFields)
             else
                 sub->NameProperty()->FetchValueAhead(1);
             break;
-        case 7:
-            if (pFields)
-                FetchItems(sub->Fields());
-            break;
-        default:
-            for (int f = 0; pFields && f < sub->FieldCount(); ++f)
-                if (const tLoopSubDeviceField *field = sub->GetField(f))
+        case 7: FetchItems(sub->Fields()); break;
+        default: {
+            const tKovItemsAs<tLoopSubDeviceField> fields = sub->Fields()->Items();
+            for (int f = 0; f < fields.Count(); ++f)
+                if (const tLoopSubDeviceField *field = fields[f])
                     field->FetchAhead(pStep - 8);
             break;
+        }
         }
     }
 }
@@ -373,13 +374,14 @@ void FetchStep(const tLoopDevice *pDevice, int pStep, bool pFields)
 template <class F>
 void ForDevicesFetchingAhead(const tLoopDevices *pDevices, bool pFields, F pWrite)
 {
-    const int count = pDevices->DeviceCount();
+    const tKovItemsAs<tLoopDevice> devices = pDevices->Items();
+    const int count = devices.Count();
     for (int d = 0; d < count; ++d) {
         for (int step = 0; step < cFetchSteps; ++step)
             if (const int ahead = d + cFetchSteps - step; ahead < count)
-                if (const tLoopDevice *device = pDevices->LoopDevice(ahead))
+                if (const tLoopDevice *device = devices[ahead])
                     FetchStep(device, step, pFields);
-        if (const tLoopDevice *device = pDevices->LoopDevice(d))
+        if (const tLoopDevice *device = devices[d])
             pWrite(device);
     }
 }

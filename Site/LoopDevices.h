@@ -32,6 +32,8 @@ public:
     int DeviceCount() const { return ItemCount(); }
     // Device i when it exists, else nullptr; makes nothing (painting, queries, exports).
     tLoopDevice *LoopDevice(int i) const;
+    // The devices for a walk over them all (LoopDevice(i) is Items()[i]).
+    tKovItemsAs<tLoopDevice> Items() const { return ItemsAs<tLoopDevice>(); }
     // Device i, made (with every device before it) when it lies below the loop's most
     // devices; nullptr beyond them. Editing and record reading use this one.
     tLoopDevice *GetLoopDevice(int i);

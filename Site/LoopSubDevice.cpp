@@ -825,8 +825,9 @@ void tLoopSubDevice::ExportDeviceFieldsFile2(tFieldArray &pRecord) const
 void tLoopSubDevice::ExportDeviceFieldsFile2(tFieldArray &pRecord, const tLoopDevice *pDevice, tLoopExport &pLoop) const
 {
     const tSubDeviceFacts facts{this, pDevice, Position(), IOType()};
-    for (int i = 0; i < FieldCount(); ++i)
-        if (const tLoopSubDeviceField *field = GetField(i))
+    const tKovItemsAs<tLoopSubDeviceField> fields = fFields->Items();
+    for (int i = 0; i < fields.Count(); ++i)
+        if (const tLoopSubDeviceField *field = fields[i])
             field->ExportTo(pRecord, facts, pLoop);
 }
 

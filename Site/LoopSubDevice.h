@@ -225,6 +225,8 @@ public:
 
     tLoopSubDeviceField *GetField(int i) const;
     int FieldCount() const { return ItemCount(); }
+    // The fields for a walk over them all (GetField(i) is Items()[i]).
+    tKovItemsAs<tLoopSubDeviceField> Items() const { return ItemsAs<tLoopSubDeviceField>(); }
 };
 
 // The kinds of site-wide object a sub-device's fields refer to.
@@ -366,6 +368,8 @@ public:
     // Sub-device i, nullptr beyond the last.
     tLoopSubDevice *GetSubDevice(int i) const;
     int Count() const { return ItemCount(); }
+    // The sub-devices for a walk over them all (GetSubDevice(i) is Items()[i]).
+    tKovItemsAs<tLoopSubDevice> Items() const { return ItemsAs<tLoopSubDevice>(); }
 };
 
 // Whether a name can travel in the names record (2), whose fields are not quoted: no comma,

@@ -201,6 +201,33 @@ public:
     void SetRecCell(int pCol, int pRow, tKovBaseProperty *pChild) override;
 };
 
+// The items of a list as T's, for a walk over the whole list: whether the list's class makes
+// T's is asked once, where ItemAs asks at every item. Valid while the list is not changed.
+template <class T>
+class tKovItemsAs {
+public:
+    tKovItemsAs() = default;
+    tKovItemsAs(const tKovPropertyList *pItems, bool pOfT)
+        : fItems(pItems ? std::to_address(pItems->begin()) : nullptr), fCount(pItems ? pItems->Count() : 0),
+          fOfT(pOfT)
+    {
+    }
+    int Count() const { return fCount; }
+    // Item i as a T; nullptr beyond the last, or when it is no T.
+    T *operator[](int i) const
+    {
+        if (i < 0 || i >= fCount)
+            return nullptr;
+        tKovBaseProperty *item = fItems[i].get();
+        return fOfT ? static_cast<T *>(item) : dynamic_cast<T *>(item);
+    }
+
+private:
+    const tKovPtr<tKovBaseProperty> *fItems = nullptr;
+    int fCount = 0;
+    bool fOfT = false;
+};
+
 // A list that keeps its elements in a hidden object array (its first child) and may have
 // further children of its own.
 class tKovObjectList : public tKovCompoundProperty {
@@ -226,6 +253,11 @@ public:
     {
         tKovBaseProperty *item = GetItem(i);
         return ArrayClass() == &KovClassOf<T>() ? static_cast<T *>(item) : dynamic_cast<T *>(item);
+    }
+    template <class T>
+    tKovItemsAs<T> ItemsAs() const
+    {
+        return {fChildArray ? fChildArray->Children() : nullptr, ArrayClass() == &KovClassOf<T>()};
     }
     int ItemCount() const;
     virtual tKovBaseProperty *AddNewChild();

@@ -164,6 +164,15 @@ TEST(ArrayReading, AStrayLineInAMapListIsNotTakenForAnEntry)
     doc->States->Sort();
 }
 
+// Item i of pList as a T, as ItemAs gives it; a view of the whole list gives the same.
+template <class T>
+T *ItemOf(const tKovObjectList *pList, int i)
+{
+    T *item = pList->ItemAs<T>(i);
+    EXPECT_EQ(pList->ItemsAs<T>()[i], item) << i;
+    return item;
+}
+
 // An object list gives its items as the class asked for: without a cast where the list is of
 // that class, and only items of that class (or below it) where it is of another.
 TEST(ObjectListItems, AreGivenAsTheClassAskedForAndOnlyWhenTheyAreOfIt)
@@ -186,13 +195,14 @@ TEST(ObjectListItems, AreGivenAsTheClassAskedForAndOnlyWhenTheyAreOfIt)
     tKovBaseProperty *entry = doc->Entries->AddNewChild();
     tKovBaseProperty *named = doc->Named->AddNewChild();
 
-    EXPECT_EQ(doc->Entries->ItemAs<tTestEntry>(0), entry);
-    EXPECT_EQ(doc->Entries->ItemAs<tNamedEntry>(0), nullptr); // a plain entry is no named one
-    EXPECT_EQ(doc->Named->ItemAs<tNamedEntry>(0), named);
-    EXPECT_EQ(doc->Named->ItemAs<tTestEntry>(0), named);
-    EXPECT_EQ(doc->Named->ItemAs<tKovSimpleProperty>(0), nullptr);
-    EXPECT_EQ(doc->Entries->ItemAs<tTestEntry>(1), nullptr);
-    EXPECT_EQ(doc->Entries->ItemAs<tTestEntry>(-1), nullptr);
+    EXPECT_EQ(ItemOf<tTestEntry>(doc->Entries, 0), entry);
+    EXPECT_EQ(ItemOf<tNamedEntry>(doc->Entries, 0), nullptr); // a plain entry is no named one
+    EXPECT_EQ(ItemOf<tNamedEntry>(doc->Named, 0), named);
+    EXPECT_EQ(ItemOf<tTestEntry>(doc->Named, 0), named);
+    EXPECT_EQ(ItemOf<tKovSimpleProperty>(doc->Named, 0), nullptr);
+    EXPECT_EQ(ItemOf<tTestEntry>(doc->Entries, 1), nullptr);
+    EXPECT_EQ(ItemOf<tTestEntry>(doc->Entries, -1), nullptr);
+    EXPECT_EQ(doc->Entries->ItemsAs<tNamedEntry>().Count(), 1);
 }
 
 // The active child chosen through an object list stays chosen when a later, unrelated
