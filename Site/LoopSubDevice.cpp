@@ -13,7 +13,6 @@
 #include <QFileInfo>
 
 #include <algorithm>
-#include <bit>
 
 namespace {
 
@@ -256,7 +255,7 @@ int tLoopSubDeviceField::RecordValue(tLoopExport::tFieldFacts &pField, const tSu
     // The number of the target of the reference in force when it is pPointer and has one,
     // else the number the value holds.
     auto targetOr = [&](const tLoopFieldReference *pPointer) {
-        const int id = CurrentPointer(pSub.IOType, pField.Style) == pPointer ? pPointer->TargetID() : -1;
+        const int id = CurrentPointer(pSub.IOType, pField.Style) == pPointer ? pLoop.TargetIDOf(pPointer) : -1;
         return id >= 0 ? id : NumberOf(text);
     };
     switch (pField.Style) {
@@ -406,54 +405,28 @@ void tLoopSubDeviceField::ImportFrom(const tFieldArray &pRecord)
 // ---------------------------------------------------------------------------------
 // tLoopExport (the loop's own facts and the A-Bus count: LoopDevices.cpp)
 
-namespace {
-
-// The first slot to look at for a definition field in a table of pSlots (a power of two).
-std::size_t SlotOf(const TDeviceField *pDescriptor, std::size_t pSlots)
-{
-    const std::uint64_t mixed = (std::uint64_t(reinterpret_cast<std::uintptr_t>(pDescriptor)) >> 4) *
-                                0x9E3779B97F4A7C15ull;
-    return std::size_t(mixed >> 32) & (pSlots - 1);
-}
-
-} // namespace
-
 tLoopExport::tFieldFacts &tLoopExport::FactsOf(const TDeviceField *pDescriptor)
 {
-    const std::size_t mask = fFactSlots.size() - 1;
-    for (std::size_t slot = fFactSlots.empty() ? 0 : SlotOf(pDescriptor, fFactSlots.size()); !fFactSlots.empty();
-         slot = (slot + 1) & mask) {
-        const auto &[descriptor, facts] = fFactSlots[slot];
-        if (descriptor == pDescriptor)
-            return *facts;
-        if (!descriptor)
-            break;
-    }
-    auto &entry = fFacts.emplace_back(pDescriptor, tFieldFacts());
-    tFieldFacts &facts = entry.second;
+    if (tFieldFacts *known = fFacts.Find(pDescriptor))
+        return *known;
+    tFieldFacts facts;
     facts.Style = pDescriptor->DeviceFieldEditorStyle();
     facts.Location = pDescriptor->Location();
     facts.Length = pDescriptor->Length();
     facts.DefaultValue = pDescriptor->DefaultValue();
     facts.DefaultNumber = NumberOf(facts.DefaultValue);
     facts.MapList = pDescriptor->MapList();
-    if (2 * fFacts.size() > fFactSlots.size()) {
-        // A table four times the fields met, each placed anew.
-        fFactSlots.assign(std::max<std::size_t>(16, std::bit_ceil(4 * fFacts.size())), {nullptr, nullptr});
-        for (auto &met : fFacts)
-            PlaceFacts(met);
-    } else {
-        PlaceFacts(entry);
-    }
-    return facts;
+    return fFacts.Add(pDescriptor, std::move(facts));
 }
 
-void tLoopExport::PlaceFacts(std::pair<const TDeviceField *, tFieldFacts> &pFacts)
+int tLoopExport::TargetIDOf(const tLoopFieldReference *pReference)
 {
-    std::size_t slot = SlotOf(pFacts.first, fFactSlots.size());
-    while (fFactSlots[slot].first)
-        slot = (slot + 1) & (fFactSlots.size() - 1);
-    fFactSlots[slot] = {pFacts.first, &pFacts.second};
+    const tKovBaseProperty *target = pReference->DestinationObject();
+    if (!target)
+        return -1;
+    if (const int *known = fTargetIDs.Find(target))
+        return *known;
+    return fTargetIDs.Add(target, pReference->TargetID());
 }
 
 int tLoopExport::ListValueOf(tFieldFacts &pField, const QString &pText)

@@ -10,11 +10,11 @@
 #include "Causes/LoopFieldPointerType.h"
 #include "Definitions/SubDevices.h"
 #include "Lib/Property/FieldArray.h"
+#include "Site/AddressTable.h"
 #include "Site/SiteMembers.h"
 
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <utility>
 #include <vector>
 
@@ -31,8 +31,10 @@ class tProtocol;
 // What writing the lines of a loop's devices (names and parameter records) asks of the loop
 // and the definition document, found once for the loop rather than for every device and
 // field (each would walk up to its loop and node, and read its definition field's style,
-// place and default anew): the loop's facts, the facts of each definition field met, and
-// the devices' A-Bus addresses, counted on as the devices are written in the loop's order.
+// place and default anew): the loop's facts, the facts of each definition field met, the
+// number of each target of a reference met, and the devices' A-Bus addresses, counted on
+// as the devices are written in the loop's order. Made for one export: nothing is kept
+// from one export to the next, in which the site may have changed.
 class tLoopExport {
 public:
     // What a record asks of a definition field.
@@ -70,6 +72,9 @@ public:
     // tLoopDevice::ABusAddress of a device of the loop; asked in the loop's order, each
     // device is counted once.
     int ABusAddressOf(const tLoopDevice *pDevice);
+    // pReference->TargetID(), each target's number found once (finding it means a cast
+    // through the type information, and nearly every zone and group field asks).
+    int TargetIDOf(const tLoopFieldReference *pReference);
 
 private:
     const tLoopDevices *fDevices = nullptr;
@@ -79,12 +84,10 @@ private:
     int fLoopAddress = 0;
     int fSubLoopAddress = 0;
     const tProtocol *fProtocol = nullptr;
-    // The facts of each definition field met, and a table of where each one's are: every
-    // field written asks, and a loop meets few definition fields (open addressing by the
-    // definition field's address, kept at most half full).
-    std::deque<std::pair<const TDeviceField *, tFieldFacts>> fFacts;
-    std::vector<std::pair<const TDeviceField *, tFieldFacts *>> fFactSlots;
-    void PlaceFacts(std::pair<const TDeviceField *, tFieldFacts> &pFacts);
+    // The facts of each definition field met: every field written asks.
+    tAddressTable<TDeviceField, tFieldFacts> fFacts;
+    // The number of each target met.
+    tAddressTable<tKovBaseProperty, int> fTargetIDs;
     // The types met so far by their value in the protocol's device map (a loop has few).
     std::vector<std::pair<int, const tDevice *>> fTypes;
     // The A-Bus address of device fNext, the devices before it counted.
