@@ -10,6 +10,7 @@
 #include "Site/RecordLines.h"
 
 #include <QScopedValueRollback>
+#include <algorithm>
 #include <charconv>
 #include <utility>
 #include <vector>
@@ -615,25 +616,44 @@ public:
     explicit tNumberFields(int pRecord) { Put(pRecord); }
     tNumberFields &operator<<(int pValue)
     {
-        *fAt++ = ',';
+        *fAt++ = u',';
         Put(pValue);
         return *this;
     }
     // The fields, a comma and pText.
-    QString Then(const QString &pText) const
-    {
-        QString line;
-        line.reserve(qsizetype(fAt - fBuffer) + 1 + pText.size());
-        line.append(QLatin1String(fBuffer, fAt - fBuffer)).append(QLatin1Char(',')).append(pText);
-        return line;
-    }
-    QString Text() const { return QString::fromLatin1(fBuffer, fAt - fBuffer); }
+    QString Then(const QString &pText) const { return Line(&pText); }
+    QString Text() const { return Line(nullptr); }
 
 private:
-    void Put(int pValue) { fAt = std::to_chars(fAt, std::end(fBuffer), pValue).ptr; }
+    void Put(int pValue)
+    {
+        if (pValue < 0 || pValue >= 1000) {
+            char digits[12];
+            fAt = std::copy(digits, std::to_chars(std::begin(digits), std::end(digits), pValue).ptr, fAt);
+            return;
+        }
+        // Most fields are a byte, an address or a position.
+        if (pValue >= 100)
+            *fAt++ = char16_t(u'0' + pValue / 100);
+        if (pValue >= 10)
+            *fAt++ = char16_t(u'0' + pValue / 10 % 10);
+        *fAt++ = char16_t(u'0' + pValue % 10);
+    }
+    // The line made in a block of its size (a line for every device of the node).
+    QString Line(const QString *pText) const
+    {
+        QString line((fAt - fBuffer) + (pText ? 1 + pText->size() : 0), Qt::Uninitialized);
+        QChar *out = std::copy(static_cast<const char16_t *>(fBuffer), static_cast<const char16_t *>(fAt), line.data());
+        if (pText) {
+            *out++ = u',';
+            std::copy(pText->cbegin(), pText->cend(), out);
+        }
+        return line;
+    }
 
-    char fBuffer[12 * (tFieldArray::cByteCount + 4)];
-    char *fAt = fBuffer;
+    // UTF-16 already, as the line's text is.
+    char16_t fBuffer[12 * (tFieldArray::cByteCount + 4)];
+    char16_t *fAt = fBuffer;
 };
 
 } // namespace
@@ -679,7 +699,7 @@ void tLoopDevice::AppendFieldsLine(QStringList &pFile, int pLoopField, int pAddr
     tNumberFields line(br_DeviceFields);
     line << pLoopField << pAddress << pTypeField;
     for (int k = 2; k < tFieldArray::cByteCount; ++k)
-        line << pRecord.GetByte(k);
+        line << pRecord.iData[size_t(k)];
     pFile.append(line.Text());
 }
 

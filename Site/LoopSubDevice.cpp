@@ -558,6 +558,9 @@ QString tLoopSubDevice::ExpandText(const QString &pText) const
 
 QString tLoopSubDevice::ExpandText(const QString &pText, const tLoopDevice *pDevice) const
 {
+    // Most names have neither a bracketed part nor a placeholder.
+    if (std::none_of(pText.cbegin(), pText.cend(), [](QChar c) { return c == u'[' || c == u'<'; }))
+        return pText;
     QString text = pText;
     const int open = int(text.indexOf(QLatin1Char('[')));
     const int close = int(text.indexOf(QLatin1Char(']')));
@@ -846,7 +849,7 @@ tLoopSubDevice *tLoopSubDevices::GetSubDevice(int i) const
 
 bool FitsNamesRecord(const QString &pName)
 {
-    return !pName.contains(QLatin1Char(',')) && !pName.startsWith(QLatin1Char('"'));
+    return pName.isEmpty() || (!pName.contains(QLatin1Char(',')) && !pName.startsWith(QLatin1Char('"')));
 }
 
 QString NamesRecordNamePattern()

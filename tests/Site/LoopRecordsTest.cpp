@@ -151,6 +151,34 @@ TEST_F(LoopRecords, NamesThatBreakTheLineAreWarnedOfOnExport)
     EXPECT_TRUE(set.contains(QStringLiteral("2,1,1,0,Hall, East"))) << "the format stays";
 }
 
+// A name's bracketed part belongs to the sub-devices: it is left out of the device's own
+// name (sub-device 0) and its brackets are dropped in the others'; placeholders take the
+// sub-device's position and the device's address.
+TEST_F(LoopRecords, NamesLeaveTheirBracketedPartToTheSubDevicesAndExpandTheirPlaceholders)
+{
+    LoadFixture();
+    tLoopDevice *unit = Device(10, 1); // the A-Bus unit, with sub-devices
+    ASSERT_NE(unit, nullptr);
+    ASSERT_GT(unit->SubDevices()->Count(), 1);
+    const struct {
+        int position;
+        const char *name;
+        const char *expanded;
+    } cases[] = {
+        {0, "Hall", "Hall"},
+        {0, "Hall[ East]", "Hall"},
+        {1, "Hall[ East]", "Hall East"},
+        {1, "Pump <s> of <d>", "Pump 1 of 1"},
+        {0, "Pump[ <S>]", "Pump"},
+        {1, "]Hall[", "]Hall["}, // no bracketed part
+    };
+    for (const auto &c : cases) {
+        tLoopSubDevice *sub = unit->GetSubDevice(c.position);
+        sub->SetName(QString::fromLatin1(c.name));
+        EXPECT_EQ(sub->ExpandedName(), QString::fromLatin1(c.expanded)) << c.name;
+    }
+}
+
 TEST_F(LoopRecords, TheABusNumbersOfAllocatedSubDevicesRunOnFromUnitToUnit)
 {
     // Node 1's A-Bus loop 10: a unit like the one at address 1 joins at address 2, and
