@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -251,16 +252,77 @@ bool tCETreeProperty::ModeSetAbove() const
     return false;
 }
 
+namespace {
+
+thread_local tCETreeAppendRun *tlAppendRun = nullptr;
+
+// The index a child of the kind holds that counts for the next free one, or 0.
+int KindIndex(const tKovBaseProperty *pChild, tCETreeKind pKind)
+{
+    if (const auto *node = dynamic_cast<const tCETreeProperty *>(pChild); node && node->Kind() == pKind)
+        return node->Index().toInt();
+    return 0;
+}
+
+} // namespace
+
+tCETreeAppendRun::tCETreeAppendRun() : fOuter(std::exchange(tlAppendRun, this)) {}
+
+tCETreeAppendRun::~tCETreeAppendRun()
+{
+    tlAppendRun = fOuter;
+}
+
+tCETreeAppendRun *tCETreeAppendRun::Open()
+{
+    return tlAppendRun;
+}
+
+void tCETreeAppendRun::tKind::Mark(const tKovPropertyList &pChildren, int pFrom, int pTo, tCETreeKind pKind)
+{
+    for (int i = pFrom; i < pTo; ++i)
+        if (const int index = KindIndex(pChildren.GetItem(i), pKind); index >= 1 && index <= 9999) {
+            if (size_t(index) >= Taken.size())
+                Taken.resize(size_t(index) + 1, false);
+            Taken[size_t(index)] = true;
+        }
+}
+
+int tCETreeAppendRun::NextFreeIndex(const tCETreeProperty &pNode, tCETreeKind pKind)
+{
+    const tKovPropertyList &children = *pNode.Children();
+    const int count = children.Count();
+    tNode &node = fNodes[&pNode];
+    // Children taken away or put in between since: the node's children are marked anew.
+    if (count < node.Seen || (node.Seen > 0 && children.GetItem(node.Seen - 1) != node.Last))
+        node = tNode();
+    // Each kind's table marks the children added since, of whatever kind; a kind asked for
+    // the first time marks them all.
+    for (auto &[kind, marks] : node.Kinds)
+        marks.Mark(children, node.Seen, count, tCETreeKind(kind));
+    auto [at, made] = node.Kinds.try_emplace(int(pKind));
+    tKind &marks = at->second;
+    if (made)
+        marks.Mark(children, 0, count, pKind);
+    node.Seen = count;
+    node.Last = count > 0 ? children.GetItem(count - 1) : nullptr;
+    while (marks.Lowest <= 9999 && size_t(marks.Lowest) < marks.Taken.size() && marks.Taken[size_t(marks.Lowest)])
+        ++marks.Lowest;
+    return marks.Lowest;
+}
+
 int tCETreeProperty::NextFreeIndex(tCETreeKind pKind) const
 {
+    if (tCETreeAppendRun *run = tCETreeAppendRun::Open())
+        return run->NextFreeIndex(*this, pKind);
+
     // The indices taken, marked in a table: with n children the first free one is at most
     // n + 1, and a search of a list for each candidate made large trees quadratic.
     const int count = Children()->Count();
     std::vector<bool> taken(size_t(std::min(count, 9999)) + 2, false);
     for (const auto &child : *Children())
-        if (const auto *node = dynamic_cast<const tCETreeProperty *>(child.get()); node && node->Kind() == pKind)
-            if (const int index = node->Index().toInt(); index >= 1 && size_t(index) < taken.size())
-                taken[size_t(index)] = true;
+        if (const int index = KindIndex(child.get(), pKind); index >= 1 && size_t(index) < taken.size())
+            taken[size_t(index)] = true;
     for (int i = 1; i <= 9999; ++i)
         if (size_t(i) >= taken.size() || !taken[size_t(i)])
             return i;

@@ -18,7 +18,10 @@
 #include <QSet>
 #include <QStringList>
 #include <array>
+#include <map>
 #include <memory>
+#include <unordered_map>
+#include <vector>
 
 class QPushButton;
 class QTreeWidget;
@@ -139,6 +142,36 @@ private:
     bool fEnabled = true;
     QPointer<QPushButton> fButton;
     QMetaObject::Connection fConnection;
+};
+
+// While it lives (one read of a tree's lines, which only adds children at the end of their
+// node) the indices that each node's children hold are kept from one child to the next, so
+// that a node's next free index is not found by a pass over all its children each time.
+class tCETreeAppendRun {
+public:
+    tCETreeAppendRun();
+    ~tCETreeAppendRun();
+    tCETreeAppendRun(const tCETreeAppendRun &) = delete;
+    tCETreeAppendRun &operator=(const tCETreeAppendRun &) = delete;
+    // tCETreeProperty::NextFreeIndex of pNode as the kept indices say.
+    int NextFreeIndex(const tCETreeProperty &pNode, tCETreeKind pKind);
+    // The run open now, nullptr when there is none.
+    static tCETreeAppendRun *Open();
+
+private:
+    struct tKind {
+        std::vector<bool> Taken; // by index, 1 to 9999
+        int Lowest = 1;          // no index below it is free
+        // Marks the indices of the kind among children pFrom to pTo (not included).
+        void Mark(const tKovPropertyList &pChildren, int pFrom, int pTo, tCETreeKind pKind);
+    };
+    struct tNode {
+        int Seen = 0; // the children marked, from the first
+        const tKovBaseProperty *Last = nullptr;
+        std::map<int, tKind> Kinds;
+    };
+    std::unordered_map<const tCETreeProperty *, tNode> fNodes;
+    tCETreeAppendRun *fOuter;
 };
 
 // Tells each node of the site where its tree view, page and errors are. A node's

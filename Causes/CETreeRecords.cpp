@@ -263,6 +263,7 @@ bool tCETreeEmptyView::ImportTreeLines(const QStringList &pLines, int &pIndex, t
         ClearTree();
         tTreeRead read{pLines, index, &problems, pErrorObject};
         tTreeRead *outer = std::exchange(tlRead, &read);
+        const tCETreeAppendRun appending;
         ImportTreeFile(-1, pLines, index, &problems, pErrorObject, true, failed);
         tlRead = outer;
         if (failed || problems.Count() > 0) {

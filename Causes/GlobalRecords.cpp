@@ -9,6 +9,8 @@
 
 #include <QSet>
 #include <algorithm>
+#include <array>
+#include <bitset>
 #include <climits>
 #include <optional>
 #include <unordered_map>
@@ -18,8 +20,49 @@ namespace {
 
 // The nodes that the panel fields of a share line (fields 4 on) name, in the order named;
 // false when the fields cannot be read as a range text (the nodes read before stay).
+// The common share line names each panel in a field of its own: the numbers are read as
+// they stand. False, with pNodes untouched, when a field is anything but a plain number.
+bool SharedPanelNumbers(const tBrelmGlobalArray &pList, const tInfiniteStringList &pData, QList<tBrelmNode *> &pNodes)
+{
+    std::array<int, 64> few;
+    std::vector<int> many;
+    int *numbers = few.data();
+    const int count = std::max(pData.Count() - 4, 0);
+    if (count > int(few.size())) {
+        many.resize(size_t(count));
+        numbers = many.data();
+    }
+    for (int i = 0; i < count; ++i) {
+        const QString &field = pData.Strings(i + 4);
+        // As a range text reads it: up to the highest number a range list takes.
+        if (field.isEmpty() || field.size() > 4)
+            return false;
+        int number = 0;
+        for (const QChar c : field) {
+            if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+                return false;
+            number = number * 10 + (c.unicode() - '0');
+        }
+        if (number > tRVXList::MaxMember)
+            return false;
+        numbers[i] = number;
+    }
+    // Distinct numbers name distinct panels: a panel named again is passed over.
+    std::bitset<tRVXList::MaxMember + 1> taken;
+    pNodes.reserve(count);
+    for (int i = 0; i < count; ++i)
+        if (!taken[size_t(numbers[i])]) {
+            taken[size_t(numbers[i])] = true;
+            if (tBrelmNode *node = pList.SharePanelNode(numbers[i]))
+                pNodes.append(node);
+        }
+    return true;
+}
+
 bool SharedPanels(const tBrelmGlobalArray &pList, const tInfiniteStringList &pData, QList<tBrelmNode *> &pNodes)
 {
+    if (pNodes.isEmpty() && SharedPanelNumbers(pList, pData, pNodes))
+        return true;
     QStringList fields;
     for (int i = 4; i < pData.Count(); ++i)
         fields.append(pData.Strings(i));
@@ -263,13 +306,14 @@ QString tBrelmGlobalArray::SharePanelText(const tBrelmNode *pNode) const
 
 tBrelmNode *tBrelmGlobalArray::SharePanelNode(int pNumber) const
 {
-    const tBrelmFile *site = BrelmFile();
-    if (!site)
-        return nullptr;
+    // Known only while a share set of the site is read: asked for every panel of its lines.
     if (fSharePanelsKnown) {
         const auto known = fSharePanels.find(pNumber);
         return known == fSharePanels.end() ? nullptr : known->second.Get();
     }
+    const tBrelmFile *site = BrelmFile();
+    if (!site)
+        return nullptr;
     if (fKind.SharePanels == sp_Position)
         return pNumber >= 1 ? site->NodeList()->GetNode(pNumber - 1) : nullptr;
     return site->NodeList()->NodeWithID(pNumber);

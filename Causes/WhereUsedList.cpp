@@ -8,6 +8,7 @@
 
 #include <QSet>
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -19,6 +20,46 @@ tKovPropertyList *NodeDestination(const tKovCompoundProperty *pOwner)
             return site->NodeList() ? site->NodeList()->Children() : nullptr;
     return nullptr;
 }
+
+// The targets of a where-used set, each found at the slot of its node-list position (the
+// index a node holds), so that the panels of a share line are looked up without hashing;
+// a target without a position of its own is kept aside.
+class tTargetSet {
+public:
+    void Take(const tNodePointerArray &pReferences)
+    {
+        std::fill(fSlots.begin(), fSlots.end(), nullptr);
+        fOthers.clear();
+        for (int i = 0; i < pReferences.Count(); ++i)
+            if (const tNodePointer *reference = pReferences.GetNodePointer(i))
+                Insert(reference->DestinationObject());
+    }
+    bool Contains(const tKovBaseProperty *pTarget) const
+    {
+        const int at = pTarget->IndexNumber();
+        if (at >= 0 && size_t(at) < fSlots.size() && fSlots[size_t(at)] == pTarget)
+            return true;
+        return !fOthers.isEmpty() && fOthers.contains(pTarget);
+    }
+    void Insert(const tKovBaseProperty *pTarget)
+    {
+        if (!pTarget)
+            return;
+        if (const int at = pTarget->IndexNumber(); at >= 0) {
+            if (size_t(at) >= fSlots.size())
+                fSlots.resize(size_t(at) + 1, nullptr);
+            if (const tKovBaseProperty *&slot = fSlots[size_t(at)]; !slot || slot == pTarget) {
+                slot = pTarget;
+                return;
+            }
+        }
+        fOthers.insert(pTarget);
+    }
+
+private:
+    std::vector<const tKovBaseProperty *> fSlots;
+    QSet<const tKovBaseProperty *> fOthers;
+};
 
 } // namespace
 
@@ -191,19 +232,15 @@ void tBrelmWhereUsedList::Append(tBrelmNode *pNode)
 void tBrelmWhereUsedList::RegisterNodes(const QList<tBrelmNode *> &pNodes)
 {
     // The targets of the references (a node is found by its address as a property).
-    QSet<const tKovBaseProperty *> used;
+    tTargetSet used;
     int counted = -1;
     for (tBrelmNode *node : pNodes) {
         // Counted again should a handler of the last change have changed the set.
-        if (counted != fWhereUsed2->Count()) {
-            used.clear();
-            for (int i = 0; i < fWhereUsed2->Count(); ++i)
-                if (const tNodePointer *pointer = fWhereUsed2->GetNodePointer(i))
-                    used.insert(pointer->DestinationObject());
-        }
-        if (node && !used.contains(node)) {
+        if (counted != fWhereUsed2->Count())
+            used.Take(*fWhereUsed2);
+        if (node && !used.Contains(node)) {
             Append(node);
-            used.insert(node);
+            used.Insert(node);
         }
         counted = fWhereUsed2->Count();
     }

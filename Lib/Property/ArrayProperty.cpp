@@ -62,9 +62,9 @@ void tKovArrayBase::RenumberFrom(int pFirst)
 {
     for (int i = std::max(pFirst, 0); i < Count(); ++i) {
         tKovBaseProperty *child = Children()->GetItem(i);
-        const QString index = SharedTexts::Number(i);
-        if (child->Index() != index)
-            child->SetIndex(index);
+        // Compared as numbers, without texts: a move renumbers the rest of a long array.
+        if (child->IndexNumber() != i)
+            child->SetIndex(SharedTexts::Number(i));
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include <QPushButton>
 #include <QTreeWidget>
+#include <optional>
 
 namespace {
 
@@ -114,8 +115,15 @@ TEST_F(CETree, AnInputWithoutObjectOrAModeSetWithoutModeIsAnError)
     EXPECT_FALSE(ErrorTexts(&errors).contains("Mode not defined"));
 }
 
-TEST_F(CETree, NewNodesTakeTheLowestFreeIndexOfTheirKindAndTheirFirstTexts)
+// Also while a tree's lines are read, when the indices children hold are kept from one
+// child to the next.
+class CETreeNewIndex : public CETreeTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(CETreeNewIndex, NewNodesTakeTheLowestFreeIndexOfTheirKindAndTheirFirstTexts)
 {
+    std::optional<tCETreeAppendRun> run;
+    if (GetParam())
+        run.emplace();
     tCETreeRoot *block = Block();
     EXPECT_EQ(block->TreeText(), "Cause and Effects 1");
     tCETreeProperty *first = InputNode(block, nullptr);
@@ -134,6 +142,8 @@ TEST_F(CETree, NewNodesTakeTheLowestFreeIndexOfTheirKindAndTheirFirstTexts)
     EXPECT_EQ(output->StoredTreeText()->Value(), "Output Object(1)");
     EXPECT_EQ(AddChild(output, ck_Action)->StoredTreeText()->Value(), "Action(1)");
 }
+
+INSTANTIATE_TEST_SUITE_P(InARead, CETreeNewIndex, ::testing::Bool());
 
 TEST_F(CETree, ABlockRelatesToItsPanelListOrToEveryPanel)
 {

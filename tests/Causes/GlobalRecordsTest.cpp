@@ -113,6 +113,29 @@ TEST_F(ShareLine, WithoutAnObjectMakesOneValidOnlyWhereTheLineSays)
     EXPECT_EQ(Addresses(made), (QList<int>{3, 1}));
 }
 
+TEST_F(ShareLine, ThePanelFieldsReadAsOneRangeText)
+{
+    const struct {
+        const char *Panels;
+        QList<int> Addresses;
+    } cases[] = {
+        {"1,3,1,7", {3, 1, 7}}, // a panel named again is passed over
+        {"1-3", {3, 1}},        // a range within a field
+        {"7, 1", {3, 7, 1}},
+        {"01,,7", {3, 1, 7}},
+        {"9999,1", {3, 1}},
+    };
+    for (const auto &c : cases) {
+        supers->SetMax(-1);
+        Read(QStringLiteral("19,647,\"Stairs\",0,") + QString::fromLatin1(c.Panels));
+        EXPECT_EQ(texts, QStringList()) << c.Panels;
+        ASSERT_EQ(supers->Count(), 1) << c.Panels;
+        EXPECT_EQ(Addresses(supers->GetGlobalObject(0)), c.Addresses) << c.Panels;
+    }
+    Read(QStringLiteral("19,647,\"Stairs\",0,1,10000"));
+    EXPECT_EQ(texts, (QStringList{"Syntax Error", "Errors found - set not read"}));
+}
+
 TEST_F(ShareLine, ProblemsAreReportedAtTheirFields)
 {
     const struct {
