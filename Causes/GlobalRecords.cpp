@@ -18,8 +18,6 @@
 
 namespace {
 
-// The nodes that the panel fields of a share line (fields 4 on) name, in the order named;
-// false when the fields cannot be read as a range text (the nodes read before stay).
 // The common share line names each panel in a field of its own: the numbers are read as
 // they stand. False, with pNodes untouched, when a field is anything but a plain number.
 bool SharedPanelNumbers(const tBrelmGlobalArray &pList, const tInfiniteStringList &pData, QList<tBrelmNode *> &pNodes)
@@ -59,6 +57,8 @@ bool SharedPanelNumbers(const tBrelmGlobalArray &pList, const tInfiniteStringLis
     return true;
 }
 
+// The nodes that the panel fields of a share line (fields 4 on) name, in the order named;
+// false when the fields cannot be read as a range text (the nodes read before stay).
 bool SharedPanels(const tBrelmGlobalArray &pList, const tInfiniteStringList &pData, QList<tBrelmNode *> &pNodes)
 {
     if (pNodes.isEmpty() && SharedPanelNumbers(pList, pData, pNodes))

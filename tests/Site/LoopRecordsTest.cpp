@@ -188,7 +188,7 @@ TEST_F(LoopRecords, TheABusNumbersOfAllocatedSubDevicesRunOnFromUnitToUnit)
     tKovBaseProperty *group = site->InputObjectWithID(3);
     ASSERT_NE(group, nullptr);
     QStringList names;
-    for (const auto [address, position] : {std::pair{1, 1}, {1, 3}, {2, 1}}) {
+    for (const auto &[address, position] : {std::pair{1, 1}, {1, 3}, {2, 1}}) {
         tLoopSubDevice *sub = Device(10, address)->GetSubDevice(position);
         ASSERT_NE(sub, nullptr) << address << "/" << position;
         ASSERT_EQ(sub->IOType(), sdt_Input) << address << "/" << position;
