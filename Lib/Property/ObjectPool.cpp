@@ -215,7 +215,7 @@ tArenaScope::tArenaScope()
     // An arena that can start over (its documents freed); else a new one, so that documents
     // kept open (the definitions, a site read beside the one in view) do not scatter the
     // next; past a few arenas, the one with the fewest blocks out, as it is.
-    constexpr int cArenas = 4;
+    constexpr int cArenas = 16;
     tArena *chosen = nullptr;
     tArena *fewest = nullptr;
     int arenas = 0;
