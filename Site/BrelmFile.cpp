@@ -12,6 +12,7 @@
 #include "Comms/BrelmDiskFile.h"
 #include "Definitions/PgmCfg.h"
 #include "Lib/Property/Finally.h"
+#include "Lib/Property/ObjectPool.h"
 #include "Lib/Property/UndoRedo.h"
 
 #include <QHash>
@@ -472,6 +473,8 @@ void tBrelmFile::InBulk(const std::function<void()> &pWork)
 bool tBrelmFile::ImportRecordSets(const QStringList &pLines, tErrorList *pErrors, TObject *pErrorObject,
                                   const std::function<void(tBrelmNode *pNode)> &pOnLogTaken)
 {
+    // What an import makes lies together in memory, as a document read does.
+    ObjectPool::tArenaScope arena;
     bool read = false;
     InBulk([&] { read = ImportRecordSetsNow(pLines, pErrors, pErrorObject, pOnLogTaken); });
     return read;
