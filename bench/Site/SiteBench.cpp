@@ -36,6 +36,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -356,14 +357,32 @@ void BM_PeakOpen(benchmark::State &state)
 }
 BENCHMARK(BM_PeakOpen)->DenseRange(8, 8)->Arg(16)->Arg(32)->Arg(64)->Iterations(1)->UseManualTime();
 
-// The steps in the main window, in seconds of CPU time: the site opened, node 2 (an
-// eight-loop panel) showing its device summary, undo of a rename of one of its devices,
-// and File > New.
+// A step in the window in seconds of CPU time and of wall time. Qt paints large areas on a
+// pool of threads, whose waking the process's CPU time counts on top of the work: what a
+// person waits for is the wall time, on a quiet machine.
+struct tStepSeconds {
+    double Cpu = 0;
+    double Wall = 0;
+};
+
+template <class W>
+tStepSeconds StepSeconds(W &&pWork)
+{
+    QElapsedTimer wall;
+    wall.start();
+    tStepSeconds step;
+    step.Cpu = Seconds(pWork);
+    step.Wall = double(wall.nsecsElapsed()) * 1e-9;
+    return step;
+}
+
+// The steps in the main window: the site opened, node 2 (an eight-loop panel) showing its
+// device summary, undo of a rename of one of its devices, and File > New.
 struct tWindowSteps {
-    double Open = 0;
-    double Summary = 0;
-    double Undo = 0;
-    double New = 0;
+    tStepSeconds Open;
+    tStepSeconds Summary;
+    tStepSeconds Undo;
+    tStepSeconds New;
     bool Undone = false;
 };
 
@@ -382,7 +401,7 @@ tWindowSteps RunWindowSteps(const QString &pFile)
 {
     TFormMain &window = Window();
     tWindowSteps steps;
-    steps.Open = Seconds([&] {
+    steps.Open = StepSeconds([&] {
         window.KovFile()->Load(pFile);
         QCoreApplication::processEvents();
     });
@@ -390,7 +409,7 @@ tWindowSteps RunWindowSteps(const QString &pFile)
     window.PageControlPanelView()->setCurrentIndex(TFormMain::npGlobalProperties);
     window.TabControlPanels()->setCurrentIndex(1);
     QCoreApplication::processEvents();
-    steps.Summary = Seconds([&] {
+    steps.Summary = StepSeconds([&] {
         window.PageControlPanelView()->setCurrentIndex(TFormMain::npDeviceSummary);
         QCoreApplication::processEvents();
     });
@@ -401,14 +420,14 @@ tWindowSteps RunWindowSteps(const QString &pFile)
         device->SetName(QStringLiteral("Renamed"));
     }
     QCoreApplication::processEvents();
-    steps.Undo = Seconds([&] {
+    steps.Undo = StepSeconds([&] {
         window.ActionUndo()->trigger();
         QCoreApplication::processEvents();
     });
     // Read before File > New frees the device.
     steps.Undone = device->Name() != QStringLiteral("Renamed");
     ControlProfiler("enable");
-    steps.New = Seconds([&] {
+    steps.New = StepSeconds([&] {
         window.NewClick();
         QCoreApplication::processEvents();
     });
@@ -421,11 +440,15 @@ void BM_Window(benchmark::State &state)
     const QString &file = SiteFile(int(state.range(0)));
     for (auto _ : state) {
         const tWindowSteps steps = RunWindowSteps(file);
-        state.SetIterationTime(steps.Open);
-        state.counters["open_window_s"] = steps.Open;
-        state.counters["summary_s"] = steps.Summary;
-        state.counters["undo_s"] = steps.Undo;
-        state.counters["new_s"] = steps.New;
+        state.SetIterationTime(steps.Open.Cpu);
+        state.counters["open_window_s"] = steps.Open.Cpu;
+        state.counters["summary_s"] = steps.Summary.Cpu;
+        state.counters["undo_s"] = steps.Undo.Cpu;
+        state.counters["new_s"] = steps.New.Cpu;
+        state.counters["open_window_wall_s"] = steps.Open.Wall;
+        state.counters["summary_wall_s"] = steps.Summary.Wall;
+        state.counters["undo_wall_s"] = steps.Undo.Wall;
+        state.counters["new_wall_s"] = steps.New.Wall;
         state.counters["undone"] = steps.Undone;
     }
 }
@@ -567,8 +590,10 @@ int main(int argc, char **argv)
     if (argc >= 4 && QByteArray(argv[1]) == "--window") {
         for (int round = QByteArray(argv[3]).toInt(); round > 0; --round) {
             const tWindowSteps steps = RunWindowSteps(QString::fromLocal8Bit(argv[2]));
-            std::printf("open_window_s %.3f summary_s %.3f undo_s %.3f new_s %.3f undone %d\n", steps.Open,
-                        steps.Summary, steps.Undo, steps.New, int(steps.Undone));
+            std::printf("open_window_s %.3f summary_s %.3f undo_s %.3f new_s %.3f undone %d"
+                        " (wall %.3f %.3f %.3f %.3f)\n",
+                        steps.Open.Cpu, steps.Summary.Cpu, steps.Undo.Cpu, steps.New.Cpu, int(steps.Undone),
+                        steps.Open.Wall, steps.Summary.Wall, steps.Undo.Wall, steps.New.Wall);
             std::fflush(stdout);
         }
         return 0;
