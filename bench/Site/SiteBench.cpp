@@ -172,20 +172,23 @@ const QStringList &RecordLines(int pNodes)
 }
 
 // The read baseline: the lines, each cut into the text before and after its "=".
+void ReadAndCut(const QString &pFileName, qsizetype &pLines)
+{
+    QFile file(pFileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const QString text = QString::fromLatin1(file.readAll());
+    std::vector<std::pair<QString, QString>> cut;
+    for (const QString &line : text.split(QStringLiteral("\r\n"))) {
+        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        cut.emplace_back(equals < 0 ? line : line.left(equals), equals < 0 ? QString() : line.mid(equals + 1));
+    }
+    pLines = qsizetype(cut.size());
+}
+
 double BareRead(const QString &pFileName, qsizetype &pLines)
 {
-    return ReadBaselineSeconds([&] {
-        QFile file(pFileName);
-        if (!file.open(QIODevice::ReadOnly))
-            return;
-        const QString text = QString::fromLatin1(file.readAll());
-        std::vector<std::pair<QString, QString>> cut;
-        for (const QString &line : text.split(QStringLiteral("\r\n"))) {
-            const qsizetype equals = line.indexOf(QLatin1Char('='));
-            cut.emplace_back(equals < 0 ? line : line.left(equals), equals < 0 ? QString() : line.mid(equals + 1));
-        }
-        pLines = qsizetype(cut.size());
-    });
+    return ReadBaselineSeconds([&] { ReadAndCut(pFileName, pLines); });
 }
 
 // The record baseline: the lines of a record file read and each split into its fields.
@@ -331,31 +334,59 @@ int RunPeakChild(const QString &pFileName)
         clear << "5";
     }
     const long before = StatusKb("VmRSS");
-    site->Load(pFileName);
+    const double open = Seconds([&] { site->Load(pFileName); });
     const long peak = StatusKb("VmHWM");
-    std::printf("peak_x %.3f\n", double(peak - before) * 1024.0 / size);
+    std::printf("peak_x %.3f\nopen_s %.3f\n", double(peak - before) * 1024.0 / size, open);
     std::fflush(stdout);
     (void)site.release(); // the process ends without freeing
     return 0;
 }
 
-void BM_PeakOpen(benchmark::State &state)
+// The "<name> <value>" pairs that a run of this program as a child prints, or none when it
+// failed.
+std::map<QByteArray, double> RunChild(const QStringList &pArguments)
+{
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), pArguments);
+    std::map<QByteArray, double> printed;
+    if (!child.waitForFinished(-1) || child.exitCode() != 0)
+        return printed;
+    for (const QByteArray &line : child.readAllStandardOutput().split('\n')) {
+        const QList<QByteArray> words = line.split(' ');
+        for (qsizetype i = 0; i + 1 < words.size(); i += 2) {
+            bool number = false;
+            const double value = words[i + 1].toDouble(&number);
+            if (number)
+                printed[words[i]] = value;
+        }
+    }
+    return printed;
+}
+
+// Each in a fresh process, as a person starting the program with the site meets it: the
+// read baseline, the model's Open (and its peak memory), and the Open in the main window.
+void BM_FreshOpen(benchmark::State &state)
 {
     const QString &file = SiteFile(int(state.range(0)));
     for (auto _ : state) {
-        QProcess child;
-        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--peak"), file});
-        double peak = -1;
-        if (child.waitForFinished(-1) && child.exitCode() == 0)
-            for (const QByteArray &line : child.readAllStandardOutput().split('\n'))
-                if (line.startsWith("peak_x "))
-                    peak = line.mid(7).toDouble();
-        state.SetIterationTime(1);
-        state.counters["peak_x"] = peak;
+        std::map<QByteArray, double> bare = RunChild({QStringLiteral("--bare"), file});
+        std::map<QByteArray, double> model = RunChild({QStringLiteral("--peak"), file});
+        std::map<QByteArray, double> window = RunChild({QStringLiteral("--window"), file, QStringLiteral("1")});
+        if (!bare.count("bare_s") || !model.count("open_s") || !window.count("open_window_s")) {
+            state.SkipWithError("a child run failed");
+            break;
+        }
+        state.SetIterationTime(model["open_s"]);
+        state.counters["peak_x"] = model["peak_x"];
+        state.counters["open_x"] = model["open_s"] / bare["bare_s"];
+        state.counters["open_window_x"] = window["open_window_s"] / bare["bare_s"];
+        state.counters["bare_s"] = bare["bare_s"];
+        state.counters["open_s"] = model["open_s"];
+        state.counters["open_window_s"] = window["open_window_s"];
         state.counters["MB"] = double(QFileInfo(file).size()) / 1e6;
     }
 }
-BENCHMARK(BM_PeakOpen)->DenseRange(8, 8)->Arg(16)->Arg(32)->Arg(64)->Iterations(1)->UseManualTime();
+BENCHMARK(BM_FreshOpen)->Apply(Sizes);
 
 // A step in the window in seconds of CPU time and of wall time. Qt paints large areas on a
 // pool of threads, whose waking the process's CPU time counts on top of the work: what a
@@ -577,6 +608,11 @@ int main(int argc, char **argv)
     QCoreApplication::setOrganizationName(TKovRegistry::SettingsOrganisation());
     QCoreApplication::setApplicationName(TKovRegistry::SettingsApplication());
     Window(); // the definitions of the run
+    if (argc >= 3 && QByteArray(argv[1]) == "--bare") {
+        qsizetype lines = 0;
+        std::printf("bare_s %.3f\n", Seconds([&] { ReadAndCut(QString::fromLocal8Bit(argv[2]), lines); }));
+        return 0;
+    }
     if (argc >= 3 && QByteArray(argv[1]) == "--peak")
         return RunPeakChild(QString::fromLocal8Bit(argv[2]));
     if (argc >= 4 && QByteArray(argv[1]) == "--make") {
