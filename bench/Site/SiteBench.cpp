@@ -273,6 +273,10 @@ void BM_Import(benchmark::State &state)
         state.counters["import_s"] = import;
         state.counters["entries"] = double(errors.Count());
         state.counters["lines"] = double(lines.size());
+        // The record files grow faster than the site (a share line names every panel of
+        // the object, and each node's set carries the whole tree): the time is to follow
+        // the bytes read.
+        state.counters["MB"] = double(QFileInfo(file).size()) / 1e6;
     }
 }
 BENCHMARK(BM_Import)->Apply(Sizes);
