@@ -66,6 +66,20 @@ void tFieldArray::SetBits(int pStartBit, int pBitLen, int pValue)
     // A byte at a time: a record holds a field per sub-device parameter, and a device's record
     // is written for every send.
     const std::uint64_t value = std::uint32_t(pValue);
+    if (pBitLen >= 1 && pBitLen <= 32 && pStartBit >= 0 && pStartBit <= cBitCount - pBitLen) {
+        // A field of the record, as all fields are: its bits and their mask placed on the
+        // bytes it covers (at most five) from the first one on.
+        const int first = pStartBit / 8;
+        const int last = (pStartBit + pBitLen - 1) / 8;
+        const std::uint64_t mask = ((std::uint64_t(1) << pBitLen) - 1) << (pStartBit % 8);
+        const std::uint64_t bits = (value << (pStartBit % 8)) & mask;
+        for (int k = first; k <= last; ++k) {
+            const int shift = 8 * (k - first);
+            std::uint8_t &byte = iData[size_t(k)];
+            byte = std::uint8_t((byte & ~(mask >> shift)) | (bits >> shift));
+        }
+        return;
+    }
     const long long first = std::max(pStartBit, 0);
     const long long end = (long long)pStartBit + FieldSpan(pStartBit, pBitLen);
     if (first >= end)
