@@ -11,16 +11,12 @@
 
 #include <QScopedValueRollback>
 #include <algorithm>
+#include <array>
 #include <charconv>
+#include <cstdint>
+#include <cstring>
 #include <utility>
 #include <vector>
-
-namespace {
-
-// The names record carries five names per device on the System and normal loops.
-constexpr int cNamesPerDevice = 5;
-
-} // namespace
 
 tLoopDevice::tLoopDevice(const QString &pPropertyName, const QString &pIndex, tKovCompoundProperty *pOwner)
     : tKovCompoundProperty(pPropertyName, pIndex, pOwner)
@@ -568,11 +564,12 @@ bool tLoopDevice::SupportsFaultGroups() const
 // ---------------------------------------------------------------------------------
 // A-Bus numbering
 
-int tLoopDevice::SubdevicesAllocatedToGroups() const
+int tLoopDevice::SubdevicesAllocatedToGroups(tLoopExport *pLoop) const
 {
     int allocated = 0;
-    for (int i = 1; i < fSubDevices->Count(); ++i)
-        if (const tLoopSubDevice *sub = GetSubDevice(i); sub && sub->AllocatedToGroup())
+    const tKovItemsAs<tLoopSubDevice> subs = fSubDevices->Items();
+    for (int i = 1; i < subs.Count(); ++i)
+        if (const tLoopSubDevice *sub = subs[i]; sub && sub->AllocatedToGroup(pLoop))
             ++allocated;
     return allocated;
 }
@@ -613,11 +610,21 @@ namespace {
 // a line for every device of the node.
 class tNumberFields {
 public:
-    explicit tNumberFields(int pRecord) { Put(pRecord); }
+    explicit tNumberFields(int pRecord) { *this << pRecord; }
+    // A comma and the field.
     tNumberFields &operator<<(int pValue)
     {
-        *fAt++ = u',';
-        Put(pValue);
+        if (pValue < 0 || pValue >= int(cByteTexts.size())) {
+            char digits[12];
+            *fAt++ = u',';
+            fAt = std::copy(digits, std::to_chars(std::begin(digits), std::end(digits), pValue).ptr, fAt);
+            return *this;
+        }
+        // Most fields are a byte, an address or a position: their text is copied whole, in
+        // one store of four units, of which the unused ones are overwritten next.
+        const tByteText &text = cByteTexts[std::size_t(pValue)];
+        std::memcpy(fAt, text.Units, sizeof(text.Units));
+        fAt += text.Length;
         return *this;
     }
     // The fields, a comma and pText.
@@ -625,33 +632,43 @@ public:
     QString Text() const { return Line(nullptr); }
 
 private:
-    void Put(int pValue)
-    {
-        if (pValue < 0 || pValue >= 1000) {
-            char digits[12];
-            fAt = std::copy(digits, std::to_chars(std::begin(digits), std::end(digits), pValue).ptr, fAt);
-            return;
+    // The text of a field below 256 with the comma before it, in UTF-16.
+    struct tByteText {
+        char16_t Units[4];
+        std::uint8_t Length;
+    };
+    static constexpr std::array<tByteText, 256> cByteTexts = [] {
+        std::array<tByteText, 256> texts{};
+        for (int value = 0; value < 256; ++value) {
+            tByteText &text = texts[std::size_t(value)];
+            text.Units[text.Length++] = u',';
+            if (value >= 100)
+                text.Units[text.Length++] = char16_t(u'0' + value / 100);
+            if (value >= 10)
+                text.Units[text.Length++] = char16_t(u'0' + value / 10 % 10);
+            text.Units[text.Length++] = char16_t(u'0' + value % 10);
         }
-        // Most fields are a byte, an address or a position.
-        if (pValue >= 100)
-            *fAt++ = char16_t(u'0' + pValue / 100);
-        if (pValue >= 10)
-            *fAt++ = char16_t(u'0' + pValue / 10 % 10);
-        *fAt++ = char16_t(u'0' + pValue % 10);
-    }
-    // The line made in a block of its size (a line for every device of the node).
+        return texts;
+    }();
+
+    // The line made in a block of its size (a line for every device of the node), without
+    // the comma before the first field.
     QString Line(const QString *pText) const
     {
-        QString line((fAt - fBuffer) + (pText ? 1 + pText->size() : 0), Qt::Uninitialized);
-        QChar *out = std::copy(static_cast<const char16_t *>(fBuffer), static_cast<const char16_t *>(fAt), line.data());
+        const qsizetype fields = fAt - fBuffer - 1;
+        QString line(fields + (pText ? 1 + pText->size() : 0), Qt::Uninitialized);
+        char16_t *out = reinterpret_cast<char16_t *>(line.data());
+        std::memcpy(out, fBuffer + 1, std::size_t(fields) * sizeof(char16_t));
         if (pText) {
-            *out++ = u',';
-            std::copy(pText->cbegin(), pText->cend(), out);
+            out[fields] = u',';
+            // Most sub-devices of a names line have no name.
+            if (!pText->isEmpty())
+                std::memcpy(out + fields + 1, pText->constData(), std::size_t(pText->size()) * sizeof(char16_t));
         }
         return line;
     }
 
-    // UTF-16 already, as the line's text is.
+    // UTF-16 already, as the line's text is: a comma and at most eleven characters a field.
     char16_t fBuffer[12 * (tFieldArray::cByteCount + 4)];
     char16_t *fAt = fBuffer;
 };
@@ -677,7 +694,7 @@ void tLoopDevice::ExportNamesFile(QStringList &pFile, tErrorList *pErrors, tLoop
         // The allocated sub-devices hold the A-Bus numbers from the device's first on.
         int address = pLoop.ABusAddressOf(this);
         for (int i = 1; i < subs.Count(); ++i)
-            if (const tLoopSubDevice *sub = subs[i]; sub && sub->AllocatedToGroup())
+            if (const tLoopSubDevice *sub = subs[i]; sub && sub->AllocatedToGroup(&pLoop))
                 write(pLoop.SubLoopAddress(), address++, 0, sub);
         return;
     }
@@ -725,7 +742,7 @@ void tLoopDevice::ExportDeviceFieldsFile(QStringList &pFile, tLoopExport &pLoop)
             write(pLoop.LoopAddress(), LoopAddress(), own);
         int address = pLoop.ABusAddressOf(this);
         for (int i = 1; i < subs.Count(); ++i)
-            if (const tLoopSubDevice *sub = subs[i]; sub && sub->AllocatedToGroup())
+            if (const tLoopSubDevice *sub = subs[i]; sub && sub->AllocatedToGroup(&pLoop))
                 write(pLoop.SubLoopAddress(), address++, sub);
         return;
     }

@@ -18,6 +18,9 @@ class tRecordSetReader;
 
 class tLoopDevice : public tKovCompoundProperty {
 public:
+    // The names record carries five names per device on the System and normal loops.
+    static constexpr int cNamesPerDevice = 5;
+
     tLoopDevice(const QString &pPropertyName, const QString &pIndex, tKovCompoundProperty *pOwner);
 
     // --- children
@@ -123,7 +126,8 @@ public:
     bool SupportsFaultGroups() const;
 
     // --- A-Bus numbering
-    int SubdevicesAllocatedToGroups() const;
+    // pLoop: see tLoopSubDevice::FirstFieldOfStyle.
+    int SubdevicesAllocatedToGroups(tLoopExport *pLoop = nullptr) const;
     // 1 plus the allocated sub-devices of every device before this one.
     int ABusAddress() const;
     // -1 unless pSubDevice is one of sub-devices 1, 2, ... and allocated to a group.

@@ -6,8 +6,10 @@
 #include "Site/Loops.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <memory>
+#include <span>
 
 tLoopDevices::tLoopDevices(const QString &pPropertyName, tKovCompoundProperty *pOwner)
     : tKovObjectList(pPropertyName, pOwner, &KovClassOf<tLoopDevice>())
@@ -242,7 +244,7 @@ int tLoopExport::ABusAddressOf(const tLoopDevice *pDevice)
             fNext = d;
             return fAddress;
         }
-        fAddress += device->SubdevicesAllocatedToGroups();
+        fAddress += device->SubdevicesAllocatedToGroups(this);
         fNext = d + 1;
     }
     // Asked out of order, or for a device the count does not reach: counted afresh.
@@ -314,75 +316,147 @@ void FetchItems(const tKovObjectList *pList)
         Fetch(std::to_address(array->Children()->begin()));
 }
 
-// The steps, the last one for the device written next; pFields: the sub-devices' fields are
-// read too.
+// The steps, the last one for the device written next.
 constexpr int cFetchSteps = 10;
 
-void FetchStep(const tLoopDevice *pDevice, int pStep, bool pFields)
-{
-    if (pStep == 0) {
-        FetchWhole(pDevice);
-        return;
+// The devices ahead of the one written, each a step further than the one behind it, and
+// what their steps have reached so far: the sub-devices and their fields, taken from the
+// blocks that the step before fetched (a step does not walk down to them again). Those past
+// the room kept here are not fetched.
+class tDevicesAhead {
+public:
+    // pFields: the sub-devices' fields are read too.
+    tDevicesAhead(const tKovItemsAs<tLoopDevice> &pDevices, bool pFields) : fDevices(pDevices), fFields(pFields) {}
+
+    // The steps taken before the next device is written, device fWritten + 1 (the first
+    // devices' steps come before any is written): step s for the device cFetchSteps - s
+    // ahead of it. Each reads only what the step before fetched.
+    void Steps()
+    {
+        ++fWritten;
+        fSlot = fSlot + 1 == cFetchSteps ? 0 : fSlot + 1;
+        if (tAhead *ahead = Enter(cFetchSteps))
+            FetchWhole(ahead->Device);
+        if (const tAhead *ahead = At(9)) {
+            FetchWhole(ahead->Device->SubDevices());
+            ahead->Device->DeviceMap()->FetchValueAhead(0);
+        }
+        if (const tAhead *ahead = At(8)) {
+            FetchWhole(ahead->Device->SubDevices()->ChildArray());
+            ahead->Device->DeviceMap()->FetchValueAhead(1);
+        }
+        if (const tAhead *ahead = At(7))
+            FetchItems(ahead->Device->SubDevices());
+        if (tAhead *ahead = At(6))
+            TakeSubDevices(*ahead);
+        if (const tAhead *ahead = At(5))
+            for (const tLoopSubDevice *sub : ahead->SubDevices()) {
+                FetchWhole(sub->Fields());
+                sub->IOTypeProperty()->FetchValueAhead(0);
+                sub->NameProperty()->FetchValueAhead(0);
+            }
+        if (const tAhead *ahead = At(4))
+            for (const tLoopSubDevice *sub : ahead->SubDevices()) {
+                sub->IOTypeProperty()->FetchValueAhead(1);
+                if (fFields)
+                    FetchWhole(sub->Fields()->ChildArray());
+                else
+                    sub->NameProperty()->FetchValueAhead(1);
+            }
+        if (!fFields)
+            return; // the names read no fields
+        if (const tAhead *ahead = At(3))
+            for (const tLoopSubDevice *sub : ahead->SubDevices())
+                FetchItems(sub->Fields());
+        if (tAhead *ahead = At(2))
+            TakeFields(*ahead);
+        if (const tAhead *ahead = At(1))
+            for (const tLoopSubDeviceField *field : ahead->Fields())
+                field->FetchAhead(1);
     }
-    const tLoopSubDevices *subs = pDevice->SubDevices();
-    switch (pStep) {
-    case 1:
-        FetchWhole(subs);
-        pDevice->DeviceMap()->FetchValueAhead(0);
-        return;
-    case 2:
-        FetchWhole(subs->ChildArray());
-        pDevice->DeviceMap()->FetchValueAhead(1);
-        return;
-    case 3: FetchItems(subs); return;
-    default: break;
+
+private:
+    struct tAhead {
+        const tLoopDevice *Device = nullptr;
+        int SubDeviceCount = 0;
+        int FieldCount = 0;
+        std::array<const tLoopSubDevice *, 32> SubDeviceList;
+        std::array<const tLoopSubDeviceField *, 128> FieldList;
+
+        std::span<const tLoopSubDevice *const> SubDevices() const
+        {
+            return {SubDeviceList.data(), size_t(SubDeviceCount)};
+        }
+        std::span<const tLoopSubDeviceField *const> Fields() const { return {FieldList.data(), size_t(FieldCount)}; }
+    };
+
+    // The entry of the device pAhead after the one written next, which it takes now; nullptr
+    // outside the list or without device.
+    tAhead *Enter(int pAhead)
+    {
+        tAhead *ahead = Slot(pAhead);
+        if (!ahead)
+            return nullptr;
+        ahead->Device = fDevices[fWritten + pAhead];
+        ahead->SubDeviceCount = 0;
+        ahead->FieldCount = 0;
+        return ahead->Device ? ahead : nullptr;
     }
-    if (pStep >= 7 && !pFields)
-        return; // the names read no fields
-    const tKovItemsAs<tLoopSubDevice> items = subs->Items();
-    for (int i = 0; i < items.Count(); ++i) {
-        const tLoopSubDevice *sub = items[i];
-        if (!sub)
-            continue;
-        switch (pStep) {
-        case 4: FetchWhole(sub); break;
-        case 5:
-            FetchWhole(sub->Fields());
-            sub->IOTypeProperty()->FetchValueAhead(0);
-            sub->NameProperty()->FetchValueAhead(0);
-            break;
-        case 6:
-            sub->IOTypeProperty()->FetchValueAhead(1);
-            if (pFields)
-                FetchWhole(sub->Fields()->ChildArray());
-            else
-                sub->NameProperty()->FetchValueAhead(1);
-            break;
-        case 7: FetchItems(sub->Fields()); break;
-        default: {
+    // That device's entry when it has a device.
+    tAhead *At(int pAhead)
+    {
+        tAhead *ahead = Slot(pAhead);
+        return ahead && ahead->Device ? ahead : nullptr;
+    }
+    tAhead *Slot(int pAhead)
+    {
+        const int index = fWritten + pAhead;
+        if (index < 0 || index >= fDevices.Count())
+            return nullptr;
+        const int slot = fSlot + pAhead;
+        return &fAhead[size_t(slot >= cFetchSteps ? slot - cFetchSteps : slot)];
+    }
+    static void TakeSubDevices(tAhead &pAhead)
+    {
+        const tKovItemsAs<tLoopSubDevice> items = pAhead.Device->SubDevices()->Items();
+        for (int i = 0; i < items.Count() && pAhead.SubDeviceCount < int(pAhead.SubDeviceList.size()); ++i)
+            if (const tLoopSubDevice *sub = items[i]) {
+                FetchWhole(sub);
+                pAhead.SubDeviceList[size_t(pAhead.SubDeviceCount++)] = sub;
+            }
+    }
+    static void TakeFields(tAhead &pAhead)
+    {
+        for (const tLoopSubDevice *sub : pAhead.SubDevices()) {
             const tKovItemsAs<tLoopSubDeviceField> fields = sub->Fields()->Items();
-            for (int f = 0; f < fields.Count(); ++f)
-                if (const tLoopSubDeviceField *field = fields[f])
-                    field->FetchAhead(pStep - 8);
-            break;
-        }
+            for (int f = 0; f < fields.Count() && pAhead.FieldCount < int(pAhead.FieldList.size()); ++f)
+                if (const tLoopSubDeviceField *field = fields[f]) {
+                    field->FetchAhead(0);
+                    pAhead.FieldList[size_t(pAhead.FieldCount++)] = field;
+                }
         }
     }
-}
+
+    const tKovItemsAs<tLoopDevice> &fDevices;
+    const bool fFields;
+    // The device written next, and its entry's place: device fWritten + k (k from 1 to
+    // cFetchSteps) has the entry (fSlot + k) mod cFetchSteps.
+    int fWritten = -cFetchSteps - 1;
+    int fSlot = 0;
+    std::array<tAhead, cFetchSteps> fAhead;
+};
 
 // pWrite for every device of the list in turn, the devices ahead fetched on the way.
 template <class F>
 void ForDevicesFetchingAhead(const tLoopDevices *pDevices, bool pFields, F pWrite)
 {
     const tKovItemsAs<tLoopDevice> devices = pDevices->Items();
-    const int count = devices.Count();
-    for (int d = 0; d < count; ++d) {
-        for (int step = 0; step < cFetchSteps; ++step)
-            if (const int ahead = d + cFetchSteps - step; ahead < count)
-                if (const tLoopDevice *device = devices[ahead])
-                    FetchStep(device, step, pFields);
-        if (const tLoopDevice *device = devices[d])
-            pWrite(device);
+    tDevicesAhead ahead(devices, pFields);
+    for (int d = -cFetchSteps; d < devices.Count(); ++d) {
+        ahead.Steps();
+        if (d >= 0)
+            if (const tLoopDevice *device = devices[d])
+                pWrite(device);
     }
 }
 

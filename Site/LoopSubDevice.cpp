@@ -285,7 +285,7 @@ int tLoopSubDeviceField::RecordValue(tLoopExport::tFieldFacts &pField, const tSu
         if (!pSub.Sub)
             return 0;
         if (pSub.Position == 0)
-            return pSub.Device ? pSub.Device->SubdevicesAllocatedToGroups() : 0;
+            return pSub.Device ? pSub.Device->SubdevicesAllocatedToGroups(&pLoop) : 0;
         return pSub.Position - 1;
     }
     return 0;
@@ -316,26 +316,6 @@ void tLoopSubDeviceField::ExportTo(tFieldArray &pRecord, const tSubDeviceFacts &
     pRecord.SetBits(field.Location, field.Length, value);
     if (outputFlag)
         pRecord.SetBit(field.Location + cOutputFlagOffset, true);
-}
-
-void tLoopSubDeviceField::FetchAhead(int pStep) const
-{
-    if (pStep == 0) {
-        // The members ExportTo reads: the value, the references, the definition field and
-        // the kept "Pointer Type".
-        __builtin_prefetch(this);
-        __builtin_prefetch(&fZonePointer);
-        __builtin_prefetch(&fFieldDescriptor);
-        __builtin_prefetch(&fKnownPointerType);
-        return;
-    }
-    __builtin_prefetch(StoredValue().constData());
-    switch (fKnownPointerType) {
-    case lf_Zone: fZonePointer->FetchAhead(); break;
-    case lf_Input: fInputGroupPointer->FetchAhead(); break;
-    case lf_Output: fOutputGroupPointer->FetchAhead(); break;
-    default: break;
-    }
 }
 
 int tLoopSubDeviceField::RecordBits(const tFieldArray &pRecord) const
@@ -405,10 +385,8 @@ void tLoopSubDeviceField::ImportFrom(const tFieldArray &pRecord)
 // ---------------------------------------------------------------------------------
 // tLoopExport (the loop's own facts and the A-Bus count: LoopDevices.cpp)
 
-tLoopExport::tFieldFacts &tLoopExport::FactsOf(const TDeviceField *pDescriptor)
+tLoopExport::tFieldFacts &tLoopExport::AddFacts(const TDeviceField *pDescriptor)
 {
-    if (tFieldFacts *known = fFacts.Find(pDescriptor))
-        return *known;
     tFieldFacts facts;
     facts.Style = pDescriptor->DeviceFieldEditorStyle();
     facts.Location = pDescriptor->Location();
@@ -419,24 +397,19 @@ tLoopExport::tFieldFacts &tLoopExport::FactsOf(const TDeviceField *pDescriptor)
     return fFacts.Add(pDescriptor, std::move(facts));
 }
 
-int tLoopExport::TargetIDOf(const tLoopFieldReference *pReference)
-{
-    const tKovBaseProperty *target = pReference->DestinationObject();
-    if (!target)
-        return -1;
-    if (const int *known = fTargetIDs.Find(target))
-        return *known;
-    return fTargetIDs.Add(target, pReference->TargetID());
-}
-
 int tLoopExport::ListValueOf(tFieldFacts &pField, const QString &pText)
 {
-    for (const auto &[text, value] : pField.ListValues)
-        if (text == pText)
-            return value;
+    // Those that share pText's characters first (the texts read from a document share
+    // theirs), which needs no comparing.
+    for (const tFieldFacts::tListValue &known : pField.ListValues)
+        if (known.Text.constData() == pText.constData() && known.Text.size() == pText.size())
+            return known.Value;
+    for (const tFieldFacts::tListValue &known : pField.ListValues)
+        if (known.Text == pText)
+            return known.Value;
     const tKovEnumMap *entry = pField.MapList ? pField.MapList->MapWithText(pText) : nullptr;
     const int value = entry ? RowValue(entry, NumberOf(pText)) : NumberOf(pText);
-    pField.ListValues.emplace_back(pText, value);
+    pField.ListValues.push_back({pText, value});
     return value;
 }
 
@@ -641,11 +614,17 @@ int tLoopSubDevice::DeviceImage() const
     return device ? device->DeviceImage() : -1;
 }
 
-tLoopSubDeviceField *tLoopSubDevice::FirstFieldOfStyle(tFieldEditorStyle pStyle) const
+tLoopSubDeviceField *tLoopSubDevice::FirstFieldOfStyle(tFieldEditorStyle pStyle, tLoopExport *pLoop) const
 {
-    for (int i = 0; i < FieldCount(); ++i)
-        if (tLoopSubDeviceField *field = GetField(i); field && field->EditorStyle() == pStyle)
+    const tKovItemsAs<tLoopSubDeviceField> fields = fFields->Items();
+    for (int i = 0; i < fields.Count(); ++i) {
+        tLoopSubDeviceField *field = fields[i];
+        if (!field)
+            continue;
+        const TDeviceField *descriptor = field->FieldDescriptor();
+        if ((pLoop && descriptor ? pLoop->FactsOf(descriptor).Style : field->EditorStyle()) == pStyle)
             return field;
+    }
     return nullptr;
 }
 
@@ -786,9 +765,13 @@ tSubDeviceObjects tLoopSubDevice::Objects() const
     return objects;
 }
 
-bool tLoopSubDevice::AllocatedToGroup() const
+bool tLoopSubDevice::AllocatedToGroup(tLoopExport *pLoop) const
 {
-    return InputGroup() || OutputGroup();
+    const tSubDeviceType ioType = IOType();
+    if (ioType != sdt_Input && ioType != sdt_Output)
+        return false;
+    const tLoopSubDeviceField *group = FirstFieldOfStyle(es_IO_Group, pLoop);
+    return (ioType == sdt_Input ? InputGroupOf(ioType, group) : OutputGroupOf(ioType, group)) != nullptr;
 }
 
 void tLoopSubDevice::ExportDeviceFieldsFile2(tFieldArray &pRecord) const

@@ -49,7 +49,11 @@ public:
         // (List styles) The record value of each text met so far: the entry's row value, or
         // the number the text holds where no entry has that name. A field holds one of a few
         // names, and looking one up means hashing it and reading the entry's objects.
-        std::vector<std::pair<QString, int>> ListValues;
+        struct tListValue {
+            QString Text;
+            int Value = 0;
+        };
+        std::vector<tListValue> ListValues;
     };
 
     // pDevices: the loop's devices (nullptr, or outside a loop: Valid() is false).
@@ -64,7 +68,12 @@ public:
     int SubLoopAddress() const { return fSubLoopAddress; }
     const tProtocol *Protocol() const { return fProtocol; }
 
-    tFieldFacts &FactsOf(const TDeviceField *pDescriptor);
+    // (Inline: every field written asks, and nearly every one has been met before.)
+    tFieldFacts &FactsOf(const TDeviceField *pDescriptor)
+    {
+        tFieldFacts *known = fFacts.Find(pDescriptor);
+        return known ? *known : AddFacts(pDescriptor);
+    }
     // The record value of a list-style field that holds pText.
     static int ListValueOf(tFieldFacts &pField, const QString &pText);
     // tLoopDevice::DeviceIn(Protocol()) of a device of the loop; each type looked up once.
@@ -77,6 +86,8 @@ public:
     int TargetIDOf(const tLoopFieldReference *pReference);
 
 private:
+    tFieldFacts &AddFacts(const TDeviceField *pDescriptor);
+
     const tLoopDevices *fDevices = nullptr;
     const tLoop *fLoop = nullptr;
     bool fABus = false;
@@ -130,6 +141,15 @@ protected:
 private:
     tSiteMemberSlot fList;
 };
+
+inline int tLoopExport::TargetIDOf(const tLoopFieldReference *pReference)
+{
+    const tKovBaseProperty *target = pReference->DestinationObject();
+    if (!target)
+        return -1;
+    const int *known = fTargetIDs.Find(target);
+    return known ? *known : fTargetIDs.Add(target, pReference->TargetID());
+}
 
 // One parameter field of a sub-device. Its own value is the field's value: a decimal
 // number, or a map entry's name for the list styles. The definition field that says where it
@@ -187,8 +207,26 @@ public:
     void ImportFrom(const tFieldArray &pRecord);
     // Asks the processor to fetch what ExportTo reads, in two steps: 0 the field itself, 1
     // what the field refers to (its value's text, its definition field, its reference in
-    // force). A hint only.
-    void FetchAhead(int pStep) const;
+    // force). A hint only, given for every field of a loop: inline.
+    void FetchAhead(int pStep) const
+    {
+        if (pStep == 0) {
+            // The members ExportTo reads: the value, the references, the definition field and
+            // the kept "Pointer Type".
+            __builtin_prefetch(this);
+            __builtin_prefetch(&fZonePointer);
+            __builtin_prefetch(&fFieldDescriptor);
+            __builtin_prefetch(&fKnownPointerType);
+            return;
+        }
+        __builtin_prefetch(StoredValue().constData());
+        switch (fKnownPointerType) {
+        case lf_Zone: fZonePointer->FetchAhead(); break;
+        case lf_Input: fInputGroupPointer->FetchAhead(); break;
+        case lf_Output: fOutputGroupPointer->FetchAhead(); break;
+        default: break;
+        }
+    }
 
     bool ReferenceAllowsDeletion(QString &pReason) const override;
     // A new "Pointer Type" is read anew.
@@ -308,7 +346,8 @@ public:
     QString CustomImagePath() const;
 
     // --- site-wide objects (look-ups that make and bind nothing)
-    tLoopSubDeviceField *FirstFieldOfStyle(tFieldEditorStyle pStyle) const;
+    // pLoop: the sub-device's devices are written, and its styles are those it has met.
+    tLoopSubDeviceField *FirstFieldOfStyle(tFieldEditorStyle pStyle, tLoopExport *pLoop = nullptr) const;
     bool HasFieldOfStyle(tFieldEditorStyle pStyle) const { return FirstFieldOfStyle(pStyle) != nullptr; }
     tKovBaseProperty *Zone() const;
     void SetZone(tKovBaseProperty *pZone);
@@ -328,8 +367,9 @@ public:
     bool SupportsZones() const { return HasFieldOfStyle(es_Zone); }
     bool SupportsDisablementGroups() const { return HasFieldOfStyle(es_Isolation_Group); }
     bool SupportsFaultGroups() const { return HasFieldOfStyle(es_Fault_Group); }
-    // In an input or output group: the A-Bus numbers count these sub-devices.
-    bool AllocatedToGroup() const;
+    // In an input or output group: the A-Bus numbers count these sub-devices. pLoop: see
+    // FirstFieldOfStyle.
+    bool AllocatedToGroup(tLoopExport *pLoop = nullptr) const;
 
     // --- the parameter record
     void ExportDeviceFieldsFile2(tFieldArray &pRecord) const;

@@ -493,8 +493,18 @@ tLoopNameResult tLoopList::ImportLoopName(int pAddress, const QString &pName)
 // ---------------------------------------------------------------------------------
 // Records 2 and 20
 
+void tLoopList::ReserveDeviceLines(QStringList &pFile, int pLinesPerDevice) const
+{
+    qsizetype lines = pFile.size() + 1;
+    for (int i = 0; i < LoopCount(); ++i)
+        if (const tLoop *loop = GetLoop(i); loop && loop->Shown())
+            lines += qsizetype(pLinesPerDevice) * loop->LoopDevices()->DeviceCount();
+    pFile.reserve(lines);
+}
+
 void tLoopList::ExportNamesFile(QStringList &pFile, tErrorList *pErrors) const
 {
+    ReserveDeviceLines(pFile, tLoopDevice::cNamesPerDevice);
     for (int i = 0; i < LoopCount(); ++i)
         if (const tLoop *loop = GetLoop(i); loop && loop->Shown())
             loop->LoopDevices()->ExportNamesFile(pFile, pErrors);
@@ -502,6 +512,7 @@ void tLoopList::ExportNamesFile(QStringList &pFile, tErrorList *pErrors) const
 
 void tLoopList::ExportDeviceFieldsFile(QStringList &pFile) const
 {
+    ReserveDeviceLines(pFile, 1);
     for (int i = 0; i < LoopCount(); ++i)
         if (const tLoop *loop = GetLoop(i); loop && loop->Shown())
             loop->LoopDevices()->ExportDeviceFieldsFile(pFile);

@@ -214,6 +214,9 @@ public:
     bool Load(const QStringList &pFile, int &pLine, bool pAllowUndo, bool pIsDirty, tErrorList *pErrors) override;
 
 private:
+    // Room in pFile for pLinesPerDevice lines for each device of the shown loops and a closing
+    // line: a set is made in one block rather than grown as its lines come.
+    void ReserveDeviceLines(QStringList &pFile, int pLinesPerDevice) const;
     // The visible sub-devices of the fitted devices that pass pTest, as the editors list them.
     QList<tPlacedSubDevice> SubDevicesWhere(const std::function<bool(const tLoopSubDevice *)> &pTest) const;
     void LoopTabChanged();

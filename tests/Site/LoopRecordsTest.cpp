@@ -6,6 +6,8 @@
 #include "Site/Loops.h"
 
 #include <algorithm>
+#include <iterator>
+#include <set>
 #include <QRegularExpression>
 
 namespace {
@@ -126,6 +128,75 @@ TEST_F(LoopRecords, EveryFieldHoldsTheNumberOfItsBits)
             large += bits > 9999;
         }
     EXPECT_GT(large, 0) << "a field wider than the shared numbers";
+}
+
+// A device fields line is the device's record written out in plain decimals: the loop and
+// device addresses, the type, then the record's bytes from the third on (as many as the
+// device's fields keep of the bytes read).
+TEST_F(LoopRecords, ADeviceFieldsLineWritesItsRecordInDecimals)
+{
+    LoadFixture();
+    const tLoopDevices *devices = Loops()->LoopAtAddress(1)->LoopDevices();
+    const tLoopDevice *device = nullptr;
+    for (int d = 0; d < devices->DeviceCount() && !device; ++d)
+        if (const tLoopDevice *candidate = devices->LoopDevice(d); candidate && candidate->Fitted())
+            device = candidate;
+    ASSERT_NE(device, nullptr);
+    const QString start =
+        QStringLiteral("20,1,%1,%2").arg(device->LoopAddress()).arg(device->Device()->TypeIDonLoop());
+    const int bytes[] = {0, 7, 10, 42, 99, 100, 128, 255};
+    QString line = start;
+    for (int k = 0; k < 30; ++k)
+        line += QLatin1Char(',') + QString::number(bytes[k % std::size(bytes)]);
+    const int address = device->LoopAddress();
+    ASSERT_EQ(Import({line}), QStringList());
+    device = Device(1, address);
+    tFieldArray record;
+    for (int s = 0; s < device->SubDevices()->Count(); ++s)
+        device->GetSubDevice(s)->ExportDeviceFieldsFile2(record);
+    QStringList expected = start.split(QLatin1Char(','));
+    std::set<qsizetype> digits;
+    for (int k = 2; k < tFieldArray::cByteCount; ++k) {
+        expected.append(QString::number(record.GetByte(k)));
+        digits.insert(expected.last().size());
+    }
+    ASSERT_TRUE(digits.count(1) && digits.count(2)) << "bytes of one and two digits";
+
+    QStringList set;
+    ASSERT_TRUE(site->ExportRecordSet(br_DeviceFields, Nodes()->NodeWithID(1), set, nullptr));
+    EXPECT_EQ(set.filter(QRegularExpression(QLatin1Char('^') + start + QLatin1Char(','))),
+              QStringList{expected.join(',')});
+}
+
+// What an export finds out about a loop's devices is found again by the next one: a device
+// given another type between two exports writes the new type's line and names.
+TEST_F(LoopRecords, ADeviceOfAnotherTypeSinceTheLastExportWritesItsNewType)
+{
+    LoadFixture();
+    tLoopDevices *devices = Loops()->LoopAtAddress(1)->LoopDevices();
+    tLoopDevice *changed = nullptr;
+    tDevice *other = nullptr;
+    for (int d = 0; d < devices->DeviceCount() && !other; ++d)
+        if (tLoopDevice *device = devices->LoopDevice(d); device && device->Fitted()) {
+            if (!changed)
+                changed = device;
+            else if (device->Device() != changed->Device())
+                other = device->Device();
+        }
+    ASSERT_NE(other, nullptr) << "loop 1 holds two types";
+    const auto lines = [&](tBrelmRecord pRecord) {
+        QStringList set;
+        EXPECT_TRUE(site->ExportRecordSet(pRecord, Nodes()->NodeWithID(1), set, nullptr));
+        return set.filter(QRegularExpression(QStringLiteral("^%1,1,%2,").arg(int(pRecord)).arg(changed->LoopAddress())));
+    };
+    const auto type = [&] { return lines(br_DeviceFields).value(0).section(QLatin1Char(','), 3, 3); };
+    EXPECT_EQ(type(), QString::number(changed->Device()->TypeIDonLoop()));
+    lines(br_Names);
+
+    changed->SetDevice(other);
+    changed->GetSubDevice(0)->SetName(QStringLiteral("Changed"));
+    EXPECT_EQ(type(), QString::number(other->TypeIDonLoop()));
+    EXPECT_EQ(lines(br_Names).value(0), QStringLiteral("2,1,%1,0,Changed").arg(changed->LoopAddress()));
 }
 
 TEST_F(LoopRecords, SystemNamesAreReadByTheSystemLoopOnly)
