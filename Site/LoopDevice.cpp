@@ -564,12 +564,12 @@ bool tLoopDevice::SupportsFaultGroups() const
 // ---------------------------------------------------------------------------------
 // A-Bus numbering
 
-int tLoopDevice::SubdevicesAllocatedToGroups(tLoopExport *pLoop) const
+int tLoopDevice::SubdevicesAllocatedToGroups() const
 {
     int allocated = 0;
     const tKovItemsAs<tLoopSubDevice> subs = fSubDevices->Items();
     for (int i = 1; i < subs.Count(); ++i)
-        if (const tLoopSubDevice *sub = subs[i]; sub && sub->AllocatedToGroup(pLoop))
+        if (const tLoopSubDevice *sub = subs[i]; sub && sub->AllocatedToGroup())
             ++allocated;
     return allocated;
 }
@@ -694,7 +694,7 @@ void tLoopDevice::ExportNamesFile(QStringList &pFile, tErrorList *pErrors, tLoop
         // The allocated sub-devices hold the A-Bus numbers from the device's first on.
         int address = pLoop.ABusAddressOf(this);
         for (int i = 1; i < subs.Count(); ++i)
-            if (const tLoopSubDevice *sub = subs[i]; sub && sub->AllocatedToGroup(&pLoop))
+            if (const tLoopSubDevice *sub = subs[i]; sub && sub->AllocatedToGroup())
                 write(pLoop.SubLoopAddress(), address++, 0, sub);
         return;
     }
@@ -742,7 +742,7 @@ void tLoopDevice::ExportDeviceFieldsFile(QStringList &pFile, tLoopExport &pLoop)
             write(pLoop.LoopAddress(), LoopAddress(), own);
         int address = pLoop.ABusAddressOf(this);
         for (int i = 1; i < subs.Count(); ++i)
-            if (const tLoopSubDevice *sub = subs[i]; sub && sub->AllocatedToGroup(&pLoop))
+            if (const tLoopSubDevice *sub = subs[i]; sub && sub->AllocatedToGroup())
                 write(pLoop.SubLoopAddress(), address++, sub);
         return;
     }

@@ -126,8 +126,7 @@ public:
     bool SupportsFaultGroups() const;
 
     // --- A-Bus numbering
-    // pLoop: see tLoopSubDevice::FirstFieldOfStyle.
-    int SubdevicesAllocatedToGroups(tLoopExport *pLoop = nullptr) const;
+    int SubdevicesAllocatedToGroups() const;
     // 1 plus the allocated sub-devices of every device before this one.
     int ABusAddress() const;
     // -1 unless pSubDevice is one of sub-devices 1, 2, ... and allocated to a group.

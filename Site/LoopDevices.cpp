@@ -244,7 +244,7 @@ int tLoopExport::ABusAddressOf(const tLoopDevice *pDevice)
             fNext = d;
             return fAddress;
         }
-        fAddress += device->SubdevicesAllocatedToGroups(this);
+        fAddress += device->SubdevicesAllocatedToGroups();
         fNext = d + 1;
     }
     // Asked out of order, or for a device the count does not reach: counted afresh.

@@ -285,7 +285,7 @@ int tLoopSubDeviceField::RecordValue(tLoopExport::tFieldFacts &pField, const tSu
         if (!pSub.Sub)
             return 0;
         if (pSub.Position == 0)
-            return pSub.Device ? pSub.Device->SubdevicesAllocatedToGroups(&pLoop) : 0;
+            return pSub.Device ? pSub.Device->SubdevicesAllocatedToGroups() : 0;
         return pSub.Position - 1;
     }
     return 0;
@@ -399,13 +399,9 @@ tLoopExport::tFieldFacts &tLoopExport::AddFacts(const TDeviceField *pDescriptor)
 
 int tLoopExport::ListValueOf(tFieldFacts &pField, const QString &pText)
 {
-    // Those that share pText's characters first (the texts read from a document share
-    // theirs), which needs no comparing.
+    // The texts read from a document share their characters, which needs no comparing.
     for (const tFieldFacts::tListValue &known : pField.ListValues)
-        if (known.Text.constData() == pText.constData() && known.Text.size() == pText.size())
-            return known.Value;
-    for (const tFieldFacts::tListValue &known : pField.ListValues)
-        if (known.Text == pText)
+        if (known.Text.size() == pText.size() && (known.Text.constData() == pText.constData() || known.Text == pText))
             return known.Value;
     const tKovEnumMap *entry = pField.MapList ? pField.MapList->MapWithText(pText) : nullptr;
     const int value = entry ? RowValue(entry, NumberOf(pText)) : NumberOf(pText);
@@ -614,17 +610,12 @@ int tLoopSubDevice::DeviceImage() const
     return device ? device->DeviceImage() : -1;
 }
 
-tLoopSubDeviceField *tLoopSubDevice::FirstFieldOfStyle(tFieldEditorStyle pStyle, tLoopExport *pLoop) const
+tLoopSubDeviceField *tLoopSubDevice::FirstFieldOfStyle(tFieldEditorStyle pStyle) const
 {
     const tKovItemsAs<tLoopSubDeviceField> fields = fFields->Items();
-    for (int i = 0; i < fields.Count(); ++i) {
-        tLoopSubDeviceField *field = fields[i];
-        if (!field)
-            continue;
-        const TDeviceField *descriptor = field->FieldDescriptor();
-        if ((pLoop && descriptor ? pLoop->FactsOf(descriptor).Style : field->EditorStyle()) == pStyle)
+    for (int i = 0; i < fields.Count(); ++i)
+        if (tLoopSubDeviceField *field = fields[i]; field && field->EditorStyle() == pStyle)
             return field;
-    }
     return nullptr;
 }
 
@@ -765,13 +756,9 @@ tSubDeviceObjects tLoopSubDevice::Objects() const
     return objects;
 }
 
-bool tLoopSubDevice::AllocatedToGroup(tLoopExport *pLoop) const
+bool tLoopSubDevice::AllocatedToGroup() const
 {
-    const tSubDeviceType ioType = IOType();
-    if (ioType != sdt_Input && ioType != sdt_Output)
-        return false;
-    const tLoopSubDeviceField *group = FirstFieldOfStyle(es_IO_Group, pLoop);
-    return (ioType == sdt_Input ? InputGroupOf(ioType, group) : OutputGroupOf(ioType, group)) != nullptr;
+    return InputGroup() || OutputGroup();
 }
 
 void tLoopSubDevice::ExportDeviceFieldsFile2(tFieldArray &pRecord) const

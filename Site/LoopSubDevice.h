@@ -346,8 +346,7 @@ public:
     QString CustomImagePath() const;
 
     // --- site-wide objects (look-ups that make and bind nothing)
-    // pLoop: the sub-device's devices are written, and its styles are those it has met.
-    tLoopSubDeviceField *FirstFieldOfStyle(tFieldEditorStyle pStyle, tLoopExport *pLoop = nullptr) const;
+    tLoopSubDeviceField *FirstFieldOfStyle(tFieldEditorStyle pStyle) const;
     bool HasFieldOfStyle(tFieldEditorStyle pStyle) const { return FirstFieldOfStyle(pStyle) != nullptr; }
     tKovBaseProperty *Zone() const;
     void SetZone(tKovBaseProperty *pZone);
@@ -367,9 +366,8 @@ public:
     bool SupportsZones() const { return HasFieldOfStyle(es_Zone); }
     bool SupportsDisablementGroups() const { return HasFieldOfStyle(es_Isolation_Group); }
     bool SupportsFaultGroups() const { return HasFieldOfStyle(es_Fault_Group); }
-    // In an input or output group: the A-Bus numbers count these sub-devices. pLoop: see
-    // FirstFieldOfStyle.
-    bool AllocatedToGroup(tLoopExport *pLoop = nullptr) const;
+    // In an input or output group: the A-Bus numbers count these sub-devices.
+    bool AllocatedToGroup() const;
 
     // --- the parameter record
     void ExportDeviceFieldsFile2(tFieldArray &pRecord) const;
