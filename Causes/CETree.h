@@ -403,6 +403,9 @@ public:
     // problem is taken back whole.
     void ExportTreeLines(QStringList &pLines) const;
     bool ImportTreeLines(const QStringList &pLines, int &pIndex, tErrorList *pErrors, TObject *pErrorObject);
+    // Each block's text and Panel List, in order; a read tree's blocks take them back.
+    QList<std::pair<QString, QString>> BlockPanelLists() const;
+    void KeepBlockPanelLists(const QList<std::pair<QString, QString>> &pLists);
     // Record 30 body for one panel.
     void ExportCausesFile(const tBrelmNode *pPanel, QStringList &pLines, tErrorList *pErrors);
     // The nodes that use pObject, with the view's images, into pView.

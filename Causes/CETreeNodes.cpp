@@ -16,6 +16,7 @@
 #include "Site/BrelmFile.h"
 
 #include <QComboBox>
+#include <QPointer>
 #include <QSet>
 #include <unordered_set>
 
@@ -43,6 +44,26 @@ void ObjectRow(TKovVariableEditor *pRow, tCETreeProperty *pNode, const tBrelmGlo
     });
 }
 
+// A rename of pObject, which pNode names, shows at once as the node's text and on the button
+// pRow of the node's page.
+// pCurrent gives the object the node names now.
+void FollowName(tCETreeProperty *pNode, tBrelmGlobalObject *pObject, TKovVariableEditor *pRow,
+                const std::function<const tBrelmGlobalObject *(const tCETreeProperty *)> &pCurrent)
+{
+    if (!pObject)
+        return;
+    const TWeakRef<tCETreeProperty> self(pNode);
+    const QPointer<TKovVariableEditor> row(pRow);
+    pObject->SetOnNameEditorChange([self, row, pCurrent](TObject *) {
+        tCETreeProperty *node = self.Get();
+        if (!node)
+            return;
+        node->RefreshTreeText();
+        if (row)
+            row->SetText(SelectCaption(pCurrent(node)));
+    });
+}
+
 // The button row of a node that refers to an input or output object, and the object's own
 // rows after it; a rename of the object shows at once as the node's text and button.
 template <class N>
@@ -53,15 +74,8 @@ void ChosenObjectRows(N *pNode, TKovVariableEditor *pRow, TKovVariableEditorList
     if (!object)
         return;
     object->AddOrUpdateExtraFields2(pList, pIndex);
-    const TWeakRef<N> self(pNode);
-    object->SetOnNameEditorChange([self](TObject *) {
-        N *node = self.Get();
-        if (!node)
-            return;
-        node->RefreshTreeText();
-        if (TKovVariableEditorList *list = node->EditorList(); list && list->Count() > 1)
-            list->GetEditor(1)->SetText(SelectCaption(node->CurrentObject()));
-    });
+    FollowName(pNode, object, pRow,
+               [](const tCETreeProperty *pChosen) { return static_cast<const N *>(pChosen)->CurrentObject(); });
 }
 
 // The picture of an input group by its trigger mode (Classic without a group).
@@ -603,7 +617,11 @@ bool tCETreeModeSet::UsesGlobalObject(const tBrelmGlobalObject *pObject) const
 
 void tCETreeModeSet::SetupEditors(int &pRow)
 {
-    ObjectRow(EditorRow(pRow, vesButton, Translate(QStringLiteral("Mode"))), this, fModePointer->GlobalObject(),
+    TKovVariableEditor *row = EditorRow(pRow, vesButton, Translate(QStringLiteral("Mode")));
+    FollowName(this, fModePointer->GlobalObject(), row, [](const tCETreeProperty *pNode) {
+        return static_cast<const tCETreeModeSet *>(pNode)->fModePointer->GlobalObject();
+    });
+    ObjectRow(row, this, fModePointer->GlobalObject(),
               [](tCETreeProperty *pNode) {
                   auto *node = static_cast<tCETreeModeSet *>(pNode);
                   tBrelmFile *site = node->BrelmFile();
@@ -696,7 +714,11 @@ bool tCETreeAction::UsesGlobalObject(const tBrelmGlobalObject *pObject) const
 
 void tCETreeAction::SetupEditors(int &pRow)
 {
-    ObjectRow(EditorRow(pRow, vesButton, Translate(QStringLiteral("Sequence"))), this, fSeq->GlobalObject(),
+    TKovVariableEditor *row = EditorRow(pRow, vesButton, Translate(QStringLiteral("Sequence")));
+    FollowName(this, fSeq->GlobalObject(), row, [](const tCETreeProperty *pNode) {
+        return static_cast<const tCETreeAction *>(pNode)->fSeq->GlobalObject();
+    });
+    ObjectRow(row, this, fSeq->GlobalObject(),
               [](tCETreeProperty *pNode) {
                   auto *node = static_cast<tCETreeAction *>(pNode);
                   tBrelmFile *site = node->BrelmFile();

@@ -257,6 +257,8 @@ bool tCETreeEmptyView::ImportTreeLines(const QStringList &pLines, int &pIndex, t
     auto *file = dynamic_cast<tKovFileProperty *>(document);
     const std::vector<tKovBaseProperty *> waiting = file ? file->AfterLoadEntries() : std::vector<tKovBaseProperty *>();
     const bool wasDirty = document->IsDirty();
+    // The panels a block is drawn for are the site's: the record does not carry them.
+    const QList<std::pair<QString, QString>> panelLists = BlockPanelLists();
     {
         tUndoCapture capture(document);
         Clear();
@@ -266,6 +268,8 @@ bool tCETreeEmptyView::ImportTreeLines(const QStringList &pLines, int &pIndex, t
         const tCETreeAppendRun appending;
         ImportTreeFile(-1, pLines, index, &problems, pErrorObject, true, failed);
         tlRead = outer;
+        if (!failed && problems.Count() == 0)
+            KeepBlockPanelLists(panelLists);
         if (failed || problems.Count() > 0) {
             capture.TakeBack();
             if (file)
@@ -285,6 +289,41 @@ bool tCETreeEmptyView::ImportTreeLines(const QStringList &pLines, int &pIndex, t
             pErrors->Add(e->Severity(), e->ErrorLine(), e->ErrorPos(), e->ErrorText(), pErrorObject);
         }
     return false;
+}
+
+QList<std::pair<QString, QString>> tCETreeEmptyView::BlockPanelLists() const
+{
+    QList<std::pair<QString, QString>> lists;
+    ForEachTreeChild([&](const tCETreeProperty *pChild) {
+        if (const auto *block = dynamic_cast<const tCETreeRoot *>(pChild))
+            lists.append({block->TreeText(), block->PanelList()->Value()});
+    });
+    return lists;
+}
+
+void tCETreeEmptyView::KeepBlockPanelLists(const QList<std::pair<QString, QString>> &pLists)
+{
+    // Each block takes the list of the block of its text (the first not yet taken), else
+    // that of the block at its place.
+    QList<bool> taken(pLists.size(), false);
+    int place = 0;
+    ForEachTreeChild([&](tCETreeProperty *pChild) {
+        auto *block = dynamic_cast<tCETreeRoot *>(pChild);
+        if (!block)
+            return;
+        qsizetype from = -1;
+        for (qsizetype i = 0; i < pLists.size() && from < 0; ++i)
+            if (!taken[i] && pLists[i].first == block->TreeText())
+                from = i;
+        if (from < 0 && place < pLists.size() && !taken[place])
+            from = place;
+        ++place;
+        if (from < 0)
+            return;
+        taken[from] = true;
+        if (block->PanelList()->Value() != pLists[from].second)
+            block->PanelList()->SetValue(pLists[from].second);
+    });
 }
 
 // ---------------------------------------------------------------------------------

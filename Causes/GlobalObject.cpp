@@ -83,6 +83,11 @@ void tBrelmGlobalObject::MakeChildren()
             list->IndexIDChange(this);
             list->IDChanged(this);
         }
+        // Devices that hold the new number already refer to the object, as they would once
+        // the document is read again (a read or an import binds them when it ends).
+        if (tBrelmFile *site = BrelmFile();
+            site && !site->BulkChange() && !LoadingFromFile() && !AmUndoing() && !AmRedoing())
+            site->BindWaitingFields(this);
     });
     fNodesWhereUsed->SetWhereUsedRegistrationChanged([this](tBrelmNode *, bool) {
         if (tBrelmGlobalArray *list = OwnerAsBrelmGlobalArray())

@@ -565,7 +565,9 @@ void tInputGroup::ImportFile(const QStringList &, int &pIndex, tBrelmNode *pNode
     IGStyleProperty()->SetValueAsInt(style);
     StyleChanged(old);
     FixModalOverrides();
-    fModalOperations->SetActiveChild(shown);
+    // With none shown, the document saved would read back with the last operation shown (an
+    // array read makes its last child the active one): that one is shown now.
+    fModalOperations->SetActiveChild(shown >= 0 ? shown : fModalOperations->Count() - 1);
 }
 
 void tInputGroup::ImportModeTriples(const tBrelmNode *pNode, const tInfiniteStringList &pList, int pLine,
@@ -601,10 +603,12 @@ void tInputGroup::ImportModeTriples(const tBrelmNode *pNode, const tInfiniteStri
             defaults->Silence()->SetValueAsBool(triples[0].Silence);
     }
     const bool defaultSilence = defaults->Silence()->ValueAsBool();
+    const auto sameTriple = [](const tTriple &pTriple, const tInputGroupModalOperation *pOperation) {
+        return pTriple.OpMode == pOperation->OpModeProperty()->ValueAsInt() &&
+               pTriple.Data2 == pOperation->Data2()->ValueAsInt() && pTriple.Data1 == pOperation->Data1()->ValueAsInt();
+    };
     const auto likeDefault = [&](const tTriple &pTriple) {
-        return pTriple.OpMode == defaults->OpModeProperty()->ValueAsInt() &&
-               pTriple.Data2 == defaults->Data2()->ValueAsInt() && pTriple.Data1 == defaults->Data1()->ValueAsInt() &&
-               (!pSilences || pTriple.Silence == defaultSilence);
+        return sameTriple(pTriple, defaults) && (!pSilences || pTriple.Silence == defaultSilence);
     };
     bool allDefault = true;
     for (int m = 0; m < cRecordModes; ++m)
@@ -628,17 +632,28 @@ void tInputGroup::ImportModeTriples(const tBrelmNode *pNode, const tInfiniteStri
             }
             continue;
         }
+        // A triple equal to the default follows the default (as when no override differs):
+        // a later change of the default then reaches this mode too. A silence of its own
+        // travels only with an operation of its own.
+        const bool silenceIsDefault = !pSilences || triple.Silence == defaultSilence;
+        const bool tripleIsDefault = silenceIsDefault && sameTriple(triple, defaults);
+        if (!operation && tripleIsDefault)
+            continue;
         if (!operation) {
             fModalOperations->SetOperationCount(fModalOperations->Count() + 1);
             operation = fModalOperations->GetInputGroupModalOperation(fModalOperations->Count() - 1);
             operation->PanelMode()->SetGlobalObject(mode);
         }
-        operation->SetOpMode(tInputGroupOperatingMode(triple.OpMode));
-        operation->Data2()->SetValueAsInt(triple.Data2);
-        operation->Data1()->SetValueAsInt(triple.Data1);
+        if (!tripleIsDefault) {
+            operation->SetOpMode(tInputGroupOperatingMode(triple.OpMode));
+            operation->Data2()->SetValueAsInt(triple.Data2);
+            operation->Data1()->SetValueAsInt(triple.Data1);
+        } else if (operation->OpMode() != opm_NA) {
+            operation->SetOperation(opm_NA);
+        }
         if (!pSilences)
             continue;
-        if (triple.Silence == defaultSilence)
+        if (silenceIsDefault)
             operation->Silence()->SetValueAsDefaultableBool(db_Default);
         else
             operation->Silence()->SetValueAsBool(triple.Silence);

@@ -352,7 +352,17 @@ void tSequence::ImportFile(const QStringList &, int &pIndex, tBrelmNode *pNode, 
     };
     fPriority->SetValueAsInt(number(2));
     // Record 40 has places for eight lines: more fields than that carry nothing.
-    const int count = std::min(fields / 3 - 1, int(cMaxLines));
+    int count = std::min(fields / 3 - 1, int(cMaxLines));
+    // The record fills the places after the last line with nothing (0,0,0): such places
+    // beyond the lines the sequence has make no lines.
+    const auto emptyPlace = [&](int pPlace) {
+        for (int field = 3 + 3 * pPlace; field < 6 + 3 * pPlace; ++field)
+            if (pList.Strings(field).trimmed() != QLatin1String("0"))
+                return false;
+        return true;
+    };
+    while (count > LineCount() && emptyPlace(count - 1))
+        --count;
     fSequenceLines->SetLineCount(count);
     bool styleFound = false;
     for (int i = 0; i < count; ++i) {

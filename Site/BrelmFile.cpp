@@ -591,9 +591,18 @@ bool tBrelmFile::ImportRecordSetsNow(const QStringList &pLines, tErrorList *pErr
         if (tBrelmNode *node = fNodeList->NodeWithID(waiting.key()))
             for (int names : waiting.value())
                 readNodeSet(node, br_Names, names);
-    if (anyRead)
+    if (anyRead) {
         ExecuteAfterLoadActions();
+        BindWaitingFields();
+    }
     return anyRead;
+}
+
+void tBrelmFile::BindWaitingFields(const tKovBaseProperty *pOnly)
+{
+    for (int i = 0; i < fNodeList->NodeCount(); ++i)
+        if (tBrelmNode *node = fNodeList->GetNode(i))
+            node->LoopList()->BindWaitingFields(pOnly);
 }
 
 // ---------------------------------------------------------------------------------

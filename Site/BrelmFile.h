@@ -116,6 +116,10 @@ public:
     // Set while an import, the read of a document or the emptying of the site changes many
     // objects: the site's editors do not follow each change and are shown once at the end.
     bool BulkChange() const { return fBulkChange > 0; }
+    // Device fields whose number names an object only now take it up (pOnly: only that
+    // object): after an import, whose sets may name an object before the set that makes
+    // it, and when an object takes a number that devices hold already.
+    void BindWaitingFields(const tKovBaseProperty *pOnly = nullptr);
     void SetUndoRedo(tUndoRedo *pUndoRedo) { fUndoRedo = pUndoRedo; }
     const TNotifyEvent &ShowOGTab() const { return fShowOGTab; }
     void SetShowOGTab(TNotifyEvent pHandler) { fShowOGTab = std::move(pHandler); }

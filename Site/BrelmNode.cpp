@@ -12,6 +12,7 @@
 #include "Lib/Property/UndoRedo.h"
 #include "Site/BrelmFile.h"
 #include "Site/BrelmNodeList.h"
+#include "Site/RecordLines.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -423,14 +424,42 @@ void tBrelmNode::ImportNamesFile(const QStringList &pFile, int &pIndex, tErrorLi
 void tBrelmNode::ImportDeviceFieldsFile(const QStringList &pFile, int &pIndex, tErrorList *pErrors,
                                         TObject *pErrorObject)
 {
+    const int opening = pIndex;
     tRecordSetReader reader(pFile, pIndex, pErrors, pErrorObject ? pErrorObject : this, this);
     // A set cut short would leave the node without the devices it does not name.
     if (!reader.CheckWhole() ||
         !reader.CheckHeader(br_DeviceFields, AddressText(), Translate(QStringLiteral("EOF before \"BEGIN\" "))))
         return;
-    ClearDevices();
-    while (reader.NextDataLine())
+    // A loop that the set carries as the node writes it stays as it is; every other loop is
+    // replaced by what the set says of it.
+    QStringList dataLines;
+    tInfiniteStringList fields;
+    for (int i = opening + 1; i < pFile.size(); ++i) {
+        SplitRecordLine(pFile[i], fields);
+        if (fields.Strings(1).compare(QLatin1String("END"), Qt::CaseInsensitive) == 0)
+            break;
+        dataLines.append(pFile[i]);
+    }
+    const QSet<int> alike = fLoopList->LoopsWrittenAlike(dataLines);
+    QSet<int> keptAddresses;
+    for (int i = 0; i < fLoopList->LoopCount(); ++i) {
+        tLoop *loop = fLoopList->GetLoop(i);
+        if (!loop)
+            continue;
+        if (alike.contains(loop->LoopAddress())) {
+            keptAddresses.insert(loop->LoopAddress());
+            keptAddresses.insert(loop->SubLoopAddress());
+        } else {
+            loop->ClearDevices();
+        }
+    }
+    while (reader.NextDataLine()) {
+        bool ok = false;
+        const int address = reader.Field(1).toInt(&ok);
+        if (ok && keptAddresses.contains(address) && reader.Field(0) == QString::number(int(br_DeviceFields)))
+            continue;
         fLoopList->ImportDeviceFieldsLine(reader);
+    }
 }
 
 void tBrelmNode::ImportShares(int pRecord, tBrelmRecordList *pList, const QStringList &pFile, int &pIndex,
@@ -508,12 +537,15 @@ bool tBrelmNode::ImportRecordSet(int pRecord, const QStringList &pFile, int &pIn
         return true;
     const tWholeSetKnown whole(pFile, pIndex);
     // A set with an error changes nothing: what its reader did is taken back, and the loop
-    // shown (a selection, outside the history) is the one shown before.
+    // shown (a selection, outside the history) is the one shown before. A set read keeps
+    // the loop shown too, while it is there.
     const TWeakRef<tLoop> shown(fLoopList->ActiveLoop());
     ReadSetWhole(
         BrelmFile(), pIndex, pErrors, pErrorObject, this,
         [&](tErrorList *pSetErrors) { ReadRecordSet(pRecord, pFile, pIndex, pSetErrors, pErrorObject); },
         [&] { fLoopList->SetActiveLoop(shown.Get()); });
+    if (tLoop *loop = shown.Get(); loop && fLoopList->ActiveLoop() != loop)
+        fLoopList->SetActiveLoop(loop);
     return true;
 }
 

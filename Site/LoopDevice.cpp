@@ -838,8 +838,16 @@ void tLoopDevice::ImportNamesFile(const tRecordSetReader &pReader)
     if (!pReader.ReadNumber(3, position))
         return;
     const QString name = pReader.Field(4);
+    // A name for a device the node does not have (its device-field set not read yet) has
+    // no device to go to.
+    if (!Device()) {
+        if (!name.isEmpty())
+            pReader.AddError(4, Translate(QStringLiteral("No device at this address - name not read")) +
+                                    QLatin1Char(' ') + QuotedString(name));
+        return;
+    }
     if (tLoopSubDevice *sub = position >= 0 ? GetSubDevice(position) : nullptr)
-        sub->SetName(name);
+        sub->ImportName(name);
     else if (!name.isEmpty())
         pReader.AddError(3, Translate(QStringLiteral("Attempting to name non-existant sub-device")));
 }
@@ -854,7 +862,7 @@ void tLoopDevice::ImportSubloopNamesFile(int pNumber, const QString &pName)
             continue;
         const int number = sub->AllocatedToGroup() ? address++ : -1;
         if (number == pNumber)
-            sub->SetName(pName);
+            sub->ImportName(pName);
     }
 }
 

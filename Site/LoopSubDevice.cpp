@@ -143,6 +143,33 @@ void tLoopSubDeviceField::SetFieldDescriptor(TDeviceField *pDescriptor)
     }
 }
 
+bool tLoopSubDeviceField::BindWaiting(const tKovBaseProperty *pOnly)
+{
+    TDeviceField *descriptor = FieldDescriptor();
+    if (!descriptor)
+        return false;
+    const tLoopSubDevice *sub = OwnerAsSubdevice();
+    const tSubDeviceType ioType = sub ? sub->IOType() : sdt_Not_Fitted;
+    tLoopFieldReference *pointer = nullptr;
+    switch (descriptor->DeviceFieldEditorStyle()) {
+    case es_Zone: pointer = fZonePointer; break;
+    case es_IO_Group:
+        pointer = ioType == sdt_Input ? fInputGroupPointer : ioType == sdt_Output ? fOutputGroupPointer : nullptr;
+        break;
+    case es_Isolation_Group:
+    case es_Fault_Group: pointer = fInputGroupPointer; break;
+    default: break;
+    }
+    if (!pointer || pointer->DestinationObject())
+        return false;
+    const tKovBaseProperty *object = pointer->ObjectWithID(NumberValue());
+    if (!object || (pOnly && object != pOnly))
+        return false;
+    // What a document read does with the number: the reference takes the object.
+    SetFieldDescriptor(descriptor);
+    return true;
+}
+
 tFieldEditorStyle tLoopSubDeviceField::EditorStyle() const
 {
     const TDeviceField *descriptor = FieldDescriptor();
@@ -561,6 +588,12 @@ QString tLoopSubDevice::ExpandedName(const tLoopDevice *pDevice) const
     if (const QString name = Name(); !name.isEmpty())
         return ExpandText(name, pDevice);
     return pDevice ? ExpandText(pDevice->Name(), pDevice) : QString();
+}
+
+void tLoopSubDevice::ImportName(const QString &pName)
+{
+    if (pName != ExpandedName())
+        SetName(pName);
 }
 
 QString tLoopSubDevice::ExpandedShortText() const

@@ -199,6 +199,9 @@ public:
     // Both group references let go, "Pointer Type" lf_None and the value back to its
     // default: what an input or output group number meant is gone.
     void ResetGroup();
+    // A field whose number named no object when it was read takes up the object that has
+    // it now (pOnly: only that object), as a document read again would; true when it did.
+    bool BindWaiting(const tKovBaseProperty *pOnly);
 
     // The value as a decimal number; 0 when it is none.
     int NumberValue() const;
@@ -295,6 +298,9 @@ public:
 
     QString Name() const { return fName->Value(); }
     void SetName(const QString &pName) { fName->SetValue(pName); }
+    // A name read from a record: the name the sub-device writes already (its template
+    // expanded, or the device's name it falls back on) leaves its own as it is.
+    void ImportName(const QString &pName);
     QString ShortText() const { return fShortText->Value(); }
     // The definition entry a variable sub-device carries the fields of; 0: by position.
     int Ref() const;

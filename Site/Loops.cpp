@@ -5,10 +5,13 @@
 #include "Definitions/PgmCfg.h"
 #include "Lib/Controls/KovGeneralGrid.h"
 #include "Lib/Controls/KovGridEditor.h"
+#include "Lib/Property/RangeList.h"
 #include "Lib/Property/RecordLine.h"
+#include "Site/RecordLines.h"
 #include "Lib/Property/UndoRedo.h"
 #include "Site/BrelmFile.h"
 
+#include <QHash>
 #include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QTabBar>
@@ -481,7 +484,10 @@ tLoopNameResult tLoopList::ImportLoopName(int pAddress, const QString &pName)
         if (loop->LoopAddress() == pAddress) {
             if (pName.isEmpty())
                 return lnr_Blank;
-            loop->SetLoopName(pName);
+            // The name the loop shows already (its own, or the one it is given by its type
+            // and address) is no name to store.
+            if (pName != loop->VisibleName())
+                loop->SetLoopName(pName);
             return lnr_Named;
         }
         if (loop->SubLoopAddress() == pAddress)
@@ -582,6 +588,57 @@ void tLoopList::ImportDeviceFieldsLine(const tRecordSetReader &pReader)
     loop->LoopDevices()->ImportDeviceFieldsFile(pReader);
 }
 
+QSet<int> tLoopList::LoopsWrittenAlike(const QStringList &pSetLines) const
+{
+    // The lines by the loop address they carry (field 1), as read and as written.
+    auto byAddress = [](const QStringList &pLines, QHash<QString, QStringList> &pTo) {
+        tInfiniteStringList fields;
+        for (const QString &line : pLines) {
+            SplitRecordLine(line, fields);
+            pTo[fields.Strings(1)].append(line.trimmed());
+        }
+    };
+    QHash<QString, QStringList> read;
+    byAddress(pSetLines, read);
+    QHash<QString, QStringList> written;
+    for (int i = 0; i < LoopCount(); ++i)
+        if (const tLoop *loop = GetLoop(i); loop && loop->Shown()) {
+            QStringList lines;
+            loop->LoopDevices()->ExportDeviceFieldsFile(lines);
+            byAddress(lines, written);
+        }
+    QSet<int> alike;
+    for (int i = 0; i < LoopCount(); ++i) {
+        const tLoop *loop = GetLoop(i);
+        if (!loop)
+            continue;
+        const QString address = QString::number(loop->LoopAddress());
+        const QString subLoop = QString::number(loop->SubLoopAddress());
+        if (read.value(address) == written.value(address) && read.value(subLoop) == written.value(subLoop))
+            alike.insert(loop->LoopAddress());
+    }
+    return alike;
+}
+
+void tLoopList::BindWaitingFields(const tKovBaseProperty *pOnly)
+{
+    for (int i = 0; i < LoopCount(); ++i) {
+        const tLoop *loop = GetLoop(i);
+        if (!loop)
+            continue;
+        const tLoopDevices *devices = loop->LoopDevices();
+        for (int d = 0; d < devices->DeviceCount(); ++d) {
+            const tLoopDevice *device = devices->LoopDevice(d);
+            const tLoopSubDevices *subs = device ? device->SubDevices() : nullptr;
+            for (int s = 0; subs && s < subs->Count(); ++s)
+                if (const tLoopSubDevice *sub = subs->GetSubDevice(s))
+                    for (int f = 0; f < sub->FieldCount(); ++f)
+                        if (tLoopSubDeviceField *field = sub->GetField(f))
+                            field->BindWaiting(pOnly);
+        }
+    }
+}
+
 void tLoopList::ProtocolChanged(bool pReplaying)
 {
     for (int i = 0; i < LoopCount(); ++i) {
@@ -593,6 +650,26 @@ void tLoopList::ProtocolChanged(bool pReplaying)
             if (tLoopDevice *device = devices->LoopDevice(d))
                 device->ProtocolChanged(pReplaying);
     }
+}
+
+QString tLoopList::RebuiltByProtocolChange() const
+{
+    QStringList loops;
+    for (int i = 0; i < LoopCount(); ++i) {
+        const tLoop *loop = GetLoop(i);
+        if (!loop || loop->LoopType() != ltNormal)
+            continue;
+        tRVXList addresses;
+        const tLoopDevices *devices = loop->LoopDevices();
+        for (int d = 0; d < devices->DeviceCount(); ++d)
+            if (const tLoopDevice *device = devices->LoopDevice(d); device && device->Device())
+                addresses.Include(device->LoopAddress());
+        const QString text = addresses.Text();
+        if (!text.isEmpty())
+            loops.append(Translate(QStringLiteral("Loop")) + QLatin1Char(' ') + QString::number(loop->LoopAddress()) +
+                         QStringLiteral(": ") + text);
+    }
+    return loops.join(QStringLiteral("; "));
 }
 
 void tLoopList::AppendLoopAt(int pAddress)

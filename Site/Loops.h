@@ -1,4 +1,5 @@
 #pragma once
+#include <QSet>
 // The loops of a node: the System loop that carries the panel's own built-in devices, the
 // A-Bus loop, and the normal addressable loops fitted to the panel. A loop holds its
 // address, its name and its devices. The list numbers and names the loops, tests them for
@@ -155,6 +156,9 @@ public:
     // change's undo step). While the change is undone or redone the sub-devices come back
     // with their own records and take up their definitions when the step is complete.
     void ProtocolChanged(bool pReplaying);
+    // The devices that a change of the loop protocol makes again (of a type the protocol now
+    // in force has), by loop: "Loop 1: 1-3,5; Loop 2: 4"; empty when there are none.
+    QString RebuiltByProtocolChange() const;
 
     // --- the loop names of the panel settings record (80, sub number 16)
     // Each loop's address and visible name in list order, a loop whose sub-loop address
@@ -175,6 +179,14 @@ public:
     // lines are read while it holds (a line of another record clears it).
     void ImportNamesLine(const tRecordSetReader &pReader, bool &pOk);
     void ImportDeviceFieldsLine(const tRecordSetReader &pReader);
+    // The loop and sub-loop addresses of the loops whose lines pSetLines (the data lines of
+    // a device-field set) carry exactly as the loop writes them: such a loop is the panel's
+    // already, and reading it again would only lose what the panel does not hold (names
+    // made from templates, texts of the site, sub-devices the record does not carry).
+    QSet<int> LoopsWrittenAlike(const QStringList &pSetLines) const;
+    // Every field of the node's devices whose number names an object only now takes it up
+    // (pOnly: only that object; tLoopSubDeviceField::BindWaiting).
+    void BindWaitingFields(const tKovBaseProperty *pOnly);
 
     // --- forwarded to the active loop's devices (nothing without one)
     int MaxDevicesOnCurrentLoop() const;

@@ -76,7 +76,11 @@ void tBrelmPanelFile::ImportFile(const QStringList &pFile, int &pIndex, tErrorLi
     }
     const QScopedValueRollback<bool> importing(fImporting, true);
     BeforeImport();
-    Clear();
+    // A set carries a memo whole; a line only when the set has it: a line the set lacks (or
+    // one whose value could not be read) keeps what the block held.
+    for (const auto &child : *Children())
+        if (auto *memo = dynamic_cast<tBrelmPanelFileMemo *>(child.get()))
+            memo->Clear();
     auto addError = [&](tErrorSeverity pSeverity, const QString &pText) {
         if (pErrors)
             pErrors->Add(pSeverity, reader.Line(), 1, pText, this);
@@ -109,7 +113,7 @@ void tBrelmPanelFile::ImportFile(const QStringList &pFile, int &pIndex, tErrorLi
             addError(es_Warning, Translate(QStringLiteral("Unrecognised Record subtype (") + subNumber +
                                            QStringLiteral(") ") + Translate(QStringLiteral("ignored"))));
     }
-    AfterImport();
+    AfterImport(pErrors, pErrorObject);
 }
 
 void tBrelmPanelFile::CheckErrors(int &pErrorCount, int &pWarningCount, int &pHintCount, tErrorList *pErrors)

@@ -42,8 +42,8 @@ public:
     void ExportChecked(QStringList &pFile, tErrorList *pErrors);
     // Reads the set whose opening line is pFile[pIndex]; pIndex ends on its closing line.
     // An opening line that is not this node's set changes nothing (the set is passed over).
-    // Otherwise the block returns to its defaults and every data line goes to the child
-    // whose sub number it carries. A set that the next opening line or the end of the lines
+    // Otherwise its memos are emptied and every data line goes to the child whose sub
+    // number it carries; a line the set does not carry keeps its values. A set that the next opening line or the end of the lines
     // cuts short is reported and changes nothing (CheckWholeSet).
     void ImportFile(const QStringList &pFile, int &pIndex, tErrorList *pErrors, TObject *pErrorObject);
     // The record number, ",REQUEST," and the panel address.
@@ -57,10 +57,10 @@ public:
     void CheckErrors(int &pErrorCount, int &pWarningCount, int &pHintCount, tErrorList *pErrors) override;
 
 protected:
-    // Around the reading of a sound set: before the block is cleared, and after the last
-    // line was read (still importing).
+    // Around the reading of a sound set: before the first line, and after the last line
+    // was read (still importing; what it changes further is reported into pErrors).
     virtual void BeforeImport() {}
-    virtual void AfterImport() {}
+    virtual void AfterImport(tErrorList *pErrors, TObject *pErrorObject) {}
 
 private:
     bool fImporting = false;

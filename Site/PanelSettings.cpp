@@ -502,6 +502,10 @@ void tBrelmPanelLanguage::ListToData(const tInfiniteStringList &pList, int pLine
     int language = 0;
     if (!ReadInteger(pList, pStartCol, language, pLine, pErrors, pErrorObject, es_Warning))
         return;
+    // The language that the line carries already (the site's default, where the node
+    // follows it) leaves the node as it is.
+    if (DataAsList() == QString::number(language))
+        return;
     fUseGlobalDefault->SetValueAsBool(false);
     fLanguage->SetValueAsInt(language);
 }
@@ -698,6 +702,8 @@ bool tBrelmPanelGeneralProperties::ImportSpecialLines(const tInfiniteStringList 
                                                       tErrorList *pErrors, TObject *pErrorObject)
 {
     const QString subNumber = pFields.Strings(1);
+    if (subNumber == fLoopProtocol->ExportPrefix())
+        fProtocolLine = pLine; // read by its line; a change is reported there
     if (subNumber == QLatin1String("16")) {
         ReadLoopName(pFields, pLine, pErrors, pErrorObject);
         return true;
@@ -764,14 +770,25 @@ void tBrelmPanelGeneralProperties::BeforeImport()
     const tBrelmNode *node = BrelmNode();
     fCountBeforeImport = node ? node->NormalLoopCount() : IntegerOf(fLoopsFitted->LoopsFitted());
     fProtocolBeforeImport = IntegerOf(fLoopProtocol->LoopProtocol(), -1);
+    fProtocolLine = -1;
 }
 
-void tBrelmPanelGeneralProperties::AfterImport()
+void tBrelmPanelGeneralProperties::AfterImport(tErrorList *pErrors, TObject *pErrorObject)
 {
     if (!fLoopsFitted->CountRead())
         fLoopsFitted->LoopsFitted()->SetValueAsInt(fCountBeforeImport);
-    if (tBrelmNode *node = BrelmNode(); node && IntegerOf(fLoopProtocol->LoopProtocol(), -1) != fProtocolBeforeImport)
-        node->LoopList()->ProtocolChanged(false);
+    tBrelmNode *node = BrelmNode();
+    if (!node || IntegerOf(fLoopProtocol->LoopProtocol(), -1) == fProtocolBeforeImport)
+        return;
+    // The devices of the normal loops are made again for the other protocol: what their
+    // fields held (zones, groups, settings) is gone, and an import cannot be undone.
+    const QString cleared = node->LoopList()->RebuiltByProtocolChange();
+    node->LoopList()->ProtocolChanged(false);
+    if (pErrors && !cleared.isEmpty())
+        pErrors->Add(es_Warning, fProtocolLine, 2,
+                     Translate(QStringLiteral("Loop Protocol changed - device fields cleared")) + QStringLiteral(": ") +
+                         cleared,
+                     pErrorObject ? pErrorObject : static_cast<TObject *>(this));
 }
 
 // ---------------------------------------------------------------------------------

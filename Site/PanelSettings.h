@@ -447,8 +447,9 @@ public:
 protected:
     void BeforeImport() override;
     // A set that brought no count leaves the count the node had; a set that changed the
-    // loop protocol passes it on to the node's devices.
-    void AfterImport() override;
+    // loop protocol passes it on to the node's devices and names, at its line, the devices
+    // whose fields that cleared.
+    void AfterImport(tErrorList *pErrors, TObject *pErrorObject) override;
 
 private:
     void ReadBoardVersions(const tInfiniteStringList &pFields);
@@ -475,6 +476,8 @@ private:
     tBrelmVersion *fLoopDriver2Version = nullptr;
     // The count the node's loops had when the set began to be read.
     int fCountBeforeImport = 0;
-    // The loop protocol the node had when the set began to be read.
+    // The loop protocol the node had when the set began to be read, and the line that
+    // carried the protocol (-1: none).
     int fProtocolBeforeImport = -1;
+    int fProtocolLine = -1;
 };

@@ -223,17 +223,28 @@ TEST_F(CETree, AnObjectTheTreeUsesCannotBeDeletedAndTheTreeSaysSo)
 TEST_F(CETree, RenamingTheObjectOfTheSelectedNodeRenamesTheNodeAtOnce)
 {
     tCETreeOutputObject *output = Branch(Input(0), 2, 1, Output(0));
+    tCETreeProperty *action = output->Parent();
     tCETreeProperty *input = output->Parent()->Parent()->Parent();
+    tCETreeModeSet *modeSet = ModeNode(tree->TreeChild(0), Mode(0));
     QTreeWidget view;
     causes->SetTreeView1(&view);
     TKovVariableEditorList editors;
     causes->SetCEVariableEditor(&editors);
+    // The node of each kind that names an object, with its object.
     for (const auto &[node, object] : {std::pair<tCETreeProperty *, tBrelmGlobalObject *>{input, Input(0)},
-                                       std::pair<tCETreeProperty *, tBrelmGlobalObject *>{output, Output(0)}}) {
+                                       std::pair<tCETreeProperty *, tBrelmGlobalObject *>{output, Output(0)},
+                                       std::pair<tCETreeProperty *, tBrelmGlobalObject *>{action, Sequence(1)},
+                                       std::pair<tCETreeProperty *, tBrelmGlobalObject *>{modeSet, Mode(0)}}) {
         view.setCurrentItem(node->TreeNode1());
+        // The button that shows the object.
+        int button = -1;
+        for (int row = 0; row < editors.Count() && button < 0; ++row)
+            if (editors.GetEditor(row)->Text() == object->ListName())
+                button = row;
+        ASSERT_GE(button, 0) << object->Name().toStdString();
         object->SetName(object->Name() + QStringLiteral(" renamed"));
-        EXPECT_EQ(node->TreeNode1()->text(0), object->Name());
-        EXPECT_EQ(editors.GetEditor(1)->Text(), object->ListName());
+        EXPECT_EQ(node->TreeNode1()->text(0), object->Name()) << object->Name().toStdString();
+        EXPECT_EQ(editors.GetEditor(button)->Text(), object->ListName()) << object->Name().toStdString();
     }
     causes->SetCEVariableEditor(nullptr);
     causes->SetTreeView1(nullptr);

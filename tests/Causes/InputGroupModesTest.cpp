@@ -128,6 +128,31 @@ TEST_F(InputGroupModes, APanelsRecord14ChangesOnlyTheOverridesOfThatPanelsModes)
     EXPECT_EQ(Smoke()->DefaultModalOperation()->ExportTriple(), "1,0,0");
 }
 
+// A panel's own record 14 read back: a mode whose triple is the default's follows the
+// default, so a later change of the default reaches it on that panel too.
+TEST_F(InputGroupModes, ATripleEqualToTheDefaultReadBackFollowsTheDefault)
+{
+    EXPECT_EQ(Import(1, {Record14(1)}), QStringList());
+    EXPECT_EQ(Import(3, {Record14(3)}), QStringList());
+    Smoke()->DefaultModalOperation()->SetOperation(opm_Dependency_A);
+    EXPECT_EQ(Triples(Record14(1)), "3,30,5,5,60,0,3,30,5,3,30,5") << "Night keeps its own";
+    EXPECT_EQ(Triples(Record14(3)), "3,30,5,3,30,5,3,30,5,4,45,2") << "Holiday keeps its own";
+}
+
+// The document saved after a record-14 import is the one that reopening it saves again.
+TEST_F(InputGroupModes, TheFirstSaveAfterARecord14ImportIsTheSaveAfterReopening)
+{
+    const QString tail = ",0,0,0,1,0,1,1,0,0,0,0,0,0,0,0,0,0";
+    for (const auto &[address, triples] : {std::pair<int, QString>{1, "1,0,0,5,60,0,1,0,0,1,0,0"},
+                                           std::pair<int, QString>{3, "3,30,5,1,0,0,1,0,0,4,0,5"},
+                                           std::pair<int, QString>{7, "1,0,0,2,0,0,1,0,0,1,0,0"}}) {
+        EXPECT_EQ(Import(address, {"14,1," + triples + tail}), QStringList()) << address;
+        const QByteArray saved = Save(QStringLiteral("Imported.brelm"));
+        Reopen(QStringLiteral("Imported.brelm"));
+        EXPECT_TRUE(Save(QStringLiteral("Reopened.brelm")) == saved) << address;
+    }
+}
+
 TEST_F(InputGroupModes, EachStyleOfRecord14ReadsBackAsWritten)
 {
     Smoke()->ModalOperations()->GetInputGroupModalOperation(0)->Silence()->SetValueAsBool(true);
