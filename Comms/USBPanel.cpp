@@ -305,61 +305,85 @@ bool TUSBPanel::EEPROMEntries() const
            l.EepromGetStrings && l.GetEepromValue && l.SetEepromValue && l.GetEepromBuf && l.SetEepromUserData;
 }
 
-int TUSBPanel::ReadEEPROMImage()
+int TUSBPanel::ReadEEPROMImage(std::vector<quint8> *pImage)
 {
     if (fLibrary->ReadEeprom(fFT) < 0)
         return FTStatus::IOError;
-    // The library gives a blank EEPROM no size.
+    // The library gives a blank EEPROM no size, except on a single-channel chip, whose
+    // blank EEPROM reads as bytes 0xFF.
     int size = 0;
     if (fLibrary->GetEepromValue(fFT, CHIP_SIZE, &size) < 0)
         return FTStatus::IOError;
-    return size < 0 ? FTStatus::EEPROMNotProgrammed : FTStatus::Ok;
+    if (size < 0)
+        return FTStatus::EEPROMNotProgrammed;
+    std::vector<quint8> image(size_t(size), 0);
+    if (fLibrary->GetEepromBuf(fFT, image.data(), size) < 0)
+        return FTStatus::IOError;
+    if (std::all_of(image.begin(), image.end(), [](quint8 pByte) { return pByte == 0xFF; }))
+        return FTStatus::EEPROMNotProgrammed;
+    if (pImage)
+        *pImage = std::move(image);
+    return FTStatus::Ok;
+}
+
+int TUSBPanel::ReadIdentification(tIdentification &pFound)
+{
+    int status = ReadEEPROMImage();
+    if (status == FTStatus::Ok)
+        status = IoStatus(fLibrary->EepromDecode(fFT, 0));
+    char manufacturer[128] = {}, description[128] = {}, serial[128] = {};
+    if (status == FTStatus::Ok)
+        status = IoStatus(fLibrary->EepromGetStrings(fFT, manufacturer, int(sizeof manufacturer) - 1, description,
+                                                     int(sizeof description) - 1, serial, int(sizeof serial) - 1));
+    if (status != FTStatus::Ok)
+        return status;
+    const auto value = [this](ftdi_eeprom_value pName, int pDefault) {
+        int result = pDefault;
+        return fLibrary->GetEepromValue(fFT, pName, &result) < 0 ? pDefault : result;
+    };
+    pFound = fProgram;
+    pFound.fVendorID = quint16(value(VENDOR_ID, 0));
+    pFound.fProductID = quint16(value(PRODUCT_ID, 0));
+    pFound.fMaxPower = value(MAX_POWER, pFound.fMaxPower);
+    pFound.fUSBVersion = quint16(value(USB_VERSION, pFound.fUSBVersion));
+    pFound.fSelfPowered = value(SELF_POWERED, 0) != 0;
+    pFound.fRemoteWakeup = value(REMOTE_WAKEUP, 0) != 0;
+    pFound.fPnP = value(IS_NOT_PNP, 0) == 0;
+    pFound.fIsoIn = value(IN_IS_ISOCHRONOUS, 0) != 0;
+    pFound.fIsoOut = value(OUT_IS_ISOCHRONOUS, 0) != 0;
+    pFound.fPullDownEnable = value(SUSPEND_PULL_DOWNS, 0) != 0;
+    pFound.fSerNumEnable = value(USE_SERIAL, 0) != 0;
+    pFound.fUSBVersionEnable = value(USE_USB_VERSION, 0) != 0;
+    pFound.fManufacturer = QString::fromLatin1(manufacturer);
+    pFound.fDescription = QString::fromLatin1(description);
+    pFound.fSerialNo = QString::fromLatin1(serial);
+    return FTStatus::Ok;
 }
 
 bool TUSBPanel::Read_Device()
 {
     if (!fOpen || !EEPROMEntries())
         return false;
-    const QString action = QStringLiteral("reading USB device EEPROM");
-    int status = ReadEEPROMImage();
+    tIdentification found;
+    int status = ReadIdentification(found);
     // Only a caller that asks for it has a blank chip made into a lead.
     if (status == FTStatus::EEPROMNotProgrammed && fAutoProgram) {
         if (fOnBlankEEProm)
             fOnBlankEEProm(this);
         if (!Program_Device())
             return false;
-        status = ReadEEPROMImage();
+        status = ReadIdentification(found);
     }
-    if (!CheckStatus(status, action) || !CheckStatus(IoStatus(fLibrary->EepromDecode(fFT, 0)), action))
+    if (!CheckStatus(status, QStringLiteral("reading USB device EEPROM")))
         return false;
-    char manufacturer[128] = {}, description[128] = {}, serial[128] = {};
-    if (!CheckStatus(IoStatus(fLibrary->EepromGetStrings(fFT, manufacturer, int(sizeof manufacturer) - 1,
-                                                         description, int(sizeof description) - 1, serial,
-                                                         int(sizeof serial) - 1)),
-                     action))
-        return false;
-    tIdentification found = fProgram;
-    const auto value = [this](ftdi_eeprom_value pName, int pDefault) {
-        int result = pDefault;
-        return fLibrary->GetEepromValue(fFT, pName, &result) < 0 ? pDefault : result;
-    };
-    found.fVendorID = quint16(value(VENDOR_ID, 0));
-    found.fProductID = quint16(value(PRODUCT_ID, 0));
-    found.fMaxPower = value(MAX_POWER, found.fMaxPower);
-    found.fUSBVersion = quint16(value(USB_VERSION, found.fUSBVersion));
-    found.fSelfPowered = value(SELF_POWERED, 0) != 0;
-    found.fRemoteWakeup = value(REMOTE_WAKEUP, 0) != 0;
-    found.fPnP = value(IS_NOT_PNP, 0) == 0;
-    found.fIsoIn = value(IN_IS_ISOCHRONOUS, 0) != 0;
-    found.fIsoOut = value(OUT_IS_ISOCHRONOUS, 0) != 0;
-    found.fPullDownEnable = value(SUSPEND_PULL_DOWNS, 0) != 0;
-    found.fSerNumEnable = value(USE_SERIAL, 0) != 0;
-    found.fUSBVersionEnable = value(USE_USB_VERSION, 0) != 0;
-    found.fManufacturer = QString::fromLatin1(manufacturer);
-    found.fDescription = QString::fromLatin1(description);
-    found.fSerialNo = QString::fromLatin1(serial);
     fActual = found;
     return true;
+}
+
+int TUSBPanel::BuildImage(int pUserDataSize)
+{
+    const int result = fLibrary->SetEepromUserData(fFT, fUserData.data(), pUserDataSize);
+    return result < 0 ? result : fLibrary->EepromBuild(fFT);
 }
 
 bool TUSBPanel::Program_Device()
@@ -387,48 +411,74 @@ bool TUSBPanel::Program_Device()
     for (const auto &[name, value] : values)
         if (result >= 0)
             result = fLibrary->SetEepromValue(fFT, name, value);
+    // A blank chip has no user data: the build writes none.
     if (result >= 0)
-        result = fLibrary->EepromBuild(fFT);
+        result = BuildImage(0);
     if (result >= 0)
         result = fLibrary->WriteEeprom(fFT);
     if (!CheckStatus(IoStatus(result), QStringLiteral("programming USB device")))
         return false;
+    // What is shown is what the chip now holds, not what was meant to be written.
+    tIdentification found;
+    if (ReadIdentification(found) == FTStatus::Ok)
+        fActual = found;
     if (fOnProgram)
         fOnProgram(this);
     return true;
 }
 
-bool TUSBPanel::UserArea(const QString &pAction, int &pAddress, int &pSize, std::vector<quint8> *pImage)
+namespace {
+
+// The string descriptor pointers of the EEPROM's header: for the manufacturer, description
+// and serial number, the descriptor's offset (with bit 7 set) and its length in bytes.
+constexpr int cStringPointers = 0x0E;
+// After the strings, chips after the first generations keep three bytes of their own (a
+// legacy port name and the plug-and-play flag).
+constexpr int cChipBytesAfterStrings = 3;
+
+// The first byte after the strings and the chip's own bytes, in an image of pSize bytes
+// (a power of two, at which the string offsets wrap); -1 when the header does not hold.
+int FirstFreeByte(const std::vector<quint8> &pImage, int pSize, ftdi_chip_type pType)
+{
+    if (pSize < cStringPointers + 6 || int(pImage.size()) < pSize)
+        return -1;
+    int end = cStringPointers + 6;
+    for (int i = 0; i < 3; ++i) {
+        const int at = pImage[size_t(cStringPointers + 2 * i)] & (pSize - 1);
+        end = std::max(end, at + pImage[size_t(cStringPointers + 2 * i + 1)]);
+    }
+    if (pType > TYPE_BM)
+        end += cChipBytesAfterStrings;
+    return end;
+}
+
+} // namespace
+
+bool TUSBPanel::UserArea(const QString &pAction, int &pAddress, int &pSize, std::vector<quint8> &pImage)
 {
     if (!fOpen || !EEPROMEntries())
         return false;
-    if (!CheckStatus(ReadEEPROMImage(), pAction))
-        return false;
-    int chipSize = 0;
-    int status = IoStatus(fLibrary->GetEepromValue(fFT, CHIP_SIZE, &chipSize));
-    // The bytes as read come first: building the image again below replaces them.
-    if (status == FTStatus::Ok && pImage) {
-        pImage->assign(size_t(std::max(chipSize, 0)), 0);
-        status = IoStatus(fLibrary->GetEepromBuf(fFT, pImage->data(), chipSize));
-    }
+    int status = ReadEEPROMImage(&pImage);
+    // The image as read must be whole (its checksum holds) before its layout is trusted.
     if (status == FTStatus::Ok)
         status = IoStatus(fLibrary->EepromDecode(fFT, 0));
-    // Building the image from what was read tells the room the strings leave; it is the
-    // last bytes before the closing checksum word.
-    const int room = status == FTStatus::Ok ? fLibrary->EepromBuild(fFT) : 0;
-    if (status == FTStatus::Ok && (room < 0 || chipSize - 2 - room < 0))
+    const int chipSize = int(pImage.size());
+    const int address = FirstFreeByte(pImage, chipSize, fFT->type);
+    // The area ends before the closing checksum word.
+    if (status == FTStatus::Ok && (address < 0 || address > chipSize - 2))
         status = FTStatus::IOError;
     if (!CheckStatus(status, pAction))
         return false;
-    pSize = room;
-    pAddress = chipSize - 2 - room;
+    pAddress = address;
+    pSize = chipSize - 2 - address;
     return true;
 }
 
 int TUSBPanel::Get_User_Area_Size()
 {
     int address = 0, size = 0;
-    return UserArea(QStringLiteral("getting EEPROM user area size"), address, size, nullptr) ? size : 0;
+    std::vector<quint8> image;
+    return UserArea(QStringLiteral("getting EEPROM user area size"), address, size, image) ? size : 0;
 }
 
 bool TUSBPanel::ReadUserArea(quint8 *pUA, int pSize, int &pBytesRead)
@@ -436,9 +486,9 @@ bool TUSBPanel::ReadUserArea(quint8 *pUA, int pSize, int &pBytesRead)
     pBytesRead = 0;
     int address = 0, size = 0;
     std::vector<quint8> image;
-    if (!UserArea(QStringLiteral("reading USB device EEPROM user area"), address, size, &image))
+    if (!UserArea(QStringLiteral("reading USB device EEPROM user area"), address, size, image))
         return false;
-    pBytesRead = std::clamp(std::min(pSize, size), 0, std::max(int(image.size()) - address, 0));
+    pBytesRead = std::clamp(pSize, 0, size);
     std::copy_n(image.begin() + address, pBytesRead, pUA);
     return true;
 }
@@ -447,15 +497,22 @@ bool TUSBPanel::WriteUserArea(const quint8 *pUA, int pSize)
 {
     const QString action = QStringLiteral("writing to USB device EEPROM user area");
     int address = 0, size = 0;
-    if (!UserArea(action, address, size, nullptr))
+    std::vector<quint8> read;
+    if (!UserArea(action, address, size, read))
         return false;
-    if (pSize < 0 || pSize > size)
+    if (pSize < 0 || pSize > size || size_t(pSize) > fUserData.size())
         return CheckStatus(FTStatus::InvalidParameter, action);
+    std::copy_n(pUA, pSize, reinterpret_cast<quint8 *>(fUserData.data()));
     int result = fLibrary->SetEepromValue(fFT, USER_DATA_ADDR, address);
     if (result >= 0)
-        result = fLibrary->SetEepromUserData(fFT, reinterpret_cast<const char *>(pUA), pSize);
+        result = BuildImage(pSize);
+    // The image built from the decoded values must keep every byte before the area as the
+    // chip holds it; one the library would lay out otherwise is not written.
+    std::vector<quint8> built(read.size(), 0);
     if (result >= 0)
-        result = fLibrary->EepromBuild(fFT);
+        result = fLibrary->GetEepromBuf(fFT, built.data(), int(built.size()));
+    if (result >= 0 && !std::equal(read.begin(), read.begin() + address, built.begin()))
+        result = -1;
     if (result >= 0)
         result = fLibrary->WriteEeprom(fFT);
     return CheckStatus(IoStatus(result), action);
@@ -519,6 +576,11 @@ void TUSBPanel::OpenByID()
         fActual.fManufacturer = QString::fromLatin1(manufacturer);
         fActual.fDescription = QString::fromLatin1(description);
         fActual.fSerialNo = QString::fromLatin1(serial);
+        // The values shown are those the chip holds; a chip whose EEPROM cannot be read
+        // shows its descriptors only (the failure is met by whoever reads it next).
+        tIdentification found;
+        if (EEPROMEntries() && ReadIdentification(found) == FTStatus::Ok)
+            fActual = found;
     }
     FreeList(list);
     // Other FTDI devices are opened only when a blank chip may be made into a lead: opening

@@ -17,6 +17,7 @@
 #include <QString>
 #include <QTimer>
 #include <QWidget>
+#include <array>
 #include <functional>
 #include <memory>
 #include <set>
@@ -103,11 +104,15 @@ public:
     // Reads the open lead's EEPROM into the values its getters show; a blank EEPROM is
     // programmed first when AutoProgram is set, else reported ("Unformatted device").
     bool Read_Device();
-    // Programs the open lead's EEPROM with the identification it must match.
+    // Programs the open lead's EEPROM with the identification it must match; the values
+    // shown afterwards are read back from the chip.
     bool Program_Device();
-    // The EEPROM's user area of the open lead: its size in bytes (0 when it cannot be read),
-    // and its bytes read (at most pSize; pBytesRead tells how many) or written (at most its
-    // size; a longer block is refused with "Invalid Parameter").
+    // The EEPROM's user area of the open lead: the bytes after the strings and the chip's
+    // own bytes that follow them, up to the closing checksum word, read and written at the
+    // same address. Its size in bytes (0 when it cannot be read), and its bytes read (at most
+    // pSize; pBytesRead tells how many) or written (at most its size; a longer block is
+    // refused with "Invalid Parameter"). A write that would change any byte before the area
+    // is refused ("General IO Error") and writes nothing.
     int Get_User_Area_Size();
     bool ReadUserArea(quint8 *pUA, int pSize, int &pBytesRead);
     bool WriteUserArea(const quint8 *pUA, int pSize);
@@ -255,12 +260,17 @@ private:
     // The same for the factory identifications (vendor and product 0 ask the library for them).
     std::vector<libusb_device *> ListDevices(ftdi_context *pContext, void *&pList, int pVendor, int pProduct);
     bool EEPROMEntries() const;
-    // Reads the open lead's EEPROM into the library's image: a status, EEPROMNotProgrammed
-    // for a blank one.
-    int ReadEEPROMImage();
-    // Reads the EEPROM for its user area: where it lies and how long it is, and with pImage
-    // the bytes as read. False after reporting a failure under pAction.
-    bool UserArea(const QString &pAction, int &pAddress, int &pSize, std::vector<quint8> *pImage);
+    // Reads the open lead's EEPROM into the library's image (and the bytes as read into
+    // pImage): a status, EEPROMNotProgrammed for a blank one.
+    int ReadEEPROMImage(std::vector<quint8> *pImage = nullptr);
+    // Reads and decodes the EEPROM into pFound without reporting: a status.
+    int ReadIdentification(tIdentification &pFound);
+    // Builds the library's image from its values with the user data held here (the library
+    // keeps a pointer to it, and reads it at every build).
+    int BuildImage(int pUserDataSize);
+    // Reads the EEPROM for its user area: where it lies and how long it is, and the bytes as
+    // read. False after reporting a failure under pAction.
+    bool UserArea(const QString &pAction, int &pAddress, int &pSize, std::vector<quint8> &pImage);
     // Opens a chip that shows the factory identification when its EEPROM makes it the lead.
     void OpenFactoryDevice();
     bool Matches(const tIdentification &pFound) const;
@@ -305,6 +315,10 @@ private:
 
     tIdentification fProgram; // what the lead must match
     tIdentification fActual;  // what the open lead carries
+
+    // The user data handed to the library, which keeps the pointer and reads the bytes at
+    // each build: it lives as long as the library's context (the largest EEPROM's size).
+    std::array<char, 256> fUserData{};
 
     int fReadBufferSize = 2048;
     int fWriteBufferSize = 2048;

@@ -1,18 +1,25 @@
 // A stand-in for libftdi1, loaded by the lead in its place: it exports the library entries
 // the lead looks up, under their names and signatures, over a bus of pretend FTDI chips that
-// the test plugs in (each with the identification its USB descriptors show and an EEPROM of
-// 128 bytes). It keeps to the library's contract where the lead relies on it:
+// the test plugs in (each with the identification its USB descriptors show, a chip type and
+// an EEPROM of 128 bytes). Where the lead relies on the library it does what libftdi1 1.5
+// does, image byte for byte for the single-channel (FT232R) and dual-channel (FT2232D) chips:
 // - ftdi_usb_find_all lists the chips with the given vendor and product; 0 and 0 list the
 //   chips that show a factory identification (vendor 0403, products 6001, 6010, 6011, 6014,
-//   6015);
-// - ftdi_read_eeprom copies the open chip's EEPROM into the context's image; a blank EEPROM
-//   (every byte 0xFF) then has the chip size -1;
-// - ftdi_eeprom_decode fails on an image whose checksum is wrong; ftdi_eeprom_initdefaults
-//   needs an open chip; ftdi_eeprom_build makes the image from the values and strings (with
-//   the user data at USER_DATA_ADDR) and returns the room the strings leave, -1 when they do
-//   not fit; ftdi_write_eeprom writes the image to the open chip;
-// - USER_DATA_ADDR can be set, not read (as in libftdi1 1.5).
-// The image layout is the stand-in's own: the lead sees it only through those calls.
+//   6015); ftdi_usb_open_dev sets the context's chip type;
+// - ftdi_read_eeprom copies the open chip's EEPROM into the context's image (a 128-byte chip
+//   reads twice over in the 256-byte image); the chip size is 128 on a single-channel chip
+//   whatever it holds, and -1 on another chip whose EEPROM is blank (every byte 0xFF);
+// - ftdi_eeprom_decode fails on an image whose checksum is wrong and leaves the user data as
+//   it was; ftdi_eeprom_initdefaults needs an open chip and clears every value, the user
+//   data included;
+// - ftdi_eeprom_build lays out the header, the three string descriptors from 0x98
+//   (single-channel) or 0x96 (dual-channel) taken modulo the chip size, the chip's own three
+//   bytes after them (02 03, then the not-plug-and-play flag), the user data at
+//   USER_DATA_ADDR and the checksum word in the last two bytes; it returns 96 (single) or 90
+//   (dual) less two per string character, -1 when the strings do not fit;
+// - ftdi_set_eeprom_user_data keeps the caller's pointer and does not copy: every later
+//   build reads the bytes from there;
+// - ftdi_write_eeprom writes the image to the open chip; USER_DATA_ADDR can be set, not read.
 // The test drives it through the fakeftdi_ functions.
 #include <ftdi.h>
 
@@ -25,13 +32,12 @@
 namespace {
 
 constexpr int cChipSize = 128;
-constexpr int cStrings = 0x10;     // the strings, two bytes a character
-constexpr int cChecksum = 126;     // the closing checksum word
-constexpr int cReserved = 8;       // after the strings, as the real chips keep PnP bytes
+constexpr int cImageSize = 256; // the library's image, FTDI_MAX_EEPROM_SIZE
 
 struct tChip {
     int vendor = 0x0403;
     int product = 0x6001;
+    ftdi_chip_type type = TYPE_R;
     std::string manufacturer, description, serial; // as the descriptors show them
     std::vector<unsigned char> eeprom = std::vector<unsigned char>(cChipSize, 0xFF);
     int writes = 0;
@@ -61,6 +67,13 @@ int IndexOf(libusb_device *pDevice)
     return index < gChips.size() ? int(index) : -1;
 }
 
+// The open chip of a context rides in its device handle (nothing else looks at it).
+int OpenChip(const ftdi_context *pContext)
+{
+    const auto index = reinterpret_cast<size_t>(pContext->usb_dev) - 1;
+    return pContext->usb_dev && index < gChips.size() ? int(index) : -1;
+}
+
 void CopyText(const std::string &pText, char *pTarget, int pSize)
 {
     if (!pTarget || pSize <= 0)
@@ -70,28 +83,61 @@ void CopyText(const std::string &pText, char *pTarget, int pSize)
     pTarget[count] = 0;
 }
 
-unsigned Sum(const unsigned char *pImage)
+// The chips' checksum: each little-endian word before the last, xor-ed in and rotated.
+unsigned Checksum(const unsigned char *pImage, int pSize)
 {
-    unsigned sum = 0xAAAA;
-    for (int i = 0; i < cChecksum; ++i)
-        sum += pImage[i];
-    return sum & 0xFFFF;
+    unsigned checksum = 0xAAAA;
+    for (int i = 0; i < pSize / 2 - 1; ++i) {
+        checksum ^= unsigned(pImage[2 * i] | pImage[2 * i + 1] << 8);
+        checksum = ((checksum << 1) | (checksum >> 15)) & 0xFFFF;
+    }
+    return checksum;
 }
 
 } // namespace
 
-// The decoded EEPROM and the chip in hand of one context.
+// The decoded EEPROM of one context.
 struct ftdi_eeprom {
-    int chip = -1; // the open chip
-    unsigned char image[256] = {};
+    unsigned char image[cImageSize] = {};
     int size = 0;
-    int vendor = 0, product = 0, maxPower = 0, usbVersion = 0;
+    int vendor = 0, product = 0, maxPower = 0, usbVersion = 0, release = 0;
     int selfPowered = 0, remoteWakeup = 0, notPnp = 0, isoIn = 0, isoOut = 0, pullDowns = 0;
     int useSerial = 0, useUsbVersion = 0;
+    // The chip-type bytes the lead never asks for (channel type, driver, CBUS), kept as read.
+    unsigned char config0 = 0, config1 = 0, config0B = 0, cbus[4] = {};
     std::string manufacturer, description, serial;
     int userDataAddress = 0;
-    std::vector<unsigned char> userData;
+    const char *userData = nullptr; // the caller's bytes, not copied
+    int userDataSize = 0;
 };
+
+namespace {
+
+// What ftdi_eeprom_initdefaults gives a chip of this type.
+void InitDefaults(ftdi_eeprom &pEeprom, ftdi_chip_type pType)
+{
+    pEeprom = ftdi_eeprom{};
+    pEeprom.vendor = 0x0403;
+    pEeprom.useSerial = 1;
+    pEeprom.usbVersion = 0x0200;
+    if (pType == TYPE_R) {
+        pEeprom.product = 0x6001;
+        pEeprom.maxPower = 90;
+        pEeprom.size = cChipSize;
+        pEeprom.release = 0x0600;
+        pEeprom.config0 = 0x08;
+        pEeprom.config1 = 0x40;
+        const unsigned char cbus[4] = {0x23, 0x10, 0x05, 0x00};
+        std::copy(std::begin(cbus), std::end(cbus), pEeprom.cbus);
+    } else {
+        pEeprom.product = 0x6010;
+        pEeprom.maxPower = 100;
+        pEeprom.size = -1;
+        pEeprom.release = 0x0500;
+    }
+}
+
+} // namespace
 
 extern "C" {
 
@@ -103,14 +149,16 @@ void fakeftdi_reset()
     gFailures.clear();
 }
 
-// Plugs in a chip; with pBlank its EEPROM is blank, else it holds what the descriptors show.
+// Plugs in a chip of type pType (TYPE_R or TYPE_2232C); with pBlank its EEPROM is blank,
+// else it holds what the descriptors show, programmed as the library programs a chip (90 mA).
 // Returns its index.
 int fakeftdi_plug(int pVendor, int pProduct, const char *pManufacturer, const char *pDescription,
-                  const char *pSerial, int pBlank)
+                  const char *pSerial, int pBlank, int pType)
 {
     tChip chip;
     chip.vendor = pVendor;
     chip.product = pProduct;
+    chip.type = ftdi_chip_type(pType);
     chip.manufacturer = pManufacturer;
     chip.description = pDescription;
     chip.serial = pSerial;
@@ -119,14 +167,14 @@ int fakeftdi_plug(int pVendor, int pProduct, const char *pManufacturer, const ch
         ftdi_context context{};
         ftdi_eeprom eeprom;
         context.eeprom = &eeprom;
+        context.type = chip.type;
+        InitDefaults(eeprom, chip.type);
         eeprom.vendor = pVendor;
         eeprom.product = pProduct;
         eeprom.maxPower = 90;
-        eeprom.useSerial = 1;
         eeprom.manufacturer = pManufacturer;
         eeprom.description = pDescription;
         eeprom.serial = pSerial;
-        eeprom.size = cChipSize;
         ftdi_eeprom_build(&context);
         gChips.back().eeprom.assign(eeprom.image, eeprom.image + cChipSize);
     }
@@ -228,14 +276,15 @@ int ftdi_usb_open_dev(ftdi_context *ftdi, libusb_device *dev)
     const int index = IndexOf(dev);
     if (index < 0)
         return -3;
-    ftdi->eeprom->chip = index;
+    ftdi->usb_dev = reinterpret_cast<libusb_device_handle *>(size_t(index) + 1);
+    ftdi->type = gChips[size_t(index)].type;
     ++gChips[size_t(index)].opens;
     return 0;
 }
 
 int ftdi_usb_close(ftdi_context *ftdi)
 {
-    ftdi->eeprom->chip = -1;
+    ftdi->usb_dev = nullptr;
     return 0;
 }
 
@@ -269,13 +318,22 @@ int ftdi_read_eeprom(ftdi_context *ftdi)
     int result = 0;
     if (Fails("ftdi_read_eeprom", result))
         return result;
-    ftdi_eeprom &eeprom = *ftdi->eeprom;
-    if (eeprom.chip < 0)
+    const int chip = OpenChip(ftdi);
+    if (chip < 0)
         return -2;
-    const std::vector<unsigned char> &chip = gChips[size_t(eeprom.chip)].eeprom;
-    std::memset(eeprom.image, 0, sizeof eeprom.image);
-    std::copy(chip.begin(), chip.end(), eeprom.image);
-    eeprom.size = std::all_of(chip.begin(), chip.end(), [](unsigned char c) { return c == 0xFF; }) ? -1 : cChipSize;
+    ftdi_eeprom &eeprom = *ftdi->eeprom;
+    const std::vector<unsigned char> &bytes = gChips[size_t(chip)].eeprom;
+    // A 128-byte chip answers the upper addresses with its lower half.
+    for (int i = 0; i < cImageSize; ++i)
+        eeprom.image[i] = bytes[size_t(i % cChipSize)];
+    // The size is guessed from the bytes, except on a single-channel chip, which has no
+    // blank state the guess would see.
+    if (ftdi->type == TYPE_R)
+        eeprom.size = cChipSize;
+    else if (std::all_of(bytes.begin(), bytes.end(), [](unsigned char c) { return c == 0xFF; }))
+        eeprom.size = -1;
+    else
+        eeprom.size = cChipSize;
     return 0;
 }
 
@@ -284,12 +342,13 @@ int ftdi_write_eeprom(ftdi_context *ftdi)
     int result = 0;
     if (Fails("ftdi_write_eeprom", result))
         return result;
+    const int chip = OpenChip(ftdi);
     ftdi_eeprom &eeprom = *ftdi->eeprom;
-    if (eeprom.chip < 0)
+    if (chip < 0 || eeprom.size <= 0)
         return -2;
-    tChip &chip = gChips[size_t(eeprom.chip)];
-    chip.eeprom.assign(eeprom.image, eeprom.image + cChipSize);
-    ++chip.writes;
+    tChip &target = gChips[size_t(chip)];
+    target.eeprom.assign(eeprom.image, eeprom.image + cChipSize);
+    ++target.writes;
     return 0;
 }
 
@@ -299,18 +358,12 @@ int ftdi_eeprom_initdefaults(ftdi_context *ftdi, char *manufacturer, char *produ
     if (Fails("ftdi_eeprom_initdefaults", result))
         return result;
     ftdi_eeprom &eeprom = *ftdi->eeprom;
-    if (eeprom.chip < 0)
-        return -3;
-    const int chip = eeprom.chip;
     eeprom = ftdi_eeprom{};
-    eeprom.chip = chip;
-    eeprom.vendor = 0x0403;
-    eeprom.product = 0x6001;
-    eeprom.maxPower = 100;
-    eeprom.useSerial = 1;
-    eeprom.size = -1;
-    eeprom.manufacturer = manufacturer ? manufacturer : "FTDI";
-    eeprom.description = product ? product : "FT232R USB UART";
+    if (OpenChip(ftdi) < 0)
+        return -3;
+    InitDefaults(eeprom, ftdi->type);
+    eeprom.manufacturer = manufacturer ? manufacturer : "";
+    eeprom.description = product ? product : "";
     eeprom.serial = serial ? serial : "";
     return 0;
 }
@@ -321,43 +374,61 @@ int ftdi_eeprom_build(ftdi_context *ftdi)
     if (Fails("ftdi_eeprom_build", result))
         return result;
     ftdi_eeprom &eeprom = *ftdi->eeprom;
+    const bool single = ftdi->type == TYPE_R;
     if (eeprom.size < 0)
         eeprom.size = cChipSize;
     const int characters = int(eeprom.manufacturer.size() + eeprom.description.size() + eeprom.serial.size());
-    const int stringsEnd = cStrings + 2 * characters;
-    const int room = cChecksum - stringsEnd - cReserved;
+    const int room = (single ? 96 : 90) - 2 * characters;
     if (room < 0)
         return -1;
-    unsigned char *image = eeprom.image;
-    std::memset(image, 0, sizeof eeprom.image);
-    image[0] = eeprom.vendor & 0xFF;
-    image[1] = eeprom.vendor >> 8;
-    image[2] = eeprom.product & 0xFF;
-    image[3] = eeprom.product >> 8;
-    image[4] = eeprom.maxPower / 2;
-    image[5] = (eeprom.selfPowered ? 1 : 0) | (eeprom.remoteWakeup ? 2 : 0) | (eeprom.notPnp ? 4 : 0) |
-               (eeprom.useSerial ? 8 : 0) | (eeprom.useUsbVersion ? 16 : 0) | (eeprom.isoIn ? 32 : 0) |
-               (eeprom.isoOut ? 64 : 0) | (eeprom.pullDowns ? 128 : 0);
-    image[6] = eeprom.usbVersion & 0xFF;
-    image[7] = eeprom.usbVersion >> 8;
-    image[8] = eeprom.manufacturer.size();
-    image[9] = eeprom.description.size();
-    image[10] = eeprom.serial.size();
-    int at = cStrings;
-    for (const std::string *text : {&eeprom.manufacturer, &eeprom.description, &eeprom.serial})
+    unsigned char *out = eeprom.image;
+    std::memset(out, 0, cImageSize);
+    out[0x00] = eeprom.config0;
+    out[0x01] = eeprom.config1;
+    out[0x02] = eeprom.vendor & 0xFF;
+    out[0x03] = eeprom.vendor >> 8;
+    out[0x04] = eeprom.product & 0xFF;
+    out[0x05] = eeprom.product >> 8;
+    out[0x06] = eeprom.release & 0xFF;
+    out[0x07] = eeprom.release >> 8;
+    out[0x08] = 0x80 | (eeprom.selfPowered ? 0x40 : 0) | (eeprom.remoteWakeup ? 0x20 : 0);
+    out[0x09] = eeprom.maxPower / 2;
+    out[0x0A] = (eeprom.isoIn ? 0x01 : 0) | (eeprom.isoOut ? 0x02 : 0) | (eeprom.pullDowns ? 0x04 : 0) |
+                (eeprom.useSerial ? 0x08 : 0) | (eeprom.useUsbVersion ? 0x10 : 0);
+    out[0x0B] = eeprom.config0B;
+    out[0x0C] = eeprom.usbVersion & 0xFF;
+    out[0x0D] = eeprom.usbVersion >> 8;
+    if (single)
+        std::copy(std::begin(eeprom.cbus), std::end(eeprom.cbus), out + 0x14);
+    // The strings, each a descriptor: its length in bytes, 3, then two bytes a character.
+    const int mask = eeprom.size - 1;
+    int at = single ? 0x98 : 0x96;
+    int pointer = 0x0E;
+    for (const std::string *text : {&eeprom.manufacturer, &eeprom.description, &eeprom.serial}) {
+        const int length = int(text->size()) * 2 + 2;
+        out[pointer] = (at | 0x80) & 0xFF;
+        out[pointer + 1] = length;
+        pointer += 2;
+        out[at++ & mask] = length;
+        out[at++ & mask] = 0x03;
         for (const char c : *text) {
-            image[at++] = static_cast<unsigned char>(c);
-            image[at++] = 0;
+            out[at++ & mask] = static_cast<unsigned char>(c);
+            out[at++ & mask] = 0;
         }
-    if (!eeprom.userData.empty()) {
-        // The user data may not overlap what the build wrote.
-        if (eeprom.userDataAddress < stringsEnd || eeprom.userDataAddress + int(eeprom.userData.size()) > cChecksum)
-            return -1;
-        std::copy(eeprom.userData.begin(), eeprom.userData.end(), image + eeprom.userDataAddress);
     }
-    const unsigned sum = Sum(image);
-    image[cChecksum] = sum & 0xFF;
-    image[cChecksum + 1] = sum >> 8;
+    // The chip's own bytes: a legacy port name and the plug-and-play flag.
+    out[at++ & mask] = 0x02;
+    out[at++ & mask] = 0x03;
+    out[at++ & mask] = eeprom.notPnp;
+    // The user data, read from where the caller keeps it.
+    if (eeprom.userData && eeprom.userDataSize >= 0) {
+        if (eeprom.userDataAddress + eeprom.userDataSize > eeprom.size)
+            return -1;
+        std::memcpy(out + eeprom.userDataAddress, eeprom.userData, size_t(eeprom.userDataSize));
+    }
+    const unsigned checksum = Checksum(out, eeprom.size);
+    out[eeprom.size - 2] = checksum & 0xFF;
+    out[eeprom.size - 1] = checksum >> 8;
     return room;
 }
 
@@ -367,29 +438,40 @@ int ftdi_eeprom_decode(ftdi_context *ftdi, int)
     if (Fails("ftdi_eeprom_decode", result))
         return result;
     ftdi_eeprom &eeprom = *ftdi->eeprom;
-    const unsigned char *image = eeprom.image;
-    if (Sum(image) != unsigned(image[cChecksum] | image[cChecksum + 1] << 8))
+    const unsigned char *in = eeprom.image;
+    if (eeprom.size <= 0 ||
+        Checksum(in, eeprom.size) != unsigned(in[eeprom.size - 2] | in[eeprom.size - 1] << 8))
         return -1;
-    eeprom.vendor = image[0] | image[1] << 8;
-    eeprom.product = image[2] | image[3] << 8;
-    eeprom.maxPower = image[4] * 2;
-    eeprom.selfPowered = image[5] & 1;
-    eeprom.remoteWakeup = (image[5] >> 1) & 1;
-    eeprom.notPnp = (image[5] >> 2) & 1;
-    eeprom.useSerial = (image[5] >> 3) & 1;
-    eeprom.useUsbVersion = (image[5] >> 4) & 1;
-    eeprom.isoIn = (image[5] >> 5) & 1;
-    eeprom.isoOut = (image[5] >> 6) & 1;
-    eeprom.pullDowns = (image[5] >> 7) & 1;
-    eeprom.usbVersion = image[6] | image[7] << 8;
-    int at = cStrings;
-    for (const auto &[text, length] : {std::pair{&eeprom.manufacturer, image[8]},
-                                       std::pair{&eeprom.description, image[9]}, std::pair{&eeprom.serial, image[10]}}) {
+    eeprom.config0 = in[0x00];
+    eeprom.config1 = in[0x01];
+    eeprom.vendor = in[0x02] | in[0x03] << 8;
+    eeprom.product = in[0x04] | in[0x05] << 8;
+    eeprom.release = in[0x06] | in[0x07] << 8;
+    eeprom.selfPowered = (in[0x08] >> 6) & 1;
+    eeprom.remoteWakeup = (in[0x08] >> 5) & 1;
+    eeprom.maxPower = in[0x09] * 2;
+    eeprom.isoIn = in[0x0A] & 1;
+    eeprom.isoOut = (in[0x0A] >> 1) & 1;
+    eeprom.pullDowns = (in[0x0A] >> 2) & 1;
+    eeprom.useSerial = (in[0x0A] >> 3) & 1;
+    eeprom.useUsbVersion = (in[0x0A] >> 4) & 1;
+    eeprom.config0B = in[0x0B];
+    eeprom.usbVersion = in[0x0C] | in[0x0D] << 8;
+    if (ftdi->type == TYPE_R)
+        std::copy(in + 0x14, in + 0x18, eeprom.cbus);
+    const int mask = eeprom.size - 1;
+    int end = 0;
+    int pointer = 0x0E;
+    for (std::string *text : {&eeprom.manufacturer, &eeprom.description, &eeprom.serial}) {
+        const int at = in[pointer] & mask;
+        const int length = in[pointer + 1];
+        pointer += 2;
         text->clear();
-        for (int i = 0; i < length && at + 1 < cChecksum; ++i, at += 2)
-            text->push_back(char(image[at]));
+        for (int i = 2; i + 1 < length; i += 2)
+            text->push_back(char(in[(at + i) & mask]));
+        end = at + length;
     }
-    eeprom.userData.clear();
+    eeprom.notPnp = in[(end + 2) & mask];
     return 0;
 }
 
@@ -450,9 +532,12 @@ int ftdi_set_eeprom_value(ftdi_context *ftdi, ftdi_eeprom_value value_name, int 
 
 int ftdi_get_eeprom_buf(ftdi_context *ftdi, unsigned char *buf, int size)
 {
+    int result = 0;
+    if (Fails("ftdi_get_eeprom_buf", result))
+        return result;
     if (!buf || size < 0)
         return -1;
-    std::copy_n(ftdi->eeprom->image, std::min(size, int(sizeof ftdi->eeprom->image)), buf);
+    std::copy_n(ftdi->eeprom->image, std::min(size, cImageSize), buf);
     return 0;
 }
 
@@ -461,9 +546,10 @@ int ftdi_set_eeprom_user_data(ftdi_context *ftdi, const char *buf, int size)
     int result = 0;
     if (Fails("ftdi_set_eeprom_user_data", result))
         return result;
-    if (!buf || size < 0)
+    if (!buf)
         return -1;
-    ftdi->eeprom->userData.assign(buf, buf + size);
+    ftdi->eeprom->userData = buf;
+    ftdi->eeprom->userDataSize = size;
     return 0;
 }
 
