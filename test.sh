@@ -13,6 +13,11 @@ python3 scripts/check-layers.py
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBRELM_SANITIZE=ON -DBRELM_TESTS=ON -DBRELM_BENCH=ON
 cmake --build "$build" -j "$jobs"
+# CI also builds the libFuzzer targets with clang (without running them), so that the fuzz
+# build keeps working; fuzz/run.sh runs them.
+if [ "${CI:-}" = true ]; then
+  BRELM_FUZZ_JOBS="$jobs" bash fuzz/build.sh
+fi
 
 # Qt and fontconfig keep process-lifetime caches that they never free; the suppressions
 # name only those libraries, so leaks in our own code are still reported.

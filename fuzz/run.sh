@@ -14,15 +14,8 @@ fi
 target=$1
 seconds=$2
 shift 2
-source scripts/deps.sh
-ensure_packages "${brelm_fuzz_packages[@]}"
-
+bash fuzz/build.sh "$target"
 build=build-fuzz
-cxx=$(command -v clang++ || command -v clang++-14)
-cc=$(command -v clang || command -v clang-14)
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBRELM_FUZZ=ON -DBRELM_TESTS=OFF \
-  -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_C_COMPILER="$cc" >/dev/null
-cmake --build "$build" -j "${BRELM_FUZZ_JOBS:-4}" --target "${target}Fuzz"
 
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export ASAN_OPTIONS="detect_leaks=1:verify_asan_link_order=0:strict_string_checks=1"
