@@ -15,6 +15,7 @@
 #include "Platform/ExceptionBoundary.h"
 #include "Platform/ModalExec.h"
 #include "Platform/RadioGroup.h"
+#include "Site/RecordSetBound.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -624,6 +625,10 @@ void TFormASCIITransfer::SendLine(const QString &pLine)
 void TFormASCIITransfer::SendRequest(const QString &pLine)
 {
     fLinesForRequest = 0;
+    if (fFixedSetLineLimit > 0)
+        fSetLineLimit = fFixedSetLineLimit;
+    else
+        fSetLineLimit = fLog || !PgmCfg() ? cMaxSetLines : LargestNodeRecordSet(*PgmCfg());
     fASCIIExtraInfo->SendString(pLine);
     fTimeOut = fRepeatTimeOut = RetrieveTimeOutTicks();
 }

@@ -131,12 +131,15 @@ public:
     QStringList CompleteRcvStrings() const { return fReceived.CompleteLines(); }
     int RetryCount() const { return fRetryCount; }
     void SetRetryCount(int pValue);
-    // The most lines one request may bring (its set, or a set the panel starts again): more
-    // than any record set of a site holds, so a panel that never ends its set fails the
-    // retrieve ("Record set too long - transfer aborted"). Tests lower it.
+    // The most lines one request may bring (its set, or a set the panel starts again): the
+    // largest set a node of the definitions can hold (LargestNodeRecordSet), so a panel that
+    // never ends its set fails the retrieve within minutes ("Record set too long - transfer
+    // aborted"). A log says nothing of its length in the definitions: it is held to this many.
     static constexpr int cMaxSetLines = 1000000;
+    // The limit of the request in hand.
     int SetLineLimit() const { return fSetLineLimit; }
-    void SetSetLineLimit(int pLines) { fSetLineLimit = pLines; }
+    // A limit of the test's own in place of the derived one (0: derived).
+    void SetSetLineLimit(int pLines) { fFixedSetLineLimit = pLines; }
     bool AbortButtonVisible() const { return fAbortButtonVisible; }
     void SetAbortButtonVisible(bool pValue);
 
@@ -384,6 +387,7 @@ private:
     bool fBeginReceived = false;
     int fLinesForRequest = 0;
     int fSetLineLimit = cMaxSetLines;
+    int fFixedSetLineLimit = 0;
     QElapsedTimer fStartTime;
     tASCIIRequestList fASCIIRequests;
     tASCIIRequestList fASCIISend;

@@ -343,8 +343,10 @@ void TFormASCIITransfer::AcknowledgeLine(bool pNewLine)
 
 void TFormASCIITransfer::CountAcceptedLine()
 {
-    // A set that never ends (or keeps starting again) must not fill the memory.
-    if (++fLinesForRequest > fSetLineLimit)
+    // A set that never ends (or keeps starting again) ends the retrieve once it holds more
+    // than any set can, its closing line counted: a line before the closing one that would
+    // be the limit's is one too many.
+    if (++fLinesForRequest >= fSetLineLimit)
         EndTransfer(QStringLiteral("Record set too long - transfer aborted"));
 }
 

@@ -3,6 +3,7 @@
 // its set), the expert list, and the faults on the line, each of which ends in its outcome with
 // no line accepted twice and no hang.
 #include "Comms/BrelmDiskFile.h"
+#include "Site/RecordSetBound.h"
 #include "Transfer/TransferDriver.h"
 
 #include <QListWidget>
@@ -339,10 +340,10 @@ TEST_F(Retrieve, ASetWhoseEndNeverComesTimesOutAfterThreeNotifications)
     EXPECT_FALSE(connection.fOpen);
 }
 
-// A set that keeps sending new lines ends the retrieve once it holds more than any set can.
+// A set that keeps sending new lines ends the retrieve once it holds more than any set can
+// (twenty lines here, the closing one included).
 TEST_F(Retrieve, ASetThatNeverEndsFailsOnceItOutgrowsAnySet)
 {
-    EXPECT_EQ(form->SetLineLimit(), TFormASCIITransfer::cMaxSetLines);
     form->SetSetLineLimit(20);
     QStringList endless{QStringLiteral("120,BEGIN,3")};
     for (int line = 1; line < 100; ++line)
@@ -353,9 +354,57 @@ TEST_F(Retrieve, ASetThatNeverEndsFailsOnceItOutgrowsAnySet)
 
     EXPECT_EQ(Texts(errors), QStringList{"Record set too long - transfer aborted"});
     EXPECT_EQ(driver.Messages, QStringList{"Record set too long - transfer aborted"});
-    EXPECT_EQ(form->RcvStrings(), endless.mid(0, 20));
+    EXPECT_EQ(form->RcvStrings(), endless.mid(0, 19));
     EXPECT_EQ(form->ModalResult(), QDialog::Rejected);
     EXPECT_FALSE(connection.fOpen);
+}
+
+// Without a limit of the test's own, the limit is the largest set a node of the definitions
+// can hold: a set of that many lines comes whole, a set that goes on past it ends the
+// retrieve (at the line rate of a real lead, within a couple of minutes) and nothing of it is
+// read.
+TEST_F(Retrieve, ASetThatNeverEndsFailsAtTheLargestSetTheDefinitionsAllow)
+{
+    const int bound = LargestNodeRecordSet(*Cfg());
+    // Every set the fixture's nodes hold fits, and so does a panel full of devices.
+    for (tBrelmNode *node : AllNodes())
+        for (const tSendSet &set : TFormASCIITransfer::NodeSendSets()) {
+            QStringList lines;
+            TFormASCIITransfer::ExportSendSet(set, node, lines, &errors);
+            EXPECT_LE(lines.size(), bound) << set.Name.toStdString();
+        }
+    EXPECT_GE(bound, Cfg()->MaxLoopsPerPanel() * 250 * 5) << "eight normal loops of 250 devices named";
+    EXPECT_LT(bound, 30000) << "a set that never ends fails within minutes, at a line per 5 ms poll";
+
+    // The lines come as fast as the engine takes them.
+    connection.fPaced = false;
+    const QString request = Node(3)->ImportRequest(br_Network);
+    const auto setOf = [](int pLines, bool pEnded) {
+        QStringList lines{QStringLiteral("120,BEGIN,3")};
+        while (lines.size() < pLines - 1)
+            lines.append(QStringLiteral("120,%1,x").arg(lines.size()));
+        lines.append(pEnded ? QStringLiteral("120,END,3") : QStringLiteral("120,%1,x").arg(lines.size()));
+        return lines;
+    };
+    {
+        const QStringList whole = setOf(bound, true);
+        panel.StoreAnswer(request, whole);
+        tTransferDriver driver(*form);
+        form->RcvDeviceData(Node(3), &errors);
+        EXPECT_EQ(form->SetLineLimit(), bound);
+        EXPECT_EQ(driver.Messages, QStringList());
+        EXPECT_EQ(form->CompleteRcvStrings().mid(0, bound), whole);
+        EXPECT_EQ(form->ModalResult(), QDialog::Accepted);
+    }
+    const QStringList endless = setOf(bound + 100, false);
+    panel.StoreAnswer(request, endless);
+    tTransferDriver driver(*form);
+    form->RcvDeviceData(Node(3), &errors);
+    EXPECT_EQ(Texts(errors), QStringList{"Record set too long - transfer aborted"});
+    EXPECT_EQ(driver.Messages, QStringList{"Record set too long - transfer aborted"});
+    EXPECT_EQ(form->RcvStrings(), endless.mid(0, bound - 1));
+    EXPECT_EQ(form->CompleteRcvStrings(), QStringList());
+    EXPECT_EQ(form->ModalResult(), QDialog::Rejected);
 }
 
 // With the reader thread ("Use Threading") the lines are read in that thread and handled in
