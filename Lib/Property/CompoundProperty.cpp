@@ -6,6 +6,7 @@
 #include "Lib/Property/KovParse.h"
 #include "Lib/Property/SharedTexts.h"
 #include "Lib/Property/SimpleProperty.h"
+#include "Lib/Property/TextFile.h"
 #include "Platform/KovError.h"
 
 #include <QHash>
@@ -538,7 +539,11 @@ bool tKovPropertyList::Errors(tErrorList *pErrorList)
 
 void tKovPropertyList::Save(QStringList &pSaveFile, bool pShortFormat, int pIndent)
 {
-    ForEachChild(&tKovBaseProperty::Save, pSaveFile, pShortFormat, pIndent);
+    for (const auto &child : fItems) {
+        child->Save(pSaveFile, pShortFormat, pIndent);
+        // A document being saved to a file is written a piece at a time.
+        TextFile::tLineWriter::TakeMade(pSaveFile);
+    }
 }
 
 void tKovPropertyList::CopyToClipboard(QStringList &pClipboard, bool pShortFormat, int pIndent)

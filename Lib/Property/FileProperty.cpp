@@ -352,14 +352,17 @@ bool tKovFileProperty::WriteTree(const QString &pTarget, bool pKeepDirty)
     QStringList lines;
     QScopedValueRollback<QString> fileInHand(fFileInHand, pTarget);
     tSaveTextCheck textCheck;
+    // The lines go to the file as they are made (a large site would otherwise hold millions
+    // of them at once); the target is replaced only once all are written.
+    TextFile::tLineWriter writer(pTarget, lines);
     try {
-        lines = WriteToLines();
+        Save(lines, fShortFormat, 0);
     } catch (...) {
         raiseAgain();
         throw;
     }
     QString reason;
-    const bool written = TextFile::WriteLines(pTarget, lines, &reason);
+    const bool written = writer.Commit(&reason);
     if (!written || pKeepDirty)
         raiseAgain();
     if (!written)

@@ -449,52 +449,115 @@ QByteArray EncodeAs(const QStringList &pLines, const char *pCodePage)
     return bytes;
 }
 
-bool WriteLines(const QString &pFileName, const QStringList &pLines, QString *pError)
+namespace {
+
+// Lines gathered before they are written: about a piece of text.
+constexpr qsizetype cLinesToTake = 1024;
+
+} // namespace
+
+struct tLineWriter::tState {
+    tState(const QString &pFileName, QStringList &pLines) : File(pFileName), Lines(pLines) {}
+
+    // Encodes the lines of the list, writes every whole piece and empties the list (its
+    // room is kept for the next lines).
+    void Take()
+    {
+        for (const QString &line : Lines) {
+            if (!Ok)
+                break;
+            AppendWindows1252(Piece, line);
+            if (Piece.size() >= cChunk)
+                WritePiece();
+        }
+        Lines.clear();
+    }
+    void WritePiece()
+    {
+        Written = File.write(Piece);
+        Ok = Written == Piece.size();
+        Piece.resize(0);
+    }
+
+    QSaveFile File;
+    QStringList &Lines;
+    QByteArray Piece;
+    QString Error;
+    qint64 Written = 0;
+    bool Ok = true;
+    tState *Outer = nullptr;
+};
+
+thread_local tLineWriter::tState *tLineWriter::sOpen = nullptr;
+
+tLineWriter::tLineWriter(const QString &pFileName, QStringList &pLines) : fState(new tState(pFileName, pLines))
 {
     if (!Windows1252().Usable) {
         // Without a table of the code page the converter raises the error.
         try {
-            (void)Encode(pLines);
+            (void)Encode(QStringList());
         } catch (const EKovError &e) {
-            if (pError)
-                *pError = e.Message();
-            return false;
+            fState->Ok = false;
+            fState->Error = e.Message();
+            return;
         }
     }
-    QSaveFile file(pFileName);
     // Unbuffered, so that a short write (a full disk) shows in write()'s count: a buffered
     // QSaveFile flushes inside commit() and does not report it, replacing the target with
     // a truncated file.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        if (pError)
-            *pError = file.errorString();
-        return false;
+    if (!fState->File.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        fState->Ok = false;
+        fState->Error = fState->File.errorString();
+        return;
     }
-    // The lines are encoded and written a piece at a time.
-    QByteArray piece;
-    piece.reserve(cChunk + 1024);
-    qint64 written = 0;
-    const auto writePiece = [&] {
-        written = file.write(piece);
-        const bool whole = written == piece.size();
-        piece.resize(0);
-        return whole;
-    };
-    bool ok = true;
-    for (const QString &line : pLines) {
-        AppendWindows1252(piece, line);
-        if (piece.size() >= cChunk && !(ok = writePiece()))
-            break;
+    fState->Piece.reserve(cChunk + 1024);
+    fState->Outer = sOpen;
+    sOpen = fState;
+}
+
+tLineWriter::~tLineWriter()
+{
+    if (sOpen == fState)
+        sOpen = fState->Outer;
+    // Not committed: the target stays as it was.
+    if (fState->File.isOpen())
+        fState->File.cancelWriting();
+    delete fState;
+}
+
+void tLineWriter::TakeMade(QStringList &pLines)
+{
+    tState *open = sOpen;
+    if (open && &open->Lines == &pLines && pLines.size() >= cLinesToTake)
+        open->Take();
+}
+
+bool tLineWriter::Commit(QString *pError)
+{
+    tState &state = *fState;
+    if (sOpen == fState)
+        sOpen = state.Outer;
+    if (state.File.isOpen()) {
+        state.Take();
+        if (state.Ok && !state.Piece.isEmpty())
+            state.WritePiece();
+        if (!state.Ok || !state.File.commit()) {
+            state.Error = !state.Ok && state.Written >= 0 ? QStringLiteral("not all of the file could be written")
+                                                          : state.File.errorString();
+            state.Ok = false;
+            state.File.cancelWriting();
+        }
     }
-    if (ok && !piece.isEmpty())
-        ok = writePiece();
-    if (!ok || !file.commit()) {
-        if (pError)
-            *pError = !ok && written >= 0 ? QStringLiteral("not all of the file could be written") : file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    return true;
+    if (!state.Ok && pError)
+        *pError = state.Error;
+    return state.Ok;
+}
+
+bool WriteLines(const QString &pFileName, const QStringList &pLines, QString *pError)
+{
+    QStringList lines = pLines; // shares the lines' texts
+    tLineWriter writer(pFileName, lines);
+    return writer.Commit(pError);
 }
 
 } // namespace TextFile

@@ -37,4 +37,29 @@ QByteArray EncodeAs(const QStringList &pLines, const char *pCodePage);
 // everything was written; pError receives the reason of a failure.
 bool WriteLines(const QString &pFileName, const QStringList &pLines, QString *pError = nullptr);
 
+// Writes lines as WriteLines does while they are being made, so that a large document never
+// holds all its lines at once: the lines appended to pLines are written out (and taken off
+// the list) whenever a maker of lines calls TakeMade on that list, and the rest by Commit.
+// Nothing replaces the target unless Commit succeeds.
+class tLineWriter {
+public:
+    tLineWriter(const QString &pFileName, QStringList &pLines);
+    ~tLineWriter();
+    tLineWriter(const tLineWriter &) = delete;
+    tLineWriter &operator=(const tLineWriter &) = delete;
+
+    // Writes what is left in the list and replaces the target; false with pError set when
+    // something could not be written.
+    bool Commit(QString *pError = nullptr);
+    // Called by a maker of lines between blocks: when pLines is the list of the writer open on
+    // this thread and holds a piece's worth of lines, they are written and taken off.
+    static void TakeMade(QStringList &pLines);
+
+private:
+    struct tState;
+    tState *fState;
+    // The writer whose list the makers of lines on this thread fill.
+    static thread_local tState *sOpen;
+};
+
 } // namespace TextFile

@@ -206,13 +206,21 @@ TEST_F(Documents, FailedWriteKeepsTheDocumentDirtyAndTheOldFile)
         const char *what;
         QString target;
         rlim_t fileSizeLimit; // 0: none; a small limit stands for a full disk
+        int noteLines;        // a long document is written while its lines are still made
     } cases[] = {
-        {"folder is a file", blocker + QStringLiteral("/site.brelm"), 0},
-        {"missing folder", Path(QStringLiteral("missing/site.brelm")), 0},
-        {"disk full", existing, 16},
+        {"folder is a file", blocker + QStringLiteral("/site.brelm"), 0, 0},
+        {"missing folder", Path(QStringLiteral("missing/site.brelm")), 0, 0},
+        {"disk full", existing, 16, 0},
+        {"disk full after the first pieces", existing, 100000, 5000},
     };
     for (const auto &c : cases) {
         messages.clear();
+        if (c.noteLines > 0) {
+            QStringList notes;
+            for (int i = 0; i < c.noteLines; ++i)
+                notes.append(QStringLiteral("note line %1 of a long document").arg(i));
+            doc->Notes->AssignFrom(notes);
+        }
         doc->SetFileName(existing);
         doc->SetIsDirty(false);
         doc->Inner->Level->SetValue(QString::fromUtf8(c.what));
