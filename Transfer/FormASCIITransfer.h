@@ -361,6 +361,11 @@ private:
     void AcknowledgeLine(bool pNewLine);
     // Counts a line accepted for the request in hand; past the limit the transfer fails.
     void CountAcceptedLine();
+    // A line of the open set accepted: shown, acknowledged (a line that is no news gives the
+    // request none of its retries back) and counted.
+    void AcceptLine(const QString &pRec, bool pNewLine);
+    // A line that fits no set in hand fails the open set and the retrieve (never returns).
+    [[noreturn]] void FailOpenSet(const QString &pRec);
     // The number of a refusal is the checksum of the last frame written (a request or a
     // notification).
     bool AnswersLastFrame(int pNumber) const;

@@ -384,6 +384,10 @@ void TFormASCIITransfer::OnRetrieveRcvRec(const QString &pRec, tASCIIXIRxObject 
         // An END that comes again after its set was closed is answered by the next request.
         if (!fBeginReceived)
             return;
+        // An END of another record, or one where the set's earlier start went on, closes
+        // nothing: the set would be read cut short.
+        if (fReceived.Fit(pRec, false, true) == slf_Misfit)
+            FailOpenSet(pRec);
         fMemoRetrieve->appendPlainText(pRec);
         fReceived.End(pRec);
         fBeginReceived = false;
@@ -395,15 +399,27 @@ void TFormASCIITransfer::OnRetrieveRcvRec(const QString &pRec, tASCIIXIRxObject 
         RetrieveNextFile();
         return;
     case rrt_BEGIN:
-        if (fBeginReceived && fReceived.IsRepeat(pRec)) {
+        if (!fBeginReceived) {
+            CountAcceptedLine();
+            fReceived.Begin(pRec, fASCIIRequests.CurrentString());
+            fBeginReceived = true;
+            AcceptLine(pRec, true);
+            return;
+        }
+        if (fReceived.IsRepeat(pRec)) {
             AcknowledgeLine(false); // sent again: the panel waits for the answer once more
             return;
         }
+        // The open set's own opening line: the panel starts it again. That gives the request
+        // none of its retries back, or a panel that starts again at every TIMEOUT would never
+        // let the retrieve end. Another set's opening line has no place here.
+        if (fReceived.Fit(pRec, true, false) == slf_Misfit)
+            FailOpenSet(pRec);
         CountAcceptedLine();
-        fReceived.Begin(pRec, fASCIIRequests.CurrentString());
-        fBeginReceived = true;
-        break;
-    default:
+        fReceived.Restart(pRec);
+        AcceptLine(pRec, false);
+        return;
+    default: {
         // A line outside a set is not part of what was asked for.
         if (!fBeginReceived)
             return;
@@ -411,13 +427,30 @@ void TFormASCIITransfer::OnRetrieveRcvRec(const QString &pRec, tASCIIXIRxObject 
             AcknowledgeLine(false);
             return;
         }
+        // After a start again, the lines its earlier start brought are no news.
+        const tSetLineFit fit = fReceived.Fit(pRec, false, false);
+        if (fit == slf_Misfit)
+            FailOpenSet(pRec);
         CountAcceptedLine();
         fReceived.Add(pRec);
-        break;
+        AcceptLine(pRec, fit == slf_New);
+        return;
     }
+    }
+}
+
+void TFormASCIITransfer::AcceptLine(const QString &pRec, bool pNewLine)
+{
     fMemoRetrieve->appendPlainText(pRec);
-    AcknowledgeLine(true);
+    AcknowledgeLine(pNewLine);
     ++fRecCount;
+}
+
+void TFormASCIITransfer::FailOpenSet(const QString &pRec)
+{
+    // The open set stays incomplete, so nothing of it is read.
+    EndTransferWith(Translate(QStringLiteral("Unexpected line in record set - transfer aborted")) +
+                    QStringLiteral(": ") + pRec);
 }
 
 void TFormASCIITransfer::RetrieveIAm(const QString &pRec)

@@ -118,10 +118,16 @@ void tSimulatedPanel::Answer(const SimCodec::tDecoded &pFrame)
         // The program answers the line just sent: the next one, or the same again. An
         // acknowledgement of another line (one that came twice) moves nothing on.
         if (word != u"ACK") {
-            SendLine(fStreamIndex);
+            SendLine(word == u"TIMEOUT" && fRestartOnTimeout ? 0 : fStreamIndex);
         } else if (fields.value(2) == fStreamChecksum && fStreamIndex + 1 < fStreaming.size()) {
-            if (fStreamIndex == fRestartAfter && fStreaming.first().section(u',', 0, 0).toInt() == fRestartRecord) {
-                fRestartAfter = -1;
+            if (fStreamIndex == fWaitAfterLine) {
+                fWaitAfterLine = -1;
+                fWaitNext = fWaitAfterLineTime;
+            }
+            WaitIfAsked(id);
+            if (fStreamIndex == fRestartAfter && fRestartTimes > 0 &&
+                fStreaming.first().section(u',', 0, 0).toInt() == fRestartRecord) {
+                --fRestartTimes;
                 SendLine(0);
             } else {
                 SendLine(fStreamIndex + 1);
@@ -144,15 +150,21 @@ void tSimulatedPanel::Answer(const SimCodec::tDecoded &pFrame)
             return;
         }
         fStreaming = fAnswers.contains(record) ? fAnswers.value(record) : fSets.value(set);
+        WaitIfAsked(id);
         SendLine(0);
         return;
     }
-    if (fWaitNext >= 0) {
-        Emit(QStringLiteral("%1,WAIT,%2").arg(id).arg(fWaitNext));
-        fWaitNext = -1;
-        fDelay.insert(fFramesMade);
-    }
+    WaitIfAsked(id);
     Emit(id + QStringLiteral(",ACK,") + checksum);
+}
+
+void tSimulatedPanel::WaitIfAsked(const QString &pID)
+{
+    if (fWaitNext < 0)
+        return;
+    Emit(QStringLiteral("%1,WAIT,%2").arg(pID).arg(fWaitNext));
+    fWaitNext = -1;
+    fDelay.insert(fFramesMade);
 }
 
 void tSimulatedPanel::SendLine(int pIndex)
@@ -173,7 +185,7 @@ void tSimulatedPanel::Emit(const QString &pRecord)
     QByteArray frame = SimCodec::Encode(pRecord.toLatin1());
     if (fCorrupt.count(index) && frame.size() > 7)
         frame[4] = char(frame[4] ^ 0x20);
-    if (fDrop.count(index))
+    if (fDrop.count(index) || fDropLines.contains(pRecord))
         return;
     if (fDropEnds > 0 && pRecord.section(u',', 1, 1) == QLatin1String("END")) {
         --fDropEnds;
@@ -247,6 +259,13 @@ void tSimulatedPanel::SendWaitNext(int pMilliseconds)
     fWaitNext = pMilliseconds;
 }
 
+void tSimulatedPanel::SendWaitAfterLine(int pLine, int pMilliseconds)
+{
+    std::lock_guard lock(fLock);
+    fWaitAfterLine = pLine;
+    fWaitAfterLineTime = pMilliseconds;
+}
+
 void tSimulatedPanel::DropReceivedFrame(int pIndex)
 {
     std::lock_guard lock(fLock);
@@ -259,11 +278,24 @@ void tSimulatedPanel::DropEnds(int pCount)
     fDropEnds = pCount;
 }
 
-void tSimulatedPanel::RestartSetAfter(int pRecord, int pLine)
+void tSimulatedPanel::RestartSetAfter(int pRecord, int pLine, int pTimes)
 {
     std::lock_guard lock(fLock);
     fRestartRecord = pRecord;
     fRestartAfter = pLine;
+    fRestartTimes = pTimes;
+}
+
+void tSimulatedPanel::RestartOnTimeout(bool pRestart)
+{
+    std::lock_guard lock(fLock);
+    fRestartOnTimeout = pRestart;
+}
+
+void tSimulatedPanel::DropLine(const QString &pRecord)
+{
+    std::lock_guard lock(fLock);
+    fDropLines.append(pRecord);
 }
 
 void tSimulatedPanel::NakNext(int pCount)

@@ -55,11 +55,21 @@ public:
     // The same for the request record pRequest exactly (a file's request names the file).
     void StoreAnswer(const QString &pRequest, const QStringList &pLines);
     // The next record is answered "<id>,WAIT,<pMilliseconds>"; its acknowledgement follows
-    // when the test lets it (ReleaseDelayed), as a panel answers once it is ready.
+    // when the test lets it (ReleaseDelayed), as a panel answers once it is ready. In a
+    // retrieve the record is a request or an acknowledgement, and what the panel holds back
+    // is the line it answers with.
     void SendWaitNext(int pMilliseconds);
-    // Once, when the line pLine (from 0) of its set of pRecord is acknowledged, the panel
-    // starts that set again from its opening line.
-    void RestartSetAfter(int pRecord, int pLine);
+    // The same when the line pLine (from 0) of a set is acknowledged: the panel asks for time
+    // before the next line.
+    void SendWaitAfterLine(int pLine, int pMilliseconds);
+    // pTimes times, when the line pLine (from 0) of its set of pRecord is acknowledged, the
+    // panel starts that set again from its opening line.
+    void RestartSetAfter(int pRecord, int pLine, int pTimes = 1);
+    // A TIMEOUT inside a set is answered with the set's opening line: the panel starts it
+    // again (instead of sending its last line again).
+    void RestartOnTimeout(bool pRestart);
+    // Every frame carrying this record is lost on the line.
+    void DropLine(const QString &pRecord);
     // The next pCount frames are answered with NAK.
     void NakNext(int pCount);
 
@@ -92,6 +102,8 @@ private:
     void Answer(const SimCodec::tDecoded &pFrame);
     void Emit(const QString &pRecord);
     void SendLine(int pIndex);
+    // A WAIT asked for by SendWaitNext, with the frame after it held back.
+    void WaitIfAsked(const QString &pID);
 
     mutable std::mutex fLock;
     QByteArray fInput;
@@ -116,8 +128,13 @@ private:
     int fStreamIndex = -1;
     int fRestartRecord = -1;
     int fRestartAfter = -1;
+    int fRestartTimes = 0;
+    bool fRestartOnTimeout = false;
+    QStringList fDropLines;
     QString fStreamChecksum; // of the line in hand, as an acknowledgement names it
     int fWaitNext = -1;
+    int fWaitAfterLine = -1;
+    int fWaitAfterLineTime = 0;
     int fNakNext = 0;
     int fFramesMade = 0;
     std::set<int> fCorrupt, fDrop, fDelay, fDuplicate;

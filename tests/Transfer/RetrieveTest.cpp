@@ -6,8 +6,10 @@
 #include "Site/RecordSetBound.h"
 #include "Transfer/TransferDriver.h"
 
+#include <QElapsedTimer>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 
 namespace {
 
@@ -30,6 +32,33 @@ protected:
     }
 
     tHeldSets held;
+};
+
+// A table case's own panel (node 3, code "1234", version 9A28, holding pNode's sets when
+// given) on a line paced like the fixture's, with a transfer window of its own on it; the
+// window goes with the case.
+class tCasePanel {
+public:
+    tCasePanel(std::unique_ptr<TFormASCIITransfer> &pForm, tBrelmNode *pNode) : fForm(pForm)
+    {
+        Panel.SetAccessCode(QStringLiteral("1234"));
+        Panel.SetIdentity(3, QStringLiteral("9A28"), QString());
+        if (pNode)
+            Held.Hold(Panel, pNode);
+        Line.fPaced = true;
+        fForm = std::make_unique<TFormASCIITransfer>();
+        fForm->ASCIIExtraInfo().AttachConnection(&Line);
+    }
+    ~tCasePanel() { fForm.reset(); }
+    tCasePanel(const tCasePanel &) = delete;
+    tCasePanel &operator=(const tCasePanel &) = delete;
+
+    tSimulatedPanel Panel;
+    tSimulatedConnection Line{&Panel};
+    tHeldSets Held;
+
+private:
+    std::unique_ptr<TFormASCIITransfer> &fForm;
 };
 
 const QStringList cConfigurationRecords{"120", "80", "17", "18",  "19",  "81",  "90", "100", "151", "152", "153",
@@ -405,6 +434,197 @@ TEST_F(Retrieve, ASetThatNeverEndsFailsAtTheLargestSetTheDefinitionsAllow)
     EXPECT_EQ(form->RcvStrings(), endless.mid(0, bound - 1));
     EXPECT_EQ(form->CompleteRcvStrings(), QStringList());
     EXPECT_EQ(form->ModalResult(), QDialog::Rejected);
+}
+
+// ---- a panel that starts its set again
+
+// The TIMEOUT notifications a panel was sent about the set of a record.
+QStringList TimeOutsAbout(const tSimulatedPanel &pPanel, int pRecord)
+{
+    QStringList timeOuts;
+    for (const QString &record : pPanel.ReceivedRecords())
+        if (record.section(u',', 0, 0).toInt() == pRecord && record.section(u',', 1, 1) == QLatin1String("TIMEOUT"))
+            timeOuts.append(record);
+    return timeOuts;
+}
+
+// A panel that answers each TIMEOUT with its set's opening line and then the set again: when
+// the set can never come whole, the start again gives the request none of its retries back,
+// and the retrieve ends "Timed out" after three notifications, as for a line sent again.
+TEST_F(Retrieve, APanelThatStartsItsSetAgainAtEveryTimeOutTimesOut)
+{
+    const struct {
+        const char *name;
+        bool ended;         // the set has its END
+        QString lostLine;   // a line the line always loses
+    } cases[] = {
+        {"the END never comes", false, {}},
+        {"a line is always lost", true, QStringLiteral("120,2,b")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        tCasePanel peer(form, nullptr);
+        tSimulatedPanel &panel = peer.Panel;
+        Cfg()->TranferReadTimeout()->SetValueAsInt(200);
+        QStringList set{QStringLiteral("120,BEGIN,3"), QStringLiteral("120,1,a"), QStringLiteral("120,2,b"),
+                        QStringLiteral("120,3,c")};
+        if (c.ended)
+            set.append(QStringLiteral("120,END,3"));
+        panel.StoreAnswer(Node(3)->ImportRequest(br_Network), set);
+        panel.RestartOnTimeout(true);
+        if (!c.lostLine.isEmpty())
+            panel.DropLine(c.lostLine);
+        tTransferDriver driver(*form);
+        form->RcvDeviceData(Node(3), &errors);
+
+        EXPECT_FALSE(driver.Hung);
+        EXPECT_EQ(driver.Messages, QStringList{"Timed out"});
+        EXPECT_EQ(form->ModalResult(), QDialog::Rejected);
+        EXPECT_EQ(TimeOutsAbout(panel, 120).size(), TFormASCIITransfer::cMaxRetries);
+        EXPECT_EQ(form->RcvStrings().count(QStringLiteral("120,BEGIN,3")), TFormASCIITransfer::cMaxRetries + 1)
+            << "the panel started the set again at each TIMEOUT";
+        EXPECT_EQ(form->CompleteRcvStrings(), QStringList());
+        EXPECT_FALSE(peer.Line.fOpen);
+    }
+}
+
+// A panel that starts a set again a few times and then sends it whole: the retrieve completes
+// and the set is read once; the starts it gave up are kept apart as incomplete sets.
+TEST_F(Retrieve, ASetStartedAgainAndThenSentWholeIsReadOnce)
+{
+    const struct {
+        const char *name;
+        std::function<void(tSimulatedPanel &)> script;
+        int timeOuts; // the notifications it took
+    } cases[] = {
+        {"three starts again on their own",
+         [](tSimulatedPanel &p) { p.RestartSetAfter(br_Network, 1, 3); }, 0},
+        // The second line after the opening one is lost three times (panel frames: the IAM,
+        // then the opening line and two lines each time); the fourth start brings it.
+        {"three starts again after a lost line",
+         [](tSimulatedPanel &p) {
+             p.RestartOnTimeout(true);
+             for (const int frame : {3, 6, 9})
+                 p.DropFrame(frame);
+         },
+         3},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        tCasePanel peer(form, Node(3));
+        tSimulatedPanel &panel = peer.Panel;
+        const tHeldSets &held = peer.Held;
+        Cfg()->TranferReadTimeout()->SetValueAsInt(200);
+        c.script(panel);
+        tTransferDriver driver(*form);
+        form->RcvDeviceData(Node(3), &errors);
+
+        EXPECT_EQ(driver.Messages, QStringList());
+        EXPECT_EQ(Texts(errors), QStringList());
+        EXPECT_EQ(form->ModalResult(), QDialog::Accepted);
+        EXPECT_EQ(form->CompleteRcvStrings(), held.Expected(panel));
+        const QString begin = held.Expected(panel).first();
+        ASSERT_TRUE(begin.startsWith(QLatin1String("120,BEGIN")));
+        EXPECT_EQ(form->RcvStrings().count(begin), 4);
+        EXPECT_EQ(TimeOutsAbout(panel, 120).size(), c.timeOuts);
+    }
+}
+
+// An END of another record, or a second BEGIN of the set followed by the rest of it, belongs
+// to no set in hand: the set fails with an entry naming the line, and nothing of it is read,
+// so the site keeps what it holds.
+TEST_F(Retrieve, AStrayEndOrBeginFailsTheSetAndLeavesTheSite)
+{
+    QStringList network;
+    ASSERT_TRUE(TFormASCIITransfer::ExportSendSet({ssk_Config, br_Network, stf_Client, QString()}, Node(3), network,
+                                                  &errors));
+    ASSERT_GE(network.size(), 4);
+    const QStringList siteBefore = network;
+    const struct {
+        const char *name;
+        QString stray;
+        QString failsAt; // the line the entry names
+    } cases[] = {
+        {"an END of another record", QStringLiteral("80,END,3"), QStringLiteral("80,END,3")},
+        // Taken as the set started again until the next line is not the set's first.
+        {"a second BEGIN of the set", network.first(), network.at(3)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        tCasePanel peer(form, Node(3));
+        tSimulatedPanel &panel = peer.Panel;
+        // The stray line comes after the first two data lines; the rest of the set follows.
+        QStringList sent = network;
+        sent.insert(3, c.stray);
+        panel.StoreAnswer(Node(3)->ImportRequest(br_Network), sent);
+        tTransferDriver driver(*form);
+        form->RcvDeviceData(Node(3), &errors);
+
+        const QString message = QStringLiteral("Unexpected line in record set - transfer aborted: ") + c.failsAt;
+        EXPECT_EQ(Texts(errors), QStringList{message});
+        EXPECT_EQ(driver.Messages, QStringList{message});
+        EXPECT_EQ(form->ModalResult(), QDialog::Rejected);
+        EXPECT_FALSE(form->Completed());
+        // The caller reads the sets that came whole: there are none.
+        EXPECT_EQ(form->CompleteRcvStrings(), QStringList()) << "nothing of the set is read";
+        EXPECT_FALSE(form->RcvSets().empty());
+        for (const tReceivedSet &set : form->RcvSets())
+            EXPECT_FALSE(set.Complete) << set.Begin.toStdString();
+        QStringList after;
+        TFormASCIITransfer::ExportSendSet({ssk_Config, br_Network, stf_Client, QString()}, Node(3), after, &errors);
+        EXPECT_EQ(after, siteBefore);
+        EXPECT_FALSE(peer.Line.fOpen);
+    }
+}
+
+// The panel asks for more time with WAIT, once for the first line of the set and once inside
+// the set: the wait holds the time-out, so no TIMEOUT goes out and nothing is sent again.
+TEST_F(Retrieve, AWaitHoldsTheTimeOut)
+{
+    Cfg()->TranferReadTimeout()->SetValueAsInt(200);
+    const struct {
+        const char *name;
+        bool inSet; // asked after the set's opening line came, else in answer to the request
+    } cases[] = {{"in answer to the request", false}, {"inside the set", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        tCasePanel peer(form, Node(3));
+        tSimulatedPanel &panel = peer.Panel;
+        const tHeldSets &held = peer.Held;
+        const QString request = Node(3)->ImportRequest(br_Network);
+        if (c.inSet)
+            panel.SendWaitAfterLine(0, 1000);
+        else
+            panel.SendWaitNext(1000);
+        QElapsedTimer sinceWait;
+        bool released = false;
+        tTransferDriver driver(*form);
+        driver.WhileRunning = [&] {
+            const bool waited = form->ASCIIExtraInfo().RcvHistory().Lines().filter(QStringLiteral(",WAIT,")).size() > 0;
+            if (waited && !sinceWait.isValid())
+                sinceWait.start();
+            // Well past the 200 ms time-out, within the 1000 ms asked for.
+            if (!released && sinceWait.isValid() && sinceWait.elapsed() > 600) {
+                released = true;
+                panel.ReleaseDelayed();
+            }
+        };
+        form->RcvDeviceData(Node(3), &errors);
+
+        EXPECT_TRUE(released);
+        EXPECT_EQ(driver.Messages, QStringList());
+        EXPECT_EQ(form->ModalResult(), QDialog::Accepted);
+        EXPECT_EQ(TimeOutsAbout(panel, 120), QStringList());
+        EXPECT_EQ(panel.ReceivedRecords().count(request), 1) << "the request went once";
+        EXPECT_EQ(form->RetryCount(), 0);
+        EXPECT_EQ(form->CompleteRcvStrings(), held.Expected(panel));
+        const QStringList history = form->ASCIIExtraInfo().RcvHistory().Lines();
+        const qsizetype wait = history.indexOf(QRegularExpression(QStringLiteral("\\d+,WAIT,1000")));
+        ASSERT_GE(wait, 0);
+        const qsizetype begin = history.indexOf(QRegularExpression(QStringLiteral("120,BEGIN,.*")));
+        ASSERT_GE(begin, 0);
+        EXPECT_EQ(begin < wait, c.inSet) << history.mid(0, 4).join(u'|').toStdString();
+    }
 }
 
 // With the reader thread ("Use Threading") the lines are read in that thread and handled in
