@@ -179,6 +179,10 @@ public:
     // The kind's configuration lines for pPanel, each beginning with the record number and
     // the number (ID + class offset); none in the base.
     virtual void ExportConfigFile(const tBrelmNode *pPanel, QStringList &pStrings) const {}
+    // The site-wide objects that the object's share line (lr_Share) or its configuration
+    // lines (lr_Config) name by number, so that a panel sent them must hold them too: the
+    // base names its disablement trigger in its share line.
+    virtual void RecordReferences(tListRecordKind pKind, std::vector<const tBrelmGlobalObject *> &pTargets) const;
     // Whether ExportConfigFile writes the same lines whatever the panel: a run of sets then
     // writes them once for every node's set.
     virtual bool SameConfigOnEveryPanel() const { return false; }
@@ -540,8 +544,11 @@ public:
     bool Load(const QStringList &pFile, int &pLine, bool pAllowUndo, bool pIsDirty, tErrorList *pErrors) override;
     // An object read with an ID outside the legal range is listed.
     void AfterLoad() override;
-    // The lists add nothing to the document check: their problems are marks in the grid.
-    void CheckErrors(int &pErrorCount, int &pWarningCount, int &pHintCount, tErrorList *pErrors) override {}
+    // The document check: the lists' own problems are marks in the grid; what a panel would
+    // be sent of an object it does not hold is an entry (CheckPanelReferences for each
+    // panel and set).
+    void CheckErrors(int &pErrorCount, int &pWarningCount, int &pHintCount, tErrorList *pErrors) override;
+    void CheckPanelReferences(const tBrelmNode *pPanel, tListRecordKind pKind, tErrorList *pErrors) const override;
 
 protected:
     // While pFollow, pShow runs now and whenever the user turns the frame's property pages

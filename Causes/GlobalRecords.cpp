@@ -274,6 +274,13 @@ void tBrelmGlobalObject::ExportShareFile(QStringList &pFile) const
     pFile.append(ShareLine(*this, *list, panels, used.data()));
 }
 
+void tBrelmGlobalObject::RecordReferences(tListRecordKind pKind, std::vector<const tBrelmGlobalObject *> &pTargets) const
+{
+    if (pKind == lr_Share)
+        if (const tBrelmGlobalObject *trigger = fDisablementTrigger->GlobalObject())
+            pTargets.push_back(trigger);
+}
+
 void tBrelmGlobalObject::ImportShareData(tBrelmNode *pNode, const tInfiniteStringList &pData, int pLine,
                                          tErrorList *pErrors, TObject *pErrorObject)
 {
@@ -386,6 +393,43 @@ void tBrelmGlobalArray::ExportShareLines(const tBrelmNode *pPanel, QStringList &
     for (int i = 0; i < Count(); ++i)
         if (panel >= 0 ? lines.ValidOn(i, panel) : GetGlobalObject(i)->ValidOnPanel(pPanel))
             pStrings.append(lines.Line(*this, i));
+}
+
+void tBrelmGlobalArray::CheckPanelReferences(const tBrelmNode *pPanel, tListRecordKind pKind, tErrorList *pErrors) const
+{
+    if (!pErrors || !pPanel)
+        return;
+    std::vector<const tBrelmGlobalObject *> targets;
+    for (int i = 0; i < Count(); ++i) {
+        tBrelmGlobalObject *object = GetGlobalObject(i);
+        targets.clear();
+        object->RecordReferences(pKind, targets);
+        if (targets.empty() || !object->ValidOnPanel(pPanel))
+            continue;
+        for (const tBrelmGlobalObject *target : targets)
+            if (!target->ValidOnPanel(pPanel))
+                pErrors->Add(es_Error, 0, 0,
+                             QuotedString(object->ExpandedName()) + QLatin1Char(' ') + Translate(QStringLiteral("names")) +
+                                 QLatin1Char(' ') + QuotedString(target->ExpandedName()) + QStringLiteral(", ") +
+                                 Translate(QStringLiteral("which panel")) + QLatin1Char(' ') + pPanel->AddressText() +
+                                 QLatin1Char(' ') + Translate(QStringLiteral("does not hold")),
+                             object);
+    }
+}
+
+void tBrelmGlobalArray::CheckErrors(int &pErrorCount, int &, int &, tErrorList *pErrors)
+{
+    // Only what panels are sent is checked: a list without records (the nodes' data filters,
+    // the access levels) names nothing to a panel.
+    const tBrelmFile *site = BrelmFile();
+    if (!site || !pErrors || fKind.ExportSharePrefix <= 0)
+        return;
+    const int before = pErrors->Count();
+    for (int i = 0; i < site->NodeList()->NodeCount(); ++i)
+        if (const tBrelmNode *node = site->NodeList()->GetNode(i))
+            for (const tListRecordKind kind : {lr_Share, lr_Config})
+                CheckPanelReferences(node, kind, pErrors);
+    pErrorCount += pErrors->Count() - before;
 }
 
 QString tBrelmGlobalArray::ImportShareRequest(const tBrelmNode *pPanel) const

@@ -333,6 +333,17 @@ void tSequence::ExportConfigFile(const tBrelmNode *, QStringList &pStrings) cons
     pStrings.append(line);
 }
 
+void tSequence::RecordReferences(tListRecordKind pKind, std::vector<const tBrelmGlobalObject *> &pTargets) const
+{
+    tBrelmGlobalObject::RecordReferences(pKind, pTargets);
+    if (pKind != lr_Config)
+        return;
+    for (int place = 0; place < cMaxLines; ++place)
+        if (const tSequenceLine *line = fSequenceLines->GetLine(place))
+            if (const tBrelmGlobalObject *parameter = line->Parameter())
+                pTargets.push_back(parameter);
+}
+
 void tSequence::ImportFile(const QStringList &, int &pIndex, tBrelmNode *pNode, const tInfiniteStringList &pList,
                            tErrorList *pErrors, TObject *pErrorObject)
 {

@@ -99,6 +99,8 @@ public:
     // "40", the ID, the priority and the columns of the eight places.
     void ExportConfigFile(const tBrelmNode *pPanel, QStringList &pStrings) const override;
     bool SameConfigOnEveryPanel() const override { return true; }
+    // Record 40 names each written line's pulse pattern or group action.
+    void RecordReferences(tListRecordKind pKind, std::vector<const tBrelmGlobalObject *> &pTargets) const override;
     // Priority, then a line per three fields; the sequence's style follows the first
     // action that acts on an object.
     void ImportFile(const QStringList &pFile, int &pIndex, tBrelmNode *pNode, const tInfiniteStringList &pList,

@@ -4,6 +4,7 @@
 #include "Comms/USBBulkTransfer.h"
 #include "Comms/USBPanel.h"
 #include "Comms/WinCodes.h"
+#include "Lib/Property/TextFile.h"
 
 #include <algorithm>
 #include <chrono>
@@ -282,7 +283,9 @@ QString tASCIIExtraInfo::NotCarriedReason(const QString &pRecord)
                             .arg(cMaxRecordLength);
     for (qsizetype i = 0; i < pRecord.size(); ++i) {
         const char16_t code = pRecord.at(i).unicode();
-        if (code < 8 || code > 255)
+        // The wire speaks the code page of documents and record files.
+        char byte = 0;
+        if (code < 8 || !TextFile::Windows1252Byte(pRecord.at(i), byte))
             return prefix + QStringLiteral("character %1 (code %2) cannot be carried")
                                 .arg(i + 1)
                                 .arg(int(code));
@@ -322,8 +325,11 @@ quint32 tASCIIExtraInfo::BuildFrame(const QString &pRecord)
     StartFrame();
     AddSendByte(quint8(n / 256));
     AddSendByte(quint8(n % 256));
-    for (const QChar c : pRecord)
-        AddSendByte(quint8(c.unicode() & 0xFF));
+    for (const QChar c : pRecord) {
+        char byte = '?'; // a record that cannot be carried is refused before it is framed
+        TextFile::Windows1252Byte(c, byte);
+        AddSendByte(quint8(byte));
+    }
     const quint32 checksum = fSendChecksum % 65536;
     fLastFrameChecksum = checksum;
     AddSendByte(quint8(checksum / 256));
@@ -475,7 +481,9 @@ void tASCIIExtraInfo::HandleRcvRec()
     for (quint32 i = 0; i < length + 4; ++i)
         sum += fRcvBuffer[i];
     auto status = std::make_unique<tASCIIXIRxObject>(sum % 65536, received);
-    QString text = QString::fromLatin1(reinterpret_cast<const char *>(fRcvBuffer + 4), qsizetype(length));
+    QString text(qsizetype(length), Qt::Uninitialized);
+    for (quint32 i = 0; i < length; ++i)
+        text[qsizetype(i)] = TextFile::Windows1252Char(fRcvBuffer[4 + i]);
     if (tl_ReaderOwner == this)
         QueueEvent({std::move(text), std::move(status), 0});
     else

@@ -311,22 +311,25 @@ tRecordExportRun::~tRecordExportRun()
 
 bool tBrelmFile::ExportRecordSet(int pRecord, tBrelmNode *pNode, QStringList &pStrings, tErrorList *pErrors)
 {
-    for (const tNodeRecordWriter &writer : cNodeRecordWriters)
-        if (writer.Record == pRecord) {
-            pStrings.clear();
-            writer.Write(*this, *pNode, pStrings, pErrors);
-            return true;
-        }
     // The share and configuration sets of the site-wide lists that the site has.
     const tListRecord *entry = ListRecordOf(pRecord);
     const auto *list = dynamic_cast<const tBrelmRecordList *>(entry ? fMembers[entry->List] : nullptr);
-    if (!list)
+    const tNodeRecordWriter *own = nullptr;
+    for (const tNodeRecordWriter &writer : cNodeRecordWriters)
+        if (writer.Record == pRecord)
+            own = &writer;
+    if (!own && !list)
         return false;
     pStrings.clear();
-    if (entry->Kind == lr_Share)
+    if (own)
+        own->Write(*this, *pNode, pStrings, pErrors);
+    else if (entry->Kind == lr_Share)
         list->ExportShareFile(pNode, pStrings);
     else
         list->ExportConfigFile(pNode, pStrings);
+    // A panel is sent no number of an object it does not hold.
+    if (list)
+        list->CheckPanelReferences(pNode, entry->Kind, pErrors);
     return true;
 }
 
@@ -409,6 +412,11 @@ void tBrelmFile::ImportBinaryFile(const QStringList &pFile, int &pIndex, tErrorL
     }
 }
 
+bool tBrelmFile::LogoRefused() const
+{
+    return fLogoOversized->ValueAsBool() || fLogo->CheckSize() != tLogoFile::ls_Fits;
+}
+
 void tBrelmFile::LoadLogo(const QString &pFileName)
 {
     fLogo->LoadImage(pFileName);
@@ -417,6 +425,10 @@ void tBrelmFile::LoadLogo(const QString &pFileName)
     if (size == tLogoFile::ls_TooLarge)
         throw EKovError(QStringLiteral("Warning - Logo exceeds specified dimensions of 150 x 150 pixels and will not "
                                        "be sent to panels"));
+    if (size == tLogoFile::ls_NotAGif)
+        throw EKovError(Translate(QStringLiteral("Error")) + QStringLiteral(" - ") +
+                        Translate(QStringLiteral("Logo is not a GIF picture within 150 x 150 pixels and 8192 bytes")) +
+                        QLatin1Char(' ') + Translate(QStringLiteral("and will not be sent to panels.")));
     if (size == tLogoFile::ls_TooManyBytes)
         throw EKovError(Translate(QStringLiteral("Error")) + QStringLiteral(" - ") +
                         Translate(QStringLiteral("Logo exceeds maximum file size of 8192 bytes and will not be sent "
@@ -470,6 +482,24 @@ void tBrelmFile::InBulk(const std::function<void()> &pWork)
         RefreshEditors();
 }
 
+namespace {
+
+// Whether the texts of pLine's record become single-line values of the document: the
+// notes and the site's text files are kept as lines of memos, which may hold "//", and
+// log records are not kept in the document.
+bool HoldsSingleLineTexts(const QString &pLine)
+{
+    tInfiniteStringList fields;
+    SplitRecordLine(pLine, fields);
+    bool ok = false;
+    const int record = fields.Strings(0).toInt(&ok);
+    const tRecordSetInfo *info = ok ? RecordSetInfo(record) : nullptr;
+    return info && info->Reader != rk_None && record != br_PanelNotes && record != br_TextFile &&
+           record != br_BinaryFile;
+}
+
+} // namespace
+
 bool tBrelmFile::ImportRecordSets(const QStringList &pLines, tErrorList *pErrors, TObject *pErrorObject,
                                   const std::function<void(tBrelmNode *pNode)> &pOnLogTaken)
 {
@@ -487,19 +517,35 @@ bool tBrelmFile::ImportRecordSetsNow(const QStringList &pLines, tErrorList *pErr
         if (pErrors)
             pErrors->Add(es_Error, pLine, 0, pText, pErrorObject);
     };
-    // A control character in a text would break the document's line when it is saved (a
-    // panel or a file may carry one): each becomes a blank, and the line is reported.
+    // What a document cannot hold is mended where it enters, and the line reported: a
+    // control character would break the document's line when it is saved (a panel or a file
+    // may carry one) and becomes a blank; a character outside the code page of documents
+    // and of the wire (a file with a byte-order mark may carry one) becomes "?", as a save
+    // would write it; a single-line text is cut at "//", where a document's value ends.
     QStringList cleaned;
-    for (int i = 0; i < pLines.size(); ++i) {
-        const int field = ControlCharacterField(pLines[i]);
-        if (field < 0)
-            continue;
+    auto mend = [&](int pLine, int pField, const QString &pMended, const QString &pWarning) {
         if (cleaned.isEmpty())
             cleaned = pLines;
-        cleaned[i] = WithoutControlCharacters(pLines[i]);
+        cleaned[pLine] = pMended;
         if (pErrors)
-            pErrors->Add(es_Warning, i, field, Translate(QStringLiteral("Control character replaced by a blank")),
-                         pErrorObject);
+            pErrors->Add(es_Warning, pLine, pField, pWarning, pErrorObject);
+    };
+    for (int i = 0; i < pLines.size(); ++i) {
+        auto line = [&]() -> const QString & { return cleaned.isEmpty() ? pLines[i] : cleaned[i]; };
+        if (const int field = ControlCharacterField(line()); field >= 0)
+            mend(i, field, WithoutControlCharacters(line()),
+                 Translate(QStringLiteral("Control character replaced by a blank")));
+        if (const int field = OutsideCodePageField(line()); field >= 0)
+            mend(i, field, WithinCodePage(line()),
+                 Translate(QStringLiteral("Character that cannot be sent to a panel replaced by \"?\"")));
+        if (line().contains(QLatin1String("//")) && HoldsSingleLineTexts(line())) {
+            QList<tCommentMarkerCut> cuts;
+            const QString mended = WithoutCommentMarkers(line(), cuts);
+            for (const tCommentMarkerCut &cut : cuts)
+                mend(i, cut.Field, mended,
+                     Translate(QStringLiteral("Text cut at \"//\", which a site document cannot hold:")) +
+                         QLatin1Char(' ') + QuotedString(cut.Lost) + QLatin1Char(' ') + Translate(QStringLiteral("lost")));
+        }
     }
     const QStringList &lines = cleaned.isEmpty() ? pLines : cleaned;
     // Where the last device-field set of each address opens: a names set before it waits.

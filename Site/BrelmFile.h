@@ -93,6 +93,9 @@ public:
     tLogoFile *Logo() const { return fLogo; }
     tMemoProperty *LogoData() const { return fLogoData; }
     tKovBooleanProperty *LogoOversized() const { return fLogoOversized; }
+    // Whether the logo stays off the panels: marked oversized, or its stored bytes are no GIF
+    // picture within a panel's limits (a document may hold any).
+    bool LogoRefused() const;
     tBrelmZoneList *ZoneList() const { return fZoneList; }
     tPulsePatternList *PulsePatterns() const { return fPulsePatterns; }
     tCauseAndEffects *CauseAndEffects() const { return fCauseAndEffects; }

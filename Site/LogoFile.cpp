@@ -65,11 +65,21 @@ void tLogoFile::ShowLogo(QImage &pPicture) const
 tLogoFile::tLogoSize tLogoFile::CheckSize() const
 {
     QByteArray bytes;
-    LogoBytes(bytes);
-    const QImage picture = QImage::fromData(bytes);
+    if (!LogoBytes(bytes))
+        return ls_NotAGif;
+    // Without a logo no logo is sent.
+    return bytes.isEmpty() ? ls_Fits : CheckPicture(bytes);
+}
+
+tLogoFile::tLogoSize tLogoFile::CheckPicture(const QByteArray &pBytes)
+{
+    // A picture the decoder refuses says nothing of its size: only a GIF that reads fits.
+    QImage picture;
+    if (!pBytes.startsWith("GIF8") || !picture.loadFromData(pBytes, "GIF"))
+        return ls_NotAGif;
     if (picture.width() > cMaxSide || picture.height() > cMaxSide)
         return ls_TooLarge;
-    return bytes.size() > cMaxBytes ? ls_TooManyBytes : ls_Fits;
+    return pBytes.size() > cMaxBytes ? ls_TooManyBytes : ls_Fits;
 }
 
 bool tLogoFile::ReadPicture(const QString &pFileName, QByteArray &pBytes)
@@ -83,9 +93,7 @@ bool tLogoFile::ReadPicture(const QString &pFileName, QByteArray &pBytes)
     if (!file.open(QIODevice::ReadOnly))
         return false;
     pBytes = file.read(cMaxBytes + 1);
-    QImage picture;
-    if (file.error() != QFileDevice::NoError || pBytes.size() > cMaxBytes || !pBytes.startsWith("GIF8") ||
-        !picture.loadFromData(pBytes, "GIF") || picture.width() > cMaxSide || picture.height() > cMaxSide) {
+    if (file.error() != QFileDevice::NoError || pBytes.size() > cMaxBytes || CheckPicture(pBytes) != ls_Fits) {
         pBytes.clear();
         return false;
     }
@@ -169,6 +177,13 @@ bool tLogoFile::ImportFile(const QStringList &pFile, int &pIndex, tErrorList *pE
         // The lines read are the set's lines from its opening one on.
         for (const tProblem &p : problems)
             problem(opening + p.fLine, p.fPos, Translate(p.fText));
+        return false;
+    }
+    // Every panel is sent the logo: only one a panel takes is kept.
+    if (CheckPicture(bytes) != ls_Fits) {
+        problem(opening, 0,
+                Translate(QStringLiteral("Logo is not a GIF picture within 150 x 150 pixels and 8192 bytes")) +
+                    QStringLiteral(" - ") + Translate(QStringLiteral("not stored")));
         return false;
     }
     if (tMemoProperty *data = LogoData())

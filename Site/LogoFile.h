@@ -12,8 +12,8 @@ public:
     static constexpr int cMaxSide = 150;
     static constexpr int cMaxBytes = 8192;
 
-    // Whether a panel takes the logo.
-    enum tLogoSize { ls_Fits, ls_TooLarge, ls_TooManyBytes };
+    // Whether a panel takes the logo: only a GIF picture within the limits.
+    enum tLogoSize { ls_Fits, ls_TooLarge, ls_TooManyBytes, ls_NotAGif };
 
     using tBrelmDiskFile::tBrelmDiskFile;
 
@@ -32,8 +32,11 @@ public:
     bool LogoBytes(QByteArray &pBytes) const;
     // The stored logo as a picture; a null picture when there is none or it does not read.
     void ShowLogo(QImage &pPicture) const;
-    // Whether a panel takes the stored logo: its picture's size first, then its bytes.
+    // Whether a panel takes the stored logo (no logo is sent none): a picture that is no
+    // GIF, or does not read as one, first; then its size; then its bytes.
     tLogoSize CheckSize() const;
+    // The same for the bytes of a picture.
+    static tLogoSize CheckPicture(const QByteArray &pBytes);
 
     // The value line of a document; the file it names (from the document's folder) becomes
     // the logo when it is a GIF picture within a panel's limits. A file that is not there
@@ -46,7 +49,8 @@ public:
     void ExportFile(int pPanel, QStringList &pList, const QString &FileOverride, bool ClearOnEntry) override;
     // Reads a record-300 set (pFile[pIndex] is its opening line) as the new logo; pIndex ends
     // on its closing line. The stored logo is replaced only by a sound set: every line of
-    // the record, a closing line, and data lines whose offsets, counts, bytes and sum agree.
+    // the record, a closing line, data lines whose offsets, counts, bytes and sum agree, and
+    // a GIF picture within a panel's limits.
     // Problems go into pErrors (es_Error) with pErrorObject. True when the logo was replaced.
     bool ImportFile(const QStringList &pFile, int &pIndex, tErrorList *pErrors, TObject *pErrorObject);
 

@@ -3,6 +3,7 @@
 #include "Lib/Property/BaseProperty.h"
 #include "Lib/Property/FileProperty.h"
 #include "Lib/Property/SharedTexts.h"
+#include "Lib/Property/TextFile.h"
 #include "Lib/Property/UndoRedo.h"
 
 const QList<tRecordSetInfo> &RecordSetTable()
@@ -258,14 +259,21 @@ bool IsRefusedControl(QChar pChar)
     return pChar.unicode() < 0x20 && pChar != QLatin1Char('\t');
 }
 
-} // namespace
+bool IsOutsideCodePage(QChar pChar)
+{
+    char byte = 0;
+    return !TextFile::Windows1252Byte(pChar, byte);
+}
 
-int ControlCharacterField(const QString &pLine)
+// The field (counted as quotes and commas fall) of the first character of pLine that
+// pRefused picks; -1 when none.
+template <typename tRefused>
+int FirstFieldWith(const QString &pLine, tRefused pRefused)
 {
     int field = 0;
     bool quoted = false;
     for (const QChar c : pLine) {
-        if (IsRefusedControl(c))
+        if (pRefused(c))
             return field;
         if (c == QLatin1Char('"'))
             quoted = !quoted;
@@ -275,12 +283,111 @@ int ControlCharacterField(const QString &pLine)
     return -1;
 }
 
+} // namespace
+
+int ControlCharacterField(const QString &pLine)
+{
+    return FirstFieldWith(pLine, IsRefusedControl);
+}
+
 QString WithoutControlCharacters(const QString &pLine)
 {
     QString line = pLine;
     for (QChar &c : line)
         if (IsRefusedControl(c))
             c = QLatin1Char(' ');
+    return line;
+}
+
+int OutsideCodePageField(const QString &pLine)
+{
+    return FirstFieldWith(pLine, IsOutsideCodePage);
+}
+
+QString WithinCodePage(const QString &pLine)
+{
+    QString line;
+    line.reserve(pLine.size());
+    for (qsizetype i = 0; i < pLine.size(); ++i) {
+        const QChar c = pLine[i];
+        if (c.isHighSurrogate() && i + 1 < pLine.size() && pLine[i + 1].isLowSurrogate()) {
+            ++i; // one character in two units
+            line += QLatin1Char('?');
+        } else {
+            line += IsOutsideCodePage(c) ? QChar(u'?') : c;
+        }
+    }
+    return line;
+}
+
+QString WithoutCommentMarkers(const QString &pLine, QList<tCommentMarkerCut> &pCuts)
+{
+    pCuts.clear();
+    if (!pLine.contains(QLatin1String("//")))
+        return pLine;
+    // The fields are found as SplitListLine finds them, on the line as it stands.
+    const QChar quote = QLatin1Char('"');
+    const QChar comma = QLatin1Char(',');
+    qsizetype pos = 0;
+    qsizetype length = pLine.size();
+    while (pos < length && pLine[pos].unicode() <= ' ')
+        ++pos;
+    while (length > pos && pLine[length - 1].unicode() <= ' ')
+        --length;
+    if (pos < length && pLine[pos] == QLatin1Char('['))
+        ++pos;
+    struct tSpan {
+        qsizetype From, To; // what is cut
+        int Field;
+    };
+    QList<tSpan> spans;
+    int field = 0;
+    while (pos < length) {
+        qsizetype from = pos;
+        qsizetype to = pos;
+        if (pLine[pos] == quote) {
+            from = ++pos;
+            while (pos < length) {
+                if (pLine[pos] == quote) {
+                    if (pos + 1 < length && pLine[pos + 1] == quote) {
+                        pos += 2;
+                        continue;
+                    }
+                    break;
+                }
+                ++pos;
+            }
+            to = pos; // the closing quote stays
+            if (pos < length)
+                ++pos;
+        } else {
+            const qsizetype next = pLine.indexOf(comma, pos);
+            pos = next < 0 || next > length ? length : next;
+            to = pos;
+            // A field with blanks around its quotes keeps its closing quote too.
+            qsizetype last = to;
+            while (last > from && pLine[last - 1].unicode() <= ' ')
+                --last;
+            if (last > from + 1 && pLine[last - 1] == quote && QStringView(pLine).sliced(from, last - from).trimmed().startsWith(quote))
+                to = last - 1;
+        }
+        const qsizetype marker = pLine.indexOf(QLatin1String("//"), from);
+        if (marker >= 0 && marker + 1 < to)
+            spans.append({marker, to, field});
+        if (pos < length && pLine[pos] == comma) {
+            ++pos;
+            ++field;
+        } else if (pos < length) {
+            ++field; // text after a closing quote is a field of its own
+        }
+    }
+    QString line = pLine;
+    for (qsizetype i = spans.size() - 1; i >= 0; --i) {
+        const tSpan &span = spans[i];
+        QString lost = pLine.mid(span.From, span.To - span.From);
+        pCuts.prepend({span.Field, lost.replace(QStringLiteral("\"\""), QStringLiteral("\""))});
+        line.remove(span.From, span.To - span.From);
+    }
     return line;
 }
 

@@ -144,6 +144,21 @@ bool ReadSetWhole(tKovFileProperty *pDocument, int pOpening, tErrorList *pErrors
 int ControlCharacterField(const QString &pLine);
 // pLine with each such control character replaced by a blank.
 QString WithoutControlCharacters(const QString &pLine);
+// The same for a character that the one code page of documents, record files and the wire
+// (Windows-1252) does not hold, which no panel can be sent and a document writes as "?".
+int OutsideCodePageField(const QString &pLine);
+// pLine with each such character (a pair of UTF-16 units is one) replaced by "?".
+QString WithinCodePage(const QString &pLine);
+
+// A text field that holds "//", where a document's value line starts its comment: a single-
+// line text cannot keep what follows, so the field is cut there.
+struct tCommentMarkerCut {
+    int Field;    // its position in the line
+    QString Lost; // what the field loses, "//" included
+};
+// pLine with each field cut at its first "//" (fields as the record-line splitter finds
+// them); pCuts receives one entry per field cut, none when the line stays as it is.
+QString WithoutCommentMarkers(const QString &pLine, QList<tCommentMarkerCut> &pCuts);
 
 // Whether a text can travel as a quoted field: the wire format does not escape quotes, so
 // a double quote inside would end the field early.

@@ -68,6 +68,9 @@ public:
     virtual void SiteUpdateIGStyle(const tKovBaseProperty *pGroup, int pOldStyle) {}
 };
 
+// A list's share record or its configuration record.
+enum tListRecordKind { lr_Share, lr_Config };
+
 // A site-wide list that a node's panel records fill: its share records say on which
 // panels each object is valid, its configuration records carry the objects themselves.
 class tBrelmRecordList {
@@ -89,11 +92,13 @@ public:
     // ends on its closing line.
     virtual void ImportFile(const QStringList &pFile, int &pIndex, tBrelmNode *pNode, tErrorList *pErrors,
                             TObject *pErrorObject) = 0;
+    // An entry in pErrors for each number that pPanel's set of pKind would name of an object
+    // pPanel does not hold (one it is never sent).
+    virtual void CheckPanelReferences(const tBrelmNode *pPanel, tListRecordKind pKind, tErrorList *pErrors) const {}
 };
 
 // The record sets of a node that the site-wide lists write and read: each list's share
 // record and configuration record.
-enum tListRecordKind { lr_Share, lr_Config };
 struct tListRecord {
     tBrelmRecord Record;
     tSiteMemberSlot List;

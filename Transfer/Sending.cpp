@@ -265,7 +265,7 @@ void TFormASCIITransfer::AppendNodeSets(tBrelmNode *pNode, const QString &pVersi
         case ssk_Logo:
             if (pVersion.isEmpty())
                 break;
-            if (site && site->LogoOversized()->ValueAsBool()) {
+            if (site && site->LogoRefused()) {
                 Errors()->Add(es_Error, 0, 0,
                               Translate(QStringLiteral("Logo Oversized - not sent to panel")) + pOversizedSuffix);
                 break;
@@ -293,7 +293,7 @@ void TFormASCIITransfer::PrepareExpertSend(tBrelmNode *pNode)
     QStringList lines;
     for (const tSendSet &set : NodeSendSets()) {
         if (set.Kind == ssk_Logo) {
-            if (site->LogoOversized()->ValueAsBool()) {
+            if (site->LogoRefused()) {
                 Errors()->Add(es_Error, 0, 0, Translate(QStringLiteral("Logo Oversized - not sent to panel")));
                 continue;
             }

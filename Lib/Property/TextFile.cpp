@@ -102,11 +102,23 @@ struct tWindows1252 {
     // The byte of c, or '?' for a character the code page does not hold.
     char Encode(char16_t c) const
     {
-        if (c < 0x80)
-            return char(c);
+        char byte = '?';
+        Find(c, byte);
+        return byte;
+    }
+    // The byte of c; false for a character the code page does not hold.
+    bool Find(char16_t c, char &pByte) const
+    {
+        if (c < 0x80) {
+            pByte = char(c);
+            return true;
+        }
         const auto it = std::lower_bound(Encoded.begin(), Encoded.end(), c,
                                          [](const std::pair<char16_t, char> &pEntry, char16_t pChar) { return pEntry.first < pChar; });
-        return it != Encoded.end() && it->first == c ? it->second : '?';
+        if (it == Encoded.end() || it->first != c)
+            return false;
+        pByte = it->second;
+        return true;
     }
 };
 
@@ -191,6 +203,24 @@ QString Decode(const QByteArray &pBytes)
         return decoder(pBytes.mid(2));
     }
     return DecodeAs(pBytes, "windows-1252");
+}
+
+QChar Windows1252Char(uchar pByte)
+{
+    const tWindows1252 &table = Windows1252();
+    // Without the system's converter a byte reads as the character of its own code.
+    return table.Usable ? QChar(table.Decoded[pByte]) : QChar(char16_t(pByte));
+}
+
+bool Windows1252Byte(QChar pChar, char &pByte)
+{
+    const tWindows1252 &table = Windows1252();
+    if (table.Usable)
+        return table.Find(pChar.unicode(), pByte);
+    if (pChar.unicode() > 0xFF)
+        return false;
+    pByte = char(pChar.unicode());
+    return true;
 }
 
 QString DecodeAs(const QByteArray &pBytes, const char *pCodePage)

@@ -16,6 +16,12 @@ QString Decode(const QByteArray &pBytes);
 // converter for it.
 QString DecodeAs(const QByteArray &pBytes, const char *pCodePage);
 
+// Windows-1252 is the one code page of documents, record files and the panel wire.
+// The character that byte pByte reads as.
+QChar Windows1252Char(uchar pByte);
+// The byte of pChar; false (pByte untouched) for a character the code page does not hold.
+bool Windows1252Byte(QChar pChar, char &pByte);
+
 // Reads the file's lines; false (and no lines) when it cannot be read.
 bool ReadLines(const QString &pFileName, QStringList &pLines);
 

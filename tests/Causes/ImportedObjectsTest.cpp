@@ -1,9 +1,10 @@
 // What record imports and documents may make, on the fixture site with the site's own lists
 // (nodes at addresses 1, 3, 7 and 12): an object made for a number the site lacks is valid
 // only on the nodes that sent it, a trigger read back keeps its object, IDs outside a list's
-// legal range make nothing, and no list grows past what it can hold. The fixture's zone
-// "Stair core" (ID 2, addresses 1, 3 and 7) is disabled by "Plant interlock", input group 3,
-// which only address 7 has.
+// legal range make nothing, no list grows past what it can hold, and what a node's set
+// would name of an object that node does not hold is reported. The fixture's zone "Stair
+// core" (ID 2, addresses 1, 3 and 7) is disabled by "Smoke detectors", input group 1, which
+// the three have; "Plant interlock", input group 3, only address 7 has.
 #include "common/SiteFixture.h"
 #include "common/TestSupport.h"
 
@@ -35,6 +36,25 @@ protected:
         QStringList lines;
         EXPECT_TRUE(site->ExportRecordSet(pRecord, Nodes()->NodeWithID(pAddress), lines, nullptr));
         return lines;
+    }
+    // The entries of the export of set pRecord for pAddress.
+    QStringList ExportEntries(int pRecord, int pAddress)
+    {
+        QStringList lines;
+        tErrorList errors;
+        EXPECT_TRUE(site->ExportRecordSet(pRecord, Nodes()->NodeWithID(pAddress), lines, &errors));
+        return ErrorTexts(&errors);
+    }
+    // The entries of the site's check, in order.
+    QStringList CheckEntries()
+    {
+        tErrorList errors;
+        int errorCount = 0, warnings = 0, hints = 0;
+        site->CheckErrors(errorCount, warnings, hints, &errors);
+        EXPECT_EQ(errorCount, errors.Count());
+        QStringList entries = ErrorTexts(&errors);
+        entries.sort();
+        return entries;
     }
     static QList<int> Addresses(const tBrelmGlobalObject *pObject)
     {
@@ -87,14 +107,41 @@ TEST_F(ImportedObjects, AnObjectMadeForAnUnknownNumberIsValidOnlyOnTheNodesThatS
 TEST_F(ImportedObjects, AZonesRecordReadBackKeepsItsTriggerWhereverThatIsValid)
 {
     tBrelmGlobalObject *stairs = site->ZoneList()->GetGlobalObject(1);
-    const tBrelmGlobalObject *plant = stairs->DisablementTrigger()->GlobalObject();
-    ASSERT_EQ(plant->Name(), "Plant interlock");
+    tBrelmGlobalObject *plant = List(sm_InputGroups)->ObjectWithName("Plant interlock");
+    ASSERT_NE(plant, nullptr);
+    // A trigger that only one of the zone's nodes holds (which the check reports).
+    stairs->DisablementTrigger()->SetGlobalObject(plant);
     const int inputs = List(sm_InputGroups)->Count();
     for (int address : {1, 3, 7})
         EXPECT_EQ(Import(Export(br_PanelZones, address)), QStringList()) << address;
     EXPECT_EQ(stairs->DisablementTrigger()->GlobalObject(), plant);
     EXPECT_EQ(List(sm_InputGroups)->Count(), inputs) << "no \"<Disablement>\" group";
     EXPECT_EQ(Export(br_InputGroupShares, 7).filter(QRegularExpression("^17,3,")).size(), 1);
+}
+
+// A shared zone or sequence read from one node may name an object that only the importing
+// node holds: the nodes that share it would be sent a number they are never sent the
+// object of. The site's check and the export for each such node say so (and an entry
+// refuses the send).
+TEST_F(ImportedObjects, ASharedObjectNamingWhatOnlyOneOfItsNodesHoldsIsReported)
+{
+    EXPECT_EQ(CheckEntries(), QStringList()) << "the fixture names what its nodes hold";
+    EXPECT_EQ(Import({"100,BEGIN,3", "100,2,\"Stair core\",9,1,2,3", "100,END,3", "40,BEGIN,12",
+                      "40,4,240,0,7,5,120,16,0", "40,END,12"}),
+              QStringList());
+    const QString zone = "\"Stair core\" names \"<Disablement>\", which panel %1 does not hold";
+    const QString sequence = "\"Pulse east\" names \"<UnKnown>\", which panel %1 does not hold";
+    EXPECT_EQ(ExportEntries(br_PanelZones, 1), QStringList{zone.arg(1)});
+    EXPECT_EQ(ExportEntries(br_PanelZones, 3), QStringList());
+    EXPECT_EQ(ExportEntries(br_PanelZones, 7), QStringList{zone.arg(7)});
+    EXPECT_EQ(ExportEntries(br_Sequences, 7), QStringList{sequence.arg(7)});
+    EXPECT_EQ(ExportEntries(br_Sequences, 12), QStringList());
+    EXPECT_EQ(CheckEntries(), (QStringList{sequence.arg(7), zone.arg(1), zone.arg(7)})) << "sorted";
+
+    // Once the nodes hold what is named, nothing is reported.
+    List(sm_InputGroups)->ObjectWithID(9)->RegisterAllNodes();
+    List(sm_PulsePatterns)->ObjectWithID(5)->RegisterAllNodes();
+    EXPECT_EQ(CheckEntries(), QStringList());
 }
 
 TEST_F(ImportedObjects, IDsOutsideALegalRangeAreReportedAndMakeNothing)
@@ -120,7 +167,7 @@ TEST_F(ImportedObjects, IDsOutsideALegalRangeAreReportedAndMakeNothing)
         EXPECT_EQ(Import(c.Lines), c.Texts + QStringList{"Errors found - set not read"})
             << c.Lines.join(' ').toStdString();
     EXPECT_EQ(Objects(), before);
-    EXPECT_EQ(site->ZoneList()->GetGlobalObject(1)->DisablementTrigger()->GlobalObject()->Name(), "Plant interlock");
+    EXPECT_EQ(site->ZoneList()->GetGlobalObject(1)->DisablementTrigger()->GlobalObject()->Name(), "Smoke detectors");
 
     // A share set of many numbers, each twice, makes at most one object for each legal ID.
     QStringList many{"17,BEGIN,1"};

@@ -1,5 +1,7 @@
 #include "Comms/SimulatedPanel.h"
 
+#include "Lib/Property/TextFile.h"
+
 namespace SimCodec {
 
 namespace {
@@ -21,6 +23,25 @@ QByteArray Head(int pLength)
     return head;
 }
 } // namespace
+
+QString PanelText(const QByteArray &pBytes)
+{
+    QString text(pBytes.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < pBytes.size(); ++i)
+        text[i] = TextFile::Windows1252Char(uchar(pBytes[i]));
+    return text;
+}
+
+QByteArray PanelBytes(const QString &pText)
+{
+    QByteArray bytes(pText.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < pText.size(); ++i) {
+        char byte = '?';
+        TextFile::Windows1252Byte(pText[i], byte);
+        bytes[i] = byte;
+    }
+    return bytes;
+}
 
 quint16 Checksum(const QByteArray &pRecord)
 {
@@ -93,14 +114,14 @@ void tSimulatedPanel::Receive(const QByteArray &pBytes)
         bytes[4] = char(bytes[4] ^ 0x20);
     fInput += bytes;
     for (const SimCodec::tDecoded &frame : SimCodec::DecodeAll(fInput)) {
-        fReceived.append({QString::fromLatin1(frame.fRecord), frame.fSentChecksum, frame.fChecksumGood});
+        fReceived.append({SimCodec::PanelText(frame.fRecord), frame.fSentChecksum, frame.fChecksumGood});
         Answer(frame);
     }
 }
 
 void tSimulatedPanel::Answer(const SimCodec::tDecoded &pFrame)
 {
-    const QString record = QString::fromLatin1(pFrame.fRecord);
+    const QString record = SimCodec::PanelText(pFrame.fRecord);
     const QStringList fields = record.split(u',');
     const QString id = fields.value(0);
     const QString word = fields.value(1).toUpper();
@@ -175,14 +196,14 @@ void tSimulatedPanel::SendLine(int pIndex)
         return;
     }
     fStreamIndex = pIndex;
-    fStreamChecksum = QString::number(SimCodec::Checksum(fStreaming.at(pIndex).toLatin1()));
+    fStreamChecksum = QString::number(SimCodec::Checksum(SimCodec::PanelBytes(fStreaming.at(pIndex))));
     Emit(fStreaming.at(pIndex));
 }
 
 void tSimulatedPanel::Emit(const QString &pRecord)
 {
     const int index = fFramesMade++;
-    QByteArray frame = SimCodec::Encode(pRecord.toLatin1());
+    QByteArray frame = SimCodec::Encode(SimCodec::PanelBytes(pRecord));
     if (fCorrupt.count(index) && frame.size() > 7)
         frame[4] = char(frame[4] ^ 0x20);
     if (fDrop.count(index) || fDropLines.contains(pRecord))

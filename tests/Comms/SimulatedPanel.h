@@ -18,6 +18,9 @@ namespace SimCodec {
 // it (high byte first), 04.
 QByteArray Encode(const QByteArray &pRecord);
 quint16 Checksum(const QByteArray &pRecord);
+// A panel's text is bytes of Windows-1252, the code page of the program's documents.
+QString PanelText(const QByteArray &pBytes);
+QByteArray PanelBytes(const QString &pText);
 
 struct tDecoded {
     QByteArray fRecord;

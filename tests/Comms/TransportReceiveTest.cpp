@@ -56,6 +56,9 @@ std::vector<tStreamCase> StreamCases()
         {"zero length", Frame(QByteArray()), {{"", true}}},
         {"checksum sum above 65535", Frame(heavy), {{QString::fromLatin1(heavy), true}}},
         {"longest frame", Frame(longest), {{QString::fromLatin1(longest), true}}},
+        // A panel's text is Windows-1252, the code page of documents.
+        {"texts in the code page of documents", Frame("100,2,\"Caf\xe9 \x92\x80 Lobby\""),
+         {{QStringLiteral("100,2,\"Caf\u00e9 \u2019\u20ac Lobby\""), true}}},
         {"length over the limit is dropped", tooLong + good, {goodRecord}},
         {"length FFFF is dropped", huge + good, {goodRecord}},
         {"bad checksum delivered with its flag", badChecksum + good, {{"7,NAK,1", false}, goodRecord}},

@@ -73,6 +73,19 @@ TEST_F(TransportSend, FramesMatchThePanelsCodec)
     EXPECT_TRUE(fSendFailures.isEmpty());
 }
 
+// The wire speaks Windows-1252, as documents and record files do: what a site holds a
+// panel is sent byte for byte.
+TEST_F(TransportSend, TextsGoOutInTheCodePageOfDocuments)
+{
+    const QString record = QStringLiteral("2,1,Stair\u2019s \u20ac \u201cA\u201d \u2013 \u2026 caf\u00e9");
+    ASSERT_TRUE(fTransport.SendString(record));
+    const QByteArray bytes("2,1,Stair\x92s \x80 \x93" "A\x94 \x96 \x85 caf\xe9");
+    EXPECT_EQ(fConnection.fWritten, SimCodec::Encode(bytes));
+    EXPECT_EQ(fTransport.CurrentSendStatus()->Checksum(), SimCodec::Checksum(bytes));
+    EXPECT_EQ(fTransport.SendHistory().Strings(0), record);
+    EXPECT_TRUE(tASCIIExtraInfo::NotCarriedReason(record).isEmpty());
+}
+
 TEST_F(TransportSend, KnownFramesByteForByte)
 {
     fTransport.SendString(QStringLiteral("80,REQUEST,5"));
@@ -98,7 +111,7 @@ TEST_F(TransportSend, RecordsThatCannotBeCarriedAreRefused)
         QString(tASCIIExtraInfo::cMaxRecordLength + 1, u'a'),
         QStringLiteral("12,") + QChar(7) + QStringLiteral("bell"),
         QStringLiteral("12,") + QChar(0) + QStringLiteral("nul"),
-        QStringLiteral("12,euro ") + QChar(0x20AC),
+        QStringLiteral("12,arrow ") + QChar(0x2192), // no byte of the code page stands for it
         QStringLiteral("12,") + QChar(0x100),
     };
     for (const QString &record : records) {

@@ -271,12 +271,14 @@ TEST_F(LogoInADocument, ThatIsNoPictureAPanelTakesIsReportedAndTheStoredLogoStay
 TEST_F(Logo, ASetFromAPanelReplacesTheLogo)
 {
     LoadFixture();
-    const QByteArray picture = GifPicture(150, 150, 9000);
+    const QByteArray picture = GifPicture(150, 150, tLogoFile::cMaxBytes);
+    site->LogoOversized()->SetValueAsBool(true);
     tErrorList errors;
     EXPECT_TRUE(site->ImportRecordSets(PanelSet(picture), &errors, nullptr));
     EXPECT_EQ(ErrorTexts(&errors), QStringList());
     EXPECT_EQ(LogoBytes(), picture);
-    EXPECT_TRUE(site->LogoOversized()->ValueAsBool()) << "the mark describes the logo now held";
+    EXPECT_FALSE(site->LogoOversized()->ValueAsBool()) << "the mark describes the logo now held";
+    EXPECT_FALSE(site->LogoRefused());
 
     // Sent to another panel under the panel's file name.
     QStringList sent;
@@ -325,6 +327,62 @@ INSTANTIATE_TEST_SUITE_P(
                {"Incorrect record type \"301\" in line 4"}},
         BadSet{"ShortLine", [](QStringList &l) { l.insert(3, QStringLiteral("300,2")); }, {"Syntax Error"}}),
     [](const ::testing::TestParamInfo<BadSet> &pInfo) { return std::string(pInfo.param.name); });
+
+// Every panel is sent the logo a panel's set brings: the check fails closed, so a set whose
+// bytes are no GIF picture within a panel's limits is an entry and the stored logo stays.
+QByteArray PngPicture(int pWidth, int pHeight)
+{
+    QBuffer png;
+    png.open(QIODevice::WriteOnly);
+    QImage(pWidth, pHeight, QImage::Format_RGB32).save(&png, "PNG");
+    return png.data();
+}
+
+TEST_F(Logo, ASetThatIsNoGifAPanelTakesIsAnEntryAndLeavesTheLogo)
+{
+    // A PNG whose header claims 60000 x 60000 pixels: the decoder refuses it, so its size
+    // reads as nothing.
+    QByteArray claimsHuge = PngPicture(20, 20);
+    const char side[] = {0, 0, char(0xEA), 0x60};
+    claimsHuge.replace(16, 4, side, 4);
+    claimsHuge.replace(20, 4, side, 4);
+    const struct {
+        const char *name;
+        QByteArray bytes;
+    } cases[] = {
+        {"PNG claiming 60000 x 60000", claimsHuge},
+        {"PNG within the limits", PngPicture(20, 20)},
+        {"text", "GIF89a, it says"},
+        {"GIF too wide", GifPicture(151, 20)},
+        {"GIF too many bytes", GifPicture(150, 150, tLogoFile::cMaxBytes + 1)},
+        {"no bytes", QByteArray()},
+    };
+    LoadFixture();
+    const QStringList before = site->LogoData()->Lines();
+    for (const auto &c : cases) {
+        tErrorList errors;
+        site->ImportRecordSets(PanelSet(c.bytes), &errors, nullptr);
+        EXPECT_EQ(ErrorTexts(&errors),
+                  QStringList{"Logo is not a GIF picture within 150 x 150 pixels and 8192 bytes - not stored"})
+            << c.name;
+        EXPECT_EQ(site->LogoData()->Lines(), before) << c.name;
+        EXPECT_FALSE(site->LogoRefused()) << c.name;
+    }
+}
+
+// A logo held before the check (a document may hold any lines) is refused at the send: the
+// mark alone does not decide.
+TEST_F(Logo, AStoredLogoThatIsNoGifIsNotSentWhateverTheMark)
+{
+    for (const QByteArray &bytes : {PngPicture(20, 20), QByteArray("not a picture")}) {
+        site->LogoData()->AssignFrom(tBrelmDiskFile::RecordLines(0, tLogoFile::PanelFileName(), bytes));
+        site->LogoOversized()->SetValueAsBool(false);
+        EXPECT_EQ(site->Logo()->CheckSize(), tLogoFile::ls_NotAGif);
+        EXPECT_TRUE(site->LogoRefused());
+    }
+    site->LogoData()->AssignFrom(QStringList());
+    EXPECT_EQ(site->Logo()->CheckSize(), tLogoFile::ls_Fits) << "no logo: nothing to send";
+}
 
 TEST_F(Logo, OtherFilesAndEmptySetsLeaveTheLogo)
 {

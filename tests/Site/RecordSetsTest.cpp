@@ -365,11 +365,11 @@ INSTANTIATE_TEST_SUITE_P(
                   QStringList(16, QStringLiteral("Record type no longer used")), true},
         // Zone names expanded, the sharing nodes by their positions from 1.
         RoundTrip{br_PanelZones,
-                  FixtureZoneSet(1, {"100,1,\"Ground floor 1\",0,1,2", "100,2,\"Stair core\",3,1,2,3",
+                  FixtureZoneSet(1, {"100,1,\"Ground floor 1\",0,1,2", "100,2,\"Stair core\",1,1,2,3",
                                      "100,12,\"Plant 12\",0,1,3"}) +
-                      FixtureZoneSet(3, {"100,1,\"Ground floor 1\",0,1,2", "100,2,\"Stair core\",3,1,2,3",
+                      FixtureZoneSet(3, {"100,1,\"Ground floor 1\",0,1,2", "100,2,\"Stair core\",1,1,2,3",
                                          "100,3,\"East wing\",0,2"}) +
-                      FixtureZoneSet(7, {"100,2,\"Stair core\",3,1,2,3", "100,12,\"Plant 12\",0,1,3",
+                      FixtureZoneSet(7, {"100,2,\"Stair core\",1,1,2,3", "100,12,\"Plant 12\",0,1,3",
                                          "100,5,\"Boiler house\",0,3"}) +
                       FixtureZoneSet(12, {"100,5,\"Reception\",0,4"}),
                   {}},
@@ -506,7 +506,10 @@ INSTANTIATE_TEST_SUITE_P(
                       FixtureSequenceSet(12, {0, 1, 2, 3, 7, 9, 10, 4}),
                   {},
                   false,
-                  br_SequenceShares},
+                  br_SequenceShares,
+                  // The patterns and group actions that the lines name, on the nodes that
+                  // hold them (else a node would be sent a number it does not hold).
+                  {br_PulsePatternShares, br_GroupActionShares}},
         RoundTrip{br_SequenceShares,
                   {"152,BEGIN,1",
                    "152,0,\"SEQ_0\",0,1,3,7,12",
@@ -558,7 +561,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {"2,BEGIN,1", "2,9,1,0,Lobby Sounders", "2,9,1,1,", "2,9,1,4,", "2,9,2,0,Sounders B",
                    "2,10,1,0,Unit 1", "2,10,4,0,Unit 4", "2,1,1,0,Reception 1.1", "2,2,5,0,Stair 5", "2,END,1",
                    "2,BEGIN,3", "2,1,4,0,Lab 4", "2,1,4,1,Lab 4/1", "2,1,7,1,Plant I/O", "2,1,7,2,Plant relay",
-                   "2,4,5,0,Store", "2,END,3", "2,BEGIN,12", "2,9,2,0,Power Supply", "2,END,12"},
+                   QStringLiteral("2,4,5,0,Store \u2019s \u20ac"), "2,END,3", "2,BEGIN,12", "2,9,2,0,Power Supply", "2,END,12"},
                   QStringList(16, QStringLiteral("Record type no longer used")),
                   false,
                   std::nullopt,
@@ -904,7 +907,7 @@ INSTANTIATE_TEST_SUITE_P(
         DirectCut{"InputSuperGroups", br_InputSuperGroups, 7, {"154,BEGIN,7", "154,642,3,641,1"}},
         DirectCut{"InputGroupShares", br_InputGroupShares, 7, {"17,BEGIN,7", "17,3,\"Plant interlock\",0,7"}},
         DirectCut{"ModeShares", br_ModeShares, 7, {"81,BEGIN,7", "81,0,\"Day\",0,1,3,7,12"}},
-        DirectCut{"PanelZones", br_PanelZones, 1, {"100,BEGIN,1", "100,2,\"Stair core\",3,1,2,3"}},
+        DirectCut{"PanelZones", br_PanelZones, 1, {"100,BEGIN,1", "100,2,\"Stair core\",1,1,2,3"}},
         DirectCut{"Settings", br_PanelSettings, 1, {"80,BEGIN,1", "80,15,30"}},
         DirectCut{"Notes", br_PanelNotes, 1, {"90,BEGIN,1", "90,0,\"first\""}},
         DirectCut{"Network", br_Network, 3, {"120,BEGIN,3", "120,1,5,3", "120,25,1,3,7,12,20"}}),
@@ -1145,7 +1148,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadLineSet{"OutputGroups", br_OutputGroups, 1, "15,2,0,1,0", "15,2,1,1,0", "", "15,x,1,1,0", "illegal input group \"x\" "},
         BadLineSet{"InputGroupShares", br_InputGroupShares, 1, "17,2,\"Manual call points\",0,1,3,7",
                    "17,2,\"Call points\",0,1,3,7", "", "17,x,\"Bad\",0,1", "Syntax Error"},
-        BadLineSet{"PanelZones", br_PanelZones, 1, "100,2,\"Stair core\",3,1,2,3", "100,2,\"Stair core\",1,1,2,3", "", "100,x,\"Bad\",0,1", "Syntax Error"}),
+        BadLineSet{"PanelZones", br_PanelZones, 1, "100,2,\"Stair core\",1,1,2,3", "100,2,\"Stair core\",2,1,2,3", "", "100,x,\"Bad\",0,1", "Syntax Error"}),
     [](const ::testing::TestParamInfo<BadLineSet> &pInfo) { return std::string(pInfo.param.name); });
 
 // A set whose reader reports warnings only stands: verification times beyond their limits

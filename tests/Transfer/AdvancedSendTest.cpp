@@ -1,6 +1,7 @@
 // The advanced send (the ticked user transfer sets for the ticked nodes, the connected
 // panel's own configuration last) and retrieve, the single-file send, and the expert layout's send from
 // set files, with the access code kept out of every file and listing.
+#include "common/GifFiles.h"
 #include "Comms/BrelmDiskFile.h"
 #include "Transfer/TransferDriver.h"
 #include "Platform/RadioGroup.h"
@@ -127,7 +128,7 @@ TEST_F(AdvancedSend, ARetrieveAsksEachTickedNodeForTheTickedSetsInTheRetrieveOrd
 
 TEST_F(AdvancedSend, AFullUpdateWinsAndTheFilesFollowTheVersion)
 {
-    site->LogoData()->AssignFrom(tBrelmDiskFile::RecordLines(0, QStringLiteral("\\Images\\Logo.gif"), "GIF89a"));
+    site->LogoData()->AssignFrom(tBrelmDiskFile::RecordLines(0, QStringLiteral("\\Images\\Logo.gif"), GifFiles::Gif(2, 2)));
     ASSERT_EQ(Select({"East Wing"}, {"Site Text Files", "Site Logo", "Complete Configuration"}),
               TFormAdvancedTransferSelector::mrSendData);
     panel.SetIdentity(3, QStringLiteral("10A00"), QString());

@@ -2,6 +2,7 @@
 // their order, the version gate, what is accepted as received (each line once, only inside
 // its set), the expert list, and the faults on the line, each of which ends in its outcome with
 // no line accepted twice and no hang.
+#include "common/GifFiles.h"
 #include "Comms/BrelmDiskFile.h"
 #include "Site/RecordSetBound.h"
 #include "Transfer/TransferDriver.h"
@@ -18,7 +19,7 @@ protected:
     void SetUp() override
     {
         PanelTransferTest::SetUp();
-        site->LogoData()->AssignFrom(tBrelmDiskFile::RecordLines(0, QStringLiteral("\\Images\\Logo.gif"), "GIF89a-logo"));
+        site->LogoData()->AssignFrom(tBrelmDiskFile::RecordLines(0, QStringLiteral("\\Images\\Logo.gif"), GifFiles::Gif(2, 2)));
         held.Hold(panel, Node(3));
     }
 

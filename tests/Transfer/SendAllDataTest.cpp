@@ -2,6 +2,7 @@
 // connection paced like a line: the records and their order, the version gate, the refusal
 // before any configuration record, the log-in, and a table of faults on the line, each of
 // which ends in its outcome with no record sent twice as new data and no hang.
+#include "common/GifFiles.h"
 #include "Comms/BrelmDiskFile.h"
 #include "Transfer/TransferDriver.h"
 
@@ -102,7 +103,7 @@ class VersionGate : public SendAllData, public ::testing::WithParamInterface<Ver
 TEST_P(VersionGate, DecidesTheLogoAndTheTextFiles)
 {
     const VersionCase &c = GetParam();
-    site->LogoData()->AssignFrom(tBrelmDiskFile::RecordLines(0, QStringLiteral("\\Images\\Logo.gif"), "GIF89a-logo"));
+    site->LogoData()->AssignFrom(tBrelmDiskFile::RecordLines(0, QStringLiteral("\\Images\\Logo.gif"), GifFiles::Gif(2, 2)));
     panel.SetIdentity(3, QLatin1String(c.version), QString());
     tTransferDriver driver(*form);
     form->SendAllData(Node(3), &errors);

@@ -9,7 +9,7 @@
 #include "Definitions/NodalInfo.h"
 #include "Lib/Property/TextFile.h"
 #include "Site/LogReports.h"
-#include "GifFiles.h"
+#include "common/GifFiles.h"
 #include "MainWindowFixture.h"
 #include "common/WindowUser.h"
 

@@ -1,6 +1,6 @@
 // The Site Details page: the site's details edited through its controls, and the logo
 // picked by a click, kept and shown also when a panel would not take it.
-#include "GifFiles.h"
+#include "common/GifFiles.h"
 #include "MainWindowFixture.h"
 
 #include <QLabel>

@@ -4,7 +4,7 @@
 #include "App/Main/SmallWindows.h"
 #include "Lib/Controls/KovGeneralGrid.h"
 #include "Lib/Controls/KovGridEditor.h"
-#include "GifFiles.h"
+#include "common/GifFiles.h"
 #include "Platform/ExceptionBoundary.h"
 #include "Platform/ModalExec.h"
 

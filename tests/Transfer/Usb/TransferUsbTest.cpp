@@ -3,6 +3,7 @@
 // an empty site, every node retrieved from a panel that holds the fixture's sets and read into
 // an empty site, a log retrieved into a node's reports, the USB-serial lead chosen as the
 // connection, and a panel unplugged halfway.
+#include "common/GifFiles.h"
 #include "Comms/BrelmDiskFile.h"
 #include "Transfer/TransferDriver.h"
 #include "Comms/USBPanel.h"
@@ -46,7 +47,7 @@ TEST_F(TransferOverUsb, SendsEveryNodeAndThePanelsLinesGiveTheSameSite)
 
 TEST_F(TransferOverUsb, EveryNodeRetrievedAndReadIntoAnEmptySiteGivesTheSameSite)
 {
-    site->LogoData()->AssignFrom(tBrelmDiskFile::RecordLines(0, QStringLiteral("\\Images\\Logo.gif"), "GIF89a-logo"));
+    site->LogoData()->AssignFrom(tBrelmDiskFile::RecordLines(0, QStringLiteral("\\Images\\Logo.gif"), GifFiles::Gif(2, 2)));
     tFakeUsbDevice &device = bus.Plug();
     tSimulatedPanel &panel = device.Panel();
     panel.SetAccessCode(QStringLiteral("1234"));
