@@ -250,6 +250,30 @@ bool tCETreeEmptyView::ImportTreeLines(const QStringList &pLines, int &pIndex, t
     // The lines replace this tree's nodes in one read whose changes are captured: a set that
     // finds any problem is taken back whole, so a bad set leaves the tree as it was. Every
     // node's set carries the whole tree, so each is read once only.
+    // A set that carries the tree as it would be written is this tree already: reading it
+    // again would only lose what the record does not carry (the texts kept with the nodes).
+    {
+        QStringList written;
+        ExportTreeLines(written);
+        tInfiniteStringList fields;
+        int line = pIndex;
+        qsizetype alike = 0;
+        for (; line < pLines.size(); ++line) {
+            SplitRecordLine(pLines[line], fields);
+            if (fields.Strings(1).compare(QLatin1String("END"), Qt::CaseInsensitive) == 0)
+                break;
+            if (alike < written.size() && pLines[line].trimmed() == written[alike])
+                ++alike;
+            else
+                alike = -1;
+            if (alike < 0)
+                break;
+        }
+        if (alike == written.size() && line < pLines.size() && line - pIndex == written.size()) {
+            pIndex = line;
+            return true;
+        }
+    }
     tErrorList problems;
     int index = pIndex;
     bool failed = false;

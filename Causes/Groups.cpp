@@ -564,7 +564,9 @@ void tInputGroup::ImportFile(const QStringList &, int &pIndex, tBrelmNode *pNode
     const tInputGroupStyle old = IGStyle();
     IGStyleProperty()->SetValueAsInt(style);
     StyleChanged(old);
-    FixModalOverrides();
+    // As a document read: only overrides kept by place find their mode (no operation is
+    // made for a mode that the line leaves at the default).
+    FixModalOverrides(true);
     // With none shown, the document saved would read back with the last operation shown (an
     // array read makes its last child the active one): that one is shown now.
     fModalOperations->SetActiveChild(shown >= 0 ? shown : fModalOperations->Count() - 1);
@@ -626,10 +628,10 @@ void tInputGroup::ImportModeTriples(const tBrelmNode *pNode, const tInfiniteStri
         tInputGroupModalOperation *operation = fModalOperations->GetInputGroupModalOperationForPanelMode(mode);
         if (allDefault) {
             // No override differs from the default: the panel's modes have none.
-            if (operation) {
+            if (operation && operation->OpMode() != opm_NA)
                 operation->SetOperation(opm_NA);
+            if (operation && operation->Silence()->ValueAsDefaultableBool() != db_Default)
                 operation->Silence()->SetValueAsDefaultableBool(db_Default);
-            }
             continue;
         }
         // A triple equal to the default follows the default (as when no override differs):
@@ -653,10 +655,13 @@ void tInputGroup::ImportModeTriples(const tBrelmNode *pNode, const tInfiniteStri
         }
         if (!pSilences)
             continue;
-        if (silenceIsDefault)
-            operation->Silence()->SetValueAsDefaultableBool(db_Default);
-        else
-            operation->Silence()->SetValueAsBool(triple.Silence);
+        tKovDefaultableBooleanProperty *silence = operation->Silence();
+        if (silenceIsDefault) {
+            if (silence->ValueAsDefaultableBool() != db_Default)
+                silence->SetValueAsDefaultableBool(db_Default);
+        } else if (silence->ValueAsDefaultableBool() == db_Default || silence->ValueAsBool() != triple.Silence) {
+            silence->SetValueAsBool(triple.Silence);
+        }
     }
 }
 

@@ -840,7 +840,7 @@ void tLoopDevice::ImportNamesFile(const tRecordSetReader &pReader)
     const QString name = pReader.Field(4);
     // A name for a device the node does not have (its device-field set not read yet) has
     // no device to go to.
-    if (!Device()) {
+    if (!Device() || !Fitted()) {
         if (!name.isEmpty())
             pReader.AddError(4, Translate(QStringLiteral("No device at this address - name not read")) +
                                     QLatin1Char(' ') + QuotedString(name));

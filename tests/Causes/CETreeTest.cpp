@@ -236,9 +236,9 @@ TEST_F(CETree, RenamingTheObjectOfTheSelectedNodeRenamesTheNodeAtOnce)
                                        std::pair<tCETreeProperty *, tBrelmGlobalObject *>{action, Sequence(1)},
                                        std::pair<tCETreeProperty *, tBrelmGlobalObject *>{modeSet, Mode(0)}}) {
         view.setCurrentItem(node->TreeNode1());
-        // The button that shows the object.
+        // The button that shows the object (after the row of the node's own text).
         int button = -1;
-        for (int row = 0; row < editors.Count() && button < 0; ++row)
+        for (int row = editors.Count() - 1; row >= 0 && button < 0; --row)
             if (editors.GetEditor(row)->Text() == object->ListName())
                 button = row;
         ASSERT_GE(button, 0) << object->Name().toStdString();

@@ -203,8 +203,9 @@ protected:
     void SetUp() override
     {
         ListEditor::SetUp();
+        // Numbers no device holds: a device that holds an object's number refers to it.
         for (const char *name : {"Top", "Middle", "Bottom"})
-            Add(inputs, QString::fromLatin1(name), inputs->Count() + 1, {0});
+            Add(inputs, QString::fromLatin1(name), inputs->Count() + 101, {0});
         tBrelmGlobalObject *zone = Add(zones, QStringLiteral("Hall"), 1, {0});
         zone->DisablementTrigger()->SetGlobalObject(inputs->GetGlobalObject(1));
         undo.Clear();

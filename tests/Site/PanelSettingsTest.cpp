@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -179,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(
                      EXPECT_TRUE(s->BrelmFile()->GlobalDefaults()->DefaultAutoAdjustDST()->ValueAsBool());
                  }},
         LineCase{"LCDDimmingNotANumber", {"80,15,"}, {{es_Warning, 1, 2, "Syntax Error"}},
-                 [](auto *s, auto *) { EXPECT_EQ(s->LCDDimming()->LCDDimming()->ValueAsInt(), 60); }},
+                 [](auto *s, auto *) { EXPECT_EQ(s->LCDDimming()->LCDDimming()->ValueAsInt(), 10) << "the node's"; }},
         LineCase{"LoopCountOfTheTypeTheLineNames", {"80,8,2,0,0"}, {},
                  [](auto *s, auto *n) {
                      EXPECT_EQ(s->LoopsFitted()->LoopsFitted()->ValueAsInt(), 2);
@@ -214,15 +215,20 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- the set as a whole
 
-TEST_F(PanelSettings, ASetStartsFromTheDefaults)
+// A set changes only the lines it carries: the others keep what the node holds (a partial
+// set from a panel or a file resets nothing).
+TEST_F(PanelSettings, ASetKeepsWhatItDoesNotCarry)
 {
+    StopClock();
+    const QStringList before = Exported();
+    const QStringList versions = VersionsOf(Settings());
     EXPECT_EQ(Import({"80,15,30"}), std::vector<tEntry>{});
     const tBrelmPanelGeneralProperties *s = Settings();
     EXPECT_EQ(s->LCDDimming()->LCDDimming()->ValueAsInt(), 30);
-    EXPECT_EQ(s->MaintenanceString()->MaintenanceString()->Value(), QString());
-    EXPECT_EQ(TimesOf(s), (QList<int>{10, 0, 0, 5}));
-    EXPECT_EQ(s->ALCodes()->AL2Code()->Value(), Cfg()->DefaultAL2Code());
-    EXPECT_EQ(VersionsOf(s), (QStringList{"Not Known", "Not Fitted", "Not Fitted"}));
+    QStringList expected = before;
+    expected.replaceInStrings(QRegularExpression("^80,15,.*"), QStringLiteral("80,15,30"));
+    EXPECT_EQ(Exported(), expected);
+    EXPECT_EQ(VersionsOf(s), versions);
     EXPECT_EQ(s->LoopsFitted()->LoopsFitted()->ValueAsInt(), 6) << "a set without a count keeps the node's";
 }
 
@@ -309,7 +315,7 @@ TEST_F(PanelSettings, TheLoopCountOfASetIsAppliedOnceAndNotClearedOnTheWay)
 }
 
 // The loop protocol names the catalogue the devices of the node's loops are of: when it
-// changes, by an edit, by the line of a set or by a set that leaves it at its default, the
+// changes, by an edit or by the line of a set (a set without the line keeps it), the
 // devices follow at once, so that record 20 and the document hold what a reload makes of
 // them; an edit is one undo step.
 TEST_F(PanelSettings, TheDevicesFollowAChangeOfTheLoopProtocolAtOnce)
@@ -320,7 +326,6 @@ TEST_F(PanelSettings, TheDevicesFollowAChangeOfTheLoopProtocolAtOnce)
     } cases[] = {
         {"Edit", {}},
         {"Line11", {"80,BEGIN,1", "80,8,3,0,1", "80,11,0", "80,END,1"}},
-        {"SetWithoutLine11", {"80,BEGIN,1", "80,8,3,0,1", "80,15,90", "80,END,1"}},
     };
     auto deviceFields = [](tBrelmFile *pSite) {
         QStringList lines;

@@ -1048,7 +1048,7 @@ TEST_F(RecordSets, AControlCharacterInATextBecomesABlankAndTheSavedDocumentReads
     EXPECT_EQ(Problems(&errors), (QStringList{"1: Control character replaced by a blank",
                                               "4: Control character replaced by a blank"}));
     const tLoopDevice *lab = Nodes()->NodeWithID(3)->LoopList()->LoopAtAddress(1)->LoopDevices()->LoopDevice(3);
-    EXPECT_EQ(lab->Name(), QStringLiteral("Lab 4"));
+    EXPECT_EQ(lab->ExpandedName(), QStringLiteral("Lab 4")) << "the name the device writes already: its own stays";
     EXPECT_EQ(Nodes()->NodeWithID(7)->PanelNotes()->PanelNotes()->Lines(), QStringList{"Key safe"});
 
     const QString saved = folder.filePath(QStringLiteral("Saved.brelm"));
