@@ -483,8 +483,9 @@ void tBrelmNode::ImportOutputGroups(tBrelmGlobalArray *pList, const QStringList 
         tBrelmGlobalObject *group =
             pList->FindOrCreate(id, TranslatePlaceholder(QStringLiteral("Unknown")), false, this);
         if (!group) {
-            reader.AddError(1, Translate(QStringLiteral("Illegal ID")) + QStringLiteral(" \"") + reader.Field(1) +
-                                   QLatin1Char('"'));
+            reader.AddError(1, pList->LegalID(id) ? Translate(QStringLiteral("Too many objects"))
+                                                  : Translate(QStringLiteral("Illegal ID")) + QStringLiteral(" \"") +
+                                                        reader.Field(1) + QLatin1Char('"'));
             continue;
         }
         if (sound)
@@ -499,8 +500,10 @@ void tBrelmNode::ImportNetworkFile(const QStringList &pFile, int &pIndex, tError
 }
 
 bool tBrelmNode::ImportRecordSet(int pRecord, const QStringList &pFile, int &pIndex, tErrorList *pErrors,
-                                 TObject *pErrorObject)
+                                 TObject *pErrorObject, bool *pStood)
 {
+    if (pStood)
+        *pStood = false;
     const tRecordSetInfo *info = RecordSetInfo(pRecord);
     if (!info || info->Reader == rk_None || info->Reader == rk_Site)
         return false;
@@ -510,10 +513,12 @@ bool tBrelmNode::ImportRecordSet(int pRecord, const QStringList &pFile, int &pIn
     // A set with an error changes nothing: what its reader did is taken back, and the loop
     // shown (a selection, outside the history) is the one shown before.
     const TWeakRef<tLoop> shown(fLoopList->ActiveLoop());
-    ReadSetWhole(
+    const bool stood = ReadSetWhole(
         BrelmFile(), pIndex, pErrors, pErrorObject, this,
         [&](tErrorList *pSetErrors) { ReadRecordSet(pRecord, pFile, pIndex, pSetErrors, pErrorObject); },
         [&] { fLoopList->SetActiveLoop(shown.Get()); });
+    if (pStood)
+        *pStood = stood;
     return true;
 }
 
