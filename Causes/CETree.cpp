@@ -747,9 +747,24 @@ void tCETreeProperty::UnDelete(int pIndex, tKovFileUndoAction pUndoAction)
     ShowChild(child, next ? next->TreeNode1() : nullptr, false);
 }
 
+namespace {
+
+// The view shows each node's text of the branch of pNode; no stored text changes.
+void ShowTreeTexts(const tCETreeProperty *pNode)
+{
+    if (QTreeWidgetItem *item = pNode->TreeNode1())
+        item->setText(0, pNode->TreeText());
+    for (const tCETreeProperty *child : pNode->TreeChildren())
+        ShowTreeTexts(child);
+}
+
+} // namespace
+
 void tCETreeProperty::OnCompleteUndo()
 {
-    RefreshTreeText();
+    // The stored texts come back with their own records: the view shows them, and a text
+    // that an object's name has outgrown stays as it was stored.
+    ShowTreeTexts(this);
     // An undone choice of object may change the picture as well.
     SetImages();
     RebuildEditorRows();
@@ -758,7 +773,7 @@ void tCETreeProperty::OnCompleteUndo()
 
 void tCETreeProperty::OnCompleteRedo()
 {
-    RefreshTreeText();
+    ShowTreeTexts(this);
     SetImages();
     RebuildEditorRows();
     tKovCompoundProperty::OnCompleteRedo();

@@ -242,6 +242,8 @@ public:
     // The range text of the panels the branch is drawn for.
     virtual QString AppliesToPanels() const;
     virtual bool UsesGlobalObject(const tBrelmGlobalObject *pObject) const { return false; }
+    // The site-wide object the node names; nullptr for none and for kinds that name none.
+    virtual const tBrelmGlobalObject *NamedObject() const { return nullptr; }
     bool ReferenceAllowsDeletion(QString &pReason) const override
     {
         pReason = QStringLiteral("Object in use by Cause and Effects Tree");
@@ -306,6 +308,10 @@ public:
     // --- record 150 (CETreeRecords.cpp)
     void ExportTreeFile(int &pLineNumber, int pDepth, QStringList &pLines) const;
     QString ExportTreeLine(int pLineNumber, int pDepth) const;
+    // A node below this one that names an object valid on no panel of the site is an
+    // entry: no node's share set carries the object, so the line names an ID that a site
+    // read from the sets does not have.
+    void ReportObjectsOnNoPanel(tErrorList *pErrors) const;
     // Reads the lines below this node (depth pDepth; -1 for the top) from pIndex on.
     // pFailed is set once a line failed: the rest of the set is passed over.
     void ImportTreeFile(int pDepth, const QStringList &pLines, int &pIndex, tErrorList *pErrors,
@@ -490,6 +496,7 @@ public:
     QString TreeText() const override;
     void RefreshTreeText() override;
     bool UsesGlobalObject(const tBrelmGlobalObject *pObject) const override;
+    const tBrelmGlobalObject *NamedObject() const override;
     void UpdateIGStyle(const tBrelmGlobalObject *pGroup, int pOldStyle) override;
     bool CheckOwnSettings(tErrorList *pErrors) override;
     void SetPasteSpecialParms(tCETreeClipboard &pClipboard) override;
@@ -582,6 +589,7 @@ public:
     QString TreeText() const override;
     void RefreshTreeText() override;
     bool UsesGlobalObject(const tBrelmGlobalObject *pObject) const override;
+    const tBrelmGlobalObject *NamedObject() const override;
     bool CheckOwnSettings(tErrorList *pErrors) override;
     void ExportLines(const tBrelmNode *pPanel, tCELines &pLines, tErrorList *pErrors) override;
     QString ExportTreeData() const override;
@@ -610,6 +618,7 @@ public:
     QString TreeText() const override;
     void RefreshTreeText() override;
     bool UsesGlobalObject(const tBrelmGlobalObject *pObject) const override;
+    const tBrelmGlobalObject *NamedObject() const override;
     void ExportLines(const tBrelmNode *pPanel, tCELines &pLines, tErrorList *pErrors) override;
     QString ExportTreeData() const override;
     void ImportTreeData(const tInfiniteStringList &pFields, int pIndex, tErrorList *pErrors,
@@ -646,6 +655,7 @@ public:
     QString TreeText() const override;
     void RefreshTreeText() override;
     bool UsesGlobalObject(const tBrelmGlobalObject *pObject) const override;
+    const tBrelmGlobalObject *NamedObject() const override;
     // An output that is the group shows the picture of its new trigger mode.
     void UpdateIGStyle(const tBrelmGlobalObject *pGroup, int pOldStyle) override;
     using tCETreeProperty::UpdateIGStyle;

@@ -267,6 +267,11 @@ void tCETreeInputGroup::RefreshTreeText()
     tCETreeProperty::RefreshTreeText();
 }
 
+const tBrelmGlobalObject *tCETreeInputGroup::NamedObject() const
+{
+    return CurrentObject();
+}
+
 bool tCETreeInputGroup::UsesGlobalObject(const tBrelmGlobalObject *pObject) const
 {
     const tBrelmGlobalObject *current = CurrentObject();
@@ -610,6 +615,11 @@ void tCETreeModeSet::RefreshTreeText()
     tCETreeProperty::RefreshTreeText();
 }
 
+const tBrelmGlobalObject *tCETreeModeSet::NamedObject() const
+{
+    return fModePointer->GlobalObject();
+}
+
 bool tCETreeModeSet::UsesGlobalObject(const tBrelmGlobalObject *pObject) const
 {
     return pObject && fModePointer->GlobalObject() == pObject;
@@ -705,6 +715,11 @@ void tCETreeAction::RefreshTreeText()
         sequence && fTreeText->Value() != sequence->ListName())
         fTreeText->SetValue(sequence->ListName());
     tCETreeProperty::RefreshTreeText();
+}
+
+const tBrelmGlobalObject *tCETreeAction::NamedObject() const
+{
+    return fSeq->GlobalObject();
 }
 
 bool tCETreeAction::UsesGlobalObject(const tBrelmGlobalObject *pObject) const
@@ -839,6 +854,11 @@ void tCETreeOutputObject::RefreshTreeText()
     if (const tBrelmGlobalObject *object = CurrentObject(); object && fTreeText->Value() != object->ListName())
         fTreeText->SetValue(object->ListName());
     tCETreeProperty::RefreshTreeText();
+}
+
+const tBrelmGlobalObject *tCETreeOutputObject::NamedObject() const
+{
+    return CurrentObject();
 }
 
 bool tCETreeOutputObject::UsesGlobalObject(const tBrelmGlobalObject *pObject) const

@@ -9,7 +9,9 @@
 #include "Lib/Property/FileProperty.h"
 #include "Lib/Property/UndoRedo.h"
 #include "Lib/Property/RecordLine.h"
+#include "Lib/Property/SharedTexts.h"
 #include "Site/BrelmFile.h"
+#include "Site/BrelmNodeList.h"
 #include "Site/RecordLines.h"
 
 #include <optional>
@@ -75,20 +77,24 @@ tBrelmGlobalObject *ObjectOfList(const tGlobalObjectPointer *pPointer, int pID, 
     // Through the list's ID index: a tree names an object on every node, and a pass over
     // the list for each would make a large tree's import quadratic.
     const std::vector<tBrelmGlobalObject *> withID = array->ObjectsWithID(pID);
-    if (withID.size() <= 1)
-        return withID.empty() ? nullptr : withID.front();
+    auto report = [&](tErrorSeverity pSeverity, const QString &pText) -> tBrelmGlobalObject * {
+        if (pErrors)
+            pErrors->Add(pSeverity, pIndex, pPosition,
+                         TranslateText(pText) + QLatin1Char(' ') + QuotedString(QString::number(pID)), pErrorObject);
+        return nullptr;
+    };
+    // The node stays, without its object: it is named, so that the loss is seen.
+    if (withID.empty())
+        return report(es_Warning, QStringLiteral("Item not found"));
+    if (withID.size() == 1)
+        return withID.front();
     QList<tBrelmGlobalObject *> named;
     for (tBrelmGlobalObject *object : withID)
         if (object->Name() == pFields.Strings(3))
             named.append(object);
     if (named.size() == 1)
         return named.first();
-    if (pErrors)
-        pErrors->Add(es_Error, pIndex, pPosition,
-                     TranslateText(QStringLiteral("Ambiguous ID")) + QLatin1Char(' ') +
-                         QuotedString(QString::number(pID)),
-                     pErrorObject);
-    return nullptr;
+    return report(es_Error, QStringLiteral("Ambiguous ID"));
 }
 
 // The kind and ID fields (5 and 6) of an input or output node: false when the rest of the
@@ -135,6 +141,26 @@ void tCETreeProperty::ExportTreeFile(int &pLineNumber, int pDepth, QStringList &
         pLines.append(pChild->ExportTreeLine(pLineNumber, pDepth));
         ++pLineNumber;
         pChild->ExportTreeFile(pLineNumber, pDepth + 1, pLines);
+    });
+}
+
+void tCETreeProperty::ReportObjectsOnNoPanel(tErrorList *pErrors) const
+{
+    const tBrelmFile *site = BrelmFile();
+    if (!pErrors || !site)
+        return;
+    const int nodes = site->NodeList()->NodeCount();
+    ForEachTreeChild([&](const tCETreeProperty *pChild) {
+        const tBrelmGlobalObject *object = pChild->NamedObject();
+        bool onPanel = !object;
+        for (int n = 0; !onPanel && n < nodes; ++n)
+            onPanel = object->ValidOnPanel(n);
+        if (!onPanel)
+            pErrors->Add(es_Warning, 0, 0,
+                         TranslateText(QStringLiteral("Object not used on any panel")) + QLatin1Char(' ') +
+                             QuotedString(object->Name()),
+                         const_cast<tCETreeProperty *>(pChild)->ErrorPayload());
+        pChild->ReportObjectsOnNoPanel(pErrors);
     });
 }
 
@@ -214,8 +240,11 @@ void tCETreeProperty::ImportTreeFile(int pDepth, const QStringList &pLines, int 
         if (pDepth >= 0 && depth <= pDepth)
             return;
         if (pDepth >= 0 && depth > pDepth + 1) {
+            // A line below no node of its parent's depth fails the set: it is reported here
+            // once, and every ancestor passes it over with the rest up to END.
             read.Add(pIndex, 2, MissingOrIllegal(fields.Strings(2)), nullptr);
-            return;
+            pFailed = true;
+            continue;
         }
         ImportTreeLine(depth, pLines, pIndex, fields, pErrors, pErrorObject, pAutoSelect && first, pFailed);
         first = false;
@@ -235,6 +264,19 @@ void tCETreeProperty::ImportTreeLine(int pDepth, const QStringList &pLines, int 
         ++pIndex;
         return;
     }
+    // A sibling's index names it in the document, which counts them up to 9999 only: one
+    // more would be merged with another at the next reading.
+    if (NextFreeIndex(kind) > SharedTexts::cHighestNumber) {
+        tlRead->Add(pIndex, 2,
+                    TranslateText(QStringLiteral("Unable to create")) + QLatin1Char(' ') +
+                        QuotedString(pFields.Strings(4)) + QLatin1Char(' ') + TranslateText(QStringLiteral("here")) +
+                        QStringLiteral(" - ") + TranslateText(QStringLiteral("more than")) + QLatin1Char(' ') +
+                        QString::number(SharedTexts::cHighestNumber),
+                    nullptr);
+        pFailed = true;
+        ++pIndex;
+        return;
+    }
     tCETreeProperty *child = AddNextValidChild(kind, pAutoSelect);
     child->fTreeText->SetValue(pFields.Strings(3));
     child->ImportTreeData(pFields, pIndex, pErrors, pErrorObject);
@@ -248,8 +290,8 @@ bool tCETreeEmptyView::ImportTreeLines(const QStringList &pLines, int &pIndex, t
                                        TObject *pErrorObject)
 {
     // The lines replace this tree's nodes in one read whose changes are captured: a set that
-    // finds any problem is taken back whole, so a bad set leaves the tree as it was. Every
-    // node's set carries the whole tree, so each is read once only.
+    // finds an error is taken back whole, so a bad set leaves the tree as it was (warnings
+    // let it stand). Every node's set carries the whole tree, so each is read once only.
     // A set that carries the tree as it would be written is this tree already: reading it
     // again would only lose what the record does not carry (the texts kept with the nodes).
     {
@@ -277,14 +319,9 @@ bool tCETreeEmptyView::ImportTreeLines(const QStringList &pLines, int &pIndex, t
     tErrorList problems;
     int index = pIndex;
     bool failed = false;
-    tKovBaseProperty *document = Root();
-    auto *file = dynamic_cast<tKovFileProperty *>(document);
-    const std::vector<tKovBaseProperty *> waiting = file ? file->AfterLoadEntries() : std::vector<tKovBaseProperty *>();
-    const bool wasDirty = document->IsDirty();
     // The panels a block is drawn for are the site's: the record does not carry them.
     const QList<std::pair<QString, QString>> panelLists = BlockPanelLists();
-    {
-        tUndoCapture capture(document);
+    const bool stood = KeepIfSound(dynamic_cast<tKovFileProperty *>(Root()), [&] {
         Clear();
         ClearTree();
         tTreeRead read{pLines, index, &problems, pErrorObject};
@@ -292,27 +329,21 @@ bool tCETreeEmptyView::ImportTreeLines(const QStringList &pLines, int &pIndex, t
         const tCETreeAppendRun appending;
         ImportTreeFile(-1, pLines, index, &problems, pErrorObject, true, failed);
         tlRead = outer;
-        if (!failed && problems.Count() == 0)
+        const bool sound = !failed && !HasErrorsFrom(&problems, 0);
+        if (sound)
             KeepBlockPanelLists(panelLists);
-        if (failed || problems.Count() > 0) {
-            capture.TakeBack();
-            if (file)
-                file->SetAfterLoadEntries(waiting);
-            if (!wasDirty)
-                document->SetIsDirty(false);
-        }
-    }
+        return sound;
+    });
     pIndex = index;
-    if (!failed && problems.Count() == 0)
-        return true;
     // The view shows the nodes that came back.
-    RebuildEditors();
+    if (!stood)
+        RebuildEditors();
     for (int i = 0; i < problems.Count(); ++i)
         if (pErrors) {
             const tError *e = problems.GetError(i);
             pErrors->Add(e->Severity(), e->ErrorLine(), e->ErrorPos(), e->ErrorText(), pErrorObject);
         }
-    return false;
+    return stood;
 }
 
 QList<std::pair<QString, QString>> tCETreeEmptyView::BlockPanelLists() const

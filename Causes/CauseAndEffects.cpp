@@ -88,7 +88,8 @@ void tCauseAndEffects::UnregisterNode(tBrelmNode *pNode)
     fOutputGroups->UnregisterNode(pNode);
 }
 
-void tCauseAndEffects::ExportTreeFile(const tBrelmNode *pPanel, QStringList &pStrings, bool pClearFirst) const
+void tCauseAndEffects::ExportTreeFile(const tBrelmNode *pPanel, QStringList &pStrings, bool pClearFirst,
+                                      tErrorList *pErrors) const
 {
     if (pClearFirst)
         pStrings.clear();
@@ -96,6 +97,7 @@ void tCauseAndEffects::ExportTreeFile(const tBrelmNode *pPanel, QStringList &pSt
     pStrings.append(BeginLine(br_CETree, panel));
     fCETree->ExportTreeLines(pStrings);
     pStrings.append(EndLine(br_CETree, panel));
+    fCETree->ReportObjectsOnNoPanel(pErrors);
 }
 
 void tCauseAndEffects::ImportTreeFile(const QStringList &pFile, int &pIndex, tErrorList *pErrors,
@@ -106,10 +108,26 @@ void tCauseAndEffects::ImportTreeFile(const QStringList &pFile, int &pIndex, tEr
         SkipRecordSet(pFile, pIndex);
         return;
     }
-    fCETree->ImportTreeLines(pFile, pIndex, pErrors, pErrorObject);
+    tErrorList read;
+    fCETree->ImportTreeLines(pFile, pIndex, &read, pErrorObject);
+    fTreeWarnings.clear();
+    for (int i = 0; i < read.Count(); ++i) {
+        const tError *entry = read.GetError(i);
+        if (entry->Severity() == es_Warning)
+            fTreeWarnings.push_back({entry->ErrorLine(), entry->ErrorPos(), entry->ErrorText(), pErrorObject});
+        else if (pErrors)
+            pErrors->Add(entry->Severity(), entry->ErrorLine(), entry->ErrorPos(), entry->ErrorText(), pErrorObject);
+    }
     // pIndex rests on the closing line, or past the last line when there was none.
     if (pIndex >= pFile.size())
         pIndex = int(pFile.size()) - 1;
+}
+
+void tCauseAndEffects::ReportTreeWarnings(tErrorList *pErrors)
+{
+    for (const tHeldEntry &entry : std::exchange(fTreeWarnings, {}))
+        if (pErrors)
+            pErrors->Add(es_Warning, entry.Line, entry.Position, entry.Text, entry.Object);
 }
 
 void tCauseAndEffects::SiteBuildWhereUsed(const tKovBaseProperty *pObject, QTreeWidget *pView)

@@ -5,6 +5,8 @@
 #include "Causes/CETree.h"
 #include "Site/SiteMembers.h"
 
+#include <vector>
+
 class TFrameGlobalObjectEditor;
 class tInputGroups;
 class tOutputGroups;
@@ -39,11 +41,17 @@ public:
     // The node leaves every input and output group (no question is asked here).
     void UnregisterNode(tBrelmNode *pNode);
     // Record 150 of pPanel: "150,BEGIN,<address>", the tree's lines, "150,END,<address>";
-    // pStrings is emptied first with pClearFirst.
-    void ExportTreeFile(const tBrelmNode *pPanel, QStringList &pStrings, bool pClearFirst) const;
+    // pStrings is emptied first with pClearFirst. A node that names an object valid on no
+    // panel is an entry in pErrors (tCETreeProperty::ReportObjectsOnNoPanel).
+    void ExportTreeFile(const tBrelmNode *pPanel, QStringList &pStrings, bool pClearFirst,
+                        tErrorList *pErrors = nullptr) const;
     // A record-150 set from its opening line at pIndex (where it ends on the closing line):
     // read into the tree only when the whole set reads without a problem.
     void ImportTreeFile(const QStringList &pFile, int &pIndex, tErrorList *pErrors, TObject *pErrorObject);
+    // The warnings of the last tree set read (a line that names an ID no object has) into
+    // pErrors, once: every node's set carries the whole tree, and a later one, read after
+    // the share sets that make the objects, replaces what an earlier one could not name.
+    void ReportTreeWarnings(tErrorList *pErrors);
 
     // --- site member
     void SiteRebuildEditors() override { RebuildEditors(); }
@@ -60,6 +68,14 @@ private:
     tOutputGroups *fOutputGroups = nullptr;
     tInputGroups *fInputGroups = nullptr;
     tCETreeEmptyView *fCETree = nullptr;
+    // ReportTreeWarnings.
+    struct tHeldEntry {
+        int Line;
+        int Position;
+        QString Text;
+        TObject *Object;
+    };
+    std::vector<tHeldEntry> fTreeWarnings;
     QPointer<TFrameGlobalObjectEditor> fInputGroupEditorFrame;
     QPointer<TKovVariableEditorList> fIGVariableEditor;
 };

@@ -391,7 +391,8 @@ int tBrelmGlobalArray::ObjectCap() const
     const tSkelt4PgmCfg *cfg = PgmCfg();
     const qint64 ids = qint64(UpperLegalAddress()) - std::max(MinLegalAddress(), 0) + 1;
     const qint64 panels = std::max(cfg ? cfg->MaxPanelsInSystem() : 1, 1);
-    return int(std::clamp<qint64>(ids * panels, 1, std::numeric_limits<int>::max()));
+    // A document holds no more items than its "Max" line may name.
+    return int(std::clamp<qint64>(ids * panels, 1, qint64(MaxLimit()) + 1));
 }
 
 QString tBrelmGlobalArray::SelectFromListCaption() const

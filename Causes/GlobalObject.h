@@ -337,7 +337,8 @@ public:
     // Whether pID lies in MinLegalAddress .. UpperLegalAddress.
     bool LegalID(int pID) const;
     // The most objects the list can hold: each legal ID once on each panel the system may
-    // have. A document or an import makes no more.
+    // have, and no more than a document can hold (MaxLimit). A document or an import makes
+    // no more.
     int ObjectCap() const;
     // Whether an import may make another object.
     bool RoomForImported() const { return Count() < ObjectCap(); }

@@ -58,8 +58,8 @@ const tNodeRecordWriter cNodeRecordWriters[] = {
          site.Logo()->ExportFile(n.ID(), s, tLogoFile::PanelFileName(), true);
      }},
     {br_CETree,
-     [](tBrelmFile &site, tBrelmNode &n, QStringList &s, tErrorList *) {
-         site.CauseAndEffects()->ExportTreeFile(&n, s, true);
+     [](tBrelmFile &site, tBrelmNode &n, QStringList &s, tErrorList *e) {
+         site.CauseAndEffects()->ExportTreeFile(&n, s, true, e);
      }},
     {br_Causes,
      [](tBrelmFile &site, tBrelmNode &n, QStringList &s, tErrorList *e) {
@@ -548,20 +548,35 @@ bool tBrelmFile::ImportRecordSetsNow(const QStringList &pLines, tErrorList *pErr
         }
     }
     const QStringList &lines = cleaned.isEmpty() ? pLines : cleaned;
-    // Where the last device-field set of each address opens: a names set before it waits.
+    // Where the last device-field set of each address opens: a names set before it waits,
+    // since reading the device fields makes the devices that carry the names anew. The sets
+    // are walked as the import walks them, so that an opening line inside another set
+    // counts for nothing.
     QHash<int, int> lastDeviceFields;
     for (int i = 0; i < lines.size(); ++i) {
         const tOpeningLine opening = ReadOpeningLine(lines[i]);
-        if (opening.IsOpening && opening.Record == br_DeviceFields && opening.RecordRead && opening.AddressRead)
+        if (!opening.IsOpening || !opening.RecordRead || !RecordSetInfo(opening.Record))
+            continue;
+        if (opening.Record == br_DeviceFields && opening.AddressRead)
             lastDeviceFields[opening.Address] = i;
+        i = std::max(i, RecordSetExtent(lines, i).Last);
     }
     QHash<int, QList<int>> waitingNames;
+    // Whether the last device-field set of an address stood, once it has been met.
+    QHash<int, bool> deviceFieldsRead;
+    // A names set whose device fields were not read would name the devices that are there.
+    auto refuseNames = [&](int pOpening) {
+        addError(pOpening, Translate(QStringLiteral("Device fields not read")) + QStringLiteral(" - ") +
+                               Translate(QStringLiteral("set not read")));
+    };
 
     bool anyRead = false;
     const int maxPanels = PgmCfg() ? PgmCfg()->MaxPanelsInSystem() : 0;
     auto readNodeSet = [&](tBrelmNode *pNode, int pRecord, int &pIndex) {
-        pNode->ImportRecordSet(pRecord, lines, pIndex, pErrors, pErrorObject);
+        bool stood = false;
+        pNode->ImportRecordSet(pRecord, lines, pIndex, pErrors, pErrorObject, &stood);
         anyRead = true;
+        return stood;
     };
     for (int i = 0; i < lines.size(); ++i) {
         DoLoadLine(i, int(lines.size()));
@@ -599,16 +614,19 @@ bool tBrelmFile::ImportRecordSetsNow(const QStringList &pLines, tErrorList *pErr
             SkipRecordSet(lines, i);
             continue;
         }
-        tBrelmNode *node = fNodeList->NodeWithID(opening.Address);
-        if (!node && nodeRecord) {
-            try {
-                node = fNodeList->CreatePanelNode(opening.Address);
-            } catch (const EKovError &e) {
-                addError(i, e.Message());
+        if (opening.Record == br_Names) {
+            if (lastDeviceFields.value(opening.Address, -1) > i) {
+                waitingNames[opening.Address].append(i);
+                SkipRecordSet(lines, i);
+                continue;
+            }
+            if (lastDeviceFields.contains(opening.Address) && !deviceFieldsRead.value(opening.Address, false)) {
+                refuseNames(i);
                 SkipRecordSet(lines, i);
                 continue;
             }
         }
+        tBrelmNode *node = fNodeList->NodeWithID(opening.Address);
         if (!nodeRecord) {
             int index = i;
             if (node && node->ImportLogFile(opening.Record, lines, index, pErrors, pErrorObject)) {
@@ -620,23 +638,50 @@ bool tBrelmFile::ImportRecordSetsNow(const QStringList &pLines, tErrorList *pErr
                                 QuotedString(opening.RecordText));
             continue;
         }
-        if (opening.Record == br_Names && lastDeviceFields.value(opening.Address, -1) > i) {
-            waitingNames[opening.Address].append(i);
-            SkipRecordSet(lines, i);
-            continue;
-        }
         int index = i;
-        readNodeSet(node, opening.Record, index);
-        if (opening.Record == br_DeviceFields && lastDeviceFields.value(opening.Address) == i)
-            for (int names : waitingNames.take(opening.Address))
-                readNodeSet(node, br_Names, names);
+        bool stood = false;
+        if (node) {
+            stood = readNodeSet(node, opening.Record, index);
+        } else {
+            // A node made for a set that is not read goes with it: the site keeps no panel
+            // that no set it took named. The node and the objects shown (selections, outside
+            // the history) are the ones shown before.
+            std::vector<std::pair<TWeakRef<tKovCompoundProperty>, int>> shown{{fNodeList, fNodeList->ActiveChild()}};
+            for (tBrelmSiteMember *member : fMembers)
+                if (auto *list = dynamic_cast<tKovCompoundProperty *>(member))
+                    shown.emplace_back(list, list->ActiveChild());
+            try {
+                if (!KeepIfSound(this, [&] {
+                        node = fNodeList->CreatePanelNode(opening.Address);
+                        stood = readNodeSet(node, opening.Record, index);
+                        return stood;
+                    }))
+                    for (const auto &[list, active] : shown)
+                        if (tKovCompoundProperty *held = list.Get(); held && held->ActiveChild() != active)
+                            held->SetActiveChild(active);
+            } catch (const EKovError &e) {
+                addError(i, e.Message());
+                SkipRecordSet(lines, i);
+                continue;
+            }
+        }
+        if (opening.Record == br_DeviceFields && lastDeviceFields.value(opening.Address) == i) {
+            deviceFieldsRead[opening.Address] = stood;
+            for (int names : waitingNames.take(opening.Address)) {
+                if (stood)
+                    readNodeSet(node, br_Names, names);
+                else
+                    refuseNames(names);
+            }
+        }
         i = index;
     }
-    // Names whose device-field set was never read (it lay inside another set).
-    for (auto waiting = waitingNames.begin(); waiting != waitingNames.end(); ++waiting)
-        if (tBrelmNode *node = fNodeList->NodeWithID(waiting.key()))
-            for (int names : waiting.value())
-                readNodeSet(node, br_Names, names);
+    // Names whose device-field set was never read (it was cut short, lay inside another set,
+    // or its node could not be made).
+    for (auto waiting = waitingNames.cbegin(); waiting != waitingNames.cend(); ++waiting)
+        for (int names : waiting.value())
+            refuseNames(names);
+    fCauseAndEffects->ReportTreeWarnings(pErrors);
     if (anyRead) {
         ExecuteAfterLoadActions();
         BindWaitingFields();

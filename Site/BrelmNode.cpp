@@ -512,8 +512,9 @@ void tBrelmNode::ImportOutputGroups(tBrelmGlobalArray *pList, const QStringList 
         tBrelmGlobalObject *group =
             pList->FindOrCreate(id, TranslatePlaceholder(QStringLiteral("Unknown")), false, this);
         if (!group) {
-            reader.AddError(1, Translate(QStringLiteral("Illegal ID")) + QStringLiteral(" \"") + reader.Field(1) +
-                                   QLatin1Char('"'));
+            reader.AddError(1, pList->LegalID(id) ? Translate(QStringLiteral("Too many objects"))
+                                                  : Translate(QStringLiteral("Illegal ID")) + QStringLiteral(" \"") +
+                                                        reader.Field(1) + QLatin1Char('"'));
             continue;
         }
         if (sound)
@@ -528,8 +529,10 @@ void tBrelmNode::ImportNetworkFile(const QStringList &pFile, int &pIndex, tError
 }
 
 bool tBrelmNode::ImportRecordSet(int pRecord, const QStringList &pFile, int &pIndex, tErrorList *pErrors,
-                                 TObject *pErrorObject)
+                                 TObject *pErrorObject, bool *pStood)
 {
+    if (pStood)
+        *pStood = false;
     const tRecordSetInfo *info = RecordSetInfo(pRecord);
     if (!info || info->Reader == rk_None || info->Reader == rk_Site)
         return false;
@@ -540,12 +543,14 @@ bool tBrelmNode::ImportRecordSet(int pRecord, const QStringList &pFile, int &pIn
     // shown (a selection, outside the history) is the one shown before. A set read keeps
     // the loop shown too, while it is there.
     const TWeakRef<tLoop> shown(fLoopList->ActiveLoop());
-    ReadSetWhole(
+    const bool stood = ReadSetWhole(
         BrelmFile(), pIndex, pErrors, pErrorObject, this,
         [&](tErrorList *pSetErrors) { ReadRecordSet(pRecord, pFile, pIndex, pSetErrors, pErrorObject); },
         [&] { fLoopList->SetActiveLoop(shown.Get()); });
     if (tLoop *loop = shown.Get(); loop && fLoopList->ActiveLoop() != loop)
         fLoopList->SetActiveLoop(loop);
+    if (pStood)
+        *pStood = stood;
     return true;
 }
 

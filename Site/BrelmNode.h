@@ -208,9 +208,10 @@ public:
     // Any set of the node's records, by its record number; a set whose reader is not
     // there yet is passed over to its closing line, and a set cut short is reported and
     // changes nothing (CheckWholeSet), nor does a set whose reader reports an error
-    // (ReadSetWhole). False for a number that is no record of a node.
+    // (ReadSetWhole). False for a number that is no record of a node. pStood, when given,
+    // tells whether the set was read (it stands).
     bool ImportRecordSet(int pRecord, const QStringList &pFile, int &pIndex, tErrorList *pErrors,
-                         TObject *pErrorObject);
+                         TObject *pErrorObject, bool *pStood = nullptr);
     // A set of event-log records; true when one of the node's log reports took it.
     bool ImportLogFile(int pRecType, const QStringList &pFile, int &pIndex, tErrorList *pErrors,
                        TObject *pErrorObject);

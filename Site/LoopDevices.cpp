@@ -515,8 +515,23 @@ void tLoopDevices::ImportNamesFile(const tRecordSetReader &pReader)
         pReader.AddError(2, pReader.Translate(QStringLiteral("Missing Field")));
         return;
     }
-    if (tLoopDevice *device = AddressedDevice(this, pReader))
-        device->ImportNamesFile(pReader);
+    // Names are a fitted device's: a line for an address where none is fitted names nothing,
+    // and makes no device there.
+    int address = 0;
+    if (!pReader.ReadNumber(2, address))
+        return;
+    if (address < 1 || address > MaxDevicesOnCurrentLoop()) {
+        pReader.AddError(2, pReader.Translate(QStringLiteral("Illegal Device Address")) + QLatin1Char(' ') +
+                                QuotedString(pReader.Field(2)));
+        return;
+    }
+    tLoopDevice *device = address <= DeviceCount() ? LoopDevice(address - 1) : nullptr;
+    if (!device || !device->Fitted()) {
+        pReader.AddError(2, pReader.Translate(QStringLiteral("Attempting to name non-existant device")) +
+                                QLatin1Char(' ') + QuotedString(pReader.Field(2)));
+        return;
+    }
+    device->ImportNamesFile(pReader);
 }
 
 void tLoopDevices::ImportSubloopNamesFile(const tRecordSetReader &pReader)

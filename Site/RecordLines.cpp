@@ -213,24 +213,23 @@ bool CheckWholeSet(const QStringList &pFile, int &pIndex, tErrorList *pErrors, T
     return false;
 }
 
-bool ReadSetWhole(tKovFileProperty *pDocument, int pOpening, tErrorList *pErrors, TObject *pErrorObject,
-                  const tKovBaseProperty *pTranslator, const std::function<void(tErrorList *pErrors)> &pRead,
-                  const std::function<void()> &pRestore)
+bool HasErrorsFrom(const tErrorList *pErrors, int pFirst)
 {
-    tErrorList own;
-    tErrorList *errors = pErrors ? pErrors : &own;
-    const int first = errors->Count();
+    for (int i = pFirst; pErrors && i < pErrors->Count(); ++i) {
+        const tErrorSeverity severity = pErrors->GetError(i)->Severity();
+        if (severity != es_Warning && severity != es_Hint)
+            return true;
+    }
+    return false;
+}
+
+bool KeepIfSound(tKovFileProperty *pDocument, const std::function<bool()> &pWork)
+{
     const std::vector<tKovBaseProperty *> waiting =
         pDocument ? pDocument->AfterLoadEntries() : std::vector<tKovBaseProperty *>();
     const bool wasDirty = pDocument && pDocument->IsDirty();
     tUndoCapture capture(pDocument);
-    pRead(errors);
-    bool sound = true;
-    for (int i = first; sound && i < errors->Count(); ++i) {
-        const tErrorSeverity severity = errors->GetError(i)->Severity();
-        sound = severity == es_Warning || severity == es_Hint;
-    }
-    if (sound)
+    if (pWork())
         return true;
     capture.TakeBack();
     if (pDocument) {
@@ -238,6 +237,22 @@ bool ReadSetWhole(tKovFileProperty *pDocument, int pOpening, tErrorList *pErrors
         if (!wasDirty)
             pDocument->SetIsDirty(false);
     }
+    return false;
+}
+
+bool ReadSetWhole(tKovFileProperty *pDocument, int pOpening, tErrorList *pErrors, TObject *pErrorObject,
+                  const tKovBaseProperty *pTranslator, const std::function<void(tErrorList *pErrors)> &pRead,
+                  const std::function<void()> &pRestore)
+{
+    tErrorList own;
+    tErrorList *errors = pErrors ? pErrors : &own;
+    const int first = errors->Count();
+    const bool sound = KeepIfSound(pDocument, [&] {
+        pRead(errors);
+        return !HasErrorsFrom(errors, first);
+    });
+    if (sound)
+        return true;
     if (pRestore)
         pRestore();
     if (pErrors) {

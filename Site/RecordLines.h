@@ -127,6 +127,14 @@ private:
     const tWholeSetKnown *fOuter;
 };
 
+// Whether an entry from pFirst on of pErrors is an error (es_Error or es_Default; warnings
+// and hints are not).
+bool HasErrorsFrom(const tErrorList *pErrors, int pFirst);
+// Runs pWork with every change it makes to pDocument captured; when it returns false those
+// changes are taken back, and the document's waiting after-load entries and its dirty flag
+// are those it had. pWork's answer.
+bool KeepIfSound(tKovFileProperty *pDocument, const std::function<bool()> &pWork);
+
 // Reads a record set all or nothing. pRead reads the set that opens at line pOpening into
 // pDocument, its entries into the list it is handed. When none of the entries it adds is an
 // error (es_Error or es_Default: warnings and hints let a set stand) the set stands.

@@ -171,13 +171,57 @@ TEST_F(CETreeRecord, AnEmptySetEmptiesTheTreeAndAStateFollowsItsGroupsTriggerMod
     static_cast<tInputGroup *>(Input(2))->SetIGStyle(igs_AND);
     EXPECT_EQ(Import(site.get(), {"150,0,0,\"A\",\"C & E Block\"", "150,1,1,\"x\",\"Input Group\",2,3",
                                   "150,2,2,\"y\",\"Input Group State\",1", "150,3,1,\"z\",\"Input Group\",2,99"}),
-              QStringList());
+              QStringList{"Item not found \"99\""});
     auto *state = static_cast<tCEInputGroupState *>(tree->TreeChild(0)->TreeChild(0)->TreeChild(0));
     EXPECT_EQ(state->StateOfStyle(igs_AND)->ValueAsInt(), 1);
     EXPECT_EQ(state->StateOfStyle(igs_Classic)->ValueAsInt(), 2) << "the Classic state stays as made";
     auto *unknown = static_cast<tCETreeInputGroup *>(tree->TreeChild(0)->TreeChild(1));
     EXPECT_EQ(unknown->CurrentObject(), nullptr) << "an ID that no group has leaves the reference empty";
     EXPECT_EQ(unknown->Index(), "2") << "sibling indexes renumbered from 1";
+}
+
+// A line that names an ID no object of its list has keeps its node without the object, and
+// says so; a tree whose node names an object that no panel holds (so that no node's share
+// set carries it) says so at the export, since the tree read back would lose it.
+TEST_F(CETreeRecord, AnIDThatNamesNoObjectIsAnEntryAtTheImportAndAnObjectOnNoPanelAtTheExport)
+{
+    tErrorList errors;
+    site->ImportRecordSets({"150,BEGIN,1", "150,0,0,\"A\",\"C & E Block\"", "150,1,1,\"x\",\"Input Group\",2,99",
+                            "150,END,1"},
+                           &errors, nullptr);
+    EXPECT_EQ(ErrorTexts(&errors), QStringList{"Item not found \"99\""});
+    EXPECT_EQ(errors.GetError(0)->Severity(), es_Warning);
+    EXPECT_EQ(errors.GetError(0)->ErrorLine(), 2);
+    ASSERT_EQ(tree->TreeChildCount(), 1) << "the set stands";
+    EXPECT_EQ(static_cast<tCETreeInputGroup *>(tree->TreeChild(0)->TreeChild(0))->CurrentObject(), nullptr);
+
+    tBrelmGlobalObject *nowhere = Add(Inputs(), QStringLiteral("Nowhere"), 40, {});
+    Branch(nowhere, 2, 1, Output(0));
+    tErrorList exported;
+    QStringList lines;
+    ASSERT_TRUE(site->ExportRecordSet(br_CETree, Nodes()->GetNode(0), lines, &exported));
+    EXPECT_EQ(ErrorTexts(&exported), QStringList{"Object not used on any panel \"Nowhere\""});
+    nowhere->RegisterNode(Nodes()->GetNode(2));
+    tErrorList again;
+    ASSERT_TRUE(site->ExportRecordSet(br_CETree, Nodes()->GetNode(0), lines, &again));
+    EXPECT_EQ(ErrorTexts(&again), QStringList());
+}
+
+// A node's children of one kind are numbered 1 to 9999 in the document: a set with more is
+// refused at the first one beyond, once, and the tree stays as it was.
+TEST_F(CETreeRecord, MoreSiblingsOfAKindThanTheDocumentCanNumberRefuseTheSet)
+{
+    Branch(Input(0), 2, 1, Output(0));
+    const QStringList before = Record150();
+    QStringList body;
+    for (int i = 0; i < 10001; ++i)
+        body.append(QStringLiteral("150,%1,0,\"B\",\"C & E Block\"").arg(i));
+    EXPECT_EQ(Import(site.get(), body), QStringList{"Unable to create \"C & E Block\" here - more than 9999"});
+    EXPECT_EQ(Record150(), before);
+    body.removeLast();
+    body.removeLast();
+    EXPECT_EQ(Import(site.get(), body), QStringList()) << "9999 of them are read";
+    EXPECT_EQ(tree->TreeChildCount(), 9999);
 }
 
 TEST_F(CETreeRecord, ARunOfSetsGivesEveryNodeTheLinesOfItsOwnSetsAndKeepsNothingPastItsEnd)

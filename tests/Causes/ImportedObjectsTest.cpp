@@ -213,4 +213,30 @@ TEST_F(ImportedObjects, ADocumentListsIllegalIDsAndMakesNoMoreObjectsThanAListCa
                                                            .arg(modes->ObjectCap())));
 }
 
+// What an import may make stays within what a document can hold: a list whose IDs on every
+// panel would number more than a "Max" line may name takes no more, and the site saved
+// after such an import reads back whole.
+TEST_F(ImportedObjects, AnImportMakesNoMoreObjectsThanADocumentCanHold)
+{
+    for (tSiteMemberSlot slot : {sm_ZoneList, sm_ModeList, sm_InputGroups, sm_OutputGroups, sm_SuperGroupList,
+                                 sm_InputSuperGroupList, sm_Sequences, sm_PulsePatterns, sm_GroupActionList})
+        EXPECT_LE(List(slot)->ObjectCap(), 10000) << List(slot)->PropertyName().toStdString();
+    // Every input group number on each of 40 panels that share none of them.
+    QStringList lines;
+    for (int address = 1; address <= 40; ++address) {
+        lines.append(QStringLiteral("17,BEGIN,%1").arg(address));
+        for (int id = 1; id <= 255; ++id)
+            lines.append(QStringLiteral("17,%1,\"Group %1\",0,%2").arg(id).arg(address));
+        lines.append(QStringLiteral("17,END,%1").arg(address));
+    }
+    const QStringList problems = Import(lines);
+    EXPECT_TRUE(problems.contains(QStringLiteral("Too many objects"))) << problems.join('\n').toStdString();
+    EXPECT_LE(List(sm_InputGroups)->Count(), 10000);
+    EXPECT_GT(List(sm_InputGroups)->Count(), 9000);
+    const QString file = folder.filePath(QStringLiteral("Many.brelm"));
+    ASSERT_TRUE(site->SaveAs(file, false));
+    ASSERT_TRUE(site->Load(file));
+    EXPECT_EQ(ErrorTexts(site->ErrorList()), QStringList());
+}
+
 } // namespace
