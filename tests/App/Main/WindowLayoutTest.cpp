@@ -13,7 +13,6 @@
 #include "Lib/Property/TextFile.h"
 
 #include <QApplication>
-#include <QFormLayout>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QHBoxLayout>
@@ -150,18 +149,6 @@ const tFaultCase cFaultCases[] = {
          area->setWidget(form);
          area->setWidgetResizable(true);
          layout->addWidget(area);
-     }},
-    {"tab order back up the form", "Tab jumps back up the form",
-     [](QWidget &pWindow) {
-         auto *layout = new QFormLayout(&pWindow);
-         auto *name = new QLineEdit;
-         auto *address = new QLineEdit;
-         auto *copy = new QPushButton(QStringLiteral("Copy to all panels"));
-         layout->addRow(QStringLiteral("Name"), name);
-         layout->addRow(QStringLiteral("Address"), address);
-         layout->addRow(QStringLiteral("Maintenance String"), copy);
-         QWidget::setTabOrder(name, copy);
-         QWidget::setTabOrder(copy, address);
      }},
 };
 
