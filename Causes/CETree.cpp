@@ -5,6 +5,7 @@
 #include "Definitions/PgmCfg.h"
 #include "Lib/Controls/KovVariableEditor.h"
 #include "Lib/Property/ErrorList.h"
+#include "Lib/Property/TypingSteps.h"
 #include "Lib/Property/UndoRedo.h"
 #include "Platform/ExceptionBoundary.h"
 #include "Platform/ImageList.h"
@@ -696,7 +697,7 @@ void tCETreeProperty::RebuildEditorRows()
         const TWeakRef<tCETreeProperty> self(this);
         name->SetOnChange([self, name](TObject *) {
             if (tCETreeProperty *node = self.Get(); node && node->TreeText() != name->Text())
-                node->SetTreeText(name->Text());
+                TypedChange(node, [&] { node->SetTreeText(name->Text()); });
         });
     }
     SetupEditors(row);

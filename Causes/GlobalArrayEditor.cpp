@@ -11,6 +11,7 @@
 #include "Lib/Controls/KovGridEditor.h"
 #include "Lib/Controls/KovVariableEditor.h"
 #include "Lib/Property/RangeList.h"
+#include "Lib/Property/TypingSteps.h"
 #include "Lib/Property/UndoRedo.h"
 #include "Platform/ExceptionBoundary.h"
 #include "Platform/ModalExec.h"
@@ -506,7 +507,7 @@ void tBrelmGlobalArray::EditorCellEditChange(TObject *, int Col, int Row, const 
                          !object ? QString() : Col == cNameCol ? object->Name() : QString::number(object->VisibleID()));
         throw;
     }
-    {
+    const auto change = [&] {
         const tUndoGroup step(SiteUndoStep(this));
         tBrelmGlobalObject *object = RowObject(Row);
         if (newRow) {
@@ -519,7 +520,12 @@ void tBrelmGlobalArray::EditorCellEditChange(TObject *, int Col, int Row, const 
             SetActiveChild(Row - 1);
         }
         object->SetTyped(Col == cNameCol, Value);
-    }
+    };
+    // A name or ID typed into an object's row is one undo step per edit.
+    if (newRow)
+        change();
+    else
+        TypedChange(RowObject(Row), change);
     CheckErrors();
 }
 

@@ -21,8 +21,10 @@
 #include "Transfer/FormASCIITransfer.h"
 #include "Transfer/FormTransferDialogs.h"
 #include "Definitions/PgmCfg.h"
+#include "Lib/Controls/InputRules.h"
 #include "Lib/Controls/KovImage.h"
 #include "Lib/Controls/KovSpinEdit.h"
+#include "Lib/Controls/TabOrder.h"
 #include "Lib/Property/ExpertModes.h"
 #include "Lib/Property/Finally.h"
 #include "Lib/Property/TextFile.h"
@@ -187,6 +189,8 @@ TFormMain::TFormMain(const tMainWindowStart &pStart, QWidget *pParent)
 {
     setObjectName(QStringLiteral("FormMain"));
     setWindowTitle(QStringLiteral("Brelm Programming Tools"));
+    // The wheel, Tab and typing rules of every control of the program's windows.
+    InputRules::Install();
 
     fUndoRedo = std::make_unique<tUndoRedo>();
     ReadOptions();
@@ -238,6 +242,8 @@ TFormMain::TFormMain(const tMainWindowStart &pStart, QWidget *pParent)
 
     BuildPages();
     BuildMenusAndTools();
+    // Tab goes down each page as it is laid out, not in the order its parts were made.
+    TabOrder::FollowLayout(centralWidget());
     // The stored placement gives the bounds only on a second monitor: elsewhere the window
     // opens over most of its screen, not at its layout's least size.
     if (const QScreen *screen = QGuiApplication::primaryScreen())

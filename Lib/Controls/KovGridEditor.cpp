@@ -1,6 +1,7 @@
 #include "Lib/Controls/KovGridEditor.h"
 
 #include "Lib/Controls/KovSpinEdit.h"
+#include "Lib/Property/KovFileBindings.h"
 #include "Platform/ExceptionBoundary.h"
 #include "Platform/KovError.h"
 
@@ -567,6 +568,28 @@ bool TKovGridEditor::eventFilter(QObject *pWatched, QEvent *pEvent)
             grid->setFocus(Qt::OtherFocusReason);
             QKeyEvent forwarded(QEvent::KeyPress, key->key(), key->modifiers());
             QCoreApplication::sendEvent(grid, &forwarded);
+            return true;
+        }
+        // Enter keeps what was typed (each key wrote it), ends the edit and carries editing
+        // to the same column of the next row, as far as the last; a bound list's last row,
+        // which makes a new item as soon as it is edited, is not entered.
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && fKovGrid &&
+            (fStyle == esMaskEdit || fStyle == esSpinEdit || fStyle == esDropDown)) {
+            TKovGeneralGrid *grid = fKovGrid;
+            const int col = grid->ColBeingEdited();
+            const int next = grid->RowBeingEdited() + 1;
+            grid->setFocus(Qt::OtherFocusReason);
+            HideEditor();
+            const bool lastRowAdds = tKovFileBindingObjectList::LastRowAdds(grid);
+            if (col >= 0 && next > 0 && next < grid->RowCount() - (lastRowAdds ? 1 : 0)) {
+                grid->SetCurrent(col, next);
+                if (fKovGrid && grid->Col() == col && grid->Row() == next) {
+                    // As on a click, but no combo drops down.
+                    grid->SetJustClicked(true);
+                    BringUp(col, next);
+                    grid->SetJustClicked(false);
+                }
+            }
             return true;
         }
         const bool takesKeys = fStyle == esMaskEdit || fStyle == esDropDown || fStyle == esDropDownList ||

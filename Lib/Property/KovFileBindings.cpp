@@ -3,6 +3,7 @@
 #include "Lib/Controls/KovGeneralGrid.h"
 #include "Lib/Controls/KovSpinEdit.h"
 #include "Lib/Controls/ValueLineGuard.h"
+#include "Lib/Property/TypingSteps.h"
 #include "Lib/Property/TypedProperties.h"
 #include "Platform/ExceptionBoundary.h"
 #include "Platform/KovError.h"
@@ -14,6 +15,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -322,6 +324,13 @@ struct tKovFileGridBindingColumn {
 
 namespace {
 
+// The grids that grid bindings of every list hold (one entry per binding).
+std::vector<const QObject *> &BoundGrids()
+{
+    static std::vector<const QObject *> grids;
+    return grids;
+}
+
 // A grid and the children of a compound: row FixedRows + i shows child i, and one more row
 // below the last child creates the next one.
 class tKovFileGridBindingObject : public tKovBaseBindingObject {
@@ -332,6 +341,13 @@ public:
           fValidChild(ValidChild(pObject))
     {
         pGrid->SetRowCount(LastChild(pObject) + 1 + pGrid->FixedRows() + 1);
+        BoundGrids().push_back(fComponentKey);
+    }
+    ~tKovFileGridBindingObject() override
+    {
+        std::vector<const QObject *> &grids = BoundGrids();
+        if (auto bound = std::find(grids.begin(), grids.end(), fComponentKey); bound != grids.end())
+            grids.erase(bound);
     }
     tKovBaseProperty *BoundObject() const override { return fKovFileObject.Get(); }
     QObject *BoundComponent() const override { return fComponentKey; }
@@ -575,10 +591,16 @@ public:
         for (tKovFileVariableEditorLine &line : fLines) {
             if (!line.fEditor || line.fEditor.data() != pSender)
                 continue;
-            if (tKovBaseProperty *property = line.fKovProperty.Get())
-                property->SetValue(line.fEditor->Text());
-            else if (line.fCallBack)
+            if (tKovBaseProperty *property = line.fKovProperty.Get()) {
+                const QString text = line.fEditor->Text();
+                // A text typed key by key is one undo step per edit.
+                if (line.fEditor->EditorStyle() == vesMaskEdit)
+                    TypedChange(property, [&] { property->SetValue(text); });
+                else
+                    property->SetValue(text);
+            } else if (line.fCallBack) {
                 line.fCallBack(line.fEditor.data());
+            }
         }
     }
 
@@ -625,6 +647,12 @@ tKovFileBindingObjectList::tKovFileBindingObjectList()
 tKovFileBindingObjectList::~tKovFileBindingObjectList()
 {
     fBindings.clear();
+}
+
+bool tKovFileBindingObjectList::LastRowAdds(const QObject *pGrid)
+{
+    const std::vector<const QObject *> &grids = BoundGrids();
+    return pGrid && std::find(grids.begin(), grids.end(), pGrid) != grids.end();
 }
 
 tKovFileBindingObjectList &tKovFileBindingObjectList::Instance()

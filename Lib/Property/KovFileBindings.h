@@ -153,6 +153,9 @@ public:
     void Remove(const TStringList *pList);
     // The first grid, edit or tab binding of the control; -1.
     int Find(const QObject *pComponent) const;
+    // Whether a list of the process binds pGrid to the children of a compound, so that its
+    // last row makes a new child as soon as it is edited.
+    static bool LastRowAdds(const QObject *pGrid);
     void Clear();
 
     int Count() const { return int(fBindings.size()); }

@@ -2,6 +2,7 @@
 #include "Lib/Property/SimpleProperty.h"
 
 #include "Lib/Controls/ValueLineGuard.h"
+#include "Lib/Property/TypingSteps.h"
 #include "Lib/Property/KovParse.h"
 #include "Lib/Property/SaveTextCheck.h"
 
@@ -106,7 +107,7 @@ void tMemoProperty::EditChange(TObject *Sender)
     ValueLine::WarnOutsideCodePage(fEdit, fEdit->toPlainText());
     {
         QScopedValueRollback<bool> editing(fEditing, true);
-        AssignFrom(lines);
+        TypedChange(this, [&] { AssignFrom(lines); });
     }
     SetIsDirty(true);
     fChangeLink.CallKept(Sender);

@@ -5,6 +5,7 @@
 #include "Lib/Controls/ValueLineGuard.h"
 #include "Lib/Property/FileProperty.h"
 #include "Lib/Property/SharedTexts.h"
+#include "Lib/Property/TypingSteps.h"
 #include "Platform/KovError.h"
 
 #include <QCalendarWidget>
@@ -218,7 +219,11 @@ void tKovTextProperty::EditorEdited(TObject *Sender, const TEventLink<tControlNo
     const QString text = EditorText();
     if (text == Value())
         return;
-    SetValue(text);
+    // What each key typed changes joins one undo step of the edit.
+    if (&pLink == &fBinding->ChangeLink)
+        TypedChange(this, [&] { SetValue(text); });
+    else
+        SetValue(text);
     pLink.CallKept(Sender);
 }
 

@@ -3,13 +3,42 @@
 #include "Lib/Property/CompoundProperty.h"
 #include "Lib/Property/Finally.h"
 #include "Lib/Property/SharedTexts.h"
+#include "Lib/Property/TypingSteps.h"
 #include "Platform/KovError.h"
 
 #include <algorithm>
 #include <utility>
+#include <vector>
+
+namespace {
+
+// The histories attached to a document, in the order of attaching.
+std::vector<tUndoRedo *> &AttachedHistories()
+{
+    static std::vector<tUndoRedo *> histories;
+    return histories;
+}
+
+void Detach(tUndoRedo *pHistory)
+{
+    std::vector<tUndoRedo *> &histories = AttachedHistories();
+    histories.erase(std::remove(histories.begin(), histories.end(), pHistory), histories.end());
+}
+
+} // namespace
+
+tUndoRedo *UndoHistoryOf(const tKovBaseProperty *pDocument)
+{
+    const std::vector<tUndoRedo *> &histories = AttachedHistories();
+    for (auto h = histories.rbegin(); pDocument && h != histories.rend(); ++h)
+        if ((*h)->Owner() == pDocument)
+            return *h;
+    return nullptr;
+}
 
 tUndoRedo::~tUndoRedo()
 {
+    Detach(this);
     if (tKovBaseProperty *document = fAttached.Get()) {
         document->SetOnPrepareUndoableAction({});
         document->SetOnCompleteUndoableAction({});
@@ -22,8 +51,10 @@ void tUndoRedo::Attach(tKovBaseProperty *pDocument)
 {
     SetOwner(pDocument);
     fAttached = TWeakRef<tKovBaseProperty>(pDocument);
+    Detach(this);
     if (!pDocument)
         return;
+    AttachedHistories().push_back(this);
     pDocument->SetOnPrepareUndoableAction(
         [this](tKovBaseProperty *o, tKovFileUndoAction a, const QString &s) { PrepareUndoableActionTag(o, a, s); });
     pDocument->SetOnCompleteUndoableAction(

@@ -18,11 +18,13 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QRadioButton>
+#include <QSpontaneKeyEvent>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QWheelEvent>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -171,6 +173,28 @@ inline void ClickCell(TKovGeneralGrid *pGrid, int pCol, int pRow)
 {
     pGrid->SetRowVisible(pRow, true);
     ClickCell(static_cast<TDrawGrid *>(pGrid), pCol, pRow);
+}
+
+// The mouse wheel turned pNotches over pWidget (at pAt, its middle when not given; a
+// positive number turns it away from the user, scrolling up), delivered as the window system
+// delivers it: to the control under the pointer, and on to its parents while none takes it.
+inline void Wheel(QWidget *pWidget, int pNotches, QPoint pAt = QPoint(-1, -1))
+{
+    if (pAt.x() < 0)
+        pAt = pWidget->rect().center();
+    QWidget *window = pWidget->window();
+    const QPoint inWindow = pWidget->mapTo(window, pAt);
+    QWidget *under = window->childAt(inWindow);
+    if (!under)
+        under = window;
+    const QPoint local = under->mapFrom(window, inWindow);
+    QWheelEvent wheel(local, under->mapToGlobal(local), QPoint(), QPoint(0, 120 * pNotches), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    // Sent as the window system's (sendEvent would make it one sent by code, which is not
+    // handed on to the parents).
+    QSpontaneKeyEvent::setSpontaneous(&wheel);
+    qApp->notify(under, &wheel);
+    Settle();
 }
 
 // A click into the field, its text selected and replaced by pText, and Return (none where

@@ -13,6 +13,8 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 // A window with an edit box above a grid of one fixed row and one fixed column.
@@ -216,6 +218,48 @@ TEST_F(LiveEditorTest, SpinColumnsMarkTextThatIsNoNumberAndNeverLoseTyping)
     EXPECT_EQ(Grid->Cell(1, 2), QStringLiteral("5"));
     QTest::keyClicks(spin, QStringLiteral("7"));
     EXPECT_EQ(Grid->Cell(1, 2), QStringLiteral("-7"));
+}
+
+// Enter keeps what was typed and carries editing to the same column of the next row, as far
+// as the last row.
+TEST_F(LiveEditorTest, EnterKeepsTheTypedTextAndEditsTheNextRow)
+{
+    struct tCase {
+        TKovEditorStyle style;
+        QStringList typed;
+    };
+    const tCase cases[] = {
+        {esMaskEdit, {"Lobby", "Stair", "Kitchen", "Plant Room", "Roof"}},
+        {esSpinEdit, {"12", "7", "30", "4", "5"}},
+        {esDropDown, {"Lobby", "Stair", "Kitchen", "Plant Room", "Roof"}},
+    };
+    const auto typeAndEnter = [](const QString &pText) {
+        QWidget *control = QApplication::focusWidget();
+        ASSERT_NE(control, nullptr);
+        QTest::keyClick(control, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(control, pText);
+        QTest::keyClick(control, Qt::Key_Return);
+    };
+    for (const tCase &c : cases) {
+        SCOPED_TRACE(int(c.style));
+        Grid->ClearCells();
+        auto editor = std::unique_ptr<TKovGridEditor>(AddEditor(1, c.style));
+        ClickCell(1, 1);
+        ASSERT_TRUE(EditingAt(editor.get(), 1, 1));
+        for (int i = 0; i < c.typed.size(); ++i) {
+            typeAndEnter(c.typed[i]);
+            Settle();
+            EXPECT_EQ(Grid->Cell(1, i + 1), c.typed[i]);
+            if (i + 2 < Grid->RowCount())
+                EXPECT_TRUE(EditingAt(editor.get(), 1, i + 2)) << "after row " << i + 1;
+        }
+        // Enter on the last row ends the edit there.
+        EXPECT_FALSE(editor->Editor()->isVisible());
+        EXPECT_EQ(Grid->Row(), Grid->RowCount() - 1);
+        EXPECT_TRUE(Grid->hasFocus());
+        EXPECT_EQ(Grid->Cell(1, 1), c.typed[0]) << "nothing typed after Enter joins the row before";
+
+    }
 }
 
 TEST_F(LiveEditorTest, ADateThatCannotBeReadLeavesThePicker)

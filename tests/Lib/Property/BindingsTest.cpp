@@ -228,6 +228,39 @@ TEST_F(GridBinding, RowsAreChildrenFixedRowsAndOneToAdd)
     EXPECT_EQ(grid->Cell(0, 3), QStringLiteral("0"));
 }
 
+// Enter in a cell goes down the children one row at a time, but not into the spare row:
+// editing there would make a child nobody asked for.
+TEST_F(GridBinding, EnterGoesDownTheChildrenButNotIntoTheRowThatAdds)
+{
+    TKovGridEditor editor;
+    editor.SetColumn(1);
+    editor.SetStyle(esMaskEdit);
+    editor.SetKovGrid(grid);
+    const auto settle = [this] {
+        for (int i = 0; i < 3; ++i) {
+            grid->viewport()->repaint();
+            QCoreApplication::processEvents();
+        }
+    };
+    grid->setFocus();
+    ClickCell(1, 3);
+    settle();
+    ASSERT_EQ(grid->RowBeingEdited(), 3);
+    for (const QString name : {QStringLiteral("Stair"), QStringLiteral("Roof")}) {
+        QWidget *edit = editor.Editor();
+        ASSERT_TRUE(edit->isVisible());
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(edit, name);
+        QTest::keyClick(edit, Qt::Key_Return);
+        settle();
+    }
+    EXPECT_EQ(ClassAt(doc->Classes, 2)->Description->Value(), QStringLiteral("Stair"));
+    EXPECT_EQ(ClassAt(doc->Classes, 3)->Description->Value(), QStringLiteral("Roof"));
+    EXPECT_FALSE(editor.Editor()->isVisible());
+    EXPECT_EQ(doc->Classes->Max(), 3) << "no child made";
+    EXPECT_EQ(grid->RowCount(), 4 + 1 + 1);
+}
+
 TEST_F(GridBinding, BooleanCellsToggleOnAClick)
 {
     ClassAt(doc->Classes, 1)->Enabled->SetValueAsBool(true);
