@@ -155,6 +155,10 @@ public:
     // change's undo step). While the change is undone or redone the sub-devices come back
     // with their own records and take up their definitions when the step is complete.
     void ProtocolChanged(bool pReplaying);
+    // Before the user changes the node's loop protocol to pProtocol: with devices on the
+    // normal loops, asks whether to go on, naming how many devices are rebuilt and how many
+    // lose each kind of object they use. True to go on (also when no device is touched).
+    bool ConfirmProtocolChange(const QString &pProtocol) const;
 
     // --- the loop names of the panel settings record (80, sub number 16)
     // Each loop's address and visible name in list order, a loop whose sub-loop address

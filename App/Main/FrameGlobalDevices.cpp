@@ -265,6 +265,8 @@ struct tSummaryRows {
 template <size_t N>
 void FillRows(TKovGeneralGrid *pGrid, const tColumn (&pColumns)[N], const tSummaryRows<N> &pRows, int pNameColumn)
 {
+    // A cell's control stood for a row of the rows before: it goes with them.
+    pGrid->HideEditor();
     pGrid->ClearCells();
     if (!pRows.Texts.empty())
         pGrid->SetRowCount(cTitleRows + int(pRows.Texts.size()));
@@ -375,6 +377,7 @@ void TFrameGlobalDevices::Clear()
 {
     fNameEdit.End();
     for (TKovGeneralGrid *grid : {fDeviceSummary, fZonalSummary}) {
+        grid->HideEditor();
         grid->ClearCells();
         grid->SetRowCount(3);
         grid->hide();
