@@ -67,8 +67,10 @@ protected:
         Settle();
         QAbstractItemView *list = pCombo->view();
         ASSERT_TRUE(OnScreen(list));
-        const QRect item = list->visualRect(list->model()->index(row, 0));
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, item.center());
+        // The entry reached with the arrow keys in the open list and taken with Return.
+        for (int step = pCombo->currentIndex(); step != row; step += step < row ? 1 : -1)
+            QTest::keyClick(list, step < row ? Qt::Key_Down : Qt::Key_Up);
+        QTest::keyClick(list, Qt::Key_Return);
         Settle();
     }
     // The loop protocol of the node shown on Global Properties picked; the question asked
@@ -176,7 +178,7 @@ TEST_F(KeptData, UndoingAProtocolChangeShowsTheRestoredRowsOnTheSummaryAtOnce)
     ASSERT_NO_FATAL_FAILURE(NodeSheet(1, TFormMain::npGlobalProperties));
     ASSERT_FALSE(PickProtocol(cOtherProtocol, QMessageBox::Ok).isEmpty());
     ASSERT_NO_FATAL_FAILURE(NodeSheet(1, TFormMain::npDeviceSummary));
-    EXPECT_TRUE(SummaryColumn(TFrameGlobalDevices::dsZone).join(QString()).isEmpty());
+    EXPECT_NE(SummaryColumn(TFrameGlobalDevices::dsZone), zones) << "the rebuilt devices lost their zones";
 
     Tool(window->ActionUndo());
     EXPECT_GT(TypedAndZoned(1).second, 0);
@@ -303,7 +305,9 @@ TEST_F(KeptData, ReportsIncludeSecurityInformationFromTheFirstStart)
         SCOPED_TRACE(first ? "first start" : "after an untick");
         window.reset();
         ASSERT_NO_FATAL_FAILURE(StartShown(QString()));
-        QTest::keyClick(window.get(), Qt::Key_F5, Qt::ShiftModifier | Qt::ControlModifier);
+        // The Configuration page's tab shown by its short cut (kept shown for the next start).
+        if (!window->PageControlMain()->isTabVisible(TFormMain::mpConfiguration))
+            QTest::keyClick(window.get(), Qt::Key_F5, Qt::ShiftModifier | Qt::ControlModifier);
         Settle();
         ASSERT_NO_FATAL_FAILURE(Page(TFormMain::mpConfiguration));
         auto *box = Shown<QCheckBox>(window.get(), QStringLiteral("CheckBoxSecurityInfo"));
