@@ -538,7 +538,8 @@ TEST_F(WindowLayout, TheMainWindowAndEveryOtherDialogFitALaptopScreen)
 {
     Start(site);
     window->showNormal();
-    window->resize(1366, 768);
+    // The frame, as the screen holds it, of the laptop's size.
+    window->resize(QSize(1366, 768) - (window->frameGeometry().size() - window->size()));
     ASSERT_NO_FATAL_FAILURE(ChooseFirstObjects());
     EXPECT_EQ(ReachOnly(Walk()), QStringList());
     std::unique_ptr<QWidget> keep;
