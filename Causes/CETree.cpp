@@ -618,6 +618,9 @@ void tCETreeProperty::ZeroTreeNodes()
 
 void tCETreeProperty::Select()
 {
+    // A deleted entry waits for an undo: it is not shown, nor edited.
+    if (!InTree())
+        return;
     if (QTreeWidget *view = TreeView(); view && fTreeNode1)
         view->setCurrentItem(fTreeNode1);
     else if (tCETreeEmptyView *top = Top())

@@ -9,9 +9,11 @@
 #include "Lib/Property/RecordLine.h"
 #include "Site/RecordLines.h"
 #include "Lib/Property/UndoRedo.h"
+#include "Platform/ModalExec.h"
 #include "Site/BrelmFile.h"
 
 #include <QHash>
+#include <QMessageBox>
 #include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QTabBar>
@@ -670,6 +672,51 @@ QString tLoopList::RebuiltByProtocolChange() const
                          QStringLiteral(": ") + text);
     }
     return loops.join(QStringLiteral("; "));
+}
+
+bool tLoopList::ConfirmProtocolChange(const QString &pProtocol) const
+{
+    // What ProtocolChanged rebuilds: every typed device of a normal loop.
+    int rebuilt = 0;
+    std::array<int, so_Count> losing{};
+    for (int i = 0; i < LoopCount(); ++i) {
+        const tLoop *loop = GetLoop(i);
+        if (!loop || loop->LoopType() != ltNormal)
+            continue;
+        const tLoopDevices *devices = loop->LoopDevices();
+        for (int d = 0; d < devices->DeviceCount(); ++d) {
+            const tLoopDevice *device = devices->LoopDevice(d);
+            if (!device || IntegerOf(device->DeviceMap(), -1) == -1 || device->UnknownType())
+                continue;
+            ++rebuilt;
+            const tLoopDevice::tObjects objects = device->Objects();
+            for (size_t kind = 0; kind < losing.size(); ++kind)
+                if (objects.First[kind])
+                    ++losing[kind];
+        }
+    }
+    if (rebuilt == 0)
+        return true;
+    static const char *const cLosses[so_Count] = {"Zone", "Input Group", "Output Group", "Disablement Group",
+                                                  "Fault Group"};
+    QStringList details{Translate(QStringLiteral("Devices rebuilt for the new protocol:")) + QLatin1Char(' ') +
+                        QString::number(rebuilt)};
+    for (size_t kind = 0; kind < losing.size(); ++kind)
+        if (losing[kind] > 0)
+            details << Translate(QStringLiteral("Devices losing their")) + QLatin1Char(' ') +
+                           Translate(QLatin1String(cLosses[kind])) + QStringLiteral(": ") + QString::number(losing[kind]);
+    details << Translate(QStringLiteral("Their type numbers stand for other devices in the new protocol."));
+    const tBrelmNode *node = OwnerAsNode();
+    const QString question = Translate(QStringLiteral("Change the loop protocol of panel")) + QLatin1Char(' ') +
+                             (node ? QStringLiteral("[%1]%2 ").arg(node->ID()).arg(node->Name()->Value()) : QString()) +
+                             Translate(QStringLiteral("to")) + QStringLiteral(" \"") +
+                             pProtocol + QStringLiteral("\"?");
+    QMessageBox box(QMessageBox::Question, Translate(QStringLiteral("Loop Protocol")), question,
+                    QMessageBox::Ok | QMessageBox::Cancel);
+    box.setObjectName(QStringLiteral("ConfirmLoopProtocol"));
+    box.setDefaultButton(QMessageBox::Cancel);
+    box.setInformativeText(details.join(QLatin1Char('\n')));
+    return ModalExec::Exec(&box) == QMessageBox::Ok;
 }
 
 void tLoopList::AppendLoopAt(int pAddress)

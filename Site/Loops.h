@@ -159,6 +159,10 @@ public:
     // The devices that a change of the loop protocol makes again (of a type the protocol now
     // in force has), by loop: "Loop 1: 1-3,5; Loop 2: 4"; empty when there are none.
     QString RebuiltByProtocolChange() const;
+    // Before the user changes the node's loop protocol to pProtocol: with devices on the
+    // normal loops, asks whether to go on, naming how many devices are rebuilt and how many
+    // lose each kind of object they use. True to go on (also when no device is touched).
+    bool ConfirmProtocolChange(const QString &pProtocol) const;
 
     // --- the loop names of the panel settings record (80, sub number 16)
     // Each loop's address and visible name in list order, a loop whose sub-loop address

@@ -891,7 +891,13 @@ void tBrelmPanelGeneralProperties::SetLanguageEditor(QWidget *pEditor)
 
 void tBrelmPanelGeneralProperties::SetLoopProtocolEditor(QWidget *pEditor)
 {
-    fLoopProtocol->LoopProtocol()->SetEditor(pEditor);
+    tKovMappedEnum *protocol = fLoopProtocol->LoopProtocol();
+    protocol->SetEditor(pEditor);
+    // A pick that rebuilds the loops' devices is asked about first.
+    protocol->SetOnEditorPicking([this, protocol](int pValue) {
+        const tBrelmNode *node = BrelmNode();
+        return !node || !node->LoopList() || node->LoopList()->ConfirmProtocolChange(protocol->ValueToText(pValue));
+    });
 }
 
 void tBrelmPanelGeneralProperties::SetPrintOptionsEditor(QListWidget *pEditor)

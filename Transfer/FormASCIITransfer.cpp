@@ -28,10 +28,14 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTime>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 // The texts of one failure handler of the transport.
 struct TFormASCIITransfer::tFailTexts {
@@ -277,7 +281,14 @@ QWidget *TFormASCIITransfer::BuildExpertPanel()
     editButtons->addStretch();
     editLayout->addLayout(editButtons, 0, 0, 1, 2);
     editLayout->addWidget(fMemoData, 1, 0);
-    editLayout->addWidget(fRadioGroupASCIIFiles, 1, 1);
+    // A node has many sets: their list scrolls, so that the window fits a laptop's screen.
+    auto *files = new QScrollArea(fTabEdit);
+    files->setObjectName(QStringLiteral("ScrollBoxASCIIFiles"));
+    files->setWidgetResizable(true);
+    files->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    files->setFrameShape(QFrame::NoFrame);
+    files->setWidget(fRadioGroupASCIIFiles);
+    editLayout->addWidget(files, 1, 1);
     editLayout->setColumnStretch(0, 1);
     fPages->addTab(fTabEdit, Translate(QStringLiteral("Edit")));
 
@@ -451,6 +462,19 @@ void TFormASCIITransfer::CheckForDevices()
 void TFormASCIITransfer::showEvent(QShowEvent *pEvent)
 {
     QDialog::showEvent(pEvent);
+    // Never larger than the screen it opens on, and wholly on it: its buttons stay in reach.
+    if (const QScreen *shown = screen()) {
+        const QRect room = shown->availableGeometry();
+        const QSize frame = frameGeometry().size() - size();
+        const QSize fitted = size().boundedTo(room.size() - frame).expandedTo(minimumSizeHint());
+        if (fitted != size())
+            resize(fitted);
+        QRect placed = frameGeometry();
+        placed.moveTop(std::clamp(placed.top(), room.top(), std::max(room.top(), room.bottom() - placed.height() + 1)));
+        placed.moveLeft(std::clamp(placed.left(), room.left(), std::max(room.left(), room.right() - placed.width() + 1)));
+        if (placed.topLeft() != frameGeometry().topLeft())
+            move(placed.topLeft());
+    }
     // A running transfer keeps the connection it started on.
     if (!fRunning)
         Guard([this] { CheckForDevices(); });

@@ -522,8 +522,8 @@ void TFrameLoopDevices::BuildSubDeviceIconEditor()
         return pItem->CustomImageIndex() == first;
     });
     const tSkelt4PgmCfg *cfg = PgmCfg();
-    fIconSpecial = !same;
-    fIconIndex = same ? first : 1;
+    fIconSpecial = !same && !items.isEmpty();
+    fIconIndex = same ? first : items.isEmpty() ? -1 : 1;
     const TImageList *images = !cfg ? nullptr : fIconSpecial ? cfg->ImageListSpecial() : cfg->ImageListComponentPalette();
     fIconEditor->setPixmap(images && fIconIndex >= 0 && fIconIndex < images->Count() ? images->Image(fIconIndex)
                                                                                       : QPixmap());
@@ -540,8 +540,24 @@ void TFrameLoopDevices::BuildNameEditor()
 {
     const QList<tLoopSubDevice *> items = EditedSubDevices();
     fPanelDeviceProperties->setVisible(!items.isEmpty());
-    if (items.isEmpty())
+    fNameEditor->setEnabled(!items.isEmpty());
+    if (items.isEmpty()) {
+        // Nothing of an item shown before (of this loop or of a site since closed) stays to
+        // be read or typed into.
+        fNameEditorText.clear();
+        {
+            const QSignalBlocker blocker(fNameEditor);
+            fNameEditor->clear();
+        }
+        fTypeEditor->clear();
+        fBriefTextEditor->clear();
+        {
+            const QSignalBlocker blocker(fIOTypeEditor);
+            fIOTypeEditor->setCurrentIndex(-1);
+        }
+        fIOTypeEditor->setVisible(false);
         return;
+    }
     const tLoopSubDevice *first = items.first();
     const tLoopDevices *devices = LoopDevices();
     auto differs = [&](auto pValue) {

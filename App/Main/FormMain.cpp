@@ -712,7 +712,9 @@ void TFormMain::FormShow()
     fPageControlMain->setTabVisible(mpDebug, false);
     fPageControlMain->setTabVisible(mpErrors, false);
     fPageControlMain->setTabVisible(mpConfiguration, fRegistry.ReadBoolean(cShowConfigTab, false));
-    fCheckBoxSecurityInfo->setChecked(fRegistry.ReadBoolean(cSecurityInfoInReports, false));
+    // Ticked until the user unticks it (the access codes print masked when the definitions
+    // say so).
+    fCheckBoxSecurityInfo->setChecked(fRegistry.ReadBoolean(cSecurityInfoInReports, true));
     ShowExpertModes();
     // The small windows are the main window's children, so they are translated with it.
     fDefinitions->KovTranslation()->TranslateWinComponent(this);
@@ -857,19 +859,27 @@ void TFormMain::SetRedoEnabled(bool pEnabled)
 void TFormMain::UndoClick()
 {
     fUndoRedo->Undo();
-    RefreshEditorsGuarded();
-    UpdatePanelTabs();
+    AfterReplay();
 }
 
 void TFormMain::RedoClick()
 {
     fUndoRedo->Redo();
+    AfterReplay();
+}
+
+void TFormMain::AfterReplay()
+{
     RefreshEditorsGuarded();
     UpdatePanelTabs();
+    // A step may bring back or take away devices and what they use: the summaries in view
+    // show the node as it is now.
+    ShowDeviceSummaries();
 }
 
 void TFormMain::AfterFileLoad()
 {
+    const bool withProblems = fKovFile->ErrorList()->Count() > 0;
     if (!AcceptLoadErrors()) {
         // The read is still finishing: the new document follows once it is done (the
         // progress window may run this while the read ends, so the pages follow it here).
@@ -884,6 +894,10 @@ void TFormMain::AfterFileLoad()
             Qt::QueuedConnection);
         return;
     }
+    // The user chose to go on with the file read with problems: it stays the document's
+    // file, which Save writes again.
+    if (withProblems && fKovFile->FileName().isEmpty() && !fKovFile->LoadingFromTemplate())
+        fKovFile->SetFileName(fKovFile->FileInHand());
     fKovFile->PurgeABusSubLoops();
     // A read document opens on the node it was saved with, not on the tab that the document
     // before it had selected.
@@ -1109,7 +1123,9 @@ void TFormMain::ShowActiveLoop()
     const tBrelmNode *node = VisibleNode();
     const tLoop *loop = node ? node->ActiveLoop() : nullptr;
     tLoopDevices *devices = loop ? loop->LoopDevices() : nullptr;
-    if (fFrameLoopDevices->LoopDevices() != devices)
+    // Without devices the page is emptied again: those it showed may have gone with their
+    // site, unseen by it.
+    if (fFrameLoopDevices->LoopDevices() != devices || !devices)
         fFrameLoopDevices->SetLoopDevices(devices);
 }
 

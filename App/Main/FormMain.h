@@ -336,6 +336,8 @@ private:
     void SetRedoEnabled(bool pEnabled);
     void UndoClick();
     void RedoClick();
+    // The pages after an undo or redo step.
+    void AfterReplay();
     void AfterFileLoad();
     // The document was made new (pLoading: as the first step of a read): the pages go back
     // to their first sheets; a plain New also shows the new site's nodes and logo.

@@ -95,10 +95,11 @@ QWidget *TFormMain::BuildCauseAndEffectsPage()
 
     fFrameCETreeErrors = new TFrameErrorList(page);
     layout->addWidget(fFrameCETreeErrors);
-    // An error that names a tree entry selects it in the view.
+    // An error that names a tree entry selects it in the view; an entry deleted since is
+    // shown nowhere.
     SetOnShowCETreeEntry([](TObject *pObject) {
         auto *node = dynamic_cast<tCETreeProperty *>(pObject);
-        if (node)
+        if (node && node->InTree())
             node->Select();
         return node != nullptr;
     });

@@ -260,11 +260,22 @@ struct tSummaryRows {
     std::vector<TObject *> Devices;
 };
 
+// The cells' controls of pGrid put away: they stood for rows that go. Also while the grid's
+// page is not in view (a control there reads as not visible, yet shows again with the page).
+void HideCellControls(TKovGeneralGrid *pGrid)
+{
+    pGrid->HideEditor();
+    for (int c = 0; c < pGrid->ColCount(); ++c)
+        if (const TKovGridEditor *editor = pGrid->Editor(c); editor && editor->Editor())
+            editor->Editor()->hide();
+}
+
 // Writes pRows into pGrid's cells below the title rows (whose cells are cleared first), the
 // device into pNameColumn, and fits the columns to the texts written.
 template <size_t N>
 void FillRows(TKovGeneralGrid *pGrid, const tColumn (&pColumns)[N], const tSummaryRows<N> &pRows, int pNameColumn)
 {
+    HideCellControls(pGrid);
     pGrid->ClearCells();
     if (!pRows.Texts.empty())
         pGrid->SetRowCount(cTitleRows + int(pRows.Texts.size()));
@@ -375,6 +386,7 @@ void TFrameGlobalDevices::Clear()
 {
     fNameEdit.End();
     for (TKovGeneralGrid *grid : {fDeviceSummary, fZonalSummary}) {
+        HideCellControls(grid);
         grid->ClearCells();
         grid->SetRowCount(3);
         grid->hide();

@@ -61,6 +61,14 @@ void OnCommand(Sender *pSender, Signal pSignal, QObject *pContext, F pWork)
     QObject::connect(pSender, pSignal, pContext, [pWork] { ExceptionBoundary::Guarded(pWork); });
 }
 
+// Whether an error entry's object is one the site still holds: one deleted since (kept only
+// for an undo) is led to nowhere, so that nothing shows or edits it.
+bool StillInSite(TObject *pObject)
+{
+    const auto *property = dynamic_cast<const tKovBaseProperty *>(pObject);
+    return !property || property->InTree();
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------
@@ -418,6 +426,8 @@ void TFormMain::TransferErrorDblClick(TFrameErrorList *, tError *pError)
 {
     TObject *object = pError ? pError->ErrorObject() : nullptr;
     if (auto *entry = dynamic_cast<tBrelmCandEError *>(object)) {
+        if (!entry->ErrorObject() || !StillInSite(entry->ErrorObject()))
+            return;
         fPageControlMain->setCurrentIndex(mpCauseAndEffects);
         if (fOnShowCETreeEntry)
             fOnShowCETreeEntry(entry->ErrorObject());
@@ -444,7 +454,7 @@ void TFormMain::ErrorListDblClick(TFrameErrorList *, tError *pError)
     if (!object)
         return;
     auto *property = dynamic_cast<tKovBaseProperty *>(object);
-    if (!property)
+    if (!property || !StillInSite(property))
         return;
     if (!dynamic_cast<tKovCompoundProperty *>(property))
         property = property->Owner();

@@ -726,6 +726,14 @@ tKovBaseProperty *tKovBaseProperty::Root() const
     return const_cast<tKovBaseProperty *>(p);
 }
 
+bool tKovBaseProperty::InTree() const
+{
+    for (const tKovBaseProperty *p = this; p->fOwner; p = p->fOwner)
+        if (p->fOwner->Children()->IndexOf(p) < 0)
+            return false;
+    return true;
+}
+
 tKovBaseProperty *tKovBaseProperty::OwnerProperty() const
 {
     return fOwner;

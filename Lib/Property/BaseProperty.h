@@ -267,6 +267,9 @@ public:
     void DoNotify(tKovBaseProperty *pChangedObject);
     // The top of the owner chain (the object itself when it has no owner).
     tKovBaseProperty *Root() const;
+    // Whether the object and every owner up to the root stand in their owners' child lists:
+    // false once a deletion parked it (or an owner of it) for an undo.
+    bool InTree() const;
     // The owner seen as a property (nullptr at the root).
     tKovBaseProperty *OwnerProperty() const;
 

@@ -505,14 +505,54 @@ void tKovMappedEnum::Bind(QWidget *pControl, bool pShowsHidden)
     RefreshEditor();
 }
 
+struct tKovMappedEnum::tPickHandlers {
+    TNotifyEvent Pick;
+    tEditorPickQuery Picking;
+};
+
+void tKovMappedEnum::tPickHandlersDeleter::operator()(tPickHandlers *pHandlers) const
+{
+    delete pHandlers;
+}
+
+const TNotifyEvent &tKovMappedEnum::OnEditorPick() const
+{
+    static const TNotifyEvent none;
+    return fPickHandlers ? fPickHandlers->Pick : none;
+}
+
+void tKovMappedEnum::SetOnEditorPick(TNotifyEvent pHandler)
+{
+    if (pHandler || fPickHandlers)
+        fPickHandlers.Make().Pick = std::move(pHandler);
+}
+
+const tKovMappedEnum::tEditorPickQuery &tKovMappedEnum::OnEditorPicking() const
+{
+    static const tEditorPickQuery none;
+    return fPickHandlers ? fPickHandlers->Picking : none;
+}
+
+void tKovMappedEnum::SetOnEditorPicking(tEditorPickQuery pHandler)
+{
+    if (pHandler || fPickHandlers)
+        fPickHandlers.Make().Picking = std::move(pHandler);
+}
+
 void tKovMappedEnum::EditorChange(TObject *Sender)
 {
     const int item = fEdit->ItemIndex();
     if (item >= 0 && item < int(fItemEntries.size()))
-        if (tKovEnumMap *entry = fItemEntries[size_t(item)].Get())
-            SetValueAsInt(entry->Enum()->ValueAsInt());
-    if (fOnEditorPick)
-        fOnEditorPick(Sender);
+        if (tKovEnumMap *entry = fItemEntries[size_t(item)].Get()) {
+            const int value = entry->Enum()->ValueAsInt();
+            if (const tEditorPickQuery &ask = OnEditorPicking(); value != CurrentValue() && ask && !ask(value)) {
+                RefreshEditor();
+                return;
+            }
+            SetValueAsInt(value);
+        }
+    if (const TNotifyEvent &picked = OnEditorPick())
+        picked(Sender);
 }
 
 int tKovMappedEnum::ValueAsInt() const

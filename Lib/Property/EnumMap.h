@@ -5,6 +5,7 @@
 // and site objects refer to their entries through mapped values.
 #include "Lib/Controls/KovGeneralGrid.h"
 #include "Lib/Property/EnumProperty.h"
+#include "Lib/Property/OnDemand.h"
 #include "Platform/ImageList.h"
 
 #include <vector>
@@ -145,8 +146,13 @@ public:
     QWidget *HiddenEditor() const;
     void SetHiddenEditor(QWidget *pControl);
     // Called after the user picked an entry in the editor.
-    const TNotifyEvent &OnEditorPick() const { return fOnEditorPick; }
-    void SetOnEditorPick(TNotifyEvent pHandler) { fOnEditorPick = std::move(pHandler); }
+    const TNotifyEvent &OnEditorPick() const;
+    void SetOnEditorPick(TNotifyEvent pHandler);
+    // Asked with the value of an entry the user picked in the editor, before it is stored:
+    // false keeps the stored value, and the editor shows it again.
+    using tEditorPickQuery = std::function<bool(int pValue)>;
+    const tEditorPickQuery &OnEditorPicking() const;
+    void SetOnEditorPicking(tEditorPickQuery pHandler);
     // The visible flag of the entry of the value; false without one.
     bool VisibleMap() const;
 
@@ -171,6 +177,11 @@ private:
     TWeakRef<tKovEnumMapList> fMap;
     std::unique_ptr<tSelectableEdit> fEdit;
     std::vector<TWeakRef<tKovEnumMap>> fItemEntries;
-    TNotifyEvent fOnEditorPick;
+    // The pick handlers, which few values have (every device holds a mapped value).
+    struct tPickHandlers;
+    struct tPickHandlersDeleter {
+        void operator()(tPickHandlers *pHandlers) const;
+    };
+    tKovOnDemand<tPickHandlers, tPickHandlersDeleter> fPickHandlers;
     bool fEditorShowsHidden = false;
 };

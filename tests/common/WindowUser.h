@@ -23,6 +23,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 #include <QWheelEvent>
 #include <functional>
@@ -134,6 +135,17 @@ inline bool Click(QAbstractButton *pButton)
                       marked ? QPoint(pButton->height() / 2, pButton->height() / 2) : pButton->rect().center());
     Settle();
     return true;
+}
+
+// The button of pAction on a tool bar of pWindow clicked; a failure when no tool bar shows one.
+inline void ClickTool(const QWidget *pWindow, QAction *pAction)
+{
+    for (QToolBar *bar : pWindow->findChildren<QToolBar *>())
+        if (auto *button = qobject_cast<QAbstractButton *>(bar->widgetForAction(pAction)); OnScreen(button)) {
+            Click(button);
+            return;
+        }
+    ADD_FAILURE() << "no tool button " << pAction->text().toStdString();
 }
 
 // The centre of a grid's cell in its viewport (the cell must be in view).

@@ -5,6 +5,8 @@
 #include "Frames/FrameErrorList.h"
 #include "Frames/FrameGlobalObjectEditor.h"
 #include "App/DevicePage/FrameLoopDevices.h"
+#include "Causes/CETree.h"
+#include "Causes/CauseAndEffects.h"
 #include "Causes/GlobalObject.h"
 #include "Lib/Controls/KovGeneralGrid.h"
 #include "Lib/Controls/KovSpinEdit.h"
@@ -17,6 +19,7 @@
 #include <QApplication>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QPushButton>
 #include <QTest>
 
 namespace {
@@ -145,6 +148,47 @@ TEST_F(ErrorNavigation, ATransferErrorOnASettingShowsTheSegmentEditorAndATreeEnt
     EXPECT_EQ(window->PageControlMain()->currentIndex(), TFormMain::mpCauseAndEffects);
     EXPECT_EQ(selected, &entry);
     window->SetOnShowCETreeEntry({});
+}
+
+// A transfer error names a block of the tree; the block is deleted with the window's button
+// and the error double-clicked: it leads nowhere, and the deleted block is neither shown nor
+// given to "Selected Item" to edit.
+TEST_F(ErrorNavigation, AnErrorOfABlockDeletedSinceLeadsNowhere)
+{
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    tCETreeEmptyView *tree = Site()->CauseAndEffects()->CETree();
+    ASSERT_GE(tree->TreeChildCount(), 1);
+    tCETreeProperty *block = tree->TreeChild(0);
+    const int blocks = tree->TreeChildCount();
+    tBrelmCandEError payload(block);
+    tErrorList *errors = window->GetErrors();
+    errors->Add(es_Error, 0, QStringLiteral("Error - No Input found"), &payload);
+    window->ShowTransferErrors(true);
+    ASSERT_EQ(window->PageControlMain()->currentIndex(), TFormMain::mpCauseAndEffects);
+    ASSERT_EQ(tree->BoundNode(), block) << "the error shows its block";
+
+    auto *remove = window->findChild<QPushButton *>(QStringLiteral("SpeedButtonDelete"));
+    ASSERT_TRUE(remove && remove->isVisible() && remove->isEnabled());
+    QTest::mouseClick(remove, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(tree->TreeChildCount(), blocks - 1);
+    ASSERT_NE(tree->BoundNode(), block);
+
+    TFrameErrorList *frame = window->FrameErrorListCETree();
+    ASSERT_TRUE(frame->isVisible());
+    TKovGeneralGrid *grid = frame->KovGeneralGridErrors();
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, grid->CellRect(1, 1).center());
+    QCoreApplication::processEvents();
+    EXPECT_NE(tree->BoundNode(), block);
+    EXPECT_TRUE(messages.isEmpty()) << TestSupport::Joined(messages).toStdString();
+    // Undone, the block is back and its error leads to it again.
+    window->ActionUndo()->trigger();
+    ASSERT_EQ(tree->TreeChildCount(), blocks);
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, grid->CellRect(1, 1).center());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(tree->BoundNode(), block);
+    errors->Clear();
 }
 
 } // namespace

@@ -17,6 +17,8 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QScreen>
+#include <QLayout>
 #include <QStyleOptionButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -136,7 +138,9 @@ void CheckLabel(const QLabel *pLabel, QStringList &pFaults)
 void CheckButton(const QAbstractButton *pButton, QStringList &pFaults)
 {
     const QString text = pButton->text();
-    if (text.isEmpty() && pButton->icon().isNull()) {
+    // A caption of blanks shows as little as none: a button that stands for an object (a
+    // zone, a group) names it, or "<None>".
+    if (text.trimmed().isEmpty() && pButton->icon().isNull()) {
         if (!qobject_cast<const QCheckBox *>(pButton) && !qobject_cast<const QRadioButton *>(pButton))
             pFaults << Describe(pButton) + QStringLiteral(": shows neither caption nor picture");
         return;
@@ -304,6 +308,49 @@ void CheckScrollBox(const QScrollArea *pArea, QStringList &pFaults)
         pFaults << Describe(pArea) + QStringLiteral(": has to be scrolled sideways (%1 pixels)").arg(bar->maximum());
 }
 
+// The size a laptop screen gives a window.
+constexpr QSize cLaptopScreen(1366, 768);
+
+// A window or dialog fits a laptop screen: its frame (unless it fills the screen it is on,
+// maximised) and the least size its layout allows.
+void CheckWindowSize(const QWidget *pWindow, QStringList &pFaults)
+{
+    const QSize least = pWindow->layout() ? pWindow->layout()->totalMinimumSize().expandedTo(pWindow->minimumSize())
+                                          : pWindow->minimumSize();
+    const QSize frame = pWindow->frameGeometry().size();
+    const bool filling = pWindow->isMaximized() || pWindow->isFullScreen();
+    if (least.width() > cLaptopScreen.width() || least.height() > cLaptopScreen.height())
+        pFaults << Describe(pWindow) + QStringLiteral(": cannot be made smaller than %1x%2, larger than 1366x768")
+                                           .arg(least.width())
+                                           .arg(least.height());
+    else if (!filling && (frame.width() > cLaptopScreen.width() || frame.height() > cLaptopScreen.height()))
+        pFaults << Describe(pWindow) + QStringLiteral(": %1x%2, larger than 1366x768").arg(frame.width()).arg(frame.height());
+}
+
+// A button a person cannot reach: outside its window, or beyond the edge of the screen.
+void CheckButtonReach(const QAbstractButton *pButton, QStringList &pFaults)
+{
+    // One in a scrolled area is a scroll away.
+    for (const QWidget *holder = pButton->parentWidget(); holder && !holder->isWindow(); holder = holder->parentWidget())
+        if (const auto *area = qobject_cast<const QAbstractScrollArea *>(holder->parentWidget());
+            area && area->viewport() == holder)
+            return;
+    const QWidget *window = pButton->window();
+    const QRect inWindow(pButton->mapTo(window, QPoint()), pButton->size());
+    if (!window->rect().contains(inWindow)) {
+        pFaults << Describe(pButton, pButton->text()) + QStringLiteral(": lies outside its window");
+        return;
+    }
+    // Off the screen: judged on screens with a laptop's room at least (a smaller one, as the
+    // offscreen platform's default, would blame windows that fit a laptop).
+    const QScreen *screen = window->screen();
+    const QRect global(pButton->mapToGlobal(QPoint()), pButton->size());
+    if (screen && screen->availableGeometry().width() >= cLaptopScreen.width() &&
+        screen->availableGeometry().height() >= cLaptopScreen.height() - 40 &&
+        !screen->availableGeometry().contains(global))
+        pFaults << Describe(pButton, pButton->text()) + QStringLiteral(": lies off the screen");
+}
+
 void CheckWidget(const QWidget *pWidget, QStringList &pFaults)
 {
     if (const auto *bar = qobject_cast<const QTabBar *>(pWidget))
@@ -322,6 +369,8 @@ void CheckWidget(const QWidget *pWidget, QStringList &pFaults)
         CheckScrollBox(area, pFaults);
     if (qobject_cast<const QAbstractButton *>(pWidget) || qobject_cast<const QLabel *>(pWidget))
         CheckCutOff(pWidget, pFaults);
+    if (const auto *button = qobject_cast<const QAbstractButton *>(pWidget))
+        CheckButtonReach(button, pFaults);
 }
 
 void Visit(const QWidget *pWidget, QStringList &pFaults)
@@ -435,6 +484,8 @@ QStringList Faults(QWidget *pWindow)
 {
     QApplication::processEvents();
     QStringList faults;
+    if (pWindow->isWindow())
+        CheckWindowSize(pWindow, faults);
     Visit(pWindow, faults);
     faults.removeDuplicates();
     return faults;

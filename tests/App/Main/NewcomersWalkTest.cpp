@@ -35,6 +35,10 @@
 #include <QMap>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
@@ -65,15 +69,7 @@ protected:
         ASSERT_TRUE(ClickTab(window->TabControlPanels(), Caption(node)));
     }
     // The tool bar's button of that action clicked.
-    void Tool(QAction *pAction)
-    {
-        for (QToolBar *bar : window->findChildren<QToolBar *>())
-            if (auto *button = qobject_cast<QAbstractButton *>(bar->widgetForAction(pAction)); OnScreen(button)) {
-                Click(button);
-                return;
-            }
-        ADD_FAILURE() << "no tool button " << pAction->text().toStdString();
-    }
+    void Tool(QAction *pAction) { ClickTool(window.get(), pAction); }
     // The item of a menu of the menu bar clicked (captions without their "&").
     void Menu(const QString &pMenu, const QString &pItem)
     {
@@ -247,7 +243,25 @@ protected:
                 Click(form->DigitButton(digit));
             Click(form->ButtonOK());
         }, "TFormLogIn");
-        DialogAnswer review = ButtonAnswer(QStringLiteral("Done (Exit)"), "TFormASCIITransfer");
+        // The review window lies on the screen, its "Transfer" page's start button and its
+        // exit button in reach; it is left with the exit button.
+        DialogAnswer review(
+            [](QWidget *pDialog) {
+                const QRect screen = pDialog->screen()->availableGeometry();
+                EXPECT_TRUE(screen.contains(pDialog->frameGeometry()))
+                    << pDialog->frameGeometry().width() << "x" << pDialog->frameGeometry().height() << " on "
+                    << screen.width() << "x" << screen.height();
+                auto *pages = pDialog->findChild<QTabWidget *>(QStringLiteral("PageControl"));
+                ASSERT_NE(pages, nullptr);
+                ClickTab(pages, QStringLiteral("Transfer"));
+                for (const QString &caption : {QStringLiteral("Start Transfer to Device"), QStringLiteral("Done (Exit)")})
+                    if (QAbstractButton *button = ShownButton(pDialog, caption))
+                        EXPECT_TRUE(screen.contains(QRect(button->mapToGlobal(QPoint()), button->size())))
+                            << caption.toStdString();
+                ClickTab(pages, QStringLiteral("Edit"));
+                Click(ShownButton(pDialog, QStringLiteral("Done (Exit)")));
+            },
+            "TFormASCIITransfer");
         EXPECT_TRUE(Click(window->SpeedButtonSendAllToPanel()));
         EXPECT_TRUE(code.Answered());
         Activate();
@@ -550,8 +564,20 @@ TEST_F(NewcomersWalk, BuildsASiteFromNothingByMouseAndKeys)
     ASSERT_NE(block, nullptr);
     QTest::mouseClick(treeView->viewport(), Qt::LeftButton, {}, treeView->visualItemRect(block).center());
     Settle();
+    const tCETreeProperty *unfinished = tree->TreeChild(0);
     ASSERT_TRUE(Click(Shown<QPushButton>(window.get(), QStringLiteral("SpeedButtonDelete"))));
     EXPECT_EQ(Site()->CauseAndEffects()->CETree()->TreeChildCount(), 0);
+    // Its refusal, still listed, leads nowhere now: the deleted block is neither shown nor
+    // given to "Selected Item" to edit.
+    {
+        TFrameErrorList *treeErrors = window->FrameErrorListCETree();
+        ASSERT_TRUE(OnScreen(treeErrors));
+        TKovGeneralGrid *entries = treeErrors->KovGeneralGridErrors();
+        QTest::mouseDClick(entries->viewport(), Qt::LeftButton, {}, CellCentre(entries, 1, entries->FixedRows()));
+        Settle();
+        EXPECT_NE(tree->BoundNode(), unfinished);
+        EXPECT_EQ(Site()->CauseAndEffects()->CETree()->TreeChildCount(), 0);
+    }
     ASSERT_TRUE(SendToFiles(1));
     const QMap<QString, QString> sent = SetFiles(1);
 
@@ -588,6 +614,89 @@ TEST_F(NewcomersWalk, BuildsASiteFromNothingByMouseAndKeys)
             << set.toStdString();
 
     EXPECT_TRUE(messages.isEmpty()) << TestSupport::Joined(messages).toStdString();
+}
+
+// The long Global Properties page scrolled with the wheel, the pointer over its spin boxes
+// and combo boxes on the way: the page moves, and no value changes.
+TEST_F(NewcomersWalk, ScrollsALongPageWithTheWheelAndChangesNothing)
+{
+    GTEST_SKIP() << "waits for the mend that lets the wheel change only a control clicked into";
+    Start(site);
+    window->showMaximized();
+    Activate();
+    Page(QStringLiteral("Node View"));
+    NodeTab(1);
+    Sheet(QStringLiteral("Global Properties"));
+    auto *area = window->PageControlPanelView()->currentWidget()->findChild<QScrollArea *>();
+    ASSERT_TRUE(area && OnScreen(area));
+    const QStringList before = Site()->WriteToLines();
+    const int top = area->verticalScrollBar()->value();
+    for (const char *name : {"SpinEditLCDDimming", "ComboBoxLoopProtocol"}) {
+        QWidget *control = Shown(window.get(), QString::fromLatin1(name));
+        ASSERT_NE(control, nullptr);
+        area->ensureWidgetVisible(control);
+        Settle();
+        for (int notch = 0; notch < 3; ++notch) {
+            const QPointF at(control->width() / 2.0, control->height() / 2.0);
+            QWheelEvent wheel(at, control->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                              Qt::NoScrollPhase, false);
+            QApplication::sendEvent(control, &wheel);
+            Settle();
+        }
+    }
+    EXPECT_EQ(Site()->WriteToLines(), before);
+    EXPECT_NE(area->verticalScrollBar()->value(), top) << "the page scrolled";
+}
+
+// Three devices named on the Device Summary by typing each name and Enter.
+TEST_F(NewcomersWalk, NamesThreeDevicesWithEnter)
+{
+    GTEST_SKIP() << "waits for the mend that makes Enter store a grid cell's text and edit the next row";
+    Start(site);
+    window->showMaximized();
+    Activate();
+    Page(QStringLiteral("Node View"));
+    NodeTab(1);
+    Sheet(QStringLiteral("Device Summary"));
+    TKovGeneralGrid *summary = window->FrameGlobalDevices()->DeviceSummary();
+    ASSERT_TRUE(OnScreen(summary));
+    const int first = summary->FixedRows();
+    ASSERT_GE(summary->RowCount(), first + 3);
+    ClickCell(summary, TFrameGlobalDevices::dsName, first);
+    const QString names[] = {QStringLiteral("Lobby"), QStringLiteral("Stair"), QStringLiteral("Kitchen")};
+    for (const QString &name : names) {
+        QWidget *typing = QApplication::focusWidget();
+        ASSERT_NE(typing, nullptr);
+        QTest::keyClick(typing, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(typing, name);
+        QTest::keyClick(typing, Qt::Key_Return);
+        Settle();
+    }
+    for (int i = 0; i < 3; ++i) {
+        const auto *device = dynamic_cast<const tLoopDevice *>(summary->CellObject(TFrameGlobalDevices::dsName, first + i));
+        ASSERT_NE(device, nullptr);
+        EXPECT_EQ(device->Name(), names[i]) << i;
+    }
+}
+
+// Site Details filled in from Client Name onwards with Tab: focus goes on from the address
+// memo, and no tab character is typed into it.
+TEST_F(NewcomersWalk, TabsThroughSiteDetails)
+{
+    GTEST_SKIP() << "waits for the mend that moves focus out of a memo with Tab";
+    Start();
+    window->showMaximized();
+    Activate();
+    Page(QStringLiteral("Site Details"));
+    Type(Shown(window.get(), QStringLiteral("EditClientName")), QStringLiteral("Harbour Trust"), false);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    Settle();
+    ASSERT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("EditClientAddress"));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1 Quay Street"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    Settle();
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("EditClientPostCode"));
+    EXPECT_FALSE(TestSupport::Joined(Site()->WriteToLines()).contains(QLatin1Char('\t')));
 }
 
 } // namespace

@@ -148,7 +148,8 @@ TEST_F(PrintCommands, TheSiteReportPrintsAccessCodesOnlyWithTheSecurityOptionMas
                                QStringLiteral("Mask Access Codes = ") + QString::fromLatin1(c.mask));
         ASSERT_TRUE(TextFile::WriteLines(definitions, lines));
         StartPrinting();
-        EXPECT_FALSE(window->CheckBoxSecurityInfo()->isChecked()) << "off unless the user asks";
+        // Ticked on the first showing; then as the window before left it (unticked below).
+        EXPECT_EQ(window->CheckBoxSecurityInfo()->isChecked(), &c == cases) << c.mask << c.security;
         window->CheckBoxSecurityInfo()->setChecked(c.security);
         Print(true);
         const QString node = PrintedPages().value(2);

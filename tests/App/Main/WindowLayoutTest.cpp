@@ -5,7 +5,20 @@
 #include "common/WindowUser.h"
 
 #include "App/DevicePage/FrameLoopDevices.h"
+#include "Frames/FormBlockAddition.h"
+#include "Frames/FormDissociation.h"
 #include "Frames/FormLoadErrors.h"
+#include "Frames/FormPasteSpecial.h"
+#include "Frames/FormReplace.h"
+#include "Frames/FormSelectGlobalObject.h"
+#include "App/Main/NodeChangeProblems.h"
+#include "App/Main/SmallWindows.h"
+#include "Lib/Printer/PageSetupDlg.h"
+#include "Lib/Printer/PrevForm.h"
+#include "Lib/Printer/PrevPrinter.h"
+#include "Transfer/FormASCIITransfer.h"
+#include "Transfer/FormLogIn.h"
+#include "Transfer/FormTransferDialogs.h"
 #include "Frames/FrameGlobalObjectEditor.h"
 #include "Lib/Controls/KovGeneralGrid.h"
 #include "Lib/Controls/KovGridEditor.h"
@@ -13,6 +26,10 @@
 #include "Lib/Property/TextFile.h"
 
 #include <QApplication>
+#include <QFormLayout>
+#include <QListWidget>
+#include <QSet>
+#include <QToolButton>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QHBoxLayout>
@@ -139,6 +156,25 @@ const tFaultCase cFaultCases[] = {
          box->setGeometry(0, 0, 100, 60);
          auto *button = new QPushButton(QStringLiteral("Send"), box);
          button->setGeometry(60, 10, 90, 30);
+     }},
+    {"window larger than a laptop screen", "larger than 1366x768",
+     [](QWidget &pWindow) {
+         auto *layout = new QVBoxLayout(&pWindow);
+         auto *list = new QListWidget;
+         list->setMinimumSize(600, 900);
+         layout->addWidget(list);
+     }},
+    {"button outside its window", "lies outside its window",
+     [](QWidget &pWindow) {
+         auto *button = new QPushButton(QStringLiteral("Done (Exit)"), &pWindow);
+         button->setGeometry(150, 320, 120, 30);
+     }},
+    {"blank button standing for an object", "neither caption nor picture",
+     [](QWidget &pWindow) {
+         auto *form = new QFormLayout(&pWindow);
+         auto *zone = new QToolButton;
+         zone->setText(QStringLiteral(" "));
+         form->addRow(QStringLiteral("Zone"), zone);
      }},
     {"form scrolled sideways", "scrolled sideways",
      [](QWidget &pWindow) {
@@ -419,6 +455,110 @@ TEST_F(WindowLayout, EveryEntryOfTheCauseAndEffectTreeIsReadable)
     EXPECT_GE(entries, 3);
     EXPECT_EQ(faults, QStringList());
     EXPECT_TRUE(messages.isEmpty()) << TestSupport::Joined(messages).toStdString();
+}
+
+// --- every window and dialog of the program on a laptop screen
+
+// Of pFaults, those that keep a person from a window's buttons.
+QStringList ReachOnly(QStringList pFaults)
+{
+    pFaults.removeIf([](const QString &pFault) {
+        return !pFault.contains(QLatin1String("larger than 1366x768")) &&
+               !pFault.contains(QLatin1String("outside its window")) && !pFault.contains(QLatin1String("off the screen"));
+    });
+    return pFaults;
+}
+
+QStringList ReachFaults(QWidget *pWindow)
+{
+    return ReachOnly(LayoutCheck::Faults(pWindow));
+}
+
+struct tWindowCase {
+    const char *Name;
+    // The window (made for the case in pKeep when the program makes it only when needed).
+    std::function<QWidget *(TFormMain &pMain, std::unique_ptr<QWidget> &pKeep)> Window;
+};
+
+const tWindowCase cWindowCases[] = {
+    {"Load Errors", [](TFormMain &, auto &) -> QWidget * { return &FormLoadErrors(); }},
+    {"Paste Special", [](TFormMain &, auto &) -> QWidget * { return &FormPasteSpecial(); }},
+    {"Block Addition", [](TFormMain &, auto &) -> QWidget * { return &FormBlockAddition(); }},
+    {"Replace", [](TFormMain &, auto &) -> QWidget * { return &FormReplace(); }},
+    {"Dissociation", [](TFormMain &, auto &) -> QWidget * { return &FormDissociation(); }},
+    {"Select Group", [](TFormMain &, auto &) -> QWidget * { return &FormSelectGlobalObject(); }},
+    {"ASCII Transfer", [](TFormMain &, auto &) -> QWidget * { return &FormASCIITransfer(); }},
+    {"Advanced Transfer Selector", [](TFormMain &, auto &) -> QWidget * { return &FormAdvancedTransferSelector(); }},
+    {"File Transfer", [](TFormMain &, auto &) -> QWidget * { return &FormFileTransfer(); }},
+    {"Log In", [](TFormMain &, auto &) -> QWidget * { return &FormLogIn(); }},
+    {"Remote Login Not Supported", [](TFormMain &, auto &) -> QWidget * { return &FormRemoteLoginNotSupported(); }},
+    {"About", [](TFormMain &pMain, auto &) -> QWidget * { return pMain.AboutBox(); }},
+    {"Loading", [](TFormMain &pMain, auto &) -> QWidget * { return pMain.FormLoadFile(); }},
+    {"Change Default Logo", [](TFormMain &pMain, auto &) -> QWidget * { return pMain.FormChangeDefaultLogo(); }},
+    {"Node Change Problems", [](TFormMain &pMain, auto &) -> QWidget * { return pMain.FormNodeChangeProblems(); }},
+    {"Print Preview",
+     [](TFormMain &pMain, auto &pKeep) -> QWidget * {
+         pKeep = pMain.PreviewPrinterMain()->GetPreviewForm(&pMain);
+         return pKeep.get();
+     }},
+    {"Page Setup",
+     [](TFormMain &pMain, auto &pKeep) -> QWidget * {
+         pKeep = std::make_unique<TPageSetupForm>(pMain.PreviewPrinterMain(), &pMain);
+         return pKeep.get();
+     }},
+};
+
+class WindowsOnALaptop : public WindowLayout, public ::testing::WithParamInterface<tWindowCase> {};
+
+// Shown at its own size, the window lies within 1366x768 with every button on it; a long
+// list scrolls instead.
+TEST_P(WindowsOnALaptop, FitWithTheirButtonsInReach)
+{
+    Start(site);
+    std::unique_ptr<QWidget> keep;
+    QWidget *shown = GetParam().Window(*window, keep);
+    ASSERT_NE(shown, nullptr);
+    shown->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(shown));
+    WindowUser::Settle();
+    EXPECT_EQ(ReachFaults(shown), QStringList());
+    shown->hide();
+    keep.reset();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WindowsOnALaptop, ::testing::ValuesIn(cWindowCases), [](const auto &pInfo) {
+    QString name = QString::fromLatin1(pInfo.param.Name);
+    name.replace(QLatin1Char(' '), QLatin1Char('_'));
+    return name.toStdString();
+});
+
+// The main window at the laptop's size, on every page, and any other dialog of the run the
+// table above does not name.
+TEST_F(WindowLayout, TheMainWindowAndEveryOtherDialogFitALaptopScreen)
+{
+    Start(site);
+    window->showNormal();
+    // The frame, as the screen holds it, of the laptop's size.
+    window->resize(QSize(1366, 768) - (window->frameGeometry().size() - window->size()));
+    ASSERT_NO_FATAL_FAILURE(ChooseFirstObjects());
+    EXPECT_EQ(ReachOnly(Walk()), QStringList());
+    std::unique_ptr<QWidget> keep;
+    QSet<QWidget *> named;
+    for (const tWindowCase &c : cWindowCases) {
+        named.insert(c.Window(*window, keep));
+        keep.reset();
+    }
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        auto *dialog = qobject_cast<QDialog *>(top);
+        if (!dialog || named.contains(dialog) || QString::fromLatin1(dialog->metaObject()->className()).startsWith(QLatin1Char('Q')))
+            continue;
+        SCOPED_TRACE(dialog->metaObject()->className());
+        dialog->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+        WindowUser::Settle();
+        EXPECT_EQ(ReachFaults(dialog), QStringList());
+        dialog->hide();
+    }
 }
 
 TEST_F(WindowLayout, EveryPageOfANewSiteIsReadable)
