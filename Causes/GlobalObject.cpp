@@ -419,28 +419,32 @@ tBrelmGlobalObject *tBrelmGlobalArray::GetGlobalObject(int i) const
 // ---------------------------------------------------------------------------------
 // The ID index
 
-void tBrelmGlobalArray::CountID(tBrelmGlobalObject *pObject) const
+void tBrelmGlobalArray::CountID(tBrelmGlobalObject *pObject, int pPlace) const
 {
     const int id = pObject->IDValue();
     pObject->fIndexedID = id;
+    pObject->fIndexedPlace = pPlace;
     pObject->fIndexGeneration = fIndexGeneration;
-    tIDEntry &entry = fIDs[id];
-    ++entry.Count;
-    entry.Object = pObject;
+    // Kept in list order: an object counted at the end (the usual case) is appended.
+    std::vector<tBrelmGlobalObject *> &objects = fIDs[id].Objects;
+    const auto at = std::upper_bound(objects.begin(), objects.end(), pPlace,
+                                     [](int pAt, const tBrelmGlobalObject *pOther) { return pAt < pOther->fIndexedPlace; });
+    objects.insert(at, pObject);
     pObject->fIndexedNameKey = GlobalNameKey(pObject->Name());
     ++fNameKeys[pObject->fIndexedNameKey];
 }
 
-void tBrelmGlobalArray::UncountID(int pID) const
+void tBrelmGlobalArray::UncountID(const tBrelmGlobalObject *pObject) const
 {
-    const auto entry = fIDs.find(pID);
+    const int id = pObject->fIndexedID;
+    const auto entry = fIDs.find(id);
     if (entry == fIDs.end())
         return;
-    if (--entry->second.Count <= 0) {
+    std::vector<tBrelmGlobalObject *> &objects = entry->second.Objects;
+    objects.erase(std::remove(objects.begin(), objects.end(), pObject), objects.end());
+    if (objects.empty()) {
         fIDs.erase(entry);
-        fFreeFrom = std::min(fFreeFrom, pID);
-    } else {
-        entry->second.Object = nullptr; // the one left is found by a pass
+        fFreeFrom = std::min(fFreeFrom, id);
     }
 }
 
@@ -475,7 +479,7 @@ void tBrelmGlobalArray::EnsureIDIndex() const
     }
     for (int i = from; i < count; ++i)
         if (auto *object = dynamic_cast<tBrelmGlobalObject *>(Children()->GetItem(i)))
-            CountID(object);
+            CountID(object, i);
     fIndexedCount = count;
     fLastIndexed = count > 0 ? Children()->GetItem(count - 1) : nullptr;
 }
@@ -488,10 +492,10 @@ void tBrelmGlobalArray::IndexIDChange(tBrelmGlobalObject *pObject) const
     const int id = pObject->IDValue();
     if (id == pObject->fIndexedID)
         return;
-    UncountID(pObject->fIndexedID);
+    UncountID(pObject);
     UncountName(pObject->fIndexedNameKey);
     pObject->fIndexGeneration = -1;
-    CountID(pObject);
+    CountID(pObject, pObject->fIndexedPlace);
 }
 
 void tBrelmGlobalArray::UncountName(const QString &pKey) const
@@ -517,23 +521,14 @@ int tBrelmGlobalArray::IDCount(int pID) const
 {
     EnsureIDIndex();
     const auto entry = fIDs.find(pID);
-    return entry == fIDs.end() ? 0 : entry->second.Count;
+    return entry == fIDs.end() ? 0 : int(entry->second.Objects.size());
 }
 
 std::vector<tBrelmGlobalObject *> tBrelmGlobalArray::ObjectsWithID(int pID) const
 {
     EnsureIDIndex();
     const auto entry = fIDs.find(pID);
-    if (entry == fIDs.end())
-        return {};
-    if (entry->second.Count == 1 && entry->second.Object)
-        return {entry->second.Object};
-    std::vector<tBrelmGlobalObject *> objects;
-    for (int i = 0; i < Count() && int(objects.size()) < entry->second.Count; ++i)
-        if (auto *object = dynamic_cast<tBrelmGlobalObject *>(Children()->GetItem(i));
-            object && object->fIndexGeneration == fIndexGeneration && object->fIndexedID == pID)
-            objects.push_back(object);
-    return objects;
+    return entry == fIDs.end() ? std::vector<tBrelmGlobalObject *>() : entry->second.Objects;
 }
 
 tBrelmGlobalObject *tBrelmGlobalArray::ObjectWithID(int pID) const
@@ -613,7 +608,7 @@ int tBrelmGlobalArray::FreeID(const tBrelmGlobalObject *pExcept) const
     const int own = counted ? pExcept->fIndexedID : lower - 1;
     const auto heldByOthers = [&](int pID) {
         const auto entry = fIDs.find(pID);
-        const int count = entry == fIDs.end() ? 0 : entry->second.Count;
+        const int count = entry == fIDs.end() ? 0 : int(entry->second.Objects.size());
         return count - (pID == own ? 1 : 0) > 0;
     };
     fFreeFrom = std::max(fFreeFrom, lower);

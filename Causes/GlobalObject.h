@@ -305,9 +305,11 @@ private:
     QPointer<TKovVariableEditor> fDisablementEditors[2];
     QPointer<QTreeWidget> fWhereUsedEditor;
     friend class tBrelmGlobalArray;
-    // The ID under which the owning list's ID index counts the object, and the index's
-    // generation it was counted in (another generation: not counted).
+    // The ID under which the owning list's ID index counts the object, its place in the list
+    // when it was counted, and the index's generation it was counted in (another generation:
+    // not counted).
     int fIndexedID = 0;
+    int fIndexedPlace = 0;
     int fIndexGeneration = -1;
     // The name key (GlobalNameKey) under which the index counts the object.
     QString fIndexedNameKey;
@@ -595,20 +597,20 @@ private:
     int FreeID(const tBrelmGlobalObject *pExcept) const;
     friend class tBrelmGlobalObject;
 
-    // --- the ID index: how many objects hold each stored ID, so that look-ups and the
-    // search for a free ID cost no pass over the list. It follows an object's ID changes and
-    // objects added at the end; anything else (a deletion, its undo, a sort) drops it, and
-    // it is counted again at the next look-up.
+    // --- the ID index: the objects that hold each stored ID, so that look-ups and the
+    // search for a free ID cost no pass over the list, however many panels repeat an ID. It
+    // follows an object's ID changes and objects added at the end; anything else (a deletion,
+    // its undo, a sort) drops it, and it is counted again at the next look-up. While it
+    // stands, the places the objects were counted at are their places in the list.
     struct tIDEntry {
-        int Count = 0;
-        // The object that joined the ID last (it is the only one while Count is 1).
-        tBrelmGlobalObject *Object = nullptr;
+        // In list order.
+        std::vector<tBrelmGlobalObject *> Objects;
     };
     // The index counts every object of the list.
     void EnsureIDIndex() const;
     void DropIDIndex() const { fIndexedCount = -1; }
-    void CountID(tBrelmGlobalObject *pObject) const;
-    void UncountID(int pID) const;
+    void CountID(tBrelmGlobalObject *pObject, int pPlace) const;
+    void UncountID(const tBrelmGlobalObject *pObject) const;
     void UncountName(const QString &pKey) const;
     // An object's ID or name changed: the index follows.
     void IndexIDChange(tBrelmGlobalObject *pObject) const;

@@ -5,8 +5,14 @@
 //             lines and cutting each at "=";
 //   import_x  every node's record sets read into an empty site over reading and splitting
 //             the same record lines;
-//   export_x  every node's record sets written over writing the same lines;
-//   save_x    Save As over writing the same bytes;
+//   export_x  every node's record sets written in one run over writing the same lines
+//             (each converted and written through a buffered file);
+//   export_nodes_x  the same sets written node by node (as a send of each node writes them)
+//             over writing the same bytes through a temporary file, nothing else timed;
+//   save_x    Save As over writing the file's lines (as export_x); save_bytes_x the same
+//             over writing the same bytes (as export_nodes_x);
+//   BM_PerPanelShares  share sets whose objects each belong to one panel (every ID on
+//             every panel), 4 to 64 panels: the time per line is to stay flat;
 //   peak_x    peak resident memory of an open over the file size (a fresh process);
 //   window steps, in seconds: the document opened in the main window, one eight-loop node's
 //   device summary shown, undo of a one-node edit, File > New.
@@ -40,6 +46,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSaveFile>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -217,6 +224,23 @@ double BareWrite(const QStringList &pLines, const QString &pFileName)
     });
 }
 
+QByteArray SiteFileBytes(const QString &pFileName)
+{
+    QFile file(pFileName);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The bytes baseline: the same bytes written through a temporary file that replaces the
+// target, with nothing else timed (the lines encoded before).
+double BareWriteBytes(const QByteArray &pBytes, const QString &pFileName)
+{
+    return Seconds([&] {
+        QSaveFile file(pFileName);
+        if (file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            (void)(file.write(pBytes) == pBytes.size() && file.commit());
+    });
+}
+
 void Sizes(benchmark::internal::Benchmark *pBench)
 {
     for (int nodes : {8, 16, 32, 64})
@@ -249,6 +273,32 @@ void BM_Open(benchmark::State &state)
 }
 BENCHMARK(BM_Open)->Apply(Sizes);
 
+// One repetition of an import step: pLines (written to pFile for the baseline) read into an
+// empty site, which must then hold pNodes nodes, and with pClean have reported nothing. The
+// step's time and the counters every import reports are set; false when it failed.
+bool RunImport(benchmark::State &state, const QStringList &pLines, const QString &pFile, int pNodes, bool pClean)
+{
+    const double bare = BareRecordRead(pFile);
+    tUndoRedo undo;
+    tKovPtr<tBrelmFile> site = NewBrelmFile(&undo);
+    undo.Attach(site.get());
+    tErrorList errors;
+    bool ok = false;
+    const double import = Seconds([&] { ok = site->ImportRecordSets(pLines, &errors, nullptr); });
+    if (!ok || site->NodeList()->NodeCount() != pNodes || (pClean && errors.Count() != 0)) {
+        state.SkipWithError("the record sets did not read");
+        return false;
+    }
+    state.SetIterationTime(import);
+    state.counters["import_x"] = import / bare;
+    state.counters["bare_s"] = bare;
+    state.counters["import_s"] = import;
+    state.counters["entries"] = double(errors.Count());
+    state.counters["lines"] = double(pLines.size());
+    state.counters["us_per_line"] = import * 1e6 / double(pLines.size());
+    return true;
+}
+
 void BM_Import(benchmark::State &state)
 {
     const int nodes = int(state.range(0));
@@ -256,23 +306,8 @@ void BM_Import(benchmark::State &state)
     const QString file = QDir(Folder().folder.path()).filePath(QStringLiteral("records%1.csv").arg(nodes));
     TextFile::WriteLines(file, lines);
     for (auto _ : state) {
-        const double bare = BareRecordRead(file);
-        tUndoRedo undo;
-        tKovPtr<tBrelmFile> site = NewBrelmFile(&undo);
-        undo.Attach(site.get());
-        tErrorList errors;
-        bool ok = false;
-        const double import = Seconds([&] { ok = site->ImportRecordSets(lines, &errors, nullptr); });
-        if (!ok || site->NodeList()->NodeCount() != nodes) {
-            state.SkipWithError("the record sets did not read");
+        if (!RunImport(state, lines, file, nodes, false))
             break;
-        }
-        state.SetIterationTime(import);
-        state.counters["import_x"] = import / bare;
-        state.counters["bare_s"] = bare;
-        state.counters["import_s"] = import;
-        state.counters["entries"] = double(errors.Count());
-        state.counters["lines"] = double(lines.size());
         // The record files grow faster than the site (a share line names every panel of
         // the object, and each node's set carries the whole tree): the time is to follow
         // the bytes read.
@@ -280,6 +315,28 @@ void BM_Import(benchmark::State &state)
     }
 }
 BENCHMARK(BM_Import)->Apply(Sizes);
+
+// Share sets whose objects each belong to one panel (every ID repeated on every panel) read
+// into an empty site: the time per line is to stay the same as the panels double.
+void BM_PerPanelShares(benchmark::State &state)
+{
+    const int panels = int(state.range(0));
+    const QStringList lines = SiteGenerator::PerPanelShares(panels, 255);
+    const QString file = QDir(Folder().folder.path()).filePath(QStringLiteral("shares%1.csv").arg(panels));
+    TextFile::WriteLines(file, lines);
+    for (auto _ : state)
+        if (!RunImport(state, lines, file, panels, true))
+            break;
+}
+BENCHMARK(BM_PerPanelShares)
+    ->RangeMultiplier(2)
+    ->Range(4, 64)
+    ->ArgName("panels")
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->UseManualTime()
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_Export(benchmark::State &state)
 {
@@ -289,11 +346,21 @@ void BM_Export(benchmark::State &state)
     for (auto _ : state) {
         QStringList lines;
         const double exported = Seconds([&] { lines = SiteGenerator::ExportAll(&site); });
+        QStringList nodeLines;
+        const double byNode = Seconds([&] { nodeLines = SiteGenerator::ExportNodeByNode(&site); });
+        if (nodeLines != lines) {
+            state.SkipWithError("a node's sets on their own differ from those of the run");
+            break;
+        }
         const double bare = BareWrite(lines, file);
-        state.SetIterationTime(exported);
+        const double bytes = BareWriteBytes(TextFile::Encode(lines), file);
+        state.SetIterationTime(byNode);
         state.counters["export_x"] = exported / bare;
         state.counters["bare_s"] = bare;
         state.counters["export_s"] = exported;
+        state.counters["export_nodes_x"] = byNode / bytes;
+        state.counters["export_nodes_s"] = byNode;
+        state.counters["bytes_s"] = bytes;
         state.counters["lines"] = double(lines.size());
     }
 }
@@ -307,17 +374,21 @@ void BM_Save(benchmark::State &state)
     const QString bareCopy = copy + QStringLiteral(".bare");
     QStringList lines;
     TextFile::ReadLines(SiteFile(nodes), lines);
+    const QByteArray bytes = TextFile::Encode(lines);
     for (auto _ : state) {
         bool ok = false;
         const double save = Seconds([&] { ok = site.SaveAs(copy, false); });
         const double bare = BareWrite(lines, bareCopy);
-        if (!ok) {
-            state.SkipWithError("the site did not save");
+        const double bareBytes = BareWriteBytes(bytes, bareCopy);
+        if (!ok || SiteFileBytes(copy) != SiteFileBytes(SiteFile(nodes))) {
+            state.SkipWithError("the site did not save as it was read");
             break;
         }
         state.SetIterationTime(save);
         state.counters["save_x"] = save / bare;
         state.counters["bare_s"] = bare;
+        state.counters["save_bytes_x"] = save / bareBytes;
+        state.counters["bytes_s"] = bareBytes;
         state.counters["save_s"] = save;
     }
 }

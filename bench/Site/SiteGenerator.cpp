@@ -174,9 +174,27 @@ void Build(tBrelmFile *pSite, int pNodes)
     FillTree(pSite, lists);
 }
 
+QStringList PerPanelShares(int pPanels, int pIDs)
+{
+    const int record = 18; // the output groups' share set
+    QStringList lines;
+    for (int panel = 1; panel <= pPanels; ++panel) {
+        lines.append(QStringLiteral("%1,BEGIN,%2").arg(record).arg(panel));
+        for (int id = 1; id <= pIDs; ++id)
+            lines.append(QStringLiteral("%1,%2,\"Output %3.%2\",0,%3").arg(record).arg(id).arg(panel));
+        lines.append(QStringLiteral("%1,END,%2").arg(record).arg(panel));
+    }
+    return lines;
+}
+
 QStringList ExportAll(tBrelmFile *pSite)
 {
     return SentLines(pSite);
+}
+
+QStringList ExportNodeByNode(tBrelmFile *pSite)
+{
+    return SentLinesNodeByNode(pSite);
 }
 
 } // namespace SiteGenerator

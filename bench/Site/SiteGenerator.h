@@ -20,5 +20,12 @@ void Build(tBrelmFile *pSite, int pNodes);
 // Every record set that a node's send carries, for every node, in the send order (the
 // site's clock fixed, so that two exports of one site are the same lines).
 QStringList ExportAll(tBrelmFile *pSite);
+// The same lines, each node's sets written on their own, as a send of one node writes them.
+QStringList ExportNodeByNode(tBrelmFile *pSite);
+
+// The share sets of a site whose panels were programmed one by one: each of pPanels panels
+// (addresses 1 on) holds its own output group of every ID from 1 to pIDs, valid on that panel
+// alone, so that every ID repeats on every panel.
+QStringList PerPanelShares(int pPanels, int pIDs);
 
 } // namespace SiteGenerator

@@ -202,6 +202,34 @@ TEST_F(GlobalObjects, LookUpsAndFreeIDsFollowEveryChangeOfTheList)
     EXPECT_FALSE(zones->DuplicateName(zones->GetGlobalObject(2)));
 }
 
+// Every object of a repeated ID is found, in list order, whichever of them changes its ID:
+// the first one is the one a look-up by ID means.
+TEST_F(GlobalObjects, AllObjectsOfAnIDComeInListOrderThroughIDChanges)
+{
+    tBrelmGlobalObject *a = Add(zones, QStringLiteral("A"), 5, {0});
+    tBrelmGlobalObject *b = Add(zones, QStringLiteral("B"), 3, {1});
+    tBrelmGlobalObject *c = Add(zones, QStringLiteral("C"), 5, {2});
+    tBrelmGlobalObject *d = Add(zones, QStringLiteral("D"), 3, {3});
+    using tObjects = std::vector<tBrelmGlobalObject *>;
+    EXPECT_EQ(zones->ObjectsWithID(5), (tObjects{a, c}));
+    b->ID()->SetValueAsInt(5);
+    EXPECT_EQ(zones->ObjectsWithID(5), (tObjects{a, b, c})) << "joins between the two";
+    EXPECT_EQ(zones->ObjectsWithID(3), (tObjects{d}));
+    a->ID()->SetValueAsInt(3);
+    EXPECT_EQ(zones->ObjectsWithID(3), (tObjects{a, d})) << "joins before the one there";
+    EXPECT_EQ(zones->ObjectWithID(5), b);
+    tBrelmGlobalObject *e = zones->GetGlobalObject(zones->AddObject(QStringLiteral("E"), true));
+    e->ID()->SetValueAsInt(5);
+    d->ID()->SetValueAsInt(5);
+    EXPECT_EQ(zones->ObjectsWithID(5), (tObjects{b, c, d, e}));
+    EXPECT_EQ(zones->IDCount(5), 4);
+    EXPECT_EQ(zones->IDCount(3), 1);
+    c->ID()->SetValueAsInt(3);
+    c->ID()->SetValueAsInt(5);
+    EXPECT_EQ(zones->ObjectsWithID(5), (tObjects{b, c, d, e})) << "back to its place";
+    EXPECT_EQ(zones->ObjectsWithID(3), (tObjects{a}));
+}
+
 TEST_F(GlobalObjects, SortingByNameOrIDIsUndoable)
 {
     Add(zones, QStringLiteral("stairs"), 3, {0});

@@ -176,6 +176,42 @@ TEST_F(ShareLine, TheObjectTheNodeHeldIsMeantWhenAnIDRepeatsOnDisjointPanels)
     EXPECT_TRUE(supers->DuplicateID(east)) << "the clash shows in the grid";
 }
 
+// Panels programmed one by one each hold their own object of every ID: each panel's set
+// makes and then finds the object of that panel alone.
+TEST_F(ShareLine, PanelsWithAnObjectOfTheirOwnForEveryIDKeepOnePerPanel)
+{
+    const QList<int> addresses{1, 3, 7, 12};
+    const auto sets = [&](const QString &pWord) {
+        QStringList lines;
+        for (int address : addresses) {
+            lines.append(QStringLiteral("19,BEGIN,%1").arg(address));
+            for (int id = 1; id <= 3; ++id)
+                lines.append(QStringLiteral("19,%1,\"%2 %3.%4\",0,%3").arg(640 + id).arg(pWord).arg(address).arg(id));
+            lines.append(QStringLiteral("19,END,%1").arg(address));
+        }
+        return lines;
+    };
+    EXPECT_EQ(Import(sets(QStringLiteral("Group"))), QStringList());
+    ASSERT_EQ(supers->Count(), 12);
+    const auto check = [&](const QString &pWord) {
+        for (int id = 1; id <= 3; ++id) {
+            const std::vector<tBrelmGlobalObject *> objects = supers->ObjectsWithID(id);
+            ASSERT_EQ(objects.size(), size_t(4));
+            for (size_t i = 0; i < objects.size(); ++i) {
+                SCOPED_TRACE(QStringLiteral("ID %1, panel %2").arg(id).arg(addresses[int(i)]).toStdString());
+                EXPECT_EQ(Addresses(objects[i]), QList<int>{addresses[int(i)]});
+                EXPECT_EQ(objects[i]->Name(), QStringLiteral("%1 %2.%3").arg(pWord).arg(addresses[int(i)]).arg(id));
+                EXPECT_FALSE(supers->DuplicateID(objects[i]));
+            }
+        }
+    };
+    check(QStringLiteral("Group"));
+    // The same panels' sets again, renamed: each line goes to its panel's object.
+    EXPECT_EQ(Import(sets(QStringLiteral("Renamed"))), QStringList());
+    EXPECT_EQ(supers->Count(), 12);
+    check(QStringLiteral("Renamed"));
+}
+
 TEST_F(ShareLine, TheNodeLastOnAnObjectKeepsItsPlaceWhereNamedAndLeavesWhereNot)
 {
     // The node at address 3 is the last on each: a set takes it off the objects it does

@@ -17,23 +17,34 @@ struct tSentSet {
     QStringList lines;
 };
 
-// Every set that each node of pSite is sent, node by node and within a node in pRecords'
-// order, as one run of sets (as a send of several nodes writes them). The site's clock is fixed first, so that the sets that carry the time write the same
-// lines on every run.
-inline QList<tSentSet> SentSets(tBrelmFile *pSite, const QList<tBrelmRecord> &pRecords = NodeSendOrder())
+// The sets that pNode is sent, in pRecords' order, appended to pSets.
+inline void AppendNodeSets(tBrelmFile *pSite, tBrelmNode *pNode, const QList<tBrelmRecord> &pRecords,
+                           QList<tSentSet> &pSets)
+{
+    for (const tBrelmRecord record : pRecords) {
+        QStringList lines;
+        tErrorList errors;
+        if (pSite->ExportRecordSet(record, pNode, lines, &errors))
+            pSets.append({record, pNode->ID(), lines});
+    }
+}
+
+// The clock of pSite fixed, so that the sets that carry the time write the same lines on
+// every run.
+inline void FixClock(tBrelmFile *pSite)
 {
     pSite->SetClock([] { return QDateTime(QDate(2025, 3, 4), QTime(5, 6, 7)); });
+}
+
+// Every set that each node of pSite is sent, node by node and within a node in pRecords'
+// order, as one run of sets (as a send of several nodes writes them).
+inline QList<tSentSet> SentSets(tBrelmFile *pSite, const QList<tBrelmRecord> &pRecords = NodeSendOrder())
+{
+    FixClock(pSite);
     const tRecordExportRun run(pSite);
     QList<tSentSet> sets;
-    for (int i = 0; i < pSite->NodeList()->NodeCount(); ++i) {
-        tBrelmNode *node = pSite->NodeList()->GetNode(i);
-        for (const tBrelmRecord record : pRecords) {
-            QStringList lines;
-            tErrorList errors;
-            if (pSite->ExportRecordSet(record, node, lines, &errors))
-                sets.append({record, node->ID(), lines});
-        }
-    }
+    for (int i = 0; i < pSite->NodeList()->NodeCount(); ++i)
+        AppendNodeSets(pSite, pSite->NodeList()->GetNode(i), pRecords, sets);
     return sets;
 }
 
@@ -43,5 +54,21 @@ inline QStringList SentLines(tBrelmFile *pSite)
     QStringList all;
     for (const tSentSet &set : SentSets(pSite))
         all += set.lines;
+    return all;
+}
+
+// The same lines, each node's sets written in a run of their own (as a send of that node
+// alone writes them).
+inline QStringList SentLinesNodeByNode(tBrelmFile *pSite)
+{
+    FixClock(pSite);
+    QStringList all;
+    for (int i = 0; i < pSite->NodeList()->NodeCount(); ++i) {
+        const tRecordExportRun run(pSite);
+        QList<tSentSet> sets;
+        AppendNodeSets(pSite, pSite->NodeList()->GetNode(i), NodeSendOrder(), sets);
+        for (const tSentSet &set : sets)
+            all += set.lines;
+    }
     return all;
 }
