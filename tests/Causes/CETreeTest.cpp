@@ -66,7 +66,11 @@ QStringList LeafErrors(tErrorList &pErrors, const tCETreeProperty *pLeaf)
     for (int i = 0; i < pErrors.Count(); ++i) {
         const auto *payload = dynamic_cast<tBrelmCandEError *>(pErrors.GetError(i)->ErrorObject());
         EXPECT_TRUE(payload && payload->CETreeProperty<tCETreeProperty>() == pLeaf);
-        texts.append(pErrors.GetError(i)->ErrorText());
+        // Each entry names the branch it is about.
+        const QString text = pErrors.GetError(i)->ErrorText();
+        const QString place = QStringLiteral(" in ") + pLeaf->PlaceText();
+        EXPECT_TRUE(text.endsWith(place)) << text.toStdString();
+        texts.append(text.chopped(text.endsWith(place) ? place.size() : 0));
     }
     return texts;
 }
