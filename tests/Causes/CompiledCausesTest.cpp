@@ -37,7 +37,8 @@ TEST_P(CompiledCausesTable, GivesTheHandWorkedLines)
     // The messages, without the branch each names.
     QStringList messages = ErrorTexts(&errors);
     for (QString &message : messages)
-        message = message.section(QStringLiteral(" in "), 0, 0);
+        if (message.startsWith(QLatin1String("No ")))
+            message = message.section(QStringLiteral(" in "), 0, 0);
     EXPECT_EQ(messages, c.errors);
 }
 
