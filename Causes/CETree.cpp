@@ -452,6 +452,16 @@ QString tCETreeProperty::TreeText() const
     return fTreeText->Value();
 }
 
+QString tCETreeProperty::PlaceText() const
+{
+    QStringList texts;
+    for (const tCETreeProperty *node = this; node && (node == this || node->Parent()); node = node->Parent()) {
+        const QString text = node->TreeText();
+        texts.prepend(text.isEmpty() ? node->ClassName() : text);
+    }
+    return texts.join(QStringLiteral(" > "));
+}
+
 void tCETreeProperty::SetTreeText(const QString &pText)
 {
     if (fTreeText->Value() != pText)
@@ -534,9 +544,12 @@ bool tCETreeProperty::CheckValid(tErrorList *pErrors, tCETreeValidFlags pInherit
         {vfActionPresent, "No Action Sequence found"},
         {vfOutputPresent, "No Output found"},
     };
+    // The entry names the branch it is about: a site's blocks all lack the same things.
     for (const auto &[flag, text] : cMissing)
         if (!(flags & flag)) {
-            AddTreeError(pErrors, QLatin1String(text));
+            if (pErrors)
+                pErrors->Add(es_Error, 0, 0, Translate(QLatin1String(text)) + QStringLiteral(" in ") + PlaceText(),
+                             ErrorPayload());
             result = false;
         }
     return result;

@@ -236,6 +236,9 @@ public:
     // The text shown: the referenced object's name (or "<Unknown>") for kinds that refer,
     // else the stored "Tree Text".
     virtual QString TreeText() const;
+    // Where the node stands, for a message: the texts of the nodes from its block down to it
+    // joined by " > " (the top node's own text for the top node).
+    QString PlaceText() const;
     void SetTreeText(const QString &pText);
     tKovTextProperty *StoredTreeText() const { return fTreeText; }
     virtual void RefreshTreeText();

@@ -48,12 +48,16 @@ tProtocol *tDevice::Protocol() const
     return GetOwnerOfType<tProtocol>();
 }
 
-bool tDevice::VerifyFields(const QString &pPrefix, QStringList &pErrors) const
+QString tDevice::TypeName() const
 {
     const tProtocol *protocol = Protocol();
-    const QString typeName = protocol ? protocol->TypeName(IntegerOf(fDeviceMap, -1)) : QString();
+    return protocol ? protocol->TypeName(IntegerOf(fDeviceMap, -1)) : QString();
+}
+
+bool tDevice::VerifyFields(const QString &pPrefix, QStringList &pErrors) const
+{
     tFieldBitOwners owners;
-    return fSubDevices->VerifyFields(pPrefix + QLatin1Char(' ') + typeName, pErrors, owners);
+    return fSubDevices->VerifyFields(pPrefix + QLatin1Char(' ') + TypeName(), pErrors, owners);
 }
 
 void tDevice::Clear()

@@ -36,6 +36,8 @@ public:
     void SetHasMapping(bool pHasMapping) { fHasMapping = pHasMapping; }
 
     tProtocol *Protocol() const;
+    // The type's name in its protocol's "Device Map List", as the palette shows it.
+    QString TypeName() const;
     // The device type's fields must not share bits; pPrefix names the protocol.
     bool VerifyFields(const QString &pPrefix, QStringList &pErrors) const;
 

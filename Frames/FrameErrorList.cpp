@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -104,6 +105,30 @@ TFrameErrorList::TFrameErrorList(QWidget *pParent)
 TFrameErrorList::~TFrameErrorList()
 {
     fGrid->viewport()->removeEventFilter(this);
+}
+
+namespace {
+
+// Entries in view at the frame's natural height, and at least.
+constexpr int cRowsShown = 6;
+constexpr int cRowsAtLeast = 4;
+
+} // namespace
+
+int TFrameErrorList::HeightForRows(int pRows) const
+{
+    const int chrome = 2 * fGrid->frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    return fGrid->RowHeights(0) + pRows * fGrid->DefaultRowHeight() + chrome;
+}
+
+QSize TFrameErrorList::sizeHint() const
+{
+    return {QFrame::sizeHint().width(), HeightForRows(cRowsShown)};
+}
+
+QSize TFrameErrorList::minimumSizeHint() const
+{
+    return {QFrame::minimumSizeHint().width(), HeightForRows(cRowsAtLeast)};
 }
 
 QString TFrameErrorList::Translate(const QString &s) const

@@ -23,6 +23,11 @@ public:
     explicit TFrameErrorList(QWidget *pParent = nullptr);
     ~TFrameErrorList() override;
 
+    // Room for the title row and several entries (and a scroll bar below them), so that
+    // a list of problems is read without scrolling at every step.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
     // The bound list (not owned). Binding fills the grid and shows the frame; nullptr or
     // an empty list hides it.
     tErrorList *ErrorList() const { return fErrorList.Get(); }
@@ -70,6 +75,8 @@ protected:
     bool eventFilter(QObject *pWatched, QEvent *pEvent) override;
 
 private:
+    // The frame's height that shows the title row and pRows entries.
+    int HeightForRows(int pRows) const;
     bool IsDataRow(int pRow) const;
     int LastDataRow() const;
     void Fill();

@@ -339,17 +339,29 @@ TFrameDeviceGroupEditor::TFrameDeviceGroupEditor(QWidget *pParent)
     fDeviceSelector->SetPanelDeviceOptions(fPanelDeviceOptions);
     fDeviceSelector->SetKovNETStringGridDevices(fKovNETStringGridDevices);
     fDeviceSelector->ClearDevices();
+    ShowNoDevicesCaption();
+}
+
+void TFrameDeviceGroupEditor::ShowNoDevicesCaption()
+{
+    // The caption lies over the grid's empty rows; once a device is listed it goes.
+    const bool empty = fKovNETStringGridDevices->RowCount() <= fKovNETStringGridDevices->FixedRows();
+    fLabelNoDevices->setVisible(empty);
+    if (empty)
+        fLabelNoDevices->raise();
 }
 
 void TFrameDeviceGroupEditor::AddDevice(int pPanel, int pLoop, int pPos, int pSubDevice, int pImageIndex,
                                         const QString &pName, TObject *pDevice)
 {
     fDeviceSelector->AddDevice(pPanel, pLoop, pPos, pSubDevice, pImageIndex, pName, pDevice);
+    ShowNoDevicesCaption();
 }
 
 void TFrameDeviceGroupEditor::ClearDevices()
 {
     fDeviceSelector->ClearDevices();
+    ShowNoDevicesCaption();
 }
 
 void TFrameDeviceGroupEditor::SelectSubdevice(TObject *pSubdevice)
@@ -412,6 +424,7 @@ void TFrameInputGroupEditor::ClearDevices(TKovNETStringGrid *pGrid)
 {
     DeviceSelector()->SetKovNETStringGridDevices(pGrid);
     DeviceSelector()->ClearDevices();
+    ShowNoDevicesCaption();
 }
 
 void TFrameInputGroupEditor::AddObject(int pImageIndex, const QString &pName, int pID, TObject *pObject)

@@ -133,9 +133,9 @@ private:
     TKovGeneralGrid *fKovGeneralGridSupergroups = nullptr;
 };
 
-// The kinds whose members are devices: a "Devices" page with the device grid (over the
-// caption "No devices in this group", seen while the grid is empty) and the include
-// button, served by one device selector.
+// The kinds whose members are devices: a "Devices" page with the device grid (the caption
+// "No devices in this group" over it only while it lists none) and the include button,
+// served by one device selector.
 class TFrameDeviceGroupEditor : public TFrameGlobalObjectEditor {
     Q_OBJECT
 public:
@@ -158,6 +158,8 @@ public:
 protected:
     // A string grid of its own for another page (the input group's activation pages).
     static TKovNETStringGrid *NewStringGrid(const char *pName, QWidget *pParent);
+    // The empty caption while the "Devices" grid lists no device.
+    void ShowNoDevicesCaption();
 
 private:
     tDeviceEditorHelper *fDeviceSelector;

@@ -81,6 +81,15 @@ int tLoopDevice::DeviceImage() const
     return device ? device->ImageIndex() : -1;
 }
 
+QString tLoopDevice::TypeName() const
+{
+    const tDevice *device = Device();
+    if (!device)
+        return QString();
+    const QString name = device->TypeName();
+    return name.isEmpty() ? fDeviceMap->Value() : name;
+}
+
 const tSubDeviceList *tLoopDevice::Definitions() const
 {
     const tDevice *device = Device();

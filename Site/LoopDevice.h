@@ -44,6 +44,9 @@ public:
     void SetDevice(tDevice *pDevice);
     // The palette image of the device type; -1 when there is none.
     int DeviceImage() const;
+    // The device type's name as the palette shows it; the stored value when the protocol
+    // names none, empty without a type.
+    QString TypeName() const;
 
     // --- sub-devices
     tLoopSubDevice *GetSubDevice(int i) const { return fSubDevices->GetSubDevice(i); }

@@ -649,6 +649,14 @@ bool tLoopDevices::GetCellLocked(int n) const
     return device && device->Locked();
 }
 
+bool tLoopDevices::GetCellFree(int n) const
+{
+    if (DeviceEditMode() != demDevices || n < 1 || n > CellCount())
+        return false;
+    const tLoopDevice *device = LoopDevice(n - 1);
+    return !device || device->IOType() == sdt_Not_Fitted;
+}
+
 // ---------------------------------------------------------------------------------
 // Selection
 

@@ -95,6 +95,9 @@ public:
     int GetCellIcon(int n) const;
     QString GetCellText(int n) const;
     bool GetCellLocked(int n) const;
+    // In demDevices mode: address n holds no fitted device (drawn without a picture, with
+    // its number).
+    bool GetCellFree(int n) const;
 
     // --- selection (cells as the current mode numbers them; not saved)
     tKovFileRVXList *DeviceList() const { return fDeviceEditCurrent; }

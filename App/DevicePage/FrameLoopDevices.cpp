@@ -135,14 +135,18 @@ void TDeviceGrid::DrawCell(int ACol, int ARow, const QRect &ARect, TGridDrawStat
         return;
     const int n = ARow * Columns() + ACol + 1;
     const int icon = devices && n <= devices->CellCount() ? devices->GetCellIcon(n) : -1;
+    // A free address shows no device picture, only its number.
+    const bool free = devices && devices->GetCellFree(n);
     canvas->save();
-    if (icon < 0) {
+    if (icon < 0 && !free) {
         canvas->fillRect(ARect, Qt::white);
         canvas->restore();
         return;
     }
     const TImageList *images = DeviceImages();
-    if (!images || icon >= images->Count())
+    if (free)
+        canvas->fillRect(ARect, Qt::white);
+    else if (!images || icon >= images->Count())
         canvas->fillRect(ARect, cSilver);
     else
         images->Draw(*canvas, ARect.left(), ARect.top(), icon);
@@ -584,7 +588,7 @@ void TFrameLoopDevices::BuildNameEditor()
     const bool typesDiffer = differs([](const tLoopSubDevice *p) { return p->Device()->Device(); });
     const tDevice *type = first->Device()->Device();
     fTypeEditor->setText(typesDiffer ? TranslatePlaceholder(QStringLiteral("Various"))
-                         : type      ? type->DeviceMap()->Value()
+                         : type      ? first->Device()->TypeName()
                                      : TranslatePlaceholder(QStringLiteral("Unknown")));
     MarkDiffers(fTypeEditor, typesDiffer);
 
@@ -695,8 +699,12 @@ QWidget *TFrameLoopDevices::MakeFieldEditor(int pIndex, const tLoopSubDeviceFiel
         const tKovBaseProperty *object = !reference                      ? nullptr
                                          : reference->DestinationObject() ? reference->DestinationObject()
                                                                           : reference->ObjectWithID(pField->NumberValue());
+        const auto *named = dynamic_cast<const tBrelmGlobalObject *>(object);
         auto *button = new QToolButton(fPanelDeviceProperties);
-        button->setText(object ? object->Value() : TranslatePlaceholder(QStringLiteral("None")));
+        button->setText(named ? named->Name() : TranslatePlaceholder(QStringLiteral("None")));
+        // As wide as the row, so that a long name shows and the button reads as a value.
+        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        button->setToolButtonStyle(Qt::ToolButtonTextOnly);
         QObject::connect(button, &QToolButton::clicked, this,
                          [this, pIndex] { ExceptionBoundary::Guarded([&] { ReferenceEdited(pIndex); }); });
         editor = button;

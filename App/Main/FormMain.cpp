@@ -505,7 +505,8 @@ QWidget *TFormMain::BuildNodeViewPage()
     auto *global = new QWidget;
     global->setObjectName(QStringLiteral("TabSheetGlobalProperties"));
     // One column, so that the sheet fits the window's width and scrolls only downwards: the
-    // node's own fields beside its picture, the settings, the copy buttons.
+    // node's own fields and its settings in one form (one column of captions) beside its
+    // picture, then the copy buttons.
     auto *globalLayout = new QGridLayout(global);
     auto *form = new QFormLayout;
     fEditPanelName = AddLineEdit(form, QStringLiteral("Name"), QStringLiteral("EditPanelName"));
@@ -519,7 +520,7 @@ QWidget *TFormMain::BuildNodeViewPage()
     fSpinEditSegment = new TKovSpinEdit(global);
     fSpinEditSegment->setObjectName(QStringLiteral("SpinEditSegment"));
     form->addRow(fLabelSegment, fSpinEditSegment);
-    auto *settings = new QFormLayout;
+    QFormLayout *settings = form;
     for (const tSettingsControl &control : cSettingsControls) {
         QWidget *widget = control.New(global, QString::fromLatin1(control.Caption));
         widget->setObjectName(QString::fromLatin1(control.Name));
@@ -534,9 +535,8 @@ QWidget *TFormMain::BuildNodeViewPage()
     fImagePanel = new TKovImage(global);
     fImagePanel->setObjectName(QStringLiteral("ImagePanel"));
     globalLayout->addWidget(fImagePanel, 0, 1, Qt::AlignTop | Qt::AlignRight);
-    globalLayout->addLayout(settings, 1, 0, 1, 2);
-    globalLayout->addWidget(BuildCopyButtons(global), 2, 0, 1, 2, Qt::AlignLeft | Qt::AlignTop);
-    globalLayout->setRowStretch(3, 1);
+    globalLayout->addWidget(BuildCopyButtons(global), 1, 0, 1, 2, Qt::AlignLeft | Qt::AlignTop);
+    globalLayout->setRowStretch(2, 1);
     auto *globalScroll = new QScrollArea;
     globalScroll->setWidgetResizable(true);
     globalScroll->setWidget(global);
@@ -1092,7 +1092,20 @@ void TFormMain::Export1Click()
 {
     QStringList lines;
     ExportLines(lines);
-    if (lines.isEmpty() || !fSaveRecordsDialog.Execute())
+    if (lines.isEmpty()) {
+        // Nothing to write: the user is told why rather than left with a command that did
+        // nothing.
+        const bool logShown = fPageControlMain->currentIndex() == mpNodeView && LogPageVisible() != -1;
+        QMessageBox box(QMessageBox::Information, windowTitle(),
+                        PgmCfgTranslate(logShown ? QStringLiteral("The event log shown holds no lines: retrieve it "
+                                                                  "from the panel or import a log file first.")
+                                                 : QStringLiteral("Export writes the event log shown on the Event "
+                                                                  "Logs sheet of Node View: show a log there first.")),
+                        QMessageBox::Ok, this);
+        ModalExec::Exec(&box);
+        return;
+    }
+    if (!fSaveRecordsDialog.Execute())
         return;
     QString error;
     if (!TextFile::WriteLines(fSaveRecordsDialog.FileName(), lines, &error))

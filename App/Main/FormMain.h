@@ -244,6 +244,7 @@ public:
     QTabBar *TabControlLoops() const { return fTabControlLoops; }
     TFrameLoopDevices *FrameLoopDevices() const { return fFrameLoopDevices; }
     TFrameGlobalDevices *FrameGlobalDevices() const { return fFrameGlobalDevices; }
+    TFrameLogFiles *FrameLogFiles() const { return fFrameLogFiles; }
     // The device and zonal summaries of the node of the selected tab. They list the node's
     // fitted devices; without a node, or without devices, the grids are hidden.
     void ShowDeviceSummaries();

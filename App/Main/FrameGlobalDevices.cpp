@@ -422,7 +422,7 @@ struct TFrameGlobalDevices::tNodeDevices {
                 last = pLoop;
             }
             Devices.push_back({&Loops.back(), pDevice, QString::number(pDevice->LoopAddress()),
-                               pDevice->DeviceMap()->Value(), QString::number(pType ? pType->ImageIndex() : -1),
+                               pDevice->TypeName(), QString::number(pType ? pType->ImageIndex() : -1),
                                pDevice->Name(), pDevice->Objects()});
         });
     }
@@ -463,6 +463,15 @@ void TFrameGlobalDevices::FillDeviceSummary(const tNodeDevices &pDevices)
         rows.Devices.push_back(device.Device);
     }
     FillRows(fDeviceSummary, cDeviceColumns, rows, dsName);
+    // A kind the device has no field for (the System loop's fixed devices take no groups),
+    // or of which its sub-devices use several (changed on the loop's page), offers no button
+    // that could do nothing.
+    for (size_t i = 0; i < pDevices.Devices.size(); ++i) {
+        const tNodeDevices::tDevice &device = pDevices.Devices[i];
+        for (const tObjectKind &kind : cObjectKinds)
+            fDeviceSummary->SetCellEnabled(kind.Column, cTitleRows + int(i),
+                                           (device.Device->*kind.Supports)() && !device.Objects.Several[size_t(kind.Kind)]);
+    }
     ShowRows(fDeviceSummary, cTitleRows + int(rows.Texts.size()), fPages);
 }
 

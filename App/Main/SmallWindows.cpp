@@ -22,6 +22,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 // ---------------------------------------------------------------------------------
 // TAboutBox
 
@@ -154,10 +156,23 @@ TFormChangeDefaultLogo::TFormChangeDefaultLogo(QWidget *pParent)
     auto *warning = new QGroupBox(QStringLiteral("WARNING"), this);
     auto *warningLayout = new QVBoxLayout(warning);
     auto *warningMemo = new QPlainTextEdit(warning);
+    warningMemo->setObjectName(QStringLiteral("MemoWarning"));
     warningMemo->setReadOnly(true);
-    warningMemo->setPlainText(QStringLiteral("This process is not reversible. The current \n"
-                                             "logo will be overwritten and cannot be \n"
-                                             "recovered."));
+    // A sentence a line, each whole: the memo is as wide as its longest line and as high
+    // as its lines (the dialog's own lines were broken for a narrower font).
+    warningMemo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    warningMemo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    warningMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    const QStringList sentences{QStringLiteral("This process is not reversible."),
+                                QStringLiteral("The current logo will be overwritten and cannot be recovered.")};
+    warningMemo->setPlainText(sentences.join(QLatin1Char('\n')));
+    const QFontMetrics metrics(warningMemo->font());
+    int widest = 0;
+    for (const QString &sentence : sentences)
+        widest = std::max(widest, metrics.horizontalAdvance(sentence));
+    const int chrome = 2 * (warningMemo->frameWidth() + int(warningMemo->document()->documentMargin())) + 4;
+    warningMemo->setMinimumWidth(widest + chrome);
+    warningMemo->setFixedHeight(int(sentences.size()) * metrics.lineSpacing() + chrome);
     warningLayout->addWidget(warningMemo);
     layout->addWidget(warning);
     auto *hint = new QPlainTextEdit(QStringLiteral("Click on the logo to change it."), this);

@@ -85,7 +85,7 @@ void TCETreeReport::Measure()
     const double fontRatio =
         double(canvas->TextHeight(QStringLiteral("XX"))) / std::max(1, QFontMetrics(fView->font()).height());
     canvas->SetFont(saved);
-    const double pageRatio = double(Printer()->PrintableWidth()) / std::max(1, PrintFindCETreeLogicalWidth());
+    const double pageRatio = double(Printer()->ReportArea().width()) / std::max(1, PrintFindCETreeLogicalWidth());
     // A tree wider than the page is drawn smaller, text included, rather than cut off.
     fScale = std::min(pageRatio, fontRatio);
     fFont = fView->font();
@@ -139,7 +139,7 @@ void TCETreeReport::PrintNode(int pIndex)
         const int imageWidth = Scaled(fImageWidth, fScale);
         const int imageHeight = Scaled(fImageHeight, fScale);
         const int indent = Scaled(fIndent, fScale);
-        const int left = Printer()->OffsetX();
+        const int left = Printer()->ReportArea().left();
         // The x of the vertical line under the image of a node at level pLevel.
         const auto lineX = [&](int pLevel) { return left + pLevel * indent + imageWidth / 2 - pen / 2; };
         painter->save();

@@ -4,6 +4,10 @@
 #include "Lib/Printer/PrevPrinter.h"
 #include "Lib/Printer/PrintColumns.h"
 
+#include <QPainter>
+
+#include <algorithm>
+
 TDeviceReport::TDeviceReport(TPreviewPrinter *pPrinter, TPrintColumns *pColumns, tBrelmFile *pSite,
                              TKovGeneralGrid *pGrid, const QString &pHeader, const QString &pNodeCaption)
     : TBrelmReport(pPrinter, pColumns, pSite), fGrid(pGrid), fHeader(pHeader), fNodeCaption(pNodeCaption)
@@ -17,8 +21,8 @@ void TDeviceReport::LayOut()
 
     TPreviewPrinter *printer = Printer();
     TPrintColumns *columns = Columns();
-    const QRect page(printer->OffsetX(), printer->OffsetY(), printer->PrintableWidth(),
-                     columns->FooterTop() - printer->OffsetY());
+    const QRect area = printer->ReportArea();
+    const QRect page(area.left(), area.top(), area.width(), columns->FooterTop() - area.top());
     // A grid too wide for the page stops the report with the grid's own message.
     fGrid->GetPrintParms(printer->Canvas()->Painter(), page, fScale, fLeft);
     fLeft += page.left();
@@ -27,7 +31,7 @@ void TDeviceReport::LayOut()
         // An empty grid keeps one blank data row, which no summary wrote.
         if (BlankRow(row))
             continue;
-        const int height = fGrid->PrintLineHeight(row, printer->Canvas()->Painter(), fScale);
+        const int height = RowHeight(row);
         if (first || columns->PrintPos() + height > columns->FooterTop())
             NewGridPage(forNode);
         first = false;
@@ -49,22 +53,40 @@ void TDeviceReport::NewGridPage(const QString &pFor)
     columns->PrintFooter();
     columns->PrintHeader(Translate(fHeader));
     columns->PrintSubHeader(pFor);
+    Printer()->Canvas()->SetFont(PrintFont());
+    for (int row = 0; row < fGrid->FixedRows(); ++row)
+        PrintRow(row);
+}
+
+QFont TDeviceReport::PrintFont() const
+{
     // The grid's font at the grid's scale, so that the text keeps to its cells.
     QFont font = fGrid->font();
     if (font.pointSizeF() > 0)
         font.setPointSizeF(font.pointSizeF() * fScale * fGrid->logicalDpiY() / Printer()->PixelsPerInchY());
     else
         font.setPixelSize(font.pixelSize() * fScale);
-    Printer()->Canvas()->SetFont(font);
-    for (int row = 0; row < fGrid->FixedRows(); ++row)
-        PrintRow(row);
+    return font;
+}
+
+int TDeviceReport::RowHeight(int pRow) const
+{
+    QPainter *painter = Printer()->Canvas()->Painter();
+    painter->save();
+    painter->setFont(PrintFont());
+    const int text = painter->fontMetrics().height();
+    painter->restore();
+    // The cell is shrunk by the rule on each side and the text drawn 2 pixels in, 1 pixel
+    // short of the bottom.
+    const int penWidth = fGrid->GridLineWidth() * fScale;
+    return std::max(fGrid->PrintLineHeight(pRow, painter, fScale), text + 3 * penWidth + 3);
 }
 
 void TDeviceReport::PrintRow(int pRow)
 {
     TPrintColumns *columns = Columns();
     QPainter *painter = Printer()->Canvas()->Painter();
-    const int height = fGrid->PrintLineHeight(pRow, painter, fScale);
+    const int height = RowHeight(pRow);
     if (Drawing()) {
         const int penWidth = fGrid->GridLineWidth() * fScale;
         const bool fixedRow = pRow < fGrid->FixedRows();

@@ -20,6 +20,11 @@ private:
     void NewGridPage(const QString &pFor);
     void PrintRow(int pRow);
     bool BlankRow(int pRow) const;
+    // The grid's font at the grid's scale on the printer.
+    QFont PrintFont() const;
+    // A row's printed height: the grid's, and at least a line of the printed font inside
+    // the cell's rules and margins (the title rows are only a line of screen text high).
+    int RowHeight(int pRow) const;
 
     TKovGeneralGrid *fGrid;
     QString fHeader;

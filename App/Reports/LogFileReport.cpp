@@ -48,8 +48,8 @@ void TLogFileReport::LayOut()
         columns->PrintHeader(fReport->Name());
         TVuskMetaFileCanvas *canvas = printer->Canvas();
         canvas->SetFont(fGridFont);
-        const QRect area(QPoint(printer->OffsetX(), columns->PrintPos()),
-                         QPoint(printer->OffsetX() + printer->PrintableWidth(), columns->FooterTop()));
+        const QRect page = printer->ReportArea();
+        const QRect area(QPoint(page.left(), columns->PrintPos()), QPoint(page.left() + page.width(), columns->FooterTop()));
         done = fReport->PrintPrepareLogFilePages(canvas->Painter(), area, ruleWidth, line,
                                                  columns->CalculatingPageCount());
     }

@@ -64,8 +64,9 @@ void TBrelmReport::StartPass(bool pCalculating)
             // changed since the last report.
             fColumns->SetPrinter(fPrinter);
             fColumns->SetFont(fPrinter->CanvasFont());
-            fColumns->SetPageLeft(fPrinter->OffsetX());
-            fColumns->SetPageRight(fPrinter->OffsetX() + fPrinter->PrintableWidth());
+            const QRect area = fPrinter->ReportArea();
+            fColumns->SetPageLeft(area.left());
+            fColumns->SetPageRight(area.left() + area.width());
             fColumns->SetColumnCount(0);
             SetColumns(1);
             fColumns->SetCurrPageNo(0);
@@ -73,8 +74,7 @@ void TBrelmReport::StartPass(bool pCalculating)
             QFont footer = fColumns->Font();
             footer.setBold(true);
             fColumns->SetFooterFont(footer);
-            fColumns->SetFooterTop(fPrinter->PrintableHeight() + fPrinter->OffsetY() -
-                                   3 * fColumns->TextHeight(QStringLiteral("XX")));
+            fColumns->SetFooterTop(area.top() + area.height() - 3 * fColumns->TextHeight(QStringLiteral("XX")));
             LayOut();
         },
         [&] { fPrinter->EndDoc(); });

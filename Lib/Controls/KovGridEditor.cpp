@@ -804,9 +804,13 @@ void TKovGridEditor::PrintCell(QPainter *pCanvas, int ACol, int ARow, const QRec
     if ((fStyle == esImageList || fStyle == esDropDownImageList) && fImages) {
         const int index = ImageIndexFor(ACol, ARow, 0, text);
         if (index >= 0 && index < fImages->Count()) {
+            // The picture as large as the cell allows, in its own proportions, centred.
+            const QPixmap picture = fImages->Image(index);
+            QRect target(QPoint(0, 0), picture.size().scaled(ARect.size(), Qt::KeepAspectRatio));
+            target.moveCenter(ARect.center());
             pCanvas->save();
             pCanvas->setRenderHint(QPainter::SmoothPixmapTransform);
-            pCanvas->drawPixmap(ARect, fImages->Image(index));
+            pCanvas->drawPixmap(target, picture);
             pCanvas->restore();
             return;
         }

@@ -159,6 +159,15 @@ int TPreviewPrinter::PrintableHeight() const
     return PrinterAvailable() ? fPrinter->height() : fPageHeight;
 }
 
+QRect TPreviewPrinter::ReportArea() const
+{
+    const QRect printable(fOffsetX, fOffsetY, PrintableWidth(), PrintableHeight());
+    const QRect margins(QPoint(UnitToX(fTextOptions.MarginLeft()), printable.top()),
+                        QPoint(fPageWidth - UnitToX(fTextOptions.MarginRight()) - 1, printable.bottom()));
+    const QRect area = printable & margins;
+    return area.width() > 0 && area.height() > 0 ? area : printable;
+}
+
 TVuskMetaFileCanvas *TPreviewPrinter::Canvas()
 {
     PrintAssert(fPrinting && fCanvas, QStringLiteral("Canvas is not available before BeginDoc"), cModule);

@@ -188,6 +188,10 @@ public:
     // The printable area of the printer (the whole page without one).
     int PrintableWidth() const;
     int PrintableHeight() const;
+    // Where a report draws, in page pixels: the printable area within the page set-up's
+    // left and right margins (a PDF "printer" prints nearly to the paper's edge, so its own
+    // area gives no margin); the printable area alone when they leave no room.
+    QRect ReportArea() const;
 
     int PageNumber() const { return int(fPages.size()); }
     int LastAvailPage() const { return int(fPages.size()); }

@@ -67,8 +67,9 @@ void TPrintColumns::SetPrinter(TPreviewPrinter *pPrinter)
     fPrinter = pPrinter;
     if (!fPrinter)
         return;
-    fPageLeft = fPrinter->OffsetX();
-    fPageRight = fPrinter->PageWidth() + fPrinter->OffsetX();
+    const QRect area = fPrinter->ReportArea();
+    fPageLeft = area.left();
+    fPageRight = area.left() + area.width();
     fFont = fPrinter->CanvasFont();
     fFooterFont = fFont;
     RecalcCols();
@@ -144,7 +145,7 @@ void TPrintColumns::PrintFooter()
                              QString::number(fPageCount);
         DrawCentred(fFooterTop + selection.Canvas()->TextHeight(text), text);
     }
-    fPrintPos = fPrinter->OffsetY();
+    fPrintPos = fPrinter->ReportArea().top();
     // A new page starts in its first column; text that moves on to another column
     // continues under the page's header.
     fCurrCol = 0;
@@ -160,9 +161,9 @@ void TPrintColumns::PrintHeader(const QString &pText)
     DrawCentred(fPrintPos, fHeaderText);
     fPrintPos += 2 * height;
     if (!fCalculatingPageCount) {
-        // The rule keeps the same distance from both edges of the page.
-        selection.Canvas()->MoveTo(fPrinter->OffsetX(), fPrintPos);
-        selection.Canvas()->LineTo(fPrinter->PageWidth() - fPrinter->OffsetX(), fPrintPos);
+        // The rule spans the page between its margins.
+        selection.Canvas()->MoveTo(fPageLeft, fPrintPos);
+        selection.Canvas()->LineTo(fPageRight, fPrintPos);
     }
     fPrintPos += height;
     fHeaderBottom = fPrintPos;

@@ -3,6 +3,7 @@
 #include "CETreeFixture.h"
 
 #include "Lib/Property/UndoRedo.h"
+#include <QRegularExpression>
 
 namespace {
 
@@ -261,7 +262,7 @@ TEST_F(CETreeRecord, ARunOfSetsGivesEveryNodeTheLinesOfItsOwnSetsAndKeepsNothing
     };
     const QStringList apart = sets();
     ASSERT_TRUE(apart.contains("152,9,\"North\",0,3,12"));
-    ASSERT_EQ(apart.count("No Input State found"), Nodes()->NodeCount());
+    ASSERT_EQ(apart.filter(QRegularExpression("^No Input State found in ")).size(), Nodes()->NodeCount());
     ASSERT_EQ(apart.count("Sequence not defined"), 2);
     ASSERT_EQ(std::count_if(apart.cbegin(), apart.cend(), [&](const QString &pLine) { return pLine.startsWith(eastLine); }),
               2);
@@ -275,7 +276,7 @@ TEST_F(CETreeRecord, ARunOfSetsGivesEveryNodeTheLinesOfItsOwnSetsAndKeepsNothing
     auto *output = static_cast<tOutputGroup *>(Output(0));
     output->Silenceable()->SetValueAsBool(!output->Silenceable()->ValueAsBool());
     const QStringList changed = sets();
-    ASSERT_EQ(changed.count("No Input State found"), 0);
+    ASSERT_EQ(changed.filter(QRegularExpression("^No Input State found in ")).size(), 0);
     ASSERT_TRUE(changed.contains("152,9,\"Far north\",0,3"));
     ASSERT_TRUE(changed.contains("150,0,0,\"Fire\",\"C & E Block\""));
     EXPECT_EQ(inRun(), changed);

@@ -66,7 +66,12 @@ QStringList LeafErrors(tErrorList &pErrors, const tCETreeProperty *pLeaf)
     for (int i = 0; i < pErrors.Count(); ++i) {
         const auto *payload = dynamic_cast<tBrelmCandEError *>(pErrors.GetError(i)->ErrorObject());
         EXPECT_TRUE(payload && payload->CETreeProperty<tCETreeProperty>() == pLeaf);
-        texts.append(pErrors.GetError(i)->ErrorText());
+        // A branch's missing part is named with the branch.
+        const QString text = pErrors.GetError(i)->ErrorText();
+        const QString place = QStringLiteral(" in ") + pLeaf->PlaceText();
+        if (text.startsWith(QLatin1String("No ")))
+            EXPECT_TRUE(text.endsWith(place)) << text.toStdString();
+        texts.append(text.chopped(text.endsWith(place) ? place.size() : 0));
     }
     return texts;
 }

@@ -34,7 +34,12 @@ TEST_P(CompiledCausesTable, GivesTheHandWorkedLines)
     ASSERT_TRUE(site->ExportRecordSet(br_Causes, Nodes()->NodeWithID(c.panel), lines, &errors));
     const QString panel = QString::number(c.panel);
     EXPECT_EQ(lines, QStringList{"30,BEGIN," + panel} + c.lines + QStringList{"30,END," + panel});
-    EXPECT_EQ(ErrorTexts(&errors), c.errors);
+    // The messages, without the branch each names.
+    QStringList messages = ErrorTexts(&errors);
+    for (QString &message : messages)
+        if (message.startsWith(QLatin1String("No ")))
+            message = message.section(QStringLiteral(" in "), 0, 0);
+    EXPECT_EQ(messages, c.errors);
 }
 
 using T = CETreeTest;

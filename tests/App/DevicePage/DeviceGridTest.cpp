@@ -13,6 +13,7 @@
 #include "Site/Loops.h"
 #include "common/PicturesFixture.h"
 
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
@@ -167,6 +168,72 @@ TEST_P(DeviceDrag, MovesTheDeviceAndLeavesTheAddressesLocations)
 
 INSTANTIATE_TEST_SUITE_P(Keys, DeviceDrag, ::testing::Values(Qt::AltModifier, Qt::ShiftModifier));
 
+// How a cell looks on the screen: whether its picture area is blank and whether its band
+// below shows any text.
+struct CellLook {
+    bool blankPicture = true;
+    bool text = false;
+};
+
+TEST_F(DeviceGrid, FreeAddressesShowNoPictureAndKeepTheirNumber)
+{
+    tLoopDevices *devices = Show(demDevices);
+    int highest = 0;
+    int freeBelow = 0;
+    for (int n = 1; n <= devices->CellCount(); ++n)
+        if (const tLoopDevice *device = devices->LoopDevice(n - 1); device && device->IOType() != sdt_Not_Fitted)
+            highest = n;
+    for (int n = 1; n < highest && !freeBelow; ++n)
+        if (const tLoopDevice *device = devices->LoopDevice(n - 1); !device || device->IOType() == sdt_Not_Fitted)
+            freeBelow = n;
+    ASSERT_GT(freeBelow, 0) << "the fixture's loop has a free address between fitted ones";
+    ASSERT_LT(highest, devices->CellCount());
+    const int freeAbove = highest + 1;
+
+    const QImage shot = frame->DeviceGrid()->viewport()->grab().toImage();
+    const int pictureHeight = images->Height();
+    auto look = [&](int pCell) {
+        CellLook result;
+        const QRect cell = frame->DeviceGrid()->CellRectOf(pCell);
+        for (int y = cell.top(); y <= cell.bottom(); ++y)
+            for (int x = cell.left(); x <= cell.right(); ++x) {
+                const bool white = shot.pixelColor(x * shot.width() / Cells()->width(),
+                                                   y * shot.height() / Cells()->height()) == QColor(Qt::white);
+                if (y < cell.top() + pictureHeight)
+                    result.blankPicture = result.blankPicture && white;
+                else
+                    result.text = result.text || !white;
+            }
+        return result;
+    };
+    for (int n : {freeBelow, freeAbove}) {
+        EXPECT_TRUE(look(n).blankPicture) << "free address " << n << " is drawn with a device picture";
+        EXPECT_TRUE(look(n).text) << "free address " << n << " shows no number";
+    }
+    EXPECT_FALSE(look(highest).blankPicture) << "a fitted device shows its picture";
+    EXPECT_TRUE(look(highest).text);
+}
+
+TEST_F(DeviceGrid, ThePanelNamesTheDeviceTypeAsThePaletteDoes)
+{
+    tLoopDevices *devices = Show(demDeviceEntries);
+    ASSERT_GE(devices->VisibleDeviceCount(), 1);
+    for (int n = 1; n <= std::min(3, devices->VisibleDeviceCount()); ++n) {
+        Sweep(n, n);
+        const tDevice *type = devices->GetVisibleLoopDevice(n - 1)->Device();
+        ASSERT_NE(type, nullptr);
+        // The palette's button of that type, as the user sees it beside the grid.
+        std::vector<tDeviceButton> types;
+        devices->Loop()->FillDeviceButtons(nullptr, types);
+        QString caption;
+        for (size_t i = 0; i < types.size(); ++i)
+            if (types[i].Device == type && frame->Palette()->button(int(i)))
+                caption = frame->Palette()->button(int(i))->text();
+        ASSERT_FALSE(caption.isEmpty()) << n;
+        EXPECT_EQ(frame->SubDeviceTypeEditor()->text(), caption) << n;
+    }
+}
+
 TEST_F(DeviceGrid, InSubDeviceModeAltSelects)
 {
     tLoopDevices *devices = Show(demSubDeviceEntries, 1, 3);
@@ -309,6 +376,11 @@ protected:
         ASSERT_GE(field, 0);
         undo.Clear();
     }
+    static QString NameOf(const tKovBaseProperty *pObject)
+    {
+        const auto *object = dynamic_cast<const tBrelmGlobalObject *>(pObject);
+        return object ? object->Name() : QString();
+    }
     tLoopSubDeviceField *Field(int pItem) const { return frame->EditedSubDevices()[pItem]->GetField(field); }
     QToolButton *Row() const { return qobject_cast<QToolButton *>(frame->FieldEditor(field)); }
 
@@ -338,7 +410,8 @@ TEST_P(DeviceZoneAnswer, SetsTheChosenZoneOnEveryItemAsOneUndoStep)
     const QString oldValue1 = Field(1)->Value();
     tKovBaseProperty *const oldZone1 = Field(1)->Zone();
     ASSERT_NE(Row(), nullptr);
-    EXPECT_EQ(Row()->text(), plant->Value());
+    EXPECT_EQ(Row()->text(), NameOf(plant));
+    EXPECT_FALSE(Row()->text().isEmpty());
     EXPECT_TRUE(Row()->font().italic()) << "the two units' zones differ";
 
     tKovBaseProperty *chosen = nullptr;
@@ -376,7 +449,8 @@ TEST_P(DeviceZoneAnswer, SetsTheChosenZoneOnEveryItemAsOneUndoStep)
         EXPECT_EQ(Field(item)->Value(), value) << item;
     }
     ASSERT_NE(Row(), nullptr);
-    EXPECT_EQ(Row()->text(), chosen ? chosen->Value() : TranslatePlaceholder(QStringLiteral("None")));
+    EXPECT_EQ(Row()->text(), chosen ? NameOf(chosen) : TranslatePlaceholder(QStringLiteral("None")));
+    EXPECT_FALSE(Row()->text().isEmpty());
     EXPECT_FALSE(Row()->font().italic());
 
     undo.Undo();
@@ -392,6 +466,34 @@ INSTANTIATE_TEST_SUITE_P(Answers, DeviceZoneAnswer,
                                            ZoneAnswer{"None", "BitBtnNone", false},
                                            ZoneAnswer{"Cancel", "BitBtnCancel", false}),
                          [](const auto &pInfo) { return std::string(pInfo.param.name); });
+
+TEST_F(TwoUnits, EveryReferenceRowShowsItsObjectsNameOrNone)
+{
+    // The first unit alone: its rows show its own objects.
+    Sweep(1, 1);
+    frame->SubDeviceEditor()->setCurrentIndex(1);
+    QCoreApplication::processEvents();
+    const tLoopSubDevice *item = frame->EditedSubDevices().value(0);
+    ASSERT_NE(item, nullptr);
+    ASSERT_NE(item->Zone(), nullptr) << "the fixture's first input is in a zone";
+    int rows = 0;
+    for (int i = 0; i < item->FieldCount(); ++i) {
+        const tLoopSubDeviceField *field = item->GetField(i);
+        const tFieldEditorStyle style = field->EditorStyle();
+        if (style != es_Zone && style != es_IO_Group && style != es_Isolation_Group && style != es_Fault_Group)
+            continue;
+        auto *row = qobject_cast<QToolButton *>(frame->FieldEditor(i));
+        ASSERT_NE(row, nullptr) << i;
+        const tKovBaseProperty *object = style == es_Zone       ? field->Zone()
+                                         : style == es_IO_Group ? item->InputGroup()
+                                                                : field->InputGroup1();
+        EXPECT_EQ(row->text(), object ? NameOf(object) : TranslatePlaceholder(QStringLiteral("None"))) << i;
+        EXPECT_FALSE(row->text().isEmpty()) << i;
+        EXPECT_GT(row->width(), row->fontMetrics().horizontalAdvance(row->text())) << i;
+        ++rows;
+    }
+    EXPECT_GE(rows, 2) << "a zone row and an input group row";
+}
 
 TEST_F(TwoUnits, ThePictureIsTheItemsCommonOneElseTheVariousPicture)
 {

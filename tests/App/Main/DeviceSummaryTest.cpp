@@ -237,6 +237,82 @@ TEST_F(DeviceSummary, ComingBackAfterAnOpenListsTheOpenedDocumentsDevices)
     EXPECT_TRUE(messages.isEmpty()) << TestSupport::Joined(messages).toStdString();
 }
 
+// A zone or group cell of a device that cannot take such an object (a System-loop device
+// takes no groups) offers no button to click, and a click on it opens nothing.
+TEST_F(DeviceSummary, ACellOfAKindTheDeviceCannotTakeOffersNothingToClick)
+{
+    int shown = 0;
+    ModalExec::TScopedHook hook([&](QDialog *) {
+        ++shown;
+        return int(TFormSelectGlobalObject::saCancel);
+    });
+    struct tCase {
+        int Column;
+        bool (tLoopDevice::*Supports)() const;
+    };
+    int checked = 0;
+    for (const tCase &c : {tCase{TFrameGlobalDevices::dsInputGroup, &tLoopDevice::SupportsInputGroups},
+                           tCase{TFrameGlobalDevices::dsOutputGroup, &tLoopDevice::SupportsOutputGroups},
+                           tCase{TFrameGlobalDevices::dsDisablement, &tLoopDevice::SupportsDisablementGroups},
+                           tCase{TFrameGlobalDevices::dsFault, &tLoopDevice::SupportsFaultGroups}}) {
+        SCOPED_TRACE(c.Column);
+        const int row = RowWhere([&](const tLoopDevice *d) { return !(d->*c.Supports)(); });
+        if (row < 2)
+            continue;
+        ++checked;
+        ClickButton(c.Column, row);
+        QWidget *button = Grid()->Editor(c.Column)->Editor();
+        EXPECT_FALSE(button && button->isVisible()) << "a button that can do nothing";
+        if (button && button->isVisible())
+            QTest::mouseClick(button, Qt::LeftButton);
+        Grid()->TimerTick();
+        EXPECT_EQ(shown, 0);
+        Grid()->HideEditor();
+    }
+    EXPECT_GT(checked, 0) << "the fixture's node has a device that takes no groups of some kind";
+    // A device that takes the kind still offers its button.
+    const int row = RowWhere([](const tLoopDevice *d) { return d->SupportsZones() && !d->HasMultipleZones(); });
+    ASSERT_GE(row, 2);
+    Click(TFrameGlobalDevices::dsZone, row);
+    QWidget *button = Grid()->Editor(TFrameGlobalDevices::dsZone)->Editor();
+    EXPECT_TRUE(button && button->isVisible());
+}
+
+// The "Device Type" columns of both summaries name each device's type as the device
+// palette does, and are wide enough to show the name whole.
+TEST_F(DeviceSummary, TheTypeColumnsNameTheDeviceTypeAsThePaletteDoes)
+{
+    TKovGeneralGrid *zonal = window->FrameGlobalDevices()->ZonalSummary();
+    QTabWidget *pages = window->FrameGlobalDevices()->PageControl();
+    struct tCase {
+        TKovGeneralGrid *Grid;
+        const char *Tab;
+        int Type;
+        int Name;
+    };
+    for (const tCase &c : {tCase{Grid(), "Device Summary", TFrameGlobalDevices::dsType, TFrameGlobalDevices::dsName},
+                           tCase{zonal, "Zonal Summary", TFrameGlobalDevices::zsType, TFrameGlobalDevices::zsName}}) {
+        SCOPED_TRACE(c.Tab);
+        ASSERT_TRUE(WindowUser::ClickTab(pages, QString::fromLatin1(c.Tab)));
+        WindowUser::Settle();
+        ASSERT_GE(c.Grid->RowCount(), 3);
+        for (int row = 2; row < c.Grid->RowCount(); ++row) {
+            const auto *device = dynamic_cast<const tLoopDevice *>(c.Grid->CellObject(c.Name, row));
+            ASSERT_NE(device, nullptr) << row;
+            std::vector<tDeviceButton> palette;
+            device->Loop()->FillDeviceButtons(nullptr, palette);
+            QString caption;
+            for (const tDeviceButton &button : palette)
+                if (button.Device == device->Device())
+                    caption = button.Caption;
+            ASSERT_FALSE(caption.isEmpty()) << row;
+            const QString shown = c.Grid->Cell(c.Type, row);
+            EXPECT_EQ(shown, caption) << row;
+            EXPECT_GE(c.Grid->ColWidths(c.Type), c.Grid->fontMetrics().horizontalAdvance(shown)) << row;
+        }
+    }
+}
+
 // Only the summary of the chosen tab is on the screen (the other is neither laid out nor
 // painted beneath it); choosing the other tab shows it with its rows, also after another
 // node was chosen meanwhile, and the rows follow the node shown.

@@ -8,8 +8,15 @@
 #include "Causes/ModeList.h"
 #include "Lib/Controls/KovVariableEditor.h"
 #include "Lib/Property/UndoRedo.h"
+#include "Lib/Controls/KovNETStringGrid.h"
+#include "Site/BrelmNode.h"
+#include "Site/LoopDevice.h"
+#include "Site/LoopDevices.h"
+#include "Site/Loops.h"
+#include "common/WindowUser.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -51,6 +58,48 @@ TEST_F(MainWindow, TheInputGroupsSheetEditsTheActiveGroupAndMirrorsIt)
     ASSERT_EQ(outputs->Count(), before + 1);
     EXPECT_EQ(outputs->GetOutputGroup(before)->Name(), group->Name());
     EXPECT_EQ(window->PageControlNetworkView()->currentWidget(), window->ListEditorFrame(sm_OutputGroups));
+    EXPECT_TRUE(messages.isEmpty()) << TestSupport::Joined(messages).toStdString();
+}
+
+// The "Devices" page shows "No devices in this group" only while the group lists no device.
+TEST_F(MainWindow, TheInputGroupsDevicesPageShowsTheEmptyCaptionOnlyWhenEmpty)
+{
+    Start(site);
+    window->resize(1366, 768);
+    auto *frame = qobject_cast<TFrameInputGroupEditor *>(window->ListEditorFrame(sm_InputGroups));
+    ASSERT_NE(frame, nullptr);
+    tInputGroups *groups = Site()->CauseAndEffects()->InputGroups();
+    ASSERT_GE(groups->Count(), 2);
+    // Group 0 holds a device's inputs, group 1 none.
+    tLoopDevice *device = nullptr;
+    for (int n = 0; n < Nodes()->NodeCount() && !device; ++n) {
+        tLoopList *loops = Nodes()->GetNode(n)->LoopList();
+        for (int l = 0; l < loops->LoopCount() && !device; ++l) {
+            tLoopDevices *devices = loops->GetLoop(l)->LoopDevices();
+            for (int d = 0; d < devices->DeviceCount() && !device; ++d)
+                if (devices->LoopDevice(d)->Fitted() && devices->LoopDevice(d)->SupportsInputGroups() &&
+                    !devices->LoopDevice(d)->HasMultipleInputGroups())
+                    device = devices->LoopDevice(d);
+        }
+    }
+    ASSERT_NE(device, nullptr);
+    device->SetFirstInputGroup(groups->GetInputGroup(0));
+    window->PageControlMain()->setCurrentIndex(TFormMain::mpNetworkView);
+    window->PageControlNetworkView()->setCurrentWidget(frame);
+    WindowUser::Settle();
+    ASSERT_TRUE(WindowUser::ClickTab(frame->PageControlProperties(), QStringLiteral("Devices")));
+    bool sawFull = false;
+    bool sawEmpty = false;
+    for (int i = 0; i < groups->Count(); ++i) {
+        groups->SetActiveChildObject(groups->GetInputGroup(i));
+        WindowUser::Settle();
+        TKovNETStringGrid *grid = frame->KovNETStringGridDevices();
+        const bool listed = WindowUser::OnScreen(grid) && grid->RowCount() > grid->FixedRows();
+        EXPECT_EQ(WindowUser::OnScreen(frame->LabelNoDevices()), !listed) << i;
+        (listed ? sawFull : sawEmpty) = true;
+    }
+    EXPECT_TRUE(sawFull);
+    EXPECT_TRUE(sawEmpty);
     EXPECT_TRUE(messages.isEmpty()) << TestSupport::Joined(messages).toStdString();
 }
 

@@ -6,6 +6,10 @@
 #include "App/DevicePage/FrameLoopDevices.h"
 #include "Frames/FormReplace.h"
 #include "Frames/FrameGlobalObjectEditor.h"
+#include "Frames/FrameLogFiles.h"
+#include "Lib/Controls/KovNETStringGrid.h"
+#include "Lib/Property/ExpertModes.h"
+#include "Platform/ModalExec.h"
 #include "App/Main/NetworkGrid.h"
 #include "Causes/DataFilters.h"
 #include "Causes/Zones.h"
@@ -23,6 +27,9 @@
 #include <QButtonGroup>
 #include <QCalendarWidget>
 #include <QComboBox>
+#include <QFormLayout>
+#include <QMessageBox>
+#include <QTabBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -153,7 +160,7 @@ TEST_F(NodeView, DevicesArePlacedFromThePaletteOnANewSiteAndEditedInThePropertyP
     // Two devices selected and named at once, as one undo step.
     Sweep(grid->viewport(), grid->CellRectOf(1).center(), grid->CellRectOf(2).center());
     ASSERT_TRUE(page->PanelDeviceProperties()->isVisible());
-    EXPECT_EQ(page->SubDeviceTypeEditor()->text(), buttons.front().Device->DeviceMap()->Value());
+    EXPECT_EQ(page->SubDeviceTypeEditor()->text(), buttons.front().Caption);
     Type(page->SubDeviceNameEditor(), QStringLiteral("Lobby"));
     EXPECT_EQ(devices->LoopDevice(0)->Name(), QStringLiteral("Lobby"));
     EXPECT_EQ(devices->LoopDevice(1)->Name(), QStringLiteral("Lobby"));
@@ -328,6 +335,58 @@ TEST_F(NodeView, TheShownNetworkFiltersTakeAColumnForEachNodeAddedOnTheGrid)
     const bool held = Nodes()->GetNode(0)->DataFilters()->GetRcvFilter(df_RcvFaults, 2);
     ClickCell(grid, first + 2, df_RcvFaults + 1);
     EXPECT_EQ(Nodes()->GetNode(0)->DataFilters()->GetRcvFilter(df_RcvFaults, 2), !held);
+}
+
+// The Global Properties sheet reads as one form: the node's own fields and its settings
+// start at one left edge, their captions in one column.
+TEST_F(NodeView, TheGlobalPropertiesHaveOneColumnOfCaptions)
+{
+    Open(site);
+    window->resize(1366, 768);
+    ShowSheet(QStringLiteral("Global Properties"), 3);
+    QWidget *sheet = window->findChild<QWidget *>(QStringLiteral("TabSheetGlobalProperties"));
+    ASSERT_NE(sheet, nullptr);
+    QSet<int> fieldLefts;
+    QSet<int> captionLefts;
+    for (const char *name : {"EditPanelName", "SpinEditAddress", "ComboBoxRecalTime", "EditMaintenanceString",
+                             "ComboBoxLoopProtocol", "SpinEditLCDDimming"}) {
+        auto *field = sheet->findChild<QWidget *>(QLatin1String(name));
+        ASSERT_NE(field, nullptr) << name;
+        fieldLefts.insert(field->mapTo(sheet, QPoint(0, 0)).x());
+        QFormLayout *owner = nullptr;
+        for (QFormLayout *layout : sheet->findChildren<QFormLayout *>())
+            if (layout->indexOf(field) >= 0)
+                owner = layout;
+        ASSERT_NE(owner, nullptr) << name;
+        if (QWidget *caption = owner->labelForField(field))
+            captionLefts.insert(caption->mapTo(sheet, QPoint(0, 0)).x());
+    }
+    EXPECT_EQ(fieldLefts.size(), 1) << "the fields start at more than one left edge";
+    EXPECT_EQ(captionLefts.size(), 1);
+}
+
+// "Export..." with no log lines to write says why it writes nothing: on the Event Logs
+// sheet with an empty log, and on any other page.
+TEST_F(NodeView, ExportSaysWhyItWritesNothing)
+{
+    Open(site);
+    ShowSheet(QStringLiteral("Event Logs"), 3);
+    // Export with the empty log shown, and on another page.
+    QStringList told;
+    const ModalExec::TScopedHook hook([&](QDialog *pDialog) {
+        if (auto *box = qobject_cast<QMessageBox *>(pDialog))
+            told.append(box->text());
+        return int(QMessageBox::Ok);
+    });
+    answers.files = {folder.filePath(QStringLiteral("Log.csv"))};
+    window->Export1Click();
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told.first().contains(QStringLiteral("no lines"))) << told.first().toStdString();
+    ASSERT_TRUE(ClickTab(window->PageControlMain(), QStringLiteral("Site Details")));
+    window->Export1Click();
+    ASSERT_EQ(told.size(), 2);
+    EXPECT_TRUE(told.last().contains(QStringLiteral("Event Logs"))) << told.last().toStdString();
+    EXPECT_EQ(answers.files.size(), 1) << "no file was asked for";
 }
 
 TEST_F(NodeView, AnImportedEventLogIsShownOnItsNodesEventLogSheet)

@@ -12,6 +12,9 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -39,6 +42,30 @@ TEST(GifFiles, MakeReadablePicturesOfTheSizeAsked)
     ASSERT_TRUE(GifFiles::Write(file, GifFiles::Gif(150, 150, 8192)));
     EXPECT_EQ(QFileInfo(file).size(), 8192);
     EXPECT_EQ(QImage(file).size(), QSize(150, 150));
+}
+
+// The warning reads a sentence a line: no line is broken inside a sentence and none runs
+// out of the memo.
+TEST(FormChangeDefaultLogo, TheWarningShowsEachSentenceWholeOnALine)
+{
+    TFormChangeDefaultLogo dialog;
+    dialog.show();
+    QCoreApplication::processEvents();
+    auto *memo = dialog.findChild<QPlainTextEdit *>(QStringLiteral("MemoWarning"));
+    ASSERT_NE(memo, nullptr);
+    ASSERT_TRUE(memo->isVisible());
+    const QFontMetrics metrics(memo->font());
+    int lines = 0;
+    for (QTextBlock block = memo->document()->begin(); block.isValid(); block = block.next()) {
+        const QString text = block.text().trimmed();
+        EXPECT_TRUE(text.endsWith(QLatin1Char('.'))) << "a line ends inside a sentence: " << text.toStdString();
+        EXPECT_EQ(block.layout()->lineCount(), 1) << text.toStdString();
+        EXPECT_LE(metrics.horizontalAdvance(text), memo->viewport()->width()) << text.toStdString();
+        ++lines;
+    }
+    EXPECT_EQ(lines, 2);
+    EXPECT_GE(memo->viewport()->height(), lines * metrics.lineSpacing());
+    EXPECT_TRUE(memo->toPlainText().contains(QStringLiteral("The current logo will be overwritten")));
 }
 
 // OK is enabled only for a GIF that loads and that a panel takes; every refusal says why

@@ -2,6 +2,10 @@
 // panel: a send, a retrieve read into the site, a retrieve cut short (only the sets that
 // came whole are read, the cut one is named), the advanced selector's send with its errors
 // shown, and the SD-card files of the node the page shows.
+#include "Causes/CauseAndEffects.h"
+#include "Causes/CETree.h"
+#include "Frames/FrameErrorList.h"
+#include "Lib/Controls/KovGeneralGrid.h"
 #include "Platform/RadioGroup.h"
 #include "Site/LogReports.h"
 #include "Site/LoopDevice.h"
@@ -17,6 +21,7 @@
 #include <QTabWidget>
 
 #include "PanelFixture.h"
+#include "common/WindowUser.h"
 
 namespace {
 
@@ -99,6 +104,39 @@ TEST_F(TransferCommands, SendAllDataSendsTheShownNodeAndNothingWithoutATab)
     EXPECT_TRUE(stored.contains(SetLines(Node3(), br_PanelSettings).value(1)));
     EXPECT_EQ(panel.ReceivedRecords().last(), QStringLiteral("9998,BEGIN,3"));
     EXPECT_FALSE(window->FrameErrorListCETree()->isVisibleTo(window.get())) << "no errors, no frame";
+}
+
+// A send refused for an unfinished block shows the tree's errors in a frame that names the
+// block of each entry and is tall enough to read several of them, on a laptop's screen.
+TEST_F(TransferCommands, TheTreesErrorsNameTheirBlockInAFrameOfSeveralRows)
+{
+    window->resize(1366, 768);
+    tCETreeEmptyView *tree = Site()->CauseAndEffects()->CETree();
+    tCETreeProperty *block = tree->AddNextValidChild(ck_Block, false);
+    ASSERT_NE(block, nullptr);
+    block->SetTreeText(QStringLiteral("Unfinished Block"));
+    ShowNode(3);
+    {
+        tTransferDriver driver(FormASCIITransfer());
+        window->SpeedButtonSendAllToPanel()->click();
+    }
+    WindowUser::Settle();
+    const QStringList texts = ErrorTexts();
+    ASSERT_GE(texts.size(), 2);
+    for (const char *missing : {"No Input found", "No Input State found"})
+        EXPECT_TRUE(texts.contains(QString::fromLatin1(missing) + QStringLiteral(" in Unfinished Block")))
+            << texts.join(QLatin1Char('|')).toStdString();
+
+    TFrameErrorList *frame = window->FrameErrorListCETree();
+    ASSERT_TRUE(WindowUser::OnScreen(frame));
+    TKovGeneralGrid *grid = frame->KovGeneralGridErrors();
+    // The frame shows the entries' texts as written, block names included.
+    bool named = false;
+    for (int row = 1; row < grid->RowCount(); ++row)
+        named = named || grid->Cell(1, row).endsWith(QStringLiteral(" in Unfinished Block"));
+    EXPECT_TRUE(named);
+    // The title row and at least four entries are in view at once.
+    EXPECT_GE(grid->viewport()->height(), grid->RowHeights(0) + 4 * grid->DefaultRowHeight());
 }
 
 TEST_F(TransferCommands, RetrieveAllDataReadsWhatCameAndACancelledOneChangesNothing)

@@ -69,6 +69,17 @@ TEST_F(CETreeReport, PrintsEveryNodeInViewOrderIncludingCollapsedBranchesAndImag
     EXPECT_NEAR(PdfText::WordPosition(pdf, QStringLiteral("CauseEpsilon")).x(), alpha, 1.0);
 }
 
+TEST_F(CETreeReport, TheTreeKeepsThePageSetUpsMargins)
+{
+    QTreeWidgetItem *cause = Add(nullptr, QStringLiteral("CauseAlpha"));
+    Add(cause, QStringLiteral("StateBeta"));
+    TCETreeReport report(printer.get(), &columns, site.get(), &view);
+    Print(report);
+    ExpectWithinMargins();
+    // The tree's first picture starts at the left margin, its text one text indent further.
+    EXPECT_GE(PdfText::WordPosition(pdf, QStringLiteral("CauseAlpha")).x(), 72.0 * printer->TextOptions().MarginLeft());
+}
+
 TEST_F(CETreeReport, PrintsTheSitesTreeAndNamesNodesWhoseImageTheListLacks)
 {
     QTreeWidget tree;

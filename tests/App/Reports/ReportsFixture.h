@@ -66,6 +66,20 @@ protected:
         return QLocale::system().toString(QDate(pYear, pMonth, pDay), QLocale::ShortFormat);
     }
 
+    // Every word of the printed PDF lies within the page set-up's left and right margins of
+    // the Letter page (in points), not at the paper's edge.
+    void ExpectWithinMargins()
+    {
+        const double left = 72.0 * printer->TextOptions().MarginLeft();
+        const double right = 8.5 * 72.0 - 72.0 * printer->TextOptions().MarginRight();
+        const QStringList words = PdfText::WordBoxes(pdf);
+        ASSERT_FALSE(words.isEmpty());
+        for (const QString &word : words) {
+            EXPECT_GE(PdfText::BoxAttribute(word, "xMin"), left - 1.0) << word.toStdString();
+            EXPECT_LE(PdfText::BoxAttribute(word, "xMax"), right + 1.0) << word.toStdString();
+        }
+    }
+
     // The page's text with every run of blanks made one.
     static QString Simplified(const QString &pPage) { return pPage.simplified(); }
 

@@ -7,6 +7,7 @@
 #include "Site/BrelmNodeList.h"
 #include "ReportsFixture.h"
 
+#include <QImage>
 #include <QRegularExpression>
 
 namespace {
@@ -197,6 +198,103 @@ TEST_F(Reports, DeviceReportOfAnEmptySummaryPrintsNoRows)
     const QStringList pages = Print(report);
     EXPECT_EQ(pages.size(), 2) << "title and summary only";
     EXPECT_EQ(PageWith(pages, QStringLiteral("Devices by Zone")), -1);
+}
+
+// Page pPage (from 1) of the PDF drawn at the printer's 300 dpi.
+QImage PageImage(const QString &pPdf, int pPage)
+{
+    const QString stem = pPdf + QStringLiteral(".page");
+    PdfText::RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-f"),
+                                                  QString::number(pPage), QStringLiteral("-l"), QString::number(pPage),
+                                                  QStringLiteral("-png"), QStringLiteral("-singlefile"), pPdf, stem});
+    return QImage(stem + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
+}
+
+// The first box of pWord on pPage in pixels at 300 dpi.
+QRect WordRect(const QString &pPdf, int pPage, const QString &pWord)
+{
+    for (const QString &box : PdfText::WordBoxes(pPdf, pPage))
+        if (box.contains(QLatin1Char('>') + pWord + QLatin1Char('<'))) {
+            const auto px = [&](const char *pName) { return int(PdfText::BoxAttribute(box, pName) * 300.0 / 72.0); };
+            return QRect(QPoint(px("xMin"), px("yMin")), QPoint(px("xMax"), px("yMax")));
+        }
+    ADD_FAILURE() << "no " << pWord.toStdString() << " on page " << pPage;
+    return {};
+}
+
+// The summaries' title rows are a line of screen text high, their second title under the
+// first; printed, each title is whole inside its grey cell (not cut to "Tvpe"), a device
+// picture keeps its proportions, and the pages keep the page set-up's margins.
+TEST_F(Reports, DeviceReportPrintsTitlesWholeAndPicturesInProportionWithinTheMargins)
+{
+    TKovGeneralGrid grid;
+    FillGrid(grid, 3, 80);
+    grid.SetCell(1, 1, QStringLiteral("Type"));
+    for (int r = 0; r < 2; ++r)
+        grid.SetRowHeights(r, grid.fontMetrics().height() + 2);
+    // A square red picture in a column four times as wide as it.
+    TImageList images(16, 16);
+    QPixmap picture(16, 16);
+    picture.fill(Qt::red);
+    images.Add(picture);
+    TKovGridEditor pictures;
+    pictures.SetKovGrid(&grid);
+    pictures.SetColumn(2);
+    pictures.SetStyle(esImageList);
+    pictures.SetImages(&images);
+    for (int r = 2; r < grid.RowCount(); ++r)
+        grid.SetCell(2, r, QStringLiteral("0"));
+    TDeviceReport report(printer.get(), &columns, site.get(), &grid, QStringLiteral("Device Details"),
+                         QStringLiteral("[1]Main Panel"));
+    const QStringList pages = Print(report);
+    ASSERT_EQ(pages.size(), 3);
+    ExpectWithinMargins();
+
+    const QImage page = PageImage(pdf, 3);
+    ASSERT_FALSE(page.isNull());
+    const QRgb grey = QColor(0xC0, 0xC0, 0xC0).rgb();
+    // Down from the middle of each title's left edge to where its grey cell ends: below the
+    // title's letters.
+    for (const char *title : {"Title1", "Type"}) {
+        const QRect word = WordRect(pdf, 3, QString::fromLatin1(title));
+        ASSERT_FALSE(word.isEmpty()) << title;
+        const int x = word.left() - 2;
+        int y = word.center().y();
+        ASSERT_EQ(page.pixel(x, y), grey) << title << ": the title stands in a grey cell";
+        while (y < page.height() && page.pixel(x, y) == grey)
+            ++y;
+        EXPECT_GE(y, word.bottom()) << title << " is cut off by the cell below it";
+    }
+    // The red picture of the first data row, measured across and down through its middle:
+    // as high as wide.
+    const auto isRed = [&](int pX, int pY) {
+        const QColor c = page.pixelColor(pX, pY);
+        return c.red() > 200 && c.green() < 60 && c.blue() < 60;
+    };
+    const int y = WordRect(pdf, 3, QStringLiteral("Row1")).center().y();
+    int left = 0;
+    while (left < page.width() && !isRed(left, y))
+        ++left;
+    ASSERT_LT(left, page.width()) << "no picture on the first data row";
+    int right = left;
+    while (right + 1 < page.width() && isRed(right + 1, y))
+        ++right;
+    const int x = (left + right) / 2;
+    int top = y;
+    while (top > 0 && isRed(x, top - 1))
+        --top;
+    int bottom = y;
+    while (bottom + 1 < page.height() && isRed(x, bottom + 1))
+        ++bottom;
+    const QRect red(QPoint(left, top), QPoint(right, bottom));
+    EXPECT_NEAR(double(red.width()) / red.height(), 1.0, 0.15) << red.width() << "x" << red.height();
+}
+
+TEST_F(Reports, SiteReportKeepsThePageSetUpsMargins)
+{
+    TSiteReport report(printer.get(), &columns, site.get());
+    Print(report);
+    ExpectWithinMargins();
 }
 
 TEST_F(Reports, DeviceReportOfAGridTooWideForThePageStopsWithTheGridsMessage)
