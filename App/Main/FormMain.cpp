@@ -242,8 +242,9 @@ TFormMain::TFormMain(const tMainWindowStart &pStart, QWidget *pParent)
 
     BuildPages();
     BuildMenusAndTools();
-    // Tab goes down each page as it is laid out, not in the order its parts were made.
-    TabOrder::FollowLayout(centralWidget());
+    // Tab goes down each page as it is laid out, not in the order its parts were made, also
+    // through the rows and buttons made later for what is chosen.
+    TabOrder::KeepFollowingLayout(centralWidget());
     // The stored placement gives the bounds only on a second monitor: elsewhere the window
     // opens over most of its screen, not at its layout's least size.
     if (const QScreen *screen = QGuiApplication::primaryScreen())

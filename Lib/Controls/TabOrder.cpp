@@ -1,5 +1,7 @@
 #include "Lib/Controls/TabOrder.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -9,8 +11,10 @@
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <algorithm>
 #include <tuple>
+#include <utility>
 
 namespace TabOrder {
 
@@ -37,6 +41,9 @@ public:
             return;
         }
         if (auto *area = qobject_cast<QScrollArea *>(pWidget)) {
+            // A scroll box that takes the focus (to scroll by keys) comes before what it shows.
+            if (area->focusPolicy() & Qt::TabFocus)
+                Stop(area);
             Widget(area->widget());
             return;
         }
@@ -50,9 +57,17 @@ public:
         }
         if (QLayout *layout = pWidget->layout())
             Layout(layout);
+        // The rest as they are placed by hand: by row, then from the left (a control remade
+        // in its row, such as an editor of another kind, keeps its place).
+        QList<QWidget *> children;
         for (QObject *child : pWidget->children())
             if (child->isWidgetType())
-                Widget(static_cast<QWidget *>(child));
+                children << static_cast<QWidget *>(child);
+        std::stable_sort(children.begin(), children.end(), [](const QWidget *a, const QWidget *b) {
+            return std::pair(a->y(), a->x()) < std::pair(b->y(), b->x());
+        });
+        for (QWidget *child : children)
+            Widget(child);
     }
 
 private:
@@ -96,7 +111,42 @@ private:
     QSet<QWidget *> fSeen;
 };
 
+// Watches the whole run for controls added below its root (a child is added to its parent,
+// not to the window) and orders the root again once for each burst of them.
+class tKeeper : public QObject {
+public:
+    explicit tKeeper(QWidget *pRoot) : QObject(pRoot), fRoot(pRoot) { QCoreApplication::instance()->installEventFilter(this); }
+
+    bool eventFilter(QObject *pWatched, QEvent *pEvent) override
+    {
+        if (pEvent->type() == QEvent::ChildAdded && !fPending && pWatched->isWidgetType() &&
+            static_cast<QChildEvent *>(pEvent)->child()->isWidgetType()) {
+            auto *parent = static_cast<QWidget *>(pWatched);
+            if (parent == fRoot || fRoot->isAncestorOf(parent)) {
+                fPending = true;
+                QTimer::singleShot(0, this, [this] {
+                    fPending = false;
+                    FollowLayout(fRoot);
+                });
+            }
+        }
+        return false;
+    }
+
+private:
+    QWidget *fRoot;
+    bool fPending = false;
+};
+
 } // namespace
+
+void KeepFollowingLayout(QWidget *pRoot)
+{
+    if (!pRoot)
+        return;
+    FollowLayout(pRoot);
+    new tKeeper(pRoot);
+}
 
 void FollowLayout(QWidget *pRoot)
 {

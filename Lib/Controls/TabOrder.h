@@ -9,4 +9,9 @@ namespace TabOrder {
 // Sets the Tab order of every control below pRoot to the order of its layouts.
 void FollowLayout(QWidget *pRoot);
 
+// Sets the order now and again each time controls have been added below pRoot (rows built
+// when an object is chosen, buttons made for a class), once the event loop is back, so that
+// controls made after the window keep to its layouts too. Ends with pRoot.
+void KeepFollowingLayout(QWidget *pRoot);
+
 } // namespace TabOrder

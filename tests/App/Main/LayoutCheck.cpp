@@ -19,6 +19,7 @@
 #include <QScrollBar>
 #include <QScreen>
 #include <QLayout>
+#include <QStackedWidget>
 #include <QStyleOptionButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -387,6 +388,50 @@ void Visit(const QWidget *pWidget, QStringList &pFaults)
     }
 }
 
+// The form a control belongs to: the page of a tab widget, the contents of a scroll box,
+// or the window.
+const QWidget *FormOf(const QWidget *pWidget)
+{
+    const QWidget *w = pWidget;
+    for (; w && !w->isWindow(); w = w->parentWidget()) {
+        const QWidget *holder = w->parentWidget();
+        if (qobject_cast<const QStackedWidget *>(holder))
+            return w;
+        if (holder && holder->parentWidget())
+            if (const auto *area = qobject_cast<const QScrollArea *>(holder->parentWidget()); area && area->widget() == w)
+                return w;
+    }
+    return w;
+}
+
+// Tab through a form goes down it: on each form shown, the controls Tab stops at, taken in
+// the order Tab visits them, never go back up to a control above the one before in its
+// column or one to the left (moving up to the top of the next column is fine).
+void CheckTabOrder(QWidget *pWindow, QStringList &pFaults)
+{
+    QMap<const QWidget *, QList<QWidget *>> forms;
+    QList<const QWidget *> formOrder;
+    for (QWidget *w = pWindow->nextInFocusChain(); w && w != pWindow; w = w->nextInFocusChain()) {
+        if (!(w->focusPolicy() & Qt::TabFocus) || w->focusProxy() || !w->isEnabled() || !w->isVisibleTo(pWindow) ||
+            w->window() != pWindow || !Shows(w))
+            continue;
+        const QWidget *form = FormOf(w);
+        if (!forms.contains(form))
+            formOrder << form;
+        forms[form] << w;
+    }
+    for (const QWidget *form : formOrder) {
+        const QList<QWidget *> &stops = forms[form];
+        for (int i = 1; i < stops.size(); ++i) {
+            const QRect from(stops[i - 1]->mapTo(pWindow, QPoint()), stops[i - 1]->size());
+            const QRect to(stops[i]->mapTo(pWindow, QPoint()), stops[i]->size());
+            if (to.bottom() < from.top() && to.left() < from.right())
+                pFaults << Describe(stops[i - 1]) + QStringLiteral(": Tab jumps back up the form to ") +
+                               Describe(stops[i]);
+        }
+    }
+}
+
 // The widgets of type T below pScope that no tab widget below pScope holds: the tab widgets
 // of the page, or its tab strips of their own (a node's, a loop's: tabs that choose what the
 // page shows rather than a page).
@@ -487,6 +532,7 @@ QStringList Faults(QWidget *pWindow)
     if (pWindow->isWindow())
         CheckWindowSize(pWindow, faults);
     Visit(pWindow, faults);
+    CheckTabOrder(pWindow, faults);
     faults.removeDuplicates();
     return faults;
 }

@@ -26,6 +26,8 @@
 #include "Lib/Property/TextFile.h"
 
 #include <QApplication>
+#include <algorithm>
+#include <functional>
 #include <QFormLayout>
 #include <QListWidget>
 #include <QSet>
@@ -185,6 +187,18 @@ const tFaultCase cFaultCases[] = {
          area->setWidget(form);
          area->setWidgetResizable(true);
          layout->addWidget(area);
+     }},
+    {"tab order back up the form", "Tab jumps back up the form",
+     [](QWidget &pWindow) {
+         auto *layout = new QFormLayout(&pWindow);
+         auto *name = new QLineEdit;
+         auto *address = new QLineEdit;
+         auto *copy = new QPushButton(QStringLiteral("Copy to all panels"));
+         layout->addRow(QStringLiteral("Name"), name);
+         layout->addRow(QStringLiteral("Address"), address);
+         layout->addRow(QStringLiteral("Maintenance String"), copy);
+         QWidget::setTabOrder(name, copy);
+         QWidget::setTabOrder(copy, address);
      }},
 };
 
@@ -400,6 +414,83 @@ TEST_F(WindowLayout, TabbingThroughAFormKeepsItsLabelsInView)
                     << label->text().toStdString() << " after leaving " << focused.toStdString();
             }
         }
+    }
+    EXPECT_TRUE(messages.isEmpty()) << TestSupport::Joined(messages).toStdString();
+}
+
+// Tab goes down a page also through the controls made after the window was built (the
+// palette's buttons of a node class, the rows shown for the chosen object): from the page's
+// top control each Tab lands below the one before or beside it, never back up.
+TEST_F(WindowLayout, TabGoesDownThePagesBuiltForWhatIsChosen)
+{
+    Start(site);
+    ASSERT_NO_FATAL_FAILURE(ChooseFirstObjects());
+    struct tPage {
+        const char *Name;
+        std::function<void()> Show;
+        std::function<QWidget *()> Scope;
+    };
+    const auto networkView = [this](const QString &pSheet) {
+        return [this, pSheet] {
+            ASSERT_TRUE(WindowUser::ClickTab(window->PageControlMain(), QStringLiteral("Network View")));
+            ASSERT_TRUE(WindowUser::ClickTab(window->PageControlNetworkView(), pSheet));
+        };
+    };
+    const tPage pages[] = {
+        {"Network Overview", networkView(QStringLiteral("Network Overview")),
+         [this] { return window->PageControlNetworkView()->currentWidget(); }},
+        {"Sequences properties", networkView(QStringLiteral("Sequences")),
+         [this] { return window->ListEditorFrame(sm_Sequences)->TabSheetProperties(); }},
+        {"Selected Item",
+         [this] { ASSERT_TRUE(WindowUser::ClickTab(window->PageControlMain(), QStringLiteral("Cause and Effects"))); },
+         [this]() -> QWidget * {
+             for (QGroupBox *box : window->findChildren<QGroupBox *>())
+                 if (box->title() == QStringLiteral("Selected Item"))
+                     return box;
+             return nullptr;
+         }},
+    };
+    const auto at = [this](const QWidget *pWidget) {
+        return QRect(pWidget->mapTo(window.get(), QPoint()), pWidget->size());
+    };
+    const auto named = [](const QWidget *pWidget) {
+        const auto *button = qobject_cast<const QAbstractButton *>(pWidget);
+        return QString::fromLatin1(pWidget->metaObject()->className()) + QLatin1Char(' ') +
+               (button ? button->text() : pWidget->objectName());
+    };
+    for (const tPage &page : pages) {
+        SCOPED_TRACE(page.Name);
+        page.Show();
+        if (HasFatalFailure())
+            return;
+        WindowUser::Settle();
+        QWidget *scope = page.Scope();
+        ASSERT_TRUE(scope && scope->isVisible());
+        const auto isStop = [scope](const QWidget *pWidget) {
+            return pWidget && pWidget->isVisible() && pWidget->isEnabled() && scope->isAncestorOf(pWidget) &&
+                   (pWidget->focusPolicy() & Qt::TabFocus) && !pWidget->focusProxy() &&
+                   !qobject_cast<QTabBar *>(pWidget->parentWidget()); // a tab strip's scroll arrows
+        };
+        QList<QWidget *> stops = scope->findChildren<QWidget *>();
+        stops.removeIf([&](const QWidget *pWidget) { return !isStop(pWidget); });
+        ASSERT_GE(stops.size(), 2);
+        QWidget *top = *std::min_element(stops.begin(), stops.end(), [&](const QWidget *a, const QWidget *b) {
+            return std::pair(at(a).top(), at(a).left()) < std::pair(at(b).top(), at(b).left());
+        });
+        top->setFocus(Qt::TabFocusReason);
+        QSet<QWidget *> reached{top};
+        for (int step = 0; step < stops.size() && isStop(QApplication::focusWidget()); ++step) {
+            QWidget *from = QApplication::focusWidget();
+            QTest::keyClick(from, Qt::Key_Tab);
+            WindowUser::Settle();
+            QWidget *to = QApplication::focusWidget();
+            if (!isStop(to))
+                break;
+            EXPECT_FALSE(at(to).bottom() < at(from).top() && at(to).left() < at(from).right())
+                << "Tab from " << named(from).toStdString() << " goes back up to " << named(to).toStdString();
+            reached.insert(to);
+        }
+        EXPECT_GE(reached.size(), 2);
     }
     EXPECT_TRUE(messages.isEmpty()) << TestSupport::Joined(messages).toStdString();
 }
