@@ -23,6 +23,8 @@ constexpr qint64 cFrameLines = 2;
 constexpr qint64 cNameLinesPerDevice = 5;
 // A whole branch of the tree: block, input object, state, mode set, action, output object.
 constexpr qint64 cBranchLines = 6;
+// A tree holds at most this many blocks: a new sibling takes the lowest free index up to it.
+constexpr qint64 cMostTreeBlocks = 9999;
 
 qint64 LegalIDs(const tBrelmGlobalListKind &pKind, const tSkelt4PgmCfg &pCfg)
 {
@@ -89,7 +91,10 @@ int LargestNodeRecordSet(const tSkelt4PgmCfg &pCfg)
          {&tBrelmZoneList::cKind, &tInputGroups::cKind, &tInputSuperGroupList::cKind, &tOutputGroups::cKind,
           &tBrelmSuperGroupList::cKind, &tBrelmModeList::cKind, &tAccessLevelList::cKind})
         outputs += LegalIDs(*kind, pCfg);
-    largest = std::max(largest, cFrameLines + cBranchLines * outputs);
+    // The tree names an object in as many branches as it likes, so the definitions bound it
+    // only through its blocks: a whole branch for each block the tree can hold, or for each
+    // object an output can name, whichever is more.
+    largest = std::max(largest, cFrameLines + cBranchLines * std::max(outputs, cMostTreeBlocks));
 
     return int(std::min<qint64>(largest, std::numeric_limits<int>::max()));
 }

@@ -13,6 +13,7 @@ class tSkelt4PgmCfg;
 //   panel holds one object per number), and for the zones the system zones too;
 // - the network set: one line per panel of the system;
 // - the cause-and-effect tree: one whole branch (block, input object, state, mode set,
-//   action, output object) for each object that an output can name;
+//   action, output object) for each block the tree can hold (9999), or for each object that
+//   an output can name where those are more;
 // each with its opening and closing line.
 int LargestNodeRecordSet(const tSkelt4PgmCfg &pCfg);

@@ -422,7 +422,7 @@ struct TFrameGlobalDevices::tNodeDevices {
                 last = pLoop;
             }
             Devices.push_back({&Loops.back(), pDevice, QString::number(pDevice->LoopAddress()),
-                               pDevice->TypeName(), QString::number(pType ? pType->ImageIndex() : -1),
+                               pDevice->DeviceMap()->Value(), QString::number(pType ? pType->ImageIndex() : -1),
                                pDevice->Name(), pDevice->Objects()});
         });
     }

@@ -3,6 +3,7 @@
 #include "Lib/Controls/KovGeneralGrid.h"
 #include "Lib/Printer/PrevPrinter.h"
 #include "Lib/Printer/PrintColumns.h"
+#include "Platform/KovError.h"
 
 #include <QPainter>
 
@@ -22,9 +23,17 @@ void TDeviceReport::LayOut()
     TPreviewPrinter *printer = Printer();
     TPrintColumns *columns = Columns();
     const QRect area = printer->ReportArea();
-    const QRect page(area.left(), area.top(), area.width(), columns->FooterTop() - area.top());
-    // A grid too wide for the page stops the report with the grid's own message.
-    fGrid->GetPrintParms(printer->Canvas()->Painter(), page, fScale, fLeft);
+    QRect page(area.left(), area.top(), area.width(), columns->FooterTop() - area.top());
+    // A grid that fits the paper but not between the page set-up's margins is printed over
+    // the margins rather than refused; one too wide for the paper stops the report with the
+    // grid's own message.
+    try {
+        fGrid->GetPrintParms(printer->Canvas()->Painter(), page, fScale, fLeft);
+    } catch (const EKovError &) {
+        page.setLeft(printer->OffsetX());
+        page.setWidth(printer->PrintableWidth());
+        fGrid->GetPrintParms(printer->Canvas()->Painter(), page, fScale, fLeft);
+    }
     fLeft += page.left();
     bool first = true;
     for (int row = fGrid->FixedRows(); row < fGrid->RowCount(); ++row) {

@@ -391,7 +391,7 @@ TEST_F(Retrieve, ASetThatNeverEndsFailsOnceItOutgrowsAnySet)
 
 // Without a limit of the test's own, the limit is the largest set a node of the definitions
 // can hold: a set of that many lines comes whole, a set that goes on past it ends the
-// retrieve (at the line rate of a real lead, within a couple of minutes) and nothing of it is
+// retrieve (at the line rate of a real lead, within a few minutes) and nothing of it is
 // read.
 TEST_F(Retrieve, ASetThatNeverEndsFailsAtTheLargestSetTheDefinitionsAllow)
 {
@@ -404,7 +404,8 @@ TEST_F(Retrieve, ASetThatNeverEndsFailsAtTheLargestSetTheDefinitionsAllow)
             EXPECT_LE(lines.size(), bound) << set.Name.toStdString();
         }
     EXPECT_GE(bound, Cfg()->MaxLoopsPerPanel() * 250 * 5) << "eight normal loops of 250 devices named";
-    EXPECT_LT(bound, 30000) << "a set that never ends fails within minutes, at a line per 5 ms poll";
+    EXPECT_GE(bound, 9999 * 5) << "a tree of as many one-branch blocks as it can hold";
+    EXPECT_LE(bound, 60000) << "a set that never ends fails within five minutes, at a line per 5 ms poll";
 
     // The lines come as fast as the engine takes them.
     connection.fPaced = false;

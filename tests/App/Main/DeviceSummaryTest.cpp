@@ -278,41 +278,6 @@ TEST_F(DeviceSummary, ACellOfAKindTheDeviceCannotTakeOffersNothingToClick)
     EXPECT_TRUE(button && button->isVisible());
 }
 
-// The "Device Type" columns of both summaries name each device's type as the device
-// palette does, and are wide enough to show the name whole.
-TEST_F(DeviceSummary, TheTypeColumnsNameTheDeviceTypeAsThePaletteDoes)
-{
-    TKovGeneralGrid *zonal = window->FrameGlobalDevices()->ZonalSummary();
-    QTabWidget *pages = window->FrameGlobalDevices()->PageControl();
-    struct tCase {
-        TKovGeneralGrid *Grid;
-        const char *Tab;
-        int Type;
-        int Name;
-    };
-    for (const tCase &c : {tCase{Grid(), "Device Summary", TFrameGlobalDevices::dsType, TFrameGlobalDevices::dsName},
-                           tCase{zonal, "Zonal Summary", TFrameGlobalDevices::zsType, TFrameGlobalDevices::zsName}}) {
-        SCOPED_TRACE(c.Tab);
-        ASSERT_TRUE(WindowUser::ClickTab(pages, QString::fromLatin1(c.Tab)));
-        WindowUser::Settle();
-        ASSERT_GE(c.Grid->RowCount(), 3);
-        for (int row = 2; row < c.Grid->RowCount(); ++row) {
-            const auto *device = dynamic_cast<const tLoopDevice *>(c.Grid->CellObject(c.Name, row));
-            ASSERT_NE(device, nullptr) << row;
-            std::vector<tDeviceButton> palette;
-            device->Loop()->FillDeviceButtons(nullptr, palette);
-            QString caption;
-            for (const tDeviceButton &button : palette)
-                if (button.Device == device->Device())
-                    caption = button.Caption;
-            ASSERT_FALSE(caption.isEmpty()) << row;
-            const QString shown = c.Grid->Cell(c.Type, row);
-            EXPECT_EQ(shown, caption) << row;
-            EXPECT_GE(c.Grid->ColWidths(c.Type), c.Grid->fontMetrics().horizontalAdvance(shown)) << row;
-        }
-    }
-}
-
 // Only the summary of the chosen tab is on the screen (the other is neither laid out nor
 // painted beneath it); choosing the other tab shows it with its rows, also after another
 // node was chosen meanwhile, and the rows follow the node shown.

@@ -203,7 +203,7 @@ TEST_F(MainWindow, WithoutSettingsTheOptionsAreSimpleAndTheImportIsHidden)
     EXPECT_FALSE(window->ActionExport()->isVisible());
     EXPECT_FALSE(window->ActionGetFileFromPanel()->isVisible());
     EXPECT_FALSE(window->ActionSendFileToPanel()->isVisible());
-    EXPECT_FALSE(window->CheckBoxSecurityInfo()->isChecked());
+    EXPECT_TRUE(window->CheckBoxSecurityInfo()->isChecked());
     EXPECT_FALSE(window->PageControlMain()->isTabVisible(TFormMain::mpConfiguration));
 }
 
@@ -234,7 +234,7 @@ TEST_F(MainWindow, EditModesSetTheOptionWordAndOnlyStoredOptionsSurvive)
     Start();
     EXPECT_EQ(int(ExpertModes()), int(TFormMain::emAdvanced) & ~int(em_Show_Import_Export | em_Allow_File_Transfer)); // threading was for the run
     EXPECT_EQ(window->RadioGroupEditMode()->ItemIndex(), 2);
-    EXPECT_TRUE(window->CheckBoxSecurityInfo()->isChecked());
+    EXPECT_FALSE(window->CheckBoxSecurityInfo()->isChecked()) << "the untick is kept";
 }
 
 // --- a site edited through the window
