@@ -185,7 +185,7 @@ TEST_F(OwnSetsReadBack, NamesBeforeTheirDevicesAreEntriesNotALoss)
     errors.Clear();
     empty->ImportRecordSets(names, &errors, nullptr);
     const QStringList problems = Problems(&errors);
-    EXPECT_TRUE(problems.filter("No device at this address - name not read").size() > 0) << problems.join('\n').toStdString();
+    EXPECT_TRUE(problems.filter("Attempting to name non-existant device").size() > 0) << problems.join('\n').toStdString();
     EXPECT_TRUE(problems.contains("0: Errors found - set not read")) << problems.join('\n').toStdString();
     errors.Clear();
     empty->ImportRecordSets(deviceFields, &errors, nullptr);
