@@ -236,8 +236,11 @@ TEST_F(ColumnLayout, HeaderIsCentredWithARuleAcrossThePage)
     EXPECT_NEAR(header.fTopLeft.y(), 400, 0.5);
     ASSERT_EQ(page.fLines.size(), 1u);
     const QLineF rule = page.fLines[0];
-    EXPECT_EQ(rule.x1(), offsetX);
-    EXPECT_EQ(rule.x2(), 2550 - offsetX);
+    // The rule runs between the page set-up's margins, within the printable area.
+    const QRect area = fPrinter->ReportArea();
+    EXPECT_GE(area.left(), offsetX);
+    EXPECT_EQ(rule.x1(), area.left());
+    EXPECT_EQ(rule.x2(), area.left() + area.width());
     const TDrawnText &subHeader = page.Text("For Node 1");
     EXPECT_EQ(subHeader.fFont.pixelSize(), 63); // 15 pt
     EXPECT_GT(subHeader.fTopLeft.y(), rule.y1());
