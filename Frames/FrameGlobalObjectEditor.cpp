@@ -411,6 +411,10 @@ TFrameInputGroupEditor::TFrameInputGroupEditor(QWidget *pParent)
     modes->setSpacing(0);
     modes->addWidget(fTabControlModes);
     modes->addWidget(fKovVariableEditorListModes, 1);
+    // These pages have no caption behind their grids: an empty list shows its titles.
+    for (TKovNETStringGrid *grid :
+         {fKovNETStringGridDisablementDevices, fKovNETStringGridDisablementOthers, fKovNETStringGridFaultDevices})
+        grid->SetHideWhenEmpty(false);
     fPageControlDisablement->addTab(fKovNETStringGridDisablementDevices, QStringLiteral("Devices"));
     fPageControlDisablement->addTab(fKovNETStringGridDisablementOthers, QStringLiteral("Others"));
     PageLayout(fTabSheetDisablement)->addWidget(fPageControlDisablement);

@@ -23,7 +23,11 @@ TFrameLogFiles::TFrameLogFiles(QWidget *pParent)
     // A log is what the panel sent: it is read here, not edited.
     fMemo->setReadOnly(true);
     fMemo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // An empty page says why it is empty rather than leaving a blank box.
+    fMemo->setPlaceholderText(QStringLiteral("No event log retrieved from this panel"));
     fGrid->SetFixedCols(0);
+    // The report shows and hides the table; an empty one still shows its column titles.
+    fGrid->SetHideWhenEmpty(false);
     fPanel->SetBevelOuter(bvNone);
 
     auto *layout = new QVBoxLayout(this);

@@ -309,12 +309,11 @@ void tLogReport::ShowLogGrid()
             }
         },
         [&] {
-            if (!fLog.isEmpty())
-                grid->show();
+            // Shown with no log too: the column titles say what a retrieved log will hold.
+            grid->show();
             if (fBackPanel)
                 fBackPanel->SetCaption(QString());
-            if (!grid->isHidden())
-                grid->SetRowCount(row);
+            grid->SetRowCount(row);
         });
 }
 

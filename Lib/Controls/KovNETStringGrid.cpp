@@ -6,6 +6,8 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 TKovNETStringGrid::TKovNETStringGrid(QWidget *pParent) : TDrawGrid(pParent)
 {
     TDrawGrid::SetRowCount(fNewRowCount);
@@ -44,22 +46,30 @@ void TKovNETStringGrid::SetFixedRows(int pCount)
     Apply();
 }
 
+void TKovNETStringGrid::SetHideWhenEmpty(bool p)
+{
+    fHideWhenEmpty = p;
+    Apply();
+}
+
 void TKovNETStringGrid::Apply()
 {
-    if (fNewRowCount <= fNewFixedRows) {
+    if (fNewRowCount <= fNewFixedRows && fHideWhenEmpty) {
         hide();
         return;
     }
+    const int rows = std::max(fNewRowCount, fNewFixedRows);
     // Rows first when growing, fixed rows first when shrinking, so that the grid never
     // holds fewer rows than fixed ones.
-    if (fNewRowCount >= TDrawGrid::RowCount()) {
-        TDrawGrid::SetRowCount(fNewRowCount);
+    if (rows >= TDrawGrid::RowCount()) {
+        TDrawGrid::SetRowCount(rows);
         TDrawGrid::SetFixedRows(fNewFixedRows);
     } else {
         TDrawGrid::SetFixedRows(fNewFixedRows);
-        TDrawGrid::SetRowCount(fNewRowCount);
+        TDrawGrid::SetRowCount(rows);
     }
-    show();
+    if (fHideWhenEmpty)
+        show();
 }
 
 void TKovNETStringGrid::SetAutoResize(bool p)

@@ -1,6 +1,6 @@
 #pragma once
-// A string grid that hides itself while it has no data rows, can spread its column widths
-// over its width, and saves and loads its cells as comma-separated text.
+// A string grid that hides itself while it has no data rows (unless told to keep showing
+// its titles), can spread its column widths over its width, and saves and loads its cells as comma-separated text.
 #include "Platform/DrawGrid.h"
 
 #include <QStringList>
@@ -20,6 +20,10 @@ public:
     void SetRowCount(int pCount);
     int FixedRows() const { return fNewFixedRows; }
     void SetFixedRows(int pCount);
+    // False keeps the grid's visibility to its owner: with no data rows it shows its titles
+    // alone, so a page whose list is empty still says what the list would hold.
+    bool HideWhenEmpty() const { return fHideWhenEmpty; }
+    void SetHideWhenEmpty(bool p);
     // Spread the columns evenly over the width whenever the grid is resized.
     bool AutoResize() const { return fAutoResize; }
     void SetAutoResize(bool p);
@@ -43,4 +47,5 @@ private:
     int fNewRowCount = 5;
     int fNewFixedRows = 1;
     bool fAutoResize = false;
+    bool fHideWhenEmpty = true;
 };

@@ -103,4 +103,53 @@ TEST_F(MainWindow, TheInputGroupsDevicesPageShowsTheEmptyCaptionOnlyWhenEmpty)
     EXPECT_TRUE(messages.isEmpty()) << TestSupport::Joined(messages).toStdString();
 }
 
+// The activation pages of a group that nothing activates show their grids with the column
+// titles, at a desktop's size and at a laptop's.
+TEST_F(MainWindow, TheInputGroupsActivationPagesShowTheirGridsTitlesWhenEmpty)
+{
+    Start(site);
+    auto *frame = qobject_cast<TFrameInputGroupEditor *>(window->ListEditorFrame(sm_InputGroups));
+    ASSERT_NE(frame, nullptr);
+    tInputGroups *groups = Site()->CauseAndEffects()->InputGroups();
+    ASSERT_GE(groups->Count(), 1);
+    struct Page {
+        const char *page;
+        const char *subPage; // of the disablement page; none on the others
+        TKovNETStringGrid *grid;
+        const char *lastTitle;
+    };
+    const Page cases[] = {
+        {"Disablement Activations", "Devices", frame->KovNETStringGridDisablementDevices(), "Name"},
+        {"Disablement Activations", "Others", frame->KovNETStringGridDisablementOthers(), "Addr"},
+        {"Fault Activations", nullptr, frame->KovNETStringGridFaultDevices(), "Name"},
+    };
+    for (const QSize size : {QSize(1600, 1000), QSize(1366, 768)}) {
+        window->resize(size);
+        window->PageControlMain()->setCurrentIndex(TFormMain::mpNetworkView);
+        window->PageControlNetworkView()->setCurrentWidget(frame);
+        for (const Page &c : cases) {
+            SCOPED_TRACE(QStringLiteral("%1 %2 at %3x%4")
+                             .arg(QLatin1String(c.page), QLatin1String(c.subPage ? c.subPage : ""))
+                             .arg(size.width())
+                             .arg(size.height())
+                             .toStdString());
+            ASSERT_TRUE(WindowUser::ClickTab(frame->PageControlProperties(), QLatin1String(c.page)));
+            if (c.subPage)
+                ASSERT_TRUE(WindowUser::ClickTab(frame->PageControlDisablement(), QLatin1String(c.subPage)));
+            // A group that lists nothing on this page.
+            bool empty = false;
+            for (int i = groups->Count() - 1; i >= 0 && !empty; --i) {
+                groups->SetActiveChildObject(groups->GetInputGroup(i));
+                WindowUser::Settle();
+                empty = c.grid->RowCount() == c.grid->FixedRows();
+            }
+            ASSERT_TRUE(empty) << "every group lists something on this page";
+            EXPECT_TRUE(WindowUser::OnScreen(c.grid));
+            EXPECT_GT(c.grid->height(), c.grid->RowHeights(0)) << "the title row is cut";
+            EXPECT_EQ(c.grid->Cells(c.grid->ColCount() - 1, 0), QLatin1String(c.lastTitle));
+        }
+    }
+    EXPECT_TRUE(messages.isEmpty()) << TestSupport::Joined(messages).toStdString();
+}
+
 } // namespace

@@ -389,6 +389,66 @@ TEST_F(NodeView, ExportSaysWhyItWritesNothing)
     EXPECT_EQ(answers.files.size(), 1) << "no file was asked for";
 }
 
+// Each log tab of a node whose log was never retrieved says so: the raw view with a hint
+// line, the table with the report's column titles; at a desktop's size and at a laptop's.
+TEST_F(NodeView, EveryEventLogTabShowsAHintOrItsColumnsBeforeALogIsRetrieved)
+{
+    Open(site);
+    TFrameLogFiles *frame = window->FrameLogFiles();
+    ASSERT_NE(frame, nullptr);
+    tBrelmNode *node = Nodes()->NodeWithID(3);
+    ASSERT_NE(node, nullptr);
+    tLogReports *reports = node->LogReportsCfgFile()->LogReports();
+    // The Configuration sheet, where logs are switched between raw lines and tables.
+    QTest::keyClick(window.get(), Qt::Key_F5, Qt::ShiftModifier | Qt::ControlModifier);
+    const bool firstAsTables = ExpertModeSet(em_View_Log_as_Table);
+    for (int pass = 0; pass < 2; ++pass) {
+        if (pass > 0) {
+            ASSERT_TRUE(ClickTab(window->PageControlMain(), QStringLiteral("Configuration")));
+            ASSERT_TRUE(Click(window->RadioGroupEditMode()->Button(2))); // Custom: every box may be ticked
+            ASSERT_TRUE(Click(window->ExpertCheckBox(em_View_Log_as_Table)));
+        }
+        const bool asTables = ExpertModeSet(em_View_Log_as_Table);
+        ASSERT_EQ(asTables, pass == 0 ? firstAsTables : !firstAsTables) << "the box switched the view";
+        for (const QSize size : {QSize(1600, 1200), QSize(1366, 768)}) {
+            window->resize(size);
+            Settle();
+            ShowSheet(QStringLiteral("Event Logs"), 3);
+            QTabBar *tabs = frame->TabControlLogs();
+            ASSERT_GE(tabs->count(), 1);
+            for (int tab = 0; tab < tabs->count(); ++tab) {
+                SCOPED_TRACE(QStringLiteral("%1 at %2x%3, %4")
+                                 .arg(tabs->tabText(tab))
+                                 .arg(size.width())
+                                 .arg(size.height())
+                                 .arg(asTables ? QStringLiteral("tables") : QStringLiteral("raw"))
+                                 .toStdString());
+                ASSERT_TRUE(ClickTab(tabs, tabs->tabText(tab)));
+                tLogReport *report = reports->GetLogReport(tab);
+                ASSERT_NE(report, nullptr);
+                ASSERT_TRUE(report->Log().isEmpty());
+                TKovNETStringGrid *grid = frame->KovNETStringGridLog();
+                QPlainTextEdit *memo = frame->MemoLog();
+                if (!asTables) {
+                    EXPECT_TRUE(OnScreen(memo));
+                    EXPECT_FALSE(OnScreen(grid));
+                    EXPECT_FALSE(memo->placeholderText().isEmpty()) << "an empty box says nothing";
+                    continue;
+                }
+                EXPECT_FALSE(OnScreen(memo));
+                ASSERT_TRUE(OnScreen(grid));
+                EXPECT_GT(grid->height(), grid->RowHeights(0)) << "the title row is cut";
+                tLogColDefs *columns = report->ColDefs();
+                ASSERT_EQ(grid->ColCount(), columns->ColCount());
+                for (int c = 0; c < columns->ColCount(); ++c)
+                    EXPECT_EQ(grid->Cells(c, 0), columns->GetTitle(c, 0)) << c;
+                EXPECT_FALSE(grid->Cells(0, 0).isEmpty());
+            }
+        }
+    }
+    EXPECT_TRUE(messages.isEmpty()) << TestSupport::Joined(messages).toStdString();
+}
+
 TEST_F(NodeView, AnImportedEventLogIsShownOnItsNodesEventLogSheet)
 {
     Open(site);

@@ -263,6 +263,27 @@ TEST(NETStringGrid, HidesWithoutDataRows)
     EXPECT_EQ(grid->TDrawGrid::FixedRows(), 1);
 }
 
+// A grid told not to hide keeps its title row on the screen with no data rows, and leaves
+// hiding and showing to its owner.
+TEST(NETStringGrid, AGridThatKeepsItsTitlesStaysShownWithoutDataRows)
+{
+    QWidget window;
+    auto *grid = new TKovNETStringGrid(&window);
+    grid->SetHideWhenEmpty(false);
+    window.show();
+    grid->SetRowCount(1);
+    EXPECT_TRUE(grid->isVisible());
+    EXPECT_EQ(grid->TDrawGrid::RowCount(), 1);
+    EXPECT_EQ(grid->TDrawGrid::FixedRows(), 1);
+    grid->SetRowCount(0); // fewer rows than fixed ones: the title row stays
+    EXPECT_TRUE(grid->isVisible());
+    EXPECT_EQ(grid->TDrawGrid::RowCount(), 1);
+    grid->hide();
+    grid->SetRowCount(4);
+    EXPECT_FALSE(grid->isVisible()) << "rows do not show a grid its owner hid";
+    EXPECT_EQ(grid->TDrawGrid::RowCount(), 4);
+}
+
 TEST(NETStringGrid, CsvRoundTripKeepsBlanksCommasAndQuotes)
 {
     TKovNETStringGrid grid;
