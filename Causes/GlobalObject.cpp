@@ -105,6 +105,12 @@ void tBrelmGlobalObject::SetName(const QString &pName)
     fName->SetValue(pName);
 }
 
+void tBrelmGlobalObject::TakeSentName(const QString &pName)
+{
+    if (pName != ExpandedName())
+        SetName(pName);
+}
+
 int tBrelmGlobalObject::IDValue() const
 {
     int id = 0;
@@ -555,7 +561,7 @@ tBrelmGlobalObject *FindOrCreateWhere(tBrelmGlobalArray &pList, int pID, const Q
         if (!pUsed(object))
             continue;
         if (pOverideName && !pName.isEmpty())
-            object->SetName(pName);
+            object->TakeSentName(pName);
         return object;
     }
     // An import makes objects only with legal IDs, and only for the panels that named them.

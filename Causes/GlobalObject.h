@@ -100,6 +100,9 @@ public:
     tKovTextProperty *NameProperty() const { return fName; }
     QString Name() const;
     void SetName(const QString &pName);
+    // A name a panel sends: stored unless the stored name sends it already (a name
+    // template stays a template).
+    void TakeSentName(const QString &pName);
     tKovIntegerProperty *ID() const { return fID; }
     // The stored ID (0 when the value does not read).
     int IDValue() const;

@@ -549,19 +549,13 @@ void tBrelmGlobalArray::ImportShareData(tBrelmNode *pNode, const tInfiniteString
         object->UnregisterAllNodes();
         object->ID()->SetValueAsInt(id);
     } else if (!name.isEmpty()) {
-        object->SetName(name);
+        object->TakeSentName(name);
     }
     if (name.isEmpty())
         AddRecordError(pErrors, pLine, 2, blankName, pErrorObject);
-    // Held since the set began: the node goes to the end of the object's list (it is there
-    // already when it was last).
-    bool last = false;
-    if (const auto held = fShareLeavingSet.find(object); held != fShareLeavingSet.end()) {
-        last = object->NodesWhereUsed()->MoveNodeLast(pNode);
-        fShareLeavingSet.erase(held);
-    }
-    if (!last)
-        object->RegisterNode(pNode);
+    // Held since the set began: the node keeps its place on the object's list.
+    fShareLeavingSet.erase(object);
+    object->RegisterNode(pNode);
 
     const int disablement = pData.Strings(3).toInt(&ok);
     const tBrelmFile *site = BrelmFile();

@@ -353,6 +353,10 @@ void tSequence::ImportFile(const QStringList &, int &pIndex, tBrelmNode *pNode, 
             pErrors->Add(es_Error, pIndex, 0, Translate(QStringLiteral("Syntax Error")), pErrorObject);
         return;
     }
+    // A line the sequence sends already changes nothing: its style, which no panel is sent,
+    // stays as chosen.
+    if (SendsLine(pNode, pList))
+        return;
     const QString syntaxError = Translate(QStringLiteral("Syntax Error"));
     const auto number = [&](int pField) {
         bool ok = false;
@@ -404,6 +408,21 @@ void tSequence::ImportFile(const QStringList &, int &pIndex, tBrelmNode *pNode, 
     }
     if (!styleFound)
         SetStyle(og_Output_Group);
+}
+
+bool tSequence::SendsLine(const tBrelmNode *pNode, const tInfiniteStringList &pList) const
+{
+    QStringList sent;
+    ExportConfigFile(pNode, sent);
+    tInfiniteStringList fields;
+    SplitListLine(sent.value(0), fields, true);
+    // Places past the end of a line read are empty ones (0,0,0).
+    if (pList.Count() > fields.Count())
+        return false;
+    for (int i = 0; i < fields.Count(); ++i)
+        if (pList.Strings(i) != fields.Strings(i) && !(i >= pList.Count() && fields.Strings(i) == QLatin1String("0")))
+            return false;
+    return true;
 }
 
 bool tSequence::ValidWithObject(const tBrelmGlobalObject *pObject) const

@@ -105,6 +105,8 @@ public:
     // action that acts on an object.
     void ImportFile(const QStringList &pFile, int &pIndex, tBrelmNode *pNode, const tInfiniteStringList &pList,
                     tErrorList *pErrors, TObject *pErrorObject) override;
+    // Whether pList (a record-40 line) is the line the sequence sends pNode.
+    bool SendsLine(const tBrelmNode *pNode, const tInfiniteStringList &pList) const;
     // Whether the sequence can act on pObject, by its style; nullptr always.
     bool ValidWithObject(const tBrelmGlobalObject *pObject) const override;
 

@@ -132,14 +132,6 @@ void tNodePointerArray::SetNode(int i, tBrelmNode *pNode)
         pointer->SetNode(pNode);
 }
 
-void tNodePointerArray::MoveLast(int i)
-{
-    if (i < 0 || i >= Max())
-        return;
-    Move(i, Max());
-    RenumberFrom(i);
-}
-
 int tNodePointerArray::Remove(tKovBaseProperty *pObject, tKovFileUndoAction pUndoAction)
 {
     auto *node = dynamic_cast<tBrelmNode *>(pObject);
@@ -254,22 +246,6 @@ void tBrelmWhereUsedList::UnregisterNode(tBrelmNode *pNode)
     fWhereUsed2->Remove(pNode, undoDelete2);
     SetIsDirty(true);
     Changed(pNode, false);
-}
-
-bool tBrelmWhereUsedList::MoveNodeLast(tBrelmNode *pNode)
-{
-    const int last = fWhereUsed2->Max();
-    if (!pNode || (last >= 0 && fWhereUsed2->GetNodePointer(last) &&
-                   fWhereUsed2->GetNodePointer(last)->DestinationObject() == static_cast<tKovBaseProperty *>(pNode)))
-        return pNode != nullptr;
-    const int index = fWhereUsed2->IndexOfNode(pNode);
-    if (index < 0)
-        return false;
-    const tUndoGroup step(SiteUndoStep(this));
-    fWhereUsed2->MoveLast(index);
-    SetIsDirty(true);
-    Changed(pNode, true);
-    return true;
 }
 
 void tBrelmWhereUsedList::UnregisterAllNodes()

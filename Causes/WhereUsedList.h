@@ -43,8 +43,6 @@ public:
     // For a node: deletes the reference to it (with pUndoAction) and returns its former
     // index, -1 when there is none; other objects as the compound removes them.
     int Remove(tKovBaseProperty *pObject, tKovFileUndoAction pUndoAction) override;
-    // Reference i moves to the end; those after it move up one.
-    void MoveLast(int i);
 };
 
 // Raised after every change of the set: the node (nullptr for the whole set) and whether
@@ -84,9 +82,6 @@ public:
     void RegisterNodes(const QList<tBrelmNode *> &pNodes);
     // One undo step: a registered node leaves the set.
     void UnregisterNode(tBrelmNode *pNode);
-    // One undo step: a registered node moves to the end of the set, as leaving and joining
-    // again would put it, keeping its reference. False when pNode is not registered.
-    bool MoveNodeLast(tBrelmNode *pNode);
     void UnregisterAllNodes();
     bool UsedByNode(const tBrelmNode *pNode) const;
     // Whether a registered node has that panel address.

@@ -186,6 +186,10 @@ bool tLogoFile::ImportFile(const QStringList &pFile, int &pIndex, tErrorList *pE
                     QStringLiteral(" - ") + Translate(QStringLiteral("not stored")));
         return false;
     }
+    // The logo every panel is sent already stays as stored: its opening and name lines
+    // are not sent as they are.
+    if (QByteArray stored; LogoBytes(stored) && stored == bytes)
+        return true;
     if (tMemoProperty *data = LogoData())
         data->AssignFrom(read);
     return true;

@@ -396,17 +396,25 @@ void tLoopSubDeviceField::ImportFrom(const tFieldArray &pRecord)
         SetInputGroup1(fInputGroupPointer->ObjectWithID(bits));
         break;
     case es_Link_Address:
-        SetValue(QString());
+        KeepUncarriedValue();
         if (sub && sub->Position() == 0 && sub->Device())
             sub->Device()->SetFirstABusDevice(bits);
         break;
     case es_Link_Count:
-        SetValue(QString());
+        KeepUncarriedValue();
         if (sub && sub->Position() == 0 && sub->Device())
             sub->Device()->SetABusCount(bits);
         break;
-    default: SetValue(QString()); break;
+    default: KeepUncarriedValue(); break;
     }
+}
+
+void tLoopSubDeviceField::KeepUncarriedValue()
+{
+    // The record does not carry the value: what the site holds stays, and an empty value is
+    // the field's default, as a reopened document gives it.
+    if (const TDeviceField *descriptor = FieldDescriptor(); descriptor && Value().isEmpty())
+        SetValue(descriptor->DefaultValue());
 }
 
 // ---------------------------------------------------------------------------------

@@ -208,6 +208,8 @@ public:
     // Writes the field (of pSub) into the record; reads it from one (see the sub-device).
     void ExportTo(tFieldArray &pRecord, const tSubDeviceFacts &pSub, tLoopExport &pLoop) const;
     void ImportFrom(const tFieldArray &pRecord);
+    // A value a device-field record does not carry: kept, or the default when empty.
+    void KeepUncarriedValue();
     // Asks the processor to fetch what ExportTo reads, in two steps: 0 the field itself, 1
     // what the field refers to (its value's text, its definition field, its reference in
     // force). A hint only, given for every field of a loop: inline.

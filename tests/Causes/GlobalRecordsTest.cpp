@@ -170,7 +170,7 @@ TEST_F(ShareLine, TheObjectTheNodeHeldIsMeantWhenAnIDRepeatsOnDisjointPanels)
     tBrelmGlobalObject *west = Add(supers, QStringLiteral("West"), 7, {1, 2});
     // The node at address 3 now shares its 7 with panel 1, which has a 7 of its own.
     Read(QStringLiteral("19,647,\"West\",0,3,1"));
-    EXPECT_EQ(Addresses(west), (QList<int>{7, 3, 1}));
+    EXPECT_EQ(Addresses(west), (QList<int>{3, 7, 1}));
     EXPECT_EQ(Addresses(east), (QList<int>{1}));
     EXPECT_EQ(east->Name(), QStringLiteral("East"));
     EXPECT_TRUE(supers->DuplicateID(east)) << "the clash shows in the grid";
@@ -236,7 +236,7 @@ TEST_F(ShareLine, TheNodeLastOnAnObjectKeepsItsPlaceWhereNamedAndLeavesWhereNot)
     EXPECT_EQ(Addresses(spared), QList<int>());
 }
 
-TEST_F(ShareLine, TheNodeInsideAnObjectsListGoesToItsEndWhereNamedAndLeavesWhereNot)
+TEST_F(ShareLine, TheNodeInsideAnObjectsListKeepsItsPlaceWhereNamedAndLeavesWhereNot)
 {
     // The node at address 3 stands before and between others.
     tBrelmGlobalObject *named = Add(supers, QStringLiteral("Named"), 7, {0, 1, 2});
@@ -251,13 +251,13 @@ TEST_F(ShareLine, TheNodeInsideAnObjectsListGoesToItsEndWhereNamedAndLeavesWhere
     EXPECT_EQ(Import({"19,BEGIN,3", "19,647,\"Named\",0,1,3,7", "19,648,\"Twice\",0,3", "19,648,\"Twice\",0,3,12",
                       "19,END,3"}),
               QStringList());
-    EXPECT_EQ(Addresses(named), (QList<int>{1, 7, 3}));
-    EXPECT_EQ(Addresses(twice), (QList<int>{1, 12, 3}));
+    // A set read back stores no new order: the document is saved as it was.
+    EXPECT_EQ(Addresses(named), (QList<int>{1, 3, 7}));
+    EXPECT_EQ(Addresses(twice), (QList<int>{3, 1, 12}));
     EXPECT_EQ(Addresses(unnamed), (QList<int>{1, 12}));
-    // The order is what the document keeps.
     SaveAndReload();
-    EXPECT_EQ(Addresses(supers->GetGlobalObject(0)), (QList<int>{1, 7, 3}));
-    EXPECT_EQ(Addresses(supers->GetGlobalObject(1)), (QList<int>{1, 12, 3}));
+    EXPECT_EQ(Addresses(supers->GetGlobalObject(0)), (QList<int>{1, 3, 7}));
+    EXPECT_EQ(Addresses(supers->GetGlobalObject(1)), (QList<int>{3, 1, 12}));
     EXPECT_EQ(Export(br_SuperGroupShares, 1),
               (QStringList{"19,BEGIN,3", "19,647,\"Named\",0,1,3,7", "19,648,\"Twice\",0,1,3,12", "19,END,3"}));
 }

@@ -115,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
                     sdt_Other, sdt_Other, "Off", cLevelMap},
         PackingCase{"FlagAtTheLastBit", es_Drop_Down, df_FLAG, 255, 1, "On", {{31, 128}}, "On", sdt_Other,
                     sdt_Other, sdt_Other, "Off", cSwitchMap},
-        PackingCase{"ImagesAreNotCarried", es_Image_List, df_MAP, 40, 2, "On", {}, "", sdt_Other, sdt_Other,
+        PackingCase{"ImagesAreNotCarried", es_Image_List, df_MAP, 40, 2, "On", {}, "Off", sdt_Other, sdt_Other,
                     sdt_Other, "Off", cSwitchMap},
         PackingCase{"NoneWritesItsDefault", es_None, df_BITFIELD, 84, 4, "9", {{10, 32}}, "2", sdt_Other, sdt_Other,
                     sdt_Other, "2"},
