@@ -1,6 +1,7 @@
 // A panel's own sets read back change nothing the panel did not change: every node's sets, as
 // a retrieve brings them, read back into the fixture leave the saved document byte for byte
 // as it was; the sets of a new site read in any order of the retrieve make the same site.
+#include "common/ErrorEntries.h"
 #include "common/SentSets.h"
 #include "common/SiteFixture.h"
 
@@ -44,15 +45,6 @@ protected:
         return out;
     }
 
-    // The entries that are no hints, each as "line: text".
-    static QStringList Problems(const tErrorList *pErrors)
-    {
-        QStringList problems;
-        for (int i = 0; i < pErrors->Count(); ++i)
-            if (const tError *error = pErrors->GetError(i); error->Severity() != es_Hint)
-                problems.append(QStringLiteral("%1: %2").arg(error->ErrorLine()).arg(error->ErrorText()));
-        return problems;
-    }
 };
 
 // The order in which a retrieve asks a panel for its sets.

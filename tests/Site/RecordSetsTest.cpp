@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 
 #include "Comms/BrelmDiskFile.h"
+#include "common/ErrorEntries.h"
 #include "common/SentSets.h"
 #include "common/SiteFixture.h"
 #include "common/TestSupport.h"
@@ -55,15 +56,6 @@ protected:
         return names;
     }
 
-    // The entries that are no hints, each as "line: text".
-    static QStringList Problems(const tErrorList *pErrors)
-    {
-        QStringList problems;
-        for (int i = 0; i < pErrors->Count(); ++i)
-            if (const tError *error = pErrors->GetError(i); error->Severity() != es_Hint)
-                problems.append(QStringLiteral("%1: %2").arg(error->ErrorLine()).arg(error->ErrorText()));
-        return problems;
-    }
 
     // The lines of set pRecord of every node of pSite, in node order.
     static QStringList ExportAll(tBrelmFile *pSite, int pRecord)

@@ -3,6 +3,8 @@
 // a failure prints them readably.
 #include "Lib/Property/ErrorList.h"
 
+#include <QStringList>
+
 #include <ostream>
 #include <vector>
 
@@ -28,4 +30,14 @@ inline std::vector<tEntry> Entries(const tErrorList &pErrors)
         entries.push_back({error->Severity(), error->ErrorLine(), error->ErrorPos(), error->ErrorText()});
     }
     return entries;
+}
+
+// The entries that are no hints, each as "line: text".
+inline QStringList Problems(const tErrorList *pErrors)
+{
+    QStringList problems;
+    for (int i = 0; i < pErrors->Count(); ++i)
+        if (const tError *error = pErrors->GetError(i); error->Severity() != es_Hint)
+            problems.append(QStringLiteral("%1: %2").arg(error->ErrorLine()).arg(error->ErrorText()));
+    return problems;
 }
