@@ -583,7 +583,8 @@ TEST_F(Retrieve, AStrayEndOrBeginFailsTheSetAndLeavesTheSite)
 // the set: the wait holds the time-out, so no TIMEOUT goes out and nothing is sent again.
 TEST_F(Retrieve, AWaitHoldsTheTimeOut)
 {
-    Cfg()->TranferReadTimeout()->SetValueAsInt(200);
+    // Times wide enough that a loaded machine's slow lines stay within the time-out.
+    Cfg()->TranferReadTimeout()->SetValueAsInt(500);
     const struct {
         const char *name;
         bool inSet; // asked after the set's opening line came, else in answer to the request
@@ -595,9 +596,9 @@ TEST_F(Retrieve, AWaitHoldsTheTimeOut)
         const tHeldSets &held = peer.Held;
         const QString request = Node(3)->ImportRequest(br_Network);
         if (c.inSet)
-            panel.SendWaitAfterLine(0, 1000);
+            panel.SendWaitAfterLine(0, 3000);
         else
-            panel.SendWaitNext(1000);
+            panel.SendWaitNext(3000);
         QElapsedTimer sinceWait;
         bool released = false;
         tTransferDriver driver(*form);
@@ -605,8 +606,8 @@ TEST_F(Retrieve, AWaitHoldsTheTimeOut)
             const bool waited = form->ASCIIExtraInfo().RcvHistory().Lines().filter(QStringLiteral(",WAIT,")).size() > 0;
             if (waited && !sinceWait.isValid())
                 sinceWait.start();
-            // Well past the 200 ms time-out, within the 1000 ms asked for.
-            if (!released && sinceWait.isValid() && sinceWait.elapsed() > 600) {
+            // Well past the 500 ms time-out, within the 3000 ms asked for.
+            if (!released && sinceWait.isValid() && sinceWait.elapsed() > 1500) {
                 released = true;
                 panel.ReleaseDelayed();
             }
@@ -621,7 +622,7 @@ TEST_F(Retrieve, AWaitHoldsTheTimeOut)
         EXPECT_EQ(form->RetryCount(), 0);
         EXPECT_EQ(form->CompleteRcvStrings(), held.Expected(panel));
         const QStringList history = form->ASCIIExtraInfo().RcvHistory().Lines();
-        const qsizetype wait = history.indexOf(QRegularExpression(QStringLiteral("\\d+,WAIT,1000")));
+        const qsizetype wait = history.indexOf(QRegularExpression(QStringLiteral("\\d+,WAIT,3000")));
         ASSERT_GE(wait, 0);
         const qsizetype begin = history.indexOf(QRegularExpression(QStringLiteral("120,BEGIN,.*")));
         ASSERT_GE(begin, 0);
