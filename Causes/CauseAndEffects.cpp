@@ -3,6 +3,7 @@
 #include "Frames/FrameGlobalObjectEditor.h"
 #include "Causes/Groups.h"
 #include "Lib/Controls/KovVariableEditor.h"
+#include "Lib/Property/ErrorList.h"
 #include "Site/BrelmFile.h"
 #include "Site/BrelmNode.h"
 #include "Site/RecordLines.h"
@@ -88,6 +89,17 @@ void tCauseAndEffects::UnregisterNode(tBrelmNode *pNode)
     fOutputGroups->UnregisterNode(pNode);
 }
 
+namespace {
+
+// The tree's objects that are valid on no panel: the same entries in every node's tree set,
+// so a run of sets looks for them once.
+struct tObjectsOnNoPanel : tBrelmFile::tRunEntry {
+    bool Made = false;
+    tErrorList Entries;
+};
+
+} // namespace
+
 void tCauseAndEffects::ExportTreeFile(const tBrelmNode *pPanel, QStringList &pStrings, bool pClearFirst,
                                       tErrorList *pErrors) const
 {
@@ -97,7 +109,17 @@ void tCauseAndEffects::ExportTreeFile(const tBrelmNode *pPanel, QStringList &pSt
     pStrings.append(BeginLine(br_CETree, panel));
     fCETree->ExportTreeLines(pStrings);
     pStrings.append(EndLine(br_CETree, panel));
-    fCETree->ReportObjectsOnNoPanel(pErrors);
+    const tBrelmFile *site = fCETree->BrelmFile();
+    tObjectsOnNoPanel *kept = site && pErrors ? site->RunEntry<tObjectsOnNoPanel>(this) : nullptr;
+    if (!kept) {
+        fCETree->ReportObjectsOnNoPanel(pErrors);
+        return;
+    }
+    if (!kept->Made)
+        fCETree->ReportObjectsOnNoPanel(&kept->Entries);
+    kept->Made = true;
+    for (int i = 0; i < kept->Entries.Count(); ++i)
+        pErrors->AddCopy(*kept->Entries.GetError(i));
 }
 
 void tCauseAndEffects::ImportTreeFile(const QStringList &pFile, int &pIndex, tErrorList *pErrors,

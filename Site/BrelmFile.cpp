@@ -11,6 +11,7 @@
 #include "Causes/Zones.h"
 #include "Comms/BrelmDiskFile.h"
 #include "Definitions/PgmCfg.h"
+#include "Lib/Property/ChangeCount.h"
 #include "Lib/Property/Finally.h"
 #include "Lib/Property/ObjectPool.h"
 #include "Lib/Property/UndoRedo.h"
@@ -299,13 +300,18 @@ tKovBaseProperty *tBrelmFile::FindOrCreateInputGroup(int pID, const QString &pNa
 
 tRecordExportRun::tRecordExportRun(const tBrelmFile *pSite) : fSite(pSite)
 {
-    if (fSite)
-        ++fSite->fExportRuns;
+    if (!fSite)
+        return;
+    if (fSite->fExportRuns++ == 0 && fSite->fRunEntriesMadeAt != PropertyChanges::Count()) {
+        fSite->fRunEntries.clear();
+        fSite->fRunEntriesMadeAt = PropertyChanges::Count();
+    }
 }
 
 tRecordExportRun::~tRecordExportRun()
 {
-    if (fSite && --fSite->fExportRuns == 0)
+    // What was made while something changed may not hold for the site as it is now.
+    if (fSite && --fSite->fExportRuns == 0 && fSite->fRunEntriesMadeAt != PropertyChanges::Count())
         fSite->fRunEntries.clear();
 }
 

@@ -60,8 +60,10 @@ class tBrelmFile;
 
 // A run of record-set writing over the nodes of a site (a send, an export of every node):
 // while one is open, the writers keep what is the same for every node and work it out once
-// (tBrelmFile::RunEntry). The site must not change while a run is open; runs may nest, and
-// what they kept goes when the outermost ends.
+// (tBrelmFile::RunEntry). The site must not change while a run is open; runs may nest. What
+// they kept serves the next runs (the sends of one node after another) until any property
+// changes (PropertyChanges::Count); a run during which something changed keeps
+// nothing.
 class tRecordExportRun {
 public:
     explicit tRecordExportRun(const tBrelmFile *pSite);
@@ -217,6 +219,8 @@ public:
             entry = std::make_unique<T>();
         return static_cast<T *>(entry.get());
     }
+    // Drops what earlier runs kept, so that the next run works everything out again.
+    void ForgetRunEntries() const { fRunEntries.clear(); }
     // Writes set pRecord of pNode into pStrings, which is emptied first; false for a set
     // that the site cannot write (yet).
     bool ExportRecordSet(int pRecord, tBrelmNode *pNode, QStringList &pStrings, tErrorList *pErrors);
@@ -387,6 +391,8 @@ private:
     int fBulkChange = 0;
     friend class tRecordExportRun;
     mutable int fExportRuns = 0;
+    // The change count at which the kept entries were made.
+    mutable quint64 fRunEntriesMadeAt = 0;
     mutable std::map<std::pair<const void *, std::type_index>, std::unique_ptr<tRunEntry>> fRunEntries;
     // The whole site is being cleared: the site-wide lists empty themselves after the node
     // list, so a node that goes need not leave each of their objects first.

@@ -1,5 +1,6 @@
 #include "Lib/Property/BaseProperty.h"
 
+#include "Lib/Property/ChangeCount.h"
 #include "Lib/Property/CompoundProperty.h"
 #include "Lib/Property/UndoNesting.h"
 #include "Lib/Property/FileProperty.h"
@@ -165,6 +166,7 @@ void tKovBaseProperty::BeforeDestruction()
     if (fDestroying)
         return;
     fDestroying = true;
+    PropertyChanges::Note();
     OnDestroy();
 }
 
@@ -192,6 +194,7 @@ const QString &tKovBaseProperty::Index() const
 
 void tKovBaseProperty::SetIndex(const QString &pIndex)
 {
+    PropertyChanges::Note();
     int number = 0;
     if (fIndexNumber == cIndexText)
         fExtras->IndexText = QString();
@@ -236,6 +239,9 @@ void tKovBaseProperty::MarkOwnersChildDirty()
 
 void tKovBaseProperty::SetIsDirty(bool pState)
 {
+    // Also a change that finds the object dirty already.
+    if (pState)
+        PropertyChanges::Note();
     if (pState == fIsDirty)
         return;
     if (pState && !fSaveWithFile)
@@ -286,6 +292,7 @@ void tKovBaseProperty::SetValue(const QString &pValue)
     tKovUndoBracket bracket(this, undoValue, oldValue, !replaying && recording);
     if (bracket.Active())
         ExecuteUndoableAction(this, undoValue, oldValue);
+    PropertyChanges::Note();
     fValue = pValue;
     if (fSaveWithFile)
         SetIsDirty(true);
@@ -386,6 +393,7 @@ void tKovBaseProperty::SetOnChange(tKovOnChange pHandler)
 
 void tKovBaseProperty::NotifyChange(tKovBaseProperty *pChangedObject, bool pUndoing, bool pRedoing)
 {
+    PropertyChanges::Note();
     const tKovNesting nesting(this, pUndoing, pRedoing);
     if (Hooks *hooks = HooksIfAny(); hooks && hooks->OnChange)
         hooks->OnChange(pChangedObject);
@@ -415,11 +423,13 @@ void tKovBaseProperty::RedoPerformed(tKovBaseProperty *pChangedObject, tKovFileU
 
 void tKovBaseProperty::OnDestroy()
 {
+    PropertyChanges::Note();
     RemoveInterest();
 }
 
 void tKovBaseProperty::OnUnDestroy()
 {
+    PropertyChanges::Note();
     ReinstateInterest();
 }
 
@@ -429,8 +439,10 @@ void tKovBaseProperty::Assign(tKovBaseProperty *pFrom, bool AllowUndo)
         return;
     if (AllowUndo)
         SetValue(pFrom->Value());
-    else
+    else {
+        PropertyChanges::Note();
         fValue = pFrom->Value();
+    }
 }
 
 bool tKovBaseProperty::CanDestroy()
@@ -515,6 +527,7 @@ void tKovBaseProperty::ExecuteRedoableAction(tKovBaseProperty *pChangedObject, t
 bool tKovBaseProperty::Load(const QStringList &pFile, int &pLine, bool pAllowUndo, bool pIsDirty,
                             tErrorList *pErrors)
 {
+    PropertyChanges::Note();
     DoLoadLine(pLine, int(pFile.size()));
     if (!pAllowUndo && fOwner) {
         // While a document is read only this level is tidied: the read itself discards
@@ -782,6 +795,7 @@ bool tKovBaseProperty::LoadingFromFile() const
 
 void tKovBaseProperty::SetLoadingFromFile(bool pLoading)
 {
+    PropertyChanges::Note();
     Root()->fLoadingFromFile = pLoading;
 }
 

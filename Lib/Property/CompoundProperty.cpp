@@ -2,6 +2,7 @@
 #include "Lib/Property/CompoundProperty.h"
 
 #include "Lib/Property/ArrayProperty.h"
+#include "Lib/Property/ChangeCount.h"
 #include "Lib/Property/FileProperty.h"
 #include "Lib/Property/KovParse.h"
 #include "Lib/Property/SharedTexts.h"
@@ -92,6 +93,7 @@ void PrefetchForFreeing(const tKovBaseProperty *pObject)
 
 void tKovPropertyList::FreeAll()
 {
+    PropertyChanges::Note();
     // Each child is taken out before it is freed, so its destructor finds nothing to
     // release; the last one goes first, as children were made. Freeing a large tree waits
     // mostly on memory: the next few children are asked for while one is freed, so that
@@ -111,6 +113,7 @@ void tKovPropertyList::FreeAll()
 
 void tKovPropertyList::FreeTaken(tKovPtr<tKovBaseProperty> pChild)
 {
+    PropertyChanges::Note();
     if (!pChild)
         return;
     pChild->fFreedByList = true;
@@ -144,6 +147,7 @@ tKovPropertyList::tItems *tKovPropertyList::UnparkStack() const
 
 void tKovPropertyList::Adopted(tKovBaseProperty *pChild)
 {
+    PropertyChanges::Note();
     if (!pChild->fIsDirty && !pChild->fChildDirty)
         return;
     for (tKovBaseProperty *owner = fOwner; owner && !owner->fChildDirty; owner = owner->fOwner)
@@ -200,6 +204,7 @@ void tKovPropertyList::Record(tKovFileUndoAction pUndoAction, const QString &pTe
 
 int tKovPropertyList::Add(tKovBaseProperty *Value, tKovFileUndoAction pUndoAction)
 {
+    PropertyChanges::Note();
     // Room for a few at once: most blocks are made with a handful of children, each of
     // which would otherwise move the list to a block twice as large.
     if (fItems.capacity() == 0)
@@ -213,6 +218,7 @@ int tKovPropertyList::Add(tKovBaseProperty *Value, tKovFileUndoAction pUndoActio
 
 tKovBaseProperty *tKovPropertyList::MakeAt(int pIndex, const std::function<tKovBaseProperty *()> &pMake)
 {
+    PropertyChanges::Note();
     tKovBaseProperty *made = nullptr;
     {
         struct Quiet {
@@ -239,6 +245,7 @@ tKovBaseProperty *tKovPropertyList::MakeAt(int pIndex, const std::function<tKovB
 
 void tKovPropertyList::Insert(int Index, tKovBaseProperty *AObject, tKovFileUndoAction pUndoAction)
 {
+    PropertyChanges::Note();
     Index = std::clamp(Index, 0, Count());
     fItems.emplace(fItems.begin() + Index, AObject);
     Adopted(AObject);
@@ -247,6 +254,7 @@ void tKovPropertyList::Insert(int Index, tKovBaseProperty *AObject, tKovFileUndo
 
 tKovPtr<tKovBaseProperty> tKovPropertyList::TakeAt(int pIndex)
 {
+    PropertyChanges::Note();
     tKovPtr<tKovBaseProperty> child = std::move(fItems[size_t(pIndex)]);
     fItems.erase(fItems.begin() + pIndex);
     return child;
@@ -254,6 +262,7 @@ tKovPtr<tKovBaseProperty> tKovPropertyList::TakeAt(int pIndex)
 
 void tKovPropertyList::Delete(int Index, tKovFileUndoAction pUndoAction)
 {
+    PropertyChanges::Note();
     if (Index < 0 || Index >= Count())
         return;
     if (fOwner && fOwner->KeepsNoHistory()) {
@@ -270,6 +279,7 @@ void tKovPropertyList::Delete(int Index, tKovFileUndoAction pUndoAction)
 
 void tKovPropertyList::UnDelete(int Index, tKovFileUndoAction pUndoAction)
 {
+    PropertyChanges::Note();
     tItems *parked = UnparkStack();
     if (!parked || parked->empty())
         return;
@@ -285,6 +295,7 @@ void tKovPropertyList::UnDelete(int Index, tKovFileUndoAction pUndoAction)
 
 void tKovPropertyList::UnInsert(int Index, tKovFileUndoAction pUndoAction)
 {
+    PropertyChanges::Note();
     try {
         Delete(Index, pUndoAction);
     } catch (...) {
@@ -293,6 +304,7 @@ void tKovPropertyList::UnInsert(int Index, tKovFileUndoAction pUndoAction)
 
 int tKovPropertyList::Remove(tKovBaseProperty *AObject)
 {
+    PropertyChanges::Note();
     const int index = IndexOf(AObject);
     if (index < 0)
         return -1;
@@ -304,6 +316,7 @@ int tKovPropertyList::Remove(tKovBaseProperty *AObject)
 
 void tKovPropertyList::Release(tKovBaseProperty *AObject)
 {
+    PropertyChanges::Note();
     const int index = IndexOf(AObject);
     if (index >= 0) {
         (void)TakeAt(index).release();
@@ -323,6 +336,7 @@ void tKovPropertyList::Release(tKovBaseProperty *AObject)
 
 void tKovPropertyList::Move(int CurIndex, int NewIndex)
 {
+    PropertyChanges::Note();
     if (CurIndex == NewIndex || CurIndex < 0 || CurIndex >= Count() || NewIndex < 0 || NewIndex >= Count())
         return;
     tKovPtr<tKovBaseProperty> child = TakeAt(CurIndex);
@@ -334,6 +348,7 @@ void tKovPropertyList::Move(int CurIndex, int NewIndex)
 
 void tKovPropertyList::Swap(int pIndex1, int pIndex2)
 {
+    PropertyChanges::Note();
     if (pIndex1 == pIndex2 || pIndex1 < 0 || pIndex2 < 0 || pIndex1 >= Count() || pIndex2 >= Count())
         return;
     try {
@@ -347,6 +362,7 @@ void tKovPropertyList::Swap(int pIndex1, int pIndex2)
 
 void tKovPropertyList::Sort(const tKovSorter &pSorter)
 {
+    PropertyChanges::Note();
     // The order before the sort is kept so that an undo can restore it; entries beyond
     // the cursor belonged to undone sorts and are dropped.
     Parked &parked = EnsureParked();
@@ -363,6 +379,7 @@ void tKovPropertyList::Sort(const tKovSorter &pSorter)
 
 void tKovPropertyList::UnSort(int pCount)
 {
+    PropertyChanges::Note();
     if (!fParked || fParked->SortIndex < 0 || fParked->SortIndex >= int(fParked->SortedChildren.size()))
         return;
     const Parked::SortedChild &entry = fParked->SortedChildren[size_t(fParked->SortIndex)];
@@ -385,6 +402,7 @@ void tKovPropertyList::UnSort(int pCount)
 
 void tKovPropertyList::Clear()
 {
+    PropertyChanges::Note();
     if (!fOwner || fOwner->KeepsNoHistory()) {
         FreeAll();
         return;
@@ -401,6 +419,7 @@ void tKovPropertyList::Clear()
 
 void tKovPropertyList::UnClear(int pCount, tKovFileUndoAction pUndoAction)
 {
+    PropertyChanges::Note();
     int restoredCount = 0;
     tItems *parked = UnparkStack();
     while (restoredCount < pCount && parked && !parked->empty()) {
@@ -604,6 +623,7 @@ void ReportUnexpected(tErrorList *pErrors, int pLine, const QString &pName, cons
 bool tKovPropertyList::LoadOrPaste(const QStringList &pFile, int &pLine, bool pPasting, bool pAllowUndo,
                                    bool pIsDirty, tErrorList *pErrors)
 {
+    PropertyChanges::Note();
     const QString terminator = fOwner->TerminationString();
     const int lineCount = int(pFile.size());
     bool result = true;

@@ -1,5 +1,6 @@
 #include "Lib/Property/PointerProperty.h"
 
+#include "Lib/Property/ChangeCount.h"
 #include "Lib/Property/CompoundProperty.h"
 #include "Lib/Property/FileProperty.h"
 #include "Lib/Property/KovParse.h"
@@ -87,6 +88,7 @@ bool tKovPointer::TearingDown() const
 
 void tKovPointer::SetDestinationObject(tKovBaseProperty *N)
 {
+    PropertyChanges::Note();
     if (Destroying())
         return;
     tKovBaseProperty *current = DestinationObject();

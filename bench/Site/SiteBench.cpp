@@ -18,8 +18,9 @@
 //   device summary shown, undo of a one-node edit, File > New.
 // The argument is the site's node count (8, 16, 32, 64). Generating a site takes a while:
 // "--make <file> <nodes>" writes one, and BRELM_SITE_FOLDER names a folder where the sites
-// are kept between runs (site<nodes>.brelm). "--export <site> <records>" and
-// "--import <records> <site>" write what the export and the import make, to compare a change;
+// are kept between runs (site<nodes>.brelm). "--export <site> <records> [<rounds>]" and
+// "--import <records> <site>" write what the export and the import make, to compare a change
+// (with rounds: the export node by node, that many times, to profile it);
 // "--window <site> <rounds>" runs the window steps of one site that many times (to profile them).
 //   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DBRELM_BENCH=ON -DBRELM_TESTS=OFF
 //   cmake --build build-bench --target SiteBench -j4 && build-bench/bench/SiteBench --benchmark_filter=/8$
@@ -344,9 +345,13 @@ void BM_Export(benchmark::State &state)
     tBrelmFile &site = OpenSite(nodes);
     const QString file = QDir(Folder().folder.path()).filePath(QStringLiteral("export%1.csv").arg(nodes));
     for (auto _ : state) {
+        // Each step starts with nothing kept from an earlier run, as the first send after an
+        // edit does.
         QStringList lines;
+        site.ForgetRunEntries();
         const double exported = Seconds([&] { lines = SiteGenerator::ExportAll(&site); });
         QStringList nodeLines;
+        site.ForgetRunEntries();
         const double byNode = Seconds([&] { nodeLines = SiteGenerator::ExportNodeByNode(&site); });
         if (nodeLines != lines) {
             state.SkipWithError("a node's sets on their own differ from those of the run");
@@ -493,7 +498,7 @@ struct tWindowSteps {
 };
 
 // Under "perf record --control fifo:<ctl>,<ack> -D -1" with BRELM_PERF_CONTROL=<ctl>, the
-// profiler records File > New only.
+// profiler records only the steps that switch it on (File > New, the rounds of "--export").
 void ControlProfiler(const char *pCommand)
 {
     const QByteArray fifo = qgetenv("BRELM_PERF_CONTROL");
@@ -560,14 +565,27 @@ void BM_Window(benchmark::State &state)
 }
 BENCHMARK(BM_Window)->Apply(Sizes);
 
-// "--export <site> <records>": every node's record sets of a site written to a file, to
-// compare what a change to the export writes.
-bool ExportSite(const QString &pSiteFile, const QString &pRecordFile)
+// "--export <site> <records> [<rounds>]": every node's record sets of a site written to a
+// file, to compare what a change to the export writes. With rounds the sets are written node
+// by node that many times, each round from nothing kept (under the profiler control of the
+// window steps, for a profile of the export alone), and the last round is written.
+bool ExportSite(const QString &pSiteFile, const QString &pRecordFile, int pRounds)
 {
     tUndoRedo undo;
     tKovPtr<tBrelmFile> site = NewBrelmFile(&undo);
     undo.Attach(site.get());
-    return site->Load(pSiteFile) && TextFile::WriteLines(pRecordFile, SiteGenerator::ExportAll(site.get()));
+    if (!site->Load(pSiteFile))
+        return false;
+    if (pRounds <= 0)
+        return TextFile::WriteLines(pRecordFile, SiteGenerator::ExportAll(site.get()));
+    QStringList lines;
+    ControlProfiler("enable");
+    for (int round = 0; round < pRounds; ++round) {
+        site->ForgetRunEntries();
+        lines = SiteGenerator::ExportNodeByNode(site.get());
+    }
+    ControlProfiler("disable");
+    return TextFile::WriteLines(pRecordFile, lines);
 }
 
 // "--import <records> <site>": record sets read into an empty site that is then saved, to
@@ -695,7 +713,10 @@ int main(int argc, char **argv)
         return 0;
     }
     if (argc >= 4 && QByteArray(argv[1]) == "--export")
-        return ExportSite(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3])) ? 0 : 1;
+        return ExportSite(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
+                          argc >= 5 ? QByteArray(argv[4]).toInt() : 0)
+                   ? 0
+                   : 1;
     if (argc >= 4 && QByteArray(argv[1]) == "--import")
         return ImportRecords(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3])) ? 0 : 1;
     if (argc >= 4 && QByteArray(argv[1]) == "--window") {

@@ -225,7 +225,7 @@ TEST_F(CETreeRecord, MoreSiblingsOfAKindThanTheDocumentCanNumberRefuseTheSet)
     EXPECT_EQ(tree->TreeChildCount(), 9999);
 }
 
-TEST_F(CETreeRecord, ARunOfSetsGivesEveryNodeTheLinesOfItsOwnSetsAndKeepsNothingPastItsEnd)
+TEST_F(CETreeRecord, ARunOfSetsGivesEveryNodeTheLinesOfItsOwnSetsAndWhatItKeptGoesWithAChange)
 {
     BuildSampleTree();
     // Objects valid on some nodes only, so that the nodes' share sets differ.
@@ -268,7 +268,7 @@ TEST_F(CETreeRecord, ARunOfSetsGivesEveryNodeTheLinesOfItsOwnSetsAndKeepsNothing
               2);
     EXPECT_EQ(inRun(), apart);
 
-    // What the last run kept is gone: the next one writes the site as it is now.
+    // What the last run kept goes with the change: the next one writes the site as it is now.
     north->SetName(QStringLiteral("Far north"));
     north->UnregisterNode(Nodes()->GetNode(3));
     tree->TreeChild(0)->SetTreeText(QStringLiteral("Fire"));
