@@ -567,9 +567,7 @@ tBrelmGlobalObject *FindOrCreateWhere(tBrelmGlobalArray &pList, int pID, const Q
     // An import makes objects only with legal IDs, and only for the panels that named them.
     if (!pList.LegalID(pID) || !pList.RoomForImported())
         return nullptr;
-    tBrelmGlobalObject *made = pList.GetGlobalObject(pList.AddObject(pName, true));
-    made->ID()->SetValueAsInt(pID);
-    made->UnregisterAllNodes();
+    tBrelmGlobalObject *made = pList.AddImportedObject(pName, pID);
     for (tBrelmNode *node : pNodes)
         made->RegisterNode(node);
     return made;
@@ -815,12 +813,21 @@ void tBrelmGlobalArray::SortByID()
     DropIDIndex();
 }
 
-tBrelmGlobalObject *tBrelmGlobalArray::NewObject()
+tBrelmGlobalObject *tBrelmGlobalArray::NewObject(bool pOnEveryPanel)
 {
     SetMax(Max() + 1);
     tBrelmGlobalObject *object = GetGlobalObject(Max());
-    object->RegisterAllNodes();
+    if (pOnEveryPanel)
+        object->RegisterAllNodes();
     return object;
+}
+
+void tBrelmGlobalArray::ObjectAdded()
+{
+    // A block addition shows the grid once, when the block is complete; a deferred grid
+    // when its work is over.
+    if (!BlockAddActive() && !DeferGrid())
+        ShowEditors();
 }
 
 int tBrelmGlobalArray::AddObject(const QString &pName, bool pNameLoadable)
@@ -834,11 +841,25 @@ int tBrelmGlobalArray::AddObject(const QString &pName, bool pNameLoadable)
         object->NameProperty()->SetLoadable(pNameLoadable);
         index = IndexOf(object);
     }
-    // A block addition shows the grid once, when the block is complete; a deferred grid
-    // when its work is over.
-    if (!BlockAddActive() && !DeferGrid())
-        ShowEditors();
+    ObjectAdded();
     return index;
+}
+
+tBrelmGlobalObject *tBrelmGlobalArray::AddImportedObject(const QString &pName, int pID)
+{
+    tBrelmGlobalObject *object = nullptr;
+    {
+        const tUndoGroup step(SiteUndoStep(this));
+        // Made on no panel: registering every panel only to take each off again costs a
+        // pass over the node list for every object a share set makes.
+        object = NewObject(false);
+        if (!pName.isEmpty())
+            object->SetName(pName);
+        object->NameProperty()->SetLoadable(true);
+        object->ID()->SetValueAsInt(pID);
+    }
+    ObjectAdded();
+    return object;
 }
 
 bool tBrelmGlobalArray::AddNewObject(const QString &pNewName, TObject *&pNewObject)

@@ -449,6 +449,10 @@ public:
     // One undo step: a new object (named pName unless that is empty) valid on every
     // panel; returns its index.
     int AddObject(const QString &pName, bool pNameLoadable);
+    // One undo step: the object an import makes for a number the list lacks, named pName
+    // unless that is empty, with the stored ID pID and valid on no panel yet (the import
+    // registers the panels that named it); its name is loadable.
+    tBrelmGlobalObject *AddImportedObject(const QString &pName, int pID);
     bool BlockAddActive() const { return fBlockAddActiveCount > 0; }
     void SetBlockAddActive(bool pActive);
     // Refuses, with the reason, an object that the user adds when no legal ID is left
@@ -584,7 +588,10 @@ private:
     // Marks only the active row selected.
     void MarkOnlyActiveRow();
     void ClearSelectionMarks();
-    tBrelmGlobalObject *NewObject();
+    // A new last object, valid on every panel or (an import's) on none.
+    tBrelmGlobalObject *NewObject(bool pOnEveryPanel = true);
+    // What every addition of one object ends with.
+    void ObjectAdded();
     // The active object's rows fill the property page and its events go to the list;
     // the object that had them lets go.
     void BindEditedObject();

@@ -441,11 +441,24 @@ void tBrelmGlobalArray::BeginShareImport(tBrelmNode *pNode)
 {
     fSharedBefore.clear();
     fSharedBeforeByID.clear();
-    for (int i = 0; i < Count(); ++i)
-        if (tBrelmGlobalObject *object = GetGlobalObject(i); object->ValidOnPanel(pNode)) {
-            fSharedBeforeByID[object->IDValue()].push_back(fSharedBefore.size());
-            fSharedBefore.emplace_back(object);
-        }
+    fShareLeaving.clear();
+    fShareLeavingSet.clear();
+    // One pass over the list: the objects the node held, which are also the ones that may
+    // leave it (a share set names every object the panel holds).
+    for (int i = 0; i < Count(); ++i) {
+        tBrelmGlobalObject *object = GetGlobalObject(i);
+        if (!object->ValidOnPanel(pNode))
+            continue;
+        fSharedBeforeByID[object->IDValue()].push_back(fSharedBefore.size());
+        fSharedBefore.emplace_back(object);
+        if (!pNode)
+            continue;
+        tBrelmWhereUsedList *used = object->NodesWhereUsed();
+        if (used->GetNode(used->Max()) == pNode)
+            used->SetIsDirty(true);
+        fShareLeaving.emplace_back(object);
+        fShareLeavingSet.insert(object);
+    }
     fSharePanels.clear();
     fSharePanelsKnown = false;
     if (const tBrelmFile *site = BrelmFile()) {
@@ -457,19 +470,6 @@ void tBrelmGlobalArray::BeginShareImport(tBrelmNode *pNode)
         fSharePanelsKnown = true;
     }
     fShareNode = TWeakRef<tBrelmNode>(pNode);
-    fShareLeaving.clear();
-    fShareLeavingSet.clear();
-    for (int i = 0; i < Count(); ++i) {
-        tBrelmGlobalObject *object = GetGlobalObject(i);
-        tBrelmWhereUsedList *used = object->NodesWhereUsed();
-        const bool last = pNode && used->Max() >= 0 && used->GetNode(used->Max()) == pNode;
-        if (last)
-            used->SetIsDirty(true);
-        if (last || (pNode && used->UsedByNode(pNode))) {
-            fShareLeaving.emplace_back(object);
-            fShareLeavingSet.insert(object);
-        }
-    }
 }
 
 void tBrelmGlobalArray::SharesImported()
@@ -545,9 +545,7 @@ void tBrelmGlobalArray::ImportShareData(tBrelmNode *pNode, const tInfiniteString
         return;
     }
     if (!object) {
-        object = GetGlobalObject(AddObject(name.isEmpty() ? TranslatePlaceholder(QStringLiteral("Unnamed")) : name, true));
-        object->UnregisterAllNodes();
-        object->ID()->SetValueAsInt(id);
+        object = AddImportedObject(name.isEmpty() ? TranslatePlaceholder(QStringLiteral("Unnamed")) : name, id);
     } else if (!name.isEmpty()) {
         object->TakeSentName(name);
     }

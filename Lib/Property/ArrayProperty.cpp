@@ -4,6 +4,7 @@
 #include "Lib/Property/Finally.h"
 #include "Lib/Property/KovParse.h"
 #include "Lib/Property/SharedTexts.h"
+#include "Lib/Property/TextFile.h"
 #include "Platform/KovError.h"
 
 #include <QScopedValueRollback>
@@ -263,7 +264,7 @@ void tKovArrayBase::SaveOthers(QStringList &pSaveFile, int pIndent)
 {
     tKovCompoundProperty::SaveOthers(pSaveFile, pIndent);
     if (WritesMaxLine())
-        pSaveFile.append(FormatLine(pIndent, {u"Max = ", SharedTexts::Number(Max())}));
+        TextFile::tLineWriter::Append(pSaveFile, pIndent, {u"Max = ", SharedTexts::Number(Max())});
 }
 
 void tKovArrayBase::WriteBody(QStringList &pTarget, bool pShortFormat, int pIndent, bool pClipboard)

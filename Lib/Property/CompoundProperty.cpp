@@ -891,7 +891,7 @@ tKovBaseProperty *tKovCompoundProperty::CreateChild(const QString &, int, const 
 void tKovCompoundProperty::SaveOthers(QStringList &pSaveFile, int pIndent)
 {
     if (fSaveActiveChild && ActiveChild() != -1)
-        pSaveFile.append(FormatLine(pIndent, {u"Active Child = ", SharedTexts::Number(ActiveChild())}));
+        TextFile::tLineWriter::Append(pSaveFile, pIndent, {u"Active Child = ", SharedTexts::Number(ActiveChild())});
 }
 
 void tKovCompoundProperty::Delete(int pIndex, tKovFileUndoAction pUndoAction)
@@ -991,8 +991,13 @@ void tKovCompoundProperty::AwaitUndoCompletion()
 
 void tKovCompoundProperty::CompleteRedoing()
 {
+    // As an undo's completion: only where something below waits for it, so that a redo
+    // costs what the step touched.
     if (fPendingActiveChild != ActiveChild())
         ApplyActiveChild(fPendingActiveChild);
+    if (!fCompletionBelow)
+        return;
+    fCompletionBelow = false;
     fChildren.CompleteRedoing();
 }
 
@@ -1177,15 +1182,17 @@ void tKovCompoundProperty::ReinstateInterest()
     fChildren.ReinstateInterest();
 }
 
-QString tKovCompoundProperty::HeaderLine(bool pShortFormat, int pIndent) const
+void tKovCompoundProperty::AppendHeaderLine(QStringList &pTarget, bool pShortFormat, int pIndent) const
 {
     const QString keyword = pShortFormat ? QString() : ClassType();
     const QStringView keywordBlank = pShortFormat ? QStringView() : QStringView(u" ");
     const bool indexed = Indexed();
     const QString value = Value();
-    return FormatLine(pIndent, {keyword, keywordBlank, PropertyName(), indexed ? QStringView(u"( ") : QStringView(),
-                                indexed ? QStringView(Index()) : QStringView(), indexed ? QStringView(u" )") : QStringView(),
-                                value.isEmpty() ? QStringView() : QStringView(u" = "), value});
+    TextFile::tLineWriter::Append(pTarget, pIndent,
+                                  {keyword, keywordBlank, PropertyName(), indexed ? QStringView(u"( ") : QStringView(),
+                                   indexed ? QStringView(Index()) : QStringView(),
+                                   indexed ? QStringView(u" )") : QStringView(),
+                                   value.isEmpty() ? QStringView() : QStringView(u" = "), value});
 }
 
 void tKovCompoundProperty::WriteBody(QStringList &pTarget, bool pShortFormat, int pIndent, bool pClipboard)
@@ -1199,9 +1206,9 @@ void tKovCompoundProperty::WriteBody(QStringList &pTarget, bool pShortFormat, in
 
 void tKovCompoundProperty::WriteBlock(QStringList &pTarget, bool pShortFormat, int pIndent, bool pClipboard)
 {
-    pTarget.append(HeaderLine(pShortFormat, pIndent));
+    AppendHeaderLine(pTarget, pShortFormat, pIndent);
     WriteBody(pTarget, pShortFormat, pIndent + 2, pClipboard);
-    pTarget.append(FormatLine(pIndent, {u"End ", ClassType()}));
+    TextFile::tLineWriter::Append(pTarget, pIndent, {u"End ", ClassType()});
 }
 
 void tKovCompoundProperty::Save(QStringList &pSaveFile, bool pShortFormat, int pIndent)

@@ -267,8 +267,8 @@ protected:
     // the lines ran out. pActive receives the last "Active Child" value (-2 when none).
     virtual bool ReadSettings(const QStringList &pFile, int &pLine, bool pPasting, int &pActive,
                               tErrorList *pErrors);
-    // The block header line (keyword in long format, name, index, value).
-    QString HeaderLine(bool pShortFormat, int pIndent) const;
+    // Appends the block header line (keyword in long format, name, index, value).
+    void AppendHeaderLine(QStringList &pTarget, bool pShortFormat, int pIndent) const;
     void WriteBlock(QStringList &pTarget, bool pShortFormat, int pIndent, bool pClipboard);
     // The block body: settings lines, then the children.
     virtual void WriteBody(QStringList &pTarget, bool pShortFormat, int pIndent, bool pClipboard);

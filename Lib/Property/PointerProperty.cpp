@@ -5,6 +5,7 @@
 #include "Lib/Property/FileProperty.h"
 #include "Lib/Property/KovParse.h"
 #include "Lib/Property/ObjectPool.h"
+#include "Lib/Property/TextFile.h"
 #include "Lib/Property/UndoNesting.h"
 
 struct tKovPointer::Side : ObjectPool::tPooled {
@@ -197,11 +198,13 @@ void tKovPointer::StoreTargetName()
     SetValueSilently(name);
 }
 
-QString tKovPointer::ValueLine(int pIndent) const
+void tKovPointer::AppendValueLine(QStringList &pTarget, int pIndent) const
 {
-    QString line = QString(pIndent, QLatin1Char(' ')) + PropertyName();
-    line += Indexed() ? QStringLiteral("( ") + Index() + QStringLiteral(" ) = ") : QStringLiteral(" = ");
-    return line + Value();
+    const QString value = Value();
+    if (Indexed())
+        TextFile::tLineWriter::Append(pTarget, pIndent, {PropertyName(), u"( ", Index(), u" ) = ", value});
+    else
+        TextFile::tLineWriter::Append(pTarget, pIndent, {PropertyName(), u" = ", value});
 }
 
 void tKovPointer::Save(QStringList &pSaveFile, bool pShortFormat, int pIndent)
@@ -210,7 +213,7 @@ void tKovPointer::Save(QStringList &pSaveFile, bool pShortFormat, int pIndent)
         return;
     if (DestinationObject()) {
         StoreTargetName();
-        pSaveFile.append(ValueLine(pIndent));
+        AppendValueLine(pSaveFile, pIndent);
     }
     tKovBaseProperty::Save(pSaveFile, pShortFormat, pIndent);
 }
@@ -220,7 +223,7 @@ void tKovPointer::CopyToClipboard(QStringList &pClipboard, bool, int pIndent)
     if (!DestinationObject())
         return;
     StoreTargetName();
-    pClipboard.append(ValueLine(pIndent));
+    AppendValueLine(pClipboard, pIndent);
 }
 
 void tKovPointer::ReplayPointer(const QString &pUndoString)

@@ -68,7 +68,8 @@ private:
     void PlaceList(tKovPropertyList *pList);
     // The target's name as written: caption, then "( index )" for an indexed target.
     void StoreTargetName();
-    QString ValueLine(int pIndent) const;
+    // Appends the line of the stored name: indent, name, index part, " = ", value.
+    void AppendValueLine(QStringList &pTarget, int pIndent) const;
     void ReplayPointer(const QString &pUndoString);
     // True while this reference or its tree is being freed: targets then go silently.
     bool TearingDown() const;

@@ -5,6 +5,7 @@
 #include "Lib/Property/TypingSteps.h"
 #include "Lib/Property/KovParse.h"
 #include "Lib/Property/SaveTextCheck.h"
+#include "Lib/Property/TextFile.h"
 
 #include <QPlainTextEdit>
 #include <QScopedValueRollback>
@@ -21,14 +22,15 @@ tKovSimpleProperty::tKovSimpleProperty(const QString &pPropertyName, const QStri
 {
 }
 
-QString tKovSimpleProperty::ValueLine(int pIndent) const
+void tKovSimpleProperty::AppendValueLine(QStringList &pTarget, int pIndent) const
 {
     const QString value = Value();
     const QString comment = Comment();
     const QStringView mark = comment.isEmpty() ? QStringView() : QStringView(u"// ");
     if (Indexed())
-        return FormatLine(pIndent, {PropertyName(), u"( ", Index(), u" ) = ", value, mark, comment});
-    return FormatLine(pIndent, {PropertyName(), u" = ", value, mark, comment});
+        TextFile::tLineWriter::Append(pTarget, pIndent, {PropertyName(), u"( ", Index(), u" ) = ", value, mark, comment});
+    else
+        TextFile::tLineWriter::Append(pTarget, pIndent, {PropertyName(), u" = ", value, mark, comment});
 }
 
 void tKovSimpleProperty::Save(QStringList &pSaveFile, bool pShortFormat, int pIndent)
@@ -37,13 +39,13 @@ void tKovSimpleProperty::Save(QStringList &pSaveFile, bool pShortFormat, int pIn
         return;
     if (tSaveTextCheck *check = tSaveTextCheck::Current())
         check->Check(this, Value(), true);
-    pSaveFile.append(ValueLine(pIndent));
+    AppendValueLine(pSaveFile, pIndent);
     SetIsDirty(false);
 }
 
 void tKovSimpleProperty::CopyToClipboard(QStringList &pClipboard, bool pShortFormat, int pIndent)
 {
-    pClipboard.append(ValueLine(pIndent));
+    AppendValueLine(pClipboard, pIndent);
 }
 
 // ---------------------------------------------------------------------------------

@@ -33,8 +33,9 @@ public:
     void CopyToClipboard(QStringList &pClipboard, bool pShortFormat, int pIndent) override;
 
 protected:
-    // The value line: indent, name, index part, " = ", value, then "// " and the comment.
-    QString ValueLine(int pIndent) const;
+    // Appends the value line: indent, name, index part, " = ", value, then "// " and the
+    // comment.
+    void AppendValueLine(QStringList &pTarget, int pIndent) const;
 };
 
 class tMemoProperty : public tKovBaseProperty {

@@ -1,5 +1,6 @@
 #include "Lib/Property/TextFile.h"
 
+#include "Lib/Property/KovParse.h"
 #include "Platform/KovError.h"
 
 #include <QFile>
@@ -167,6 +168,30 @@ void AppendWindows1252(QByteArray &pTarget, const QString &pLine)
     *out++ = '\r';
     *out++ = '\n';
     pTarget.resize(out - begin);
+}
+
+// Appends the text as Windows-1252 bytes (no line end) when it holds no half of a UTF-16
+// pair; false, with pTarget as it was, when it does (the caller encodes the whole line).
+bool AppendWindows1252Part(QByteArray &pTarget, QStringView pText)
+{
+    const tWindows1252 &table = Windows1252();
+    const qsizetype at = pTarget.size();
+    const qsizetype length = pText.size();
+    pTarget.resize(at + length);
+    char *out = pTarget.data() + at;
+    const QChar *chars = pText.data();
+    for (qsizetype i = 0; i < length; ++i) {
+        const char16_t c = chars[i].unicode();
+        if (c < 0x80) {
+            out[i] = char(c);
+        } else if (QChar::isSurrogate(c)) {
+            pTarget.resize(at);
+            return false;
+        } else {
+            out[i] = table.Encode(c);
+        }
+    }
+    return true;
 }
 
 // The characters a code page holds: those its 256 bytes read as.
@@ -479,13 +504,6 @@ QByteArray EncodeAs(const QStringList &pLines, const char *pCodePage)
     return bytes;
 }
 
-namespace {
-
-// Lines gathered before they are written: about a piece of text.
-constexpr qsizetype cLinesToTake = 1024;
-
-} // namespace
-
 struct tLineWriter::tState {
     tState(const QString &pFileName, QStringList &pLines) : File(pFileName), Lines(pLines) {}
 
@@ -558,8 +576,33 @@ tLineWriter::~tLineWriter()
 void tLineWriter::TakeMade(QStringList &pLines)
 {
     tState *open = sOpen;
-    if (open && &open->Lines == &pLines && pLines.size() >= cLinesToTake)
+    if (open && &open->Lines == &pLines && !pLines.isEmpty())
         open->Take();
+}
+
+void tLineWriter::Append(QStringList &pLines, int pIndent, std::initializer_list<QStringView> pParts)
+{
+    tState *open = sOpen;
+    if (!open || &open->Lines != &pLines || !pLines.isEmpty()) {
+        pLines.append(::FormatLine(pIndent, pParts));
+        return;
+    }
+    if (!open->Ok)
+        return; // the writer failed: nothing more is written
+    QByteArray &piece = open->Piece;
+    const qsizetype at = piece.size();
+    piece.append(std::max(pIndent, 0), ' ');
+    for (const QStringView part : pParts)
+        if (!AppendWindows1252Part(piece, part)) {
+            // A pair of UTF-16 units (which may stand in two parts) is one character.
+            piece.resize(at);
+            AppendWindows1252(piece, ::FormatLine(pIndent, pParts));
+            piece.chop(2);
+            break;
+        }
+    piece.append("\r\n", 2);
+    if (piece.size() >= cChunk)
+        open->WritePiece();
 }
 
 bool tLineWriter::Commit(QString *pError)

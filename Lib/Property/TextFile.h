@@ -3,6 +3,8 @@
 // UTF-16 byte-order mark; written as Windows-1252 with CR LF line ends.
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+#include <initializer_list>
 
 namespace TextFile {
 
@@ -58,8 +60,12 @@ public:
     // something could not be written.
     bool Commit(QString *pError = nullptr);
     // Called by a maker of lines between blocks: when pLines is the list of the writer open on
-    // this thread and holds a piece's worth of lines, they are written and taken off.
+    // this thread, the lines it holds are written and taken off.
     static void TakeMade(QStringList &pLines);
+    // Appends the line of pIndent blanks followed by pParts to pLines. When pLines is the
+    // list of the writer open on this thread and holds no line before it, the line goes
+    // straight into the writer's piece, so that a saved line costs no text of its own.
+    static void Append(QStringList &pLines, int pIndent, std::initializer_list<QStringView> pParts);
 
 private:
     struct tState;

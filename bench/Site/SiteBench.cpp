@@ -51,6 +51,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <ctime>
@@ -322,12 +323,18 @@ BENCHMARK(BM_Import)->Apply(Sizes);
 void BM_PerPanelShares(benchmark::State &state)
 {
     const int panels = int(state.range(0));
-    const QStringList lines = SiteGenerator::PerPanelShares(panels, 255);
+    // A list holds at most 10,000 objects (the most a document's "Max" line names), which
+    // 64 panels of 255 IDs each would pass: there each panel holds fewer IDs, still every
+    // ID on every panel, so that as many objects share each ID as there are panels.
+    const int ids = std::min(255, 10000 / panels);
+    const QStringList lines = SiteGenerator::PerPanelShares(panels, ids);
     const QString file = QDir(Folder().folder.path()).filePath(QStringLiteral("shares%1.csv").arg(panels));
     TextFile::WriteLines(file, lines);
-    for (auto _ : state)
+    for (auto _ : state) {
         if (!RunImport(state, lines, file, panels, true))
             break;
+        state.counters["ids"] = ids;
+    }
 }
 BENCHMARK(BM_PerPanelShares)
     ->RangeMultiplier(2)
@@ -493,12 +500,15 @@ struct tWindowSteps {
     tStepSeconds Open;
     tStepSeconds Summary;
     tStepSeconds Undo;
+    tStepSeconds Redo;
     tStepSeconds New;
     bool Undone = false;
+    bool Redone = false;
 };
 
 // Under "perf record --control fifo:<ctl>,<ack> -D -1" with BRELM_PERF_CONTROL=<ctl>, the
-// profiler records only the steps that switch it on (File > New, the rounds of "--export").
+// profiler records only the steps that switch it on: File > New (the redo with
+// BRELM_PERF_STEP=redo), the rounds of "--export", the save of "--save", the import of "--import".
 void ControlProfiler(const char *pCommand)
 {
     const QByteArray fifo = qgetenv("BRELM_PERF_CONTROL");
@@ -537,12 +547,24 @@ tWindowSteps RunWindowSteps(const QString &pFile)
     });
     // Read before File > New frees the device.
     steps.Undone = device->Name() != QStringLiteral("Renamed");
-    ControlProfiler("enable");
+    const bool profileRedo = qgetenv("BRELM_PERF_STEP") == "redo";
+    if (profileRedo)
+        ControlProfiler("enable");
+    steps.Redo = StepSeconds([&] {
+        window.ActionRedo()->trigger();
+        QCoreApplication::processEvents();
+    });
+    if (profileRedo)
+        ControlProfiler("disable");
+    steps.Redone = device->Name() == QStringLiteral("Renamed");
+    if (!profileRedo)
+        ControlProfiler("enable");
     steps.New = StepSeconds([&] {
         window.NewClick();
         QCoreApplication::processEvents();
     });
-    ControlProfiler("disable");
+    if (!profileRedo)
+        ControlProfiler("disable");
     return steps;
 }
 
@@ -555,12 +577,15 @@ void BM_Window(benchmark::State &state)
         state.counters["open_window_s"] = steps.Open.Cpu;
         state.counters["summary_s"] = steps.Summary.Cpu;
         state.counters["undo_s"] = steps.Undo.Cpu;
+        state.counters["redo_s"] = steps.Redo.Cpu;
         state.counters["new_s"] = steps.New.Cpu;
         state.counters["open_window_wall_s"] = steps.Open.Wall;
         state.counters["summary_wall_s"] = steps.Summary.Wall;
         state.counters["undo_wall_s"] = steps.Undo.Wall;
+        state.counters["redo_wall_s"] = steps.Redo.Wall;
         state.counters["new_wall_s"] = steps.New.Wall;
         state.counters["undone"] = steps.Undone;
+        state.counters["redone"] = steps.Redone;
     }
 }
 BENCHMARK(BM_Window)->Apply(Sizes);
@@ -599,10 +624,27 @@ bool ImportRecords(const QString &pRecordFile, const QString &pSiteFile)
     tKovPtr<tBrelmFile> site = NewBrelmFile(&undo);
     undo.Attach(site.get());
     tErrorList errors;
+    ControlProfiler("enable");
     const bool read = site->ImportRecordSets(lines, &errors, nullptr);
+    ControlProfiler("disable");
     for (int i = 0; i < errors.Count(); ++i)
         std::fprintf(stderr, "%s\n", qPrintable(errors.GetError(i)->DetailedErrorText()));
     return read && site->SaveAs(pSiteFile, false);
+}
+
+// "--save <site> <copy>": a site opened and saved again, to compare what a change to the
+// save writes.
+bool ResaveSite(const QString &pSiteFile, const QString &pCopy)
+{
+    tUndoRedo undo;
+    tKovPtr<tBrelmFile> site = NewBrelmFile(&undo);
+    undo.Attach(site.get());
+    if (!site->Load(pSiteFile))
+        return false;
+    ControlProfiler("enable");
+    const bool saved = site->SaveAs(pCopy, false);
+    ControlProfiler("disable");
+    return saved;
 }
 
 // "--summaries <site> <file>": every node's device and zonal summaries as the window shows
@@ -717,15 +759,18 @@ int main(int argc, char **argv)
                           argc >= 5 ? QByteArray(argv[4]).toInt() : 0)
                    ? 0
                    : 1;
+    if (argc >= 4 && QByteArray(argv[1]) == "--save")
+        return ResaveSite(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3])) ? 0 : 1;
     if (argc >= 4 && QByteArray(argv[1]) == "--import")
         return ImportRecords(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3])) ? 0 : 1;
     if (argc >= 4 && QByteArray(argv[1]) == "--window") {
         for (int round = QByteArray(argv[3]).toInt(); round > 0; --round) {
             const tWindowSteps steps = RunWindowSteps(QString::fromLocal8Bit(argv[2]));
-            std::printf("open_window_s %.3f summary_s %.3f undo_s %.3f new_s %.3f undone %d"
-                        " (wall %.3f %.3f %.3f %.3f)\n",
-                        steps.Open.Cpu, steps.Summary.Cpu, steps.Undo.Cpu, steps.New.Cpu, int(steps.Undone),
-                        steps.Open.Wall, steps.Summary.Wall, steps.Undo.Wall, steps.New.Wall);
+            std::printf("open_window_s %.3f summary_s %.3f undo_s %.3f redo_s %.3f new_s %.3f undone %d redone %d"
+                        " (wall %.3f %.3f %.3f %.3f %.3f)\n",
+                        steps.Open.Cpu, steps.Summary.Cpu, steps.Undo.Cpu, steps.Redo.Cpu, steps.New.Cpu,
+                        int(steps.Undone), int(steps.Redone), steps.Open.Wall, steps.Summary.Wall, steps.Undo.Wall,
+                        steps.Redo.Wall, steps.New.Wall);
             std::fflush(stdout);
         }
         return 0;

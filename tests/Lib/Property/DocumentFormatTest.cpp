@@ -118,6 +118,48 @@ TEST(DocumentFormat, FileRoundTripKeepsWindows1252AndCrLf)
     EXPECT_EQ(copy->Name->Value(), QString::fromUtf8("Caf\u00e9 \u20ac ? ? x\u00a0"));
 }
 
+// A block that hands a line of its own over as a text before its children's lines.
+class tNotedBlock : public tKovCompoundProperty {
+public:
+    using tKovCompoundProperty::tKovCompoundProperty;
+
+protected:
+    void SaveOthers(QStringList &pSaveFile, int pIndent) override
+    {
+        pSaveFile.append(QString(pIndent, QLatin1Char(' ')) + QStringLiteral("Note = handed over"));
+        tKovCompoundProperty::SaveOthers(pSaveFile, pIndent);
+    }
+};
+
+// A save writes most lines straight into the file as they are made, and the lines some
+// objects hand over as texts (memos, a block's own lines) in between: the file is the
+// document's lines in their order, across many pieces, with characters outside the code
+// page as "?".
+TEST(DocumentFormat, ASavedFileIsTheDocumentsLinesEncoded)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("large.brelm"));
+    auto doc = FilledDocument();
+    auto *noted = NewChild<tNotedBlock>(QStringLiteral("Noted"), doc.get());
+    NewChild<tKovSimpleProperty>(QStringLiteral("After"), noted)->SetValue(QStringLiteral("the note"));
+    doc->Entries->SetMax(3999);
+    for (int i = 0; i <= doc->Entries->Max(); ++i)
+        static_cast<tTestEntry *>(doc->Entries->GetItem(i))
+            ->Value->SetValue(QString::fromUtf8("v%1 é€中😀 %2").arg(i).arg(QString(i % 50, u'x')));
+    doc->Notes->AssignFrom({QString::fromUtf8("note 😀"), QStringLiteral("second")});
+    ExceptionBoundary::SetMessageSink([](const QString &) {});
+    ASSERT_TRUE(doc->SaveAs(path, false));
+    ExceptionBoundary::SetMessageSink({});
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray saved = file.readAll();
+    const QStringList lines = doc->WriteToLines();
+    ASSERT_GT(saved.size(), 4 * 64 * 1024);
+    EXPECT_TRUE(saved == TextFile::Encode(lines));
+    EXPECT_TRUE(saved.contains("  Object Noted\r\n    Note = handed over\r\n    After = the note\r\n  End Object\r\n"));
+    EXPECT_TRUE(saved.contains("\r\n      Value = v3999 \xE9\x80?? xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\r\n"));
+}
+
 TEST(DocumentFormat, AMissingCodePageConverterIsAnError)
 {
     EXPECT_THROW(TextFile::EncodeAs({QStringLiteral("a")}, "no-such-code-page"), EKovError);

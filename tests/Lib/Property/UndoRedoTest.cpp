@@ -27,6 +27,31 @@ public:
     int CompletedRedos = 0;
 };
 
+// Counts the completions of a replayed step that enter it; with AwaitsReplays a replayed
+// change below it makes it wait for the step's end (as a grid that catches up then does).
+class tCompletedBlock : public tKovCompoundProperty {
+public:
+    using tKovCompoundProperty::tKovCompoundProperty;
+    void NotifyChange(tKovBaseProperty *pChangedObject, bool pUndoing, bool pRedoing) override
+    {
+        if (AwaitsReplays && (AmUndoing() || AmRedoing()))
+            AwaitUndoCompletion();
+        tKovCompoundProperty::NotifyChange(pChangedObject, pUndoing, pRedoing);
+    }
+    void CompleteUndoing() override
+    {
+        ++Entered;
+        tKovCompoundProperty::CompleteUndoing();
+    }
+    void CompleteRedoing() override
+    {
+        ++Entered;
+        tKovCompoundProperty::CompleteRedoing();
+    }
+    int Entered = 0;
+    bool AwaitsReplays = false;
+};
+
 // A value whose replay goes wrong: while undone it records an undo record (where it had
 // to record a redo record), and its redo raises.
 class tFaultyValue : public tKovSimpleProperty {
@@ -388,6 +413,37 @@ TEST_F(UndoManager, ACaptureWithinAnotherTakesBackItsChangesInWhatTheOuterMade)
     entry(0)->Value->SetValue(QStringLiteral("outer again"));
     outer.TakeBack();
     EXPECT_EQ(doc->Entries->Count(), 0);
+}
+
+// The end of a replayed step goes only into the blocks that wait for it, however large the
+// rest of the document: undo and redo alike.
+TEST_F(UndoManager, TheEndOfAReplayEntersOnlyTheBlocksThatWaitForIt)
+{
+    auto *untouched = NewChild<tCompletedBlock>(QStringLiteral("Untouched"), later);
+    auto *waiting = NewChild<tCompletedBlock>(QStringLiteral("Waiting"), doc.get());
+    tKovSimpleProperty *p = NewChild<tKovSimpleProperty>(QStringLiteral("P"), waiting);
+    waiting->AwaitsReplays = true;
+    undo.Clear();
+    for (tKovSimpleProperty *changed : {a, p}) {
+        const bool waits = changed == p;
+        SCOPED_TRACE(waits ? "a change below the waiting block" : "a change elsewhere");
+        untouched->Entered = waiting->Entered = 0;
+        {
+            const tUndoGroup step(&undo);
+            changed->SetValue(QStringLiteral("changed"));
+        }
+        undo.Undo();
+        EXPECT_EQ(untouched->Entered, 0) << "undo";
+        EXPECT_EQ(waiting->Entered, waits ? 1 : 0) << "undo";
+        EXPECT_EQ(changed->Value(), QString());
+        undo.Redo();
+        EXPECT_EQ(untouched->Entered, 0) << "redo";
+        EXPECT_EQ(waiting->Entered, waits ? 2 : 0) << "redo";
+        EXPECT_EQ(changed->Value(), QStringLiteral("changed"));
+        changed->SetValue(QString());
+        undo.Clear();
+        ExpectNothingOpen();
+    }
 }
 
 } // namespace
