@@ -841,6 +841,13 @@ bool tLoopDevice::ImportSubDeviceFieldsFile(const tRecordSetReader &pReader)
     return true;
 }
 
+void tLoopDevice::ResetChannelGroups()
+{
+    for (int i = 1; i < fSubDevices->Count(); ++i)
+        if (tLoopSubDevice *sub = GetSubDevice(i); sub && sub->AllocatedToGroup())
+            sub->ResetGroups();
+}
+
 void tLoopDevice::ImportNamesFile(const tRecordSetReader &pReader)
 {
     int position = 0;

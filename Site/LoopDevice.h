@@ -154,6 +154,8 @@ public:
     bool ImportDeviceFieldsFile(const tRecordSetReader &pReader, int pLoopAddress);
     // An A-Bus sub-device's fields line.
     bool ImportSubDeviceFieldsFile(const tRecordSetReader &pReader);
+    // The channels (sub-devices from 1 on) in an input or output group leave it.
+    void ResetChannelGroups();
     // A names line: sub-device field 3 takes the name of field 4.
     void ImportNamesFile(const tRecordSetReader &pReader);
     // An A-Bus names line: the sub-devices of that A-Bus address take the name.

@@ -6,6 +6,8 @@
 #include "Site/Loops.h"
 
 #include <algorithm>
+
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <memory>
@@ -279,6 +281,20 @@ int tLoopDevices::ABusAddressOf(const tLoopDevice *pDevice) const
 void tLoopDevices::ClearDevices()
 {
     tKovObjectList::Clear();
+}
+
+void tLoopDevices::ClearDevicesExcept(const QSet<int> &pKept)
+{
+    const int last = pKept.isEmpty() ? -1 : *std::max_element(pKept.begin(), pKept.end());
+    if (last < 0) {
+        ClearDevices();
+        return;
+    }
+    if (DeviceCount() > last + 1)
+        SetMax(last);
+    for (int d = 0; d < last; ++d)
+        if (tLoopDevice *device = LoopDevice(d); device && !pKept.contains(d))
+            device->Clear();
 }
 
 // ---------------------------------------------------------------------------------
