@@ -6,6 +6,7 @@
 
 #include "Causes/CETree.h"
 #include "Causes/CauseAndEffects.h"
+#include "Causes/GlobalObject.h"
 #include "Causes/Zones.h"
 #include "Site/LoopDevices.h"
 #include "Site/LoopSubDevice.h"
@@ -377,6 +378,35 @@ TEST_F(OwnSetsReadBack, ARefusedDeviceFieldSetThatChangesALoopChangesNothing)
     EXPECT_TRUE(Problems(&errors).contains("0: Errors found - set not read")) << Problems(&errors).join('\n').toStdString();
     const QByteArray after = Save(site.get(), QStringLiteral("After.brelm"));
     EXPECT_TRUE(after == before) << Differences(before, after);
+}
+
+// A unit's channel that the set puts in no group (it has no line of its own) leaves its group,
+// and keeps what else the site holds of it (its zone).
+TEST_F(OwnSetsReadBack, AnABusChannelTheSetPutsInNoGroupLeavesIt)
+{
+    LoadFixture();
+    QStringList set = NodeSet(site.get(), br_DeviceFields, 1);
+    // Another unit changed too, so that the loop is not the one the site writes.
+    const qsizetype changed = GiveTypeOf(set, 10, 4, 3);
+    ASSERT_GE(changed, 0);
+    const tLoopDevices *units = Nodes()->NodeWithID(1)->LoopList()->LoopAtAddress(10)->LoopDevices();
+    auto channel = [units] { return units->LoopDevice(0)->GetSubDevice(1); };
+    auto *groups = dynamic_cast<tBrelmGlobalArray *>(site->Member(sm_InputGroups));
+    ASSERT_NE(groups, nullptr);
+    channel()->SetInputGroup(groups->GetGlobalObject(0));
+    ASSERT_TRUE(channel()->AllocatedToGroup());
+    ASSERT_NE(channel()->Zone(), nullptr);
+    const tKovBaseProperty *zone = channel()->Zone();
+
+    tErrorList errors;
+    site->ImportRecordSets(set, &errors, nullptr);
+    EXPECT_EQ(Problems(&errors), QStringList());
+    EXPECT_FALSE(channel()->AllocatedToGroup());
+    EXPECT_EQ(channel()->Zone(), zone);
+    QStringList written = NodeSet(site.get(), br_DeviceFields, 1);
+    ASSERT_EQ(written.size(), set.size());
+    written[changed] = set[changed];
+    EXPECT_EQ(written.join('\n').toStdString(), set.join('\n').toStdString());
 }
 
 // Record 150 read back: each block keeps the panels it is drawn for.
