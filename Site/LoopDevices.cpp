@@ -543,8 +543,7 @@ void tLoopDevices::ImportNamesFile(const tRecordSetReader &pReader)
     }
     tLoopDevice *device = address <= DeviceCount() ? LoopDevice(address - 1) : nullptr;
     if (!device || !device->Fitted()) {
-        pReader.AddError(2, pReader.Translate(QStringLiteral("Attempting to name non-existant device")) +
-                                QLatin1Char(' ') + QuotedString(pReader.Field(2)));
+        tLoopDevice::ReportNoDeviceToName(pReader);
         return;
     }
     device->ImportNamesFile(pReader);
