@@ -6,8 +6,6 @@
 #include "Site/Loops.h"
 
 #include <algorithm>
-
-#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <memory>
