@@ -425,13 +425,15 @@ void tBrelmNode::ImportDeviceFieldsFile(const QStringList &pFile, int &pIndex, t
                                         TObject *pErrorObject)
 {
     const int opening = pIndex;
+    const int firstError = pErrors ? pErrors->Count() : 0;
     tRecordSetReader reader(pFile, pIndex, pErrors, pErrorObject ? pErrorObject : this, this);
     // A set cut short would leave the node without the devices it does not name.
     if (!reader.CheckWhole() ||
         !reader.CheckHeader(br_DeviceFields, AddressText(), Translate(QStringLiteral("EOF before \"BEGIN\" "))))
         return;
-    // A loop that the set carries as the node writes it stays as it is; every other loop is
-    // replaced by what the set says of it.
+    // A loop that the set carries as the node writes it stays as it is; on every other loop
+    // a device the set gives the same type keeps what the set does not carry, and the other
+    // devices are replaced by what the set says of them.
     QStringList dataLines;
     tInfiniteStringList fields;
     for (int i = opening + 1; i < pFile.size(); ++i) {
@@ -442,6 +444,7 @@ void tBrelmNode::ImportDeviceFieldsFile(const QStringList &pFile, int &pIndex, t
     }
     const QSet<int> alike = fLoopList->LoopsWrittenAlike(dataLines);
     QSet<int> keptAddresses;
+    QStringList lost;
     for (int i = 0; i < fLoopList->LoopCount(); ++i) {
         tLoop *loop = fLoopList->GetLoop(i);
         if (!loop)
@@ -449,8 +452,9 @@ void tBrelmNode::ImportDeviceFieldsFile(const QStringList &pFile, int &pIndex, t
         if (alike.contains(loop->LoopAddress())) {
             keptAddresses.insert(loop->LoopAddress());
             keptAddresses.insert(loop->SubLoopAddress());
-        } else {
-            loop->ClearDevices();
+        } else if (const QString gone = loop->ClearDevicesNotKeptBy(dataLines); !gone.isEmpty()) {
+            lost.append(Translate(QStringLiteral("Loop")) + QLatin1Char(' ') + QString::number(loop->LoopAddress()) +
+                        QStringLiteral(": ") + gone);
         }
     }
     while (reader.NextDataLine()) {
@@ -460,6 +464,14 @@ void tBrelmNode::ImportDeviceFieldsFile(const QStringList &pFile, int &pIndex, t
             continue;
         fLoopList->ImportDeviceFieldsLine(reader);
     }
+    // What those devices held of zones and groups is gone, and an import cannot be undone; a
+    // set with an error is not read at all.
+    if (pErrors && !lost.isEmpty() && !HasErrorsFrom(pErrors, firstError))
+        pErrors->Add(es_Warning, opening, 0,
+                     Translate(QStringLiteral("Device type changed or device removed - zone and group allocations "
+                                              "cleared")) +
+                         QStringLiteral(": ") + lost.join(QStringLiteral("; ")),
+                     pErrorObject ? pErrorObject : static_cast<TObject *>(this));
 }
 
 void tBrelmNode::ImportShares(int pRecord, tBrelmRecordList *pList, const QStringList &pFile, int &pIndex,

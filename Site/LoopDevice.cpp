@@ -841,6 +841,19 @@ bool tLoopDevice::ImportSubDeviceFieldsFile(const tRecordSetReader &pReader)
     return true;
 }
 
+void tLoopDevice::ReportNoDeviceToName(const tRecordSetReader &pReader)
+{
+    pReader.AddError(2, pReader.Translate(QStringLiteral("Attempting to name non-existant device")) + QLatin1Char(' ') +
+                            QuotedString(pReader.Field(2)));
+}
+
+void tLoopDevice::ResetChannelGroups()
+{
+    for (int i = 1; i < fSubDevices->Count(); ++i)
+        if (tLoopSubDevice *sub = GetSubDevice(i); sub && sub->AllocatedToGroup())
+            sub->ResetGroups();
+}
+
 void tLoopDevice::ImportNamesFile(const tRecordSetReader &pReader)
 {
     int position = 0;
@@ -851,8 +864,7 @@ void tLoopDevice::ImportNamesFile(const tRecordSetReader &pReader)
     // no device to go to.
     if (!Device() || !Fitted()) {
         if (!name.isEmpty())
-            pReader.AddError(4, Translate(QStringLiteral("No device at this address - name not read")) +
-                                    QLatin1Char(' ') + QuotedString(name));
+            ReportNoDeviceToName(pReader);
         return;
     }
     if (tLoopSubDevice *sub = position >= 0 ? GetSubDevice(position) : nullptr)

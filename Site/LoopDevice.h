@@ -154,6 +154,11 @@ public:
     bool ImportDeviceFieldsFile(const tRecordSetReader &pReader, int pLoopAddress);
     // An A-Bus sub-device's fields line.
     bool ImportSubDeviceFieldsFile(const tRecordSetReader &pReader);
+    // A names line (pReader's) for an address where no device is fitted names nothing: the
+    // entry at its address field.
+    static void ReportNoDeviceToName(const tRecordSetReader &pReader);
+    // The channels (sub-devices from 1 on) in an input or output group leave it.
+    void ResetChannelGroups();
     // A names line: sub-device field 3 takes the name of field 4.
     void ImportNamesFile(const tRecordSetReader &pReader);
     // An A-Bus names line: the sub-devices of that A-Bus address take the name.

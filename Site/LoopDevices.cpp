@@ -281,6 +281,20 @@ void tLoopDevices::ClearDevices()
     tKovObjectList::Clear();
 }
 
+void tLoopDevices::ClearDevicesExcept(const QSet<int> &pKept)
+{
+    const int last = pKept.isEmpty() ? -1 : *std::max_element(pKept.begin(), pKept.end());
+    if (last < 0) {
+        ClearDevices();
+        return;
+    }
+    if (DeviceCount() > last + 1)
+        SetMax(last);
+    for (int d = 0; d < last; ++d)
+        if (tLoopDevice *device = LoopDevice(d); device && !pKept.contains(d))
+            device->Clear();
+}
+
 // ---------------------------------------------------------------------------------
 // Records
 
@@ -527,8 +541,7 @@ void tLoopDevices::ImportNamesFile(const tRecordSetReader &pReader)
     }
     tLoopDevice *device = address <= DeviceCount() ? LoopDevice(address - 1) : nullptr;
     if (!device || !device->Fitted()) {
-        pReader.AddError(2, pReader.Translate(QStringLiteral("Attempting to name non-existant device")) +
-                                QLatin1Char(' ') + QuotedString(pReader.Field(2)));
+        tLoopDevice::ReportNoDeviceToName(pReader);
         return;
     }
     device->ImportNamesFile(pReader);

@@ -12,6 +12,7 @@
 #include "Site/LoopDevice.h"
 #include "Site/SiteDetails.h"
 
+#include <QSet>
 #include <functional>
 
 class tBrelmNodeList;
@@ -71,6 +72,9 @@ public:
 
     // Every device goes (undoably).
     void ClearDevices();
+    // The devices at the positions pKept stay; those after the last of them go, the others
+    // are made afresh in place.
+    void ClearDevicesExcept(const QSet<int> &pKept);
 
     // --- records (line layouts: the loop list's)
     void ExportNamesFile(QStringList &pFile, tErrorList *pErrors) const;

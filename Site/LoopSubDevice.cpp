@@ -550,6 +550,11 @@ void tLoopSubDevice::SetIOType(tSubDeviceType pType)
             device->SetLoopSubDeviceFields(this);
     }
     // A group number of the other kind means another group: it does not carry over.
+    ResetGroups();
+}
+
+void tLoopSubDevice::ResetGroups()
+{
     for (int i = 0; i < FieldCount(); ++i)
         if (tLoopSubDeviceField *field = GetField(i); field && field->EditorStyle() == es_IO_Group)
             field->ResetGroup();

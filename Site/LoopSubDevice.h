@@ -376,6 +376,8 @@ public:
     bool SupportsFaultGroups() const { return HasFieldOfStyle(es_Fault_Group); }
     // In an input or output group: the A-Bus numbers count these sub-devices.
     bool AllocatedToGroup() const;
+    // Every input or output group field lets its group go, its value back to the default.
+    void ResetGroups();
 
     // --- the parameter record
     void ExportDeviceFieldsFile2(tFieldArray &pRecord) const;

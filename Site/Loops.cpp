@@ -158,7 +158,53 @@ void tLoop::ClearDevices()
     LoadFixedDevices();
 }
 
-void tLoop::LoadFixedDevices()
+QString tLoop::ClearDevicesNotKeptBy(const QStringList &pSetLines)
+{
+    // The type each of the set's lines of this loop gives its address (a later line for the
+    // same address stands, as it is read later); lines for the A-Bus channels name no type.
+    const tProtocol *protocol = Protocol();
+    QHash<int, const tDevice *> typeAt;
+    tInfiniteStringList fields;
+    const QString record = QString::number(int(br_DeviceFields));
+    for (const QString &line : pSetLines) {
+        SplitRecordLine(line, fields);
+        bool loopOk = false, addressOk = false, typeOk = false;
+        const int loopAddress = fields.Strings(1).toInt(&loopOk);
+        const int address = fields.Strings(2).toInt(&addressOk);
+        const int typeID = fields.Strings(3).toInt(&typeOk);
+        if (fields.Strings(0) == record && loopOk && addressOk && loopAddress == LoopAddress())
+            typeAt.insert(address, typeOk && protocol ? protocol->DeviceOfTypeOnLoop(typeID) : nullptr);
+    }
+    QSet<int> kept;
+    tRVXList lost;
+    for (int d = 0; d < fLoopDevices->DeviceCount(); ++d) {
+        const tLoopDevice *device = fLoopDevices->LoopDevice(d);
+        const tDevice *type = device ? device->Device() : nullptr;
+        if (!type)
+            continue;
+        if (typeAt.value(device->LoopAddress(), nullptr) == type) {
+            kept.insert(d);
+            continue;
+        }
+        const tLoopDevice::tObjects objects = device->Objects();
+        if (std::any_of(objects.First.begin(), objects.First.end(), [](const auto *o) { return o != nullptr; }))
+            lost.Include(device->LoopAddress());
+    }
+    if (kept.isEmpty()) {
+        ClearDevices();
+        return lost.Text();
+    }
+    fLoopDevices->ClearDevicesExcept(kept);
+    LoadFixedDevices(kept);
+    // An A-Bus channel is in a group when the set has a line for it.
+    if (fLoopType1 == ltA_Bus)
+        for (const int d : kept)
+            if (tLoopDevice *device = fLoopDevices->LoopDevice(d))
+                device->ResetChannelGroups();
+    return lost.Text();
+}
+
+void tLoop::LoadFixedDevices(const QSet<int> &pKept)
 {
     if (fLoopType1 != ltSystem)
         return;
@@ -166,20 +212,20 @@ void tLoop::LoadFixedDevices()
     const tNodalType *type = node ? node->NodalType() : nullptr;
     if (!type)
         return;
-    ImportFixedDeviceFields(type->FixedDeviceParameters()->Lines());
-    ImportFixedDeviceNames(type->FixedDeviceNames()->Lines());
-    LockDevices();
+    ImportFixedDeviceFields(type->FixedDeviceParameters()->Lines(), pKept);
+    ImportFixedDeviceNames(type->FixedDeviceNames()->Lines(), pKept);
+    LockDevices(pKept);
 }
 
-void tLoop::LockDevices()
+void tLoop::LockDevices(const QSet<int> &pKept)
 {
     for (int d = 0; d < fLoopDevices->DeviceCount(); ++d)
-        if (tLoopDevice *device = fLoopDevices->LoopDevice(d))
+        if (tLoopDevice *device = fLoopDevices->LoopDevice(d); device && !pKept.contains(d))
             device->SetLocked(true);
 }
 
 template <class R>
-void tLoop::ReadFixedLines(const QStringList &pLines, R pRead)
+void tLoop::ReadFixedLines(const QStringList &pLines, const QSet<int> &pKept, R pRead)
 {
     // The catalogue's lines go to no error list; the first line opens the set.
     int index = 1;
@@ -189,21 +235,23 @@ void tLoop::ReadFixedLines(const QStringList &pLines, R pRead)
             break;
         bool ok = false;
         const int address = reader.Field(2).toInt(&ok);
+        if (ok && pKept.contains(address - 1))
+            continue;
         if (tLoopDevice *device = ok ? fLoopDevices->GetLoopDevice(address - 1) : nullptr)
             pRead(device, reader);
     }
 }
 
-void tLoop::ImportFixedDeviceFields(const QStringList &pLines)
+void tLoop::ImportFixedDeviceFields(const QStringList &pLines, const QSet<int> &pKept)
 {
-    ReadFixedLines(pLines, [this](tLoopDevice *pDevice, const tRecordSetReader &pReader) {
+    ReadFixedLines(pLines, pKept, [this](tLoopDevice *pDevice, const tRecordSetReader &pReader) {
         pDevice->ImportDeviceFieldsFile(pReader, LoopAddress());
     });
 }
 
-void tLoop::ImportFixedDeviceNames(const QStringList &pLines)
+void tLoop::ImportFixedDeviceNames(const QStringList &pLines, const QSet<int> &pKept)
 {
-    ReadFixedLines(pLines,
+    ReadFixedLines(pLines, pKept,
                    [](tLoopDevice *pDevice, const tRecordSetReader &pReader) { pDevice->ImportNamesFile(pReader); });
 }
 

@@ -80,13 +80,21 @@ public:
 
     // Every device goes; the System loop then takes the node type's fixed devices, locked.
     void ClearDevices();
-    void LoadFixedDevices();
-    void LockDevices();
+    // Before a device-field set is read into the loop: a device to which the set (its data
+    // lines) gives the same type at its address stays, with all the site holds of it that
+    // the set does not carry (names, texts, an A-Bus unit's channels in no group); its
+    // channels' groups go, as the set gives each its group again. Every other device goes
+    // as ClearDevices takes it. Gives the addresses of the devices that went holding a zone
+    // or a group ("2,5-7"), empty when none.
+    QString ClearDevicesNotKeptBy(const QStringList &pSetLines);
+    // pKept: positions of devices that stay as they are.
+    void LoadFixedDevices(const QSet<int> &pKept = {});
+    void LockDevices(const QSet<int> &pKept = {});
     // The lines of the node type's fixed devices (the first and the lines from the one whose
     // second field is "END" are passed over), read as this loop's lines whatever loop address
     // they carry.
-    void ImportFixedDeviceFields(const QStringList &pLines);
-    void ImportFixedDeviceNames(const QStringList &pLines);
+    void ImportFixedDeviceFields(const QStringList &pLines, const QSet<int> &pKept = {});
+    void ImportFixedDeviceNames(const QStringList &pLines, const QSet<int> &pKept = {});
 
     int SubDeviceCount() const { return fLoopDevices->SubDeviceCount(); }
 
@@ -102,7 +110,7 @@ public:
 private:
     // One line of fixed devices handed to pRead; pLines: the memo's lines.
     template <class R>
-    void ReadFixedLines(const QStringList &pLines, R pRead);
+    void ReadFixedLines(const QStringList &pLines, const QSet<int> &pKept, R pRead);
 
     tKovIntegerProperty *fLoopAddress = nullptr;
     tKovIntegerProperty *fSubLoopAddress = nullptr;

@@ -16,6 +16,13 @@ const QString cZeros = QStringLiteral(",0").repeated(30);
 // The first A-Bus unit of node 1 with A-Bus numbers 1 and 2 (link address 1, count 2).
 const QString cUnit = QStringLiteral("20,10,1,21,1,2") + cZeros.mid(4);
 
+// The entry of a device fields set that takes away devices of node 1 that hold a zone or a
+// group (the fixture's first devices of the System, A-Bus and first loops do).
+QString AllocationsCleared(const QString &pDevices)
+{
+    return QStringLiteral("Device type changed or device removed - zone and group allocations cleared: ") + pDevices;
+}
+
 struct BadLine {
     const char *name;
     QStringList lines; // the set's data lines, the bad one last
@@ -58,7 +65,10 @@ TEST_P(LoopRecordLines, AreReportedAndTheSetIsNotRead)
     EXPECT_EQ(Import(good + c.lines), c.errors + QStringList{"Errors found - set not read"});
     EXPECT_TRUE(site->WriteToLines() == document) << "nothing of the set was read";
 
-    EXPECT_EQ(Import(good + c.lines.mid(0, c.lines.size() - 1)), QStringList()) << "the set without its bad line";
+    const QStringList lost{AllocationsCleared(c.lines.first() == cUnit ? QStringLiteral("Loop 9: 1; Loop 1: 1")
+                                                                       : QStringLiteral("Loop 9: 1; Loop 10: 1; Loop 1: 1"))};
+    EXPECT_EQ(Import(good + c.lines.mid(0, c.lines.size() - 1)), names ? QStringList() : lost)
+        << "the set without its bad line";
     const tLoopDevice *after = Device(1, 3);
     ASSERT_NE(after, nullptr);
     if (names)
@@ -96,7 +106,7 @@ TEST_F(LoopRecords, ALoopAddedByTheDeviceFieldsGetsBothAddresses)
 {
     LoadFixture();
     ASSERT_EQ(Loops()->LoopAtAddress(5), nullptr);
-    EXPECT_EQ(Import({"20,5,2,4" + cZeros}), QStringList());
+    EXPECT_EQ(Import({"20,5,2,4" + cZeros}), QStringList{AllocationsCleared("Loop 9: 1; Loop 10: 1; Loop 1: 1")});
     const tLoop *loop = Loops()->LoopAtAddress(5);
     ASSERT_NE(loop, nullptr);
     EXPECT_EQ(loop->SubLoopAddress(), 5);
@@ -109,7 +119,7 @@ TEST_F(LoopRecords, EveryFieldHoldsTheNumberOfItsBits)
 {
     LoadFixture();
     const QString line = QStringLiteral("20,5,2,4") + QStringLiteral(",255").repeated(30);
-    ASSERT_EQ(Import({line}), QStringList());
+    ASSERT_EQ(Import({line}), QStringList{AllocationsCleared("Loop 9: 1; Loop 10: 1; Loop 1: 1")});
     const tLoopDevice *device = Device(5, 2);
     ASSERT_NE(device, nullptr);
     int large = 0;
@@ -149,7 +159,7 @@ TEST_F(LoopRecords, ADeviceFieldsLineWritesItsRecordInDecimals)
     for (int k = 0; k < 30; ++k)
         line += QLatin1Char(',') + QString::number(bytes[k % std::size(bytes)]);
     const int address = device->LoopAddress();
-    ASSERT_EQ(Import({line}), QStringList());
+    ASSERT_EQ(Import({line}), QStringList{AllocationsCleared("Loop 9: 1; Loop 10: 1")});
     device = Device(1, address);
     tFieldArray record;
     for (int s = 0; s < device->SubDevices()->Count(); ++s)

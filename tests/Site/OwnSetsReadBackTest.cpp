@@ -7,6 +7,7 @@
 
 #include "Causes/CETree.h"
 #include "Causes/CauseAndEffects.h"
+#include "Causes/GlobalObject.h"
 #include "Causes/Zones.h"
 #include "Site/LoopDevices.h"
 #include "Site/LoopSubDevice.h"
@@ -18,6 +19,13 @@ namespace {
 
 class OwnSetsReadBack : public SiteTest {
 protected:
+    // A new site document with its own undo manager.
+    struct tNewSite {
+        tUndoRedo undo;
+        tKovPtr<tBrelmFile> site;
+        tNewSite() : site(NewBrelmFile(&undo)) { undo.Attach(site.get()); }
+    };
+
     QByteArray Save(tBrelmFile *pSite, const QString &pName)
     {
         const QString file = folder.filePath(pName);
@@ -101,9 +109,8 @@ TEST_F(OwnSetsReadBack, TheSetsOfANewSiteReadInTheOrdersTheyComeInGiveTheSameSit
             for (const tSentSet &set : sets)
                 if (set.record == record)
                     lines += set.lines;
-        tUndoRedo undo2;
-        auto empty = NewBrelmFile(&undo2);
-        undo2.Attach(empty.get());
+        tNewSite newSite;
+        tBrelmFile *empty = newSite.site.get();
         tErrorList errors;
         if (saved.size() == fileByFile) {
             for (const tBrelmRecord record : order)
@@ -116,7 +123,7 @@ TEST_F(OwnSetsReadBack, TheSetsOfANewSiteReadInTheOrdersTheyComeInGiveTheSameSit
         }
         EXPECT_EQ(Problems(&errors).join('\n').toStdString(), "") << "order " << saved.size();
         const QString name = QStringLiteral("Order%1.brelm").arg(saved.size());
-        saved.append(Save(empty.get(), name));
+        saved.append(Save(empty, name));
         tUndoRedo undo3;
         auto reopened = NewBrelmFile(&undo3);
         undo3.Attach(reopened.get());
@@ -137,9 +144,8 @@ TEST_F(OwnSetsReadBack, ANewObjectTakesTheDevicesThatHoldItsNumber)
     for (const tSentSet &set : SentSets(site.get(), {br_PanelSettings, br_DeviceFields}))
         if (set.address == 1)
             deviceFields += set.lines;
-    tUndoRedo undo2;
-    auto empty = NewBrelmFile(&undo2);
-    undo2.Attach(empty.get());
+    tNewSite newSite;
+    tBrelmFile *empty = newSite.site.get();
     tErrorList errors;
     ASSERT_TRUE(empty->ImportRecordSets(deviceFields, &errors, nullptr));
     ASSERT_EQ(Problems(&errors), QStringList());
@@ -177,9 +183,8 @@ TEST_F(OwnSetsReadBack, NamesBeforeTheirDevicesAreEntriesNotALoss)
     for (const tSentSet &set : SentSets(site.get(), {br_Names, br_DeviceFields, br_PanelSettings}))
         if (set.address == 1)
             (set.record == br_Names ? names : set.record == br_DeviceFields ? deviceFields : settings) = set.lines;
-    tUndoRedo undo2;
-    auto empty = NewBrelmFile(&undo2);
-    undo2.Attach(empty.get());
+    tNewSite newSite;
+    tBrelmFile *empty = newSite.site.get();
     tErrorList errors;
     // The node's type and loops first, as a panel sends them.
     empty->ImportRecordSets(settings, &errors, nullptr);
@@ -193,7 +198,7 @@ TEST_F(OwnSetsReadBack, NamesBeforeTheirDevicesAreEntriesNotALoss)
     empty->ImportRecordSets(names, &errors, nullptr);
     EXPECT_EQ(Problems(&errors), QStringList());
     QStringList written;
-    for (const tSentSet &set : SentSets(empty.get(), {br_Names}))
+    for (const tSentSet &set : SentSets(empty, {br_Names}))
         if (set.address == 1)
             written = set.lines;
     EXPECT_EQ(written, names);
@@ -224,6 +229,176 @@ TEST_F(OwnSetsReadBack, ASettingsSetReportsAProtocolChangeAndKeepsWhatItDoesNotC
     ASSERT_EQ(problems.size(), 1) << problems.join('\n').toStdString();
     EXPECT_TRUE(problems[0].startsWith("1: Loop Protocol changed - device fields cleared: Loop 1: "))
         << problems[0].toStdString();
+}
+
+// The lines of the set pRecord that pSite writes for its node at pAddress.
+QStringList NodeSet(tBrelmFile *pSite, tBrelmRecord pRecord, int pAddress)
+{
+    for (const tSentSet &set : SentSets(pSite, {pRecord}))
+        if (set.address == pAddress)
+            return set.lines;
+    return {};
+}
+
+// The saved document without the block of the device at pPosition on the first loop whose
+// loop address is pLoopAddress (the fixture's node 1 comes first).
+QByteArray WithoutDevice(const QByteArray &pSaved, int pLoopAddress, int pPosition)
+{
+    QList<QByteArray> lines = pSaved.split('\n');
+    const QByteArray loop = "Loop Address = " + QByteArray::number(pLoopAddress);
+    qsizetype at = 0;
+    while (at < lines.size() && lines[at].trimmed() != loop)
+        ++at;
+    while (at < lines.size() && !lines[at].trimmed().startsWith("ObjectArray Loop Devices"))
+        ++at;
+    if (at == lines.size())
+        return {};
+    const QByteArray indent(lines[at].indexOf('O') + 2, ' ');
+    const QByteArray begin = indent + "Object Item( " + QByteArray::number(pPosition) + " )";
+    auto is = [&lines](qsizetype pAt, const QByteArray &pLine) {
+        return lines[pAt].chopped(lines[pAt].endsWith('\r') ? 1 : 0) == pLine;
+    };
+    while (at < lines.size() && !is(at, begin))
+        ++at;
+    qsizetype end = at;
+    while (end < lines.size() && !is(end, indent + "End Object"))
+        ++end;
+    if (end == lines.size())
+        return {};
+    lines.remove(at, end - at + 1);
+    return lines.join('\n');
+}
+
+// The line of pSet for the device at pAddress on the loop at pLoopAddress takes the type of
+// the device at pFrom; its index, -1 when the set has no such lines or the types are alike.
+qsizetype GiveTypeOf(QStringList &pSet, int pLoopAddress, int pAddress, int pFrom)
+{
+    const QString prefix = QStringLiteral("^20,%1,").arg(pLoopAddress);
+    const qsizetype changed = pSet.indexOf(QRegularExpression(prefix + QString::number(pAddress) + ",.*"));
+    const qsizetype from = pSet.indexOf(QRegularExpression(prefix + QString::number(pFrom) + ",.*"));
+    if (changed < 0 || from < 0)
+        return -1;
+    QStringList fields = pSet[changed].split(',');
+    const QString type = pSet[from].section(',', 3, 3);
+    if (fields[3] == type)
+        return -1;
+    fields[3] = type;
+    pSet[changed] = fields.join(',');
+    return changed;
+}
+
+// A device-field set that changes one device of a loop (its type, at the panel) changes that
+// device only: the loop's other devices keep what the site holds of them and the record does
+// not carry (name templates, pager and short texts, the A-Bus units' input zones), the
+// document differs only in the changed device's block, and the site's sets read into a new
+// site give the same sets again.
+TEST_F(OwnSetsReadBack, ADeviceFieldSetThatChangesALoopKeepsTheSitesOwnDataOfItsOtherDevices)
+{
+    struct Case {
+        const char *loop;
+        int loopAddress;
+        int changed;  // the address whose type changes...
+        int typeFrom; // ...to the type of this address
+        QStringList kept; // saved lines of the loop's other devices
+        QStringList problems = {};
+    };
+    const Case cases[] = {
+        {"normal", 1, 2, 3, {"Name = Reception <l>.<d>", "Pager Text = Fire at reception", "Short Text = RCP<d>",
+                             "Name = Door contact"}},
+        {"A-Bus", 10, 4, 3, {"Name = Unit <d>", "Name = Kitchen door", "Zone = Item( 2 )"}},
+        // The device that goes held a zone: an entry names it.
+        {"normal, a zone lost", 1, 1, 3, {"Name = Door contact"},
+         {"0: Device type changed or device removed - zone and group allocations cleared: Loop 1: 1"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.loop);
+        LoadFixture();
+        const QByteArray before = Save(site.get(), QStringLiteral("Before.brelm"));
+        QStringList set = NodeSet(site.get(), br_DeviceFields, 1);
+        const qsizetype changed = GiveTypeOf(set, c.loopAddress, c.changed, c.typeFrom);
+        ASSERT_GE(changed, 0);
+
+        tErrorList errors;
+        site->ImportRecordSets(set, &errors, nullptr);
+        EXPECT_EQ(Problems(&errors), c.problems);
+        // The set is what the node writes now; the changed device writes the bytes that its
+        // new type has fields for.
+        QStringList written = NodeSet(site.get(), br_DeviceFields, 1);
+        ASSERT_EQ(written.size(), set.size());
+        EXPECT_EQ(written[changed].section(',', 0, 3), set[changed].section(',', 0, 3));
+        written[changed] = set[changed];
+        EXPECT_EQ(written.join('\n').toStdString(), set.join('\n').toStdString());
+        const QByteArray after = Save(site.get(), QStringLiteral("After.brelm"));
+        for (const QString &line : c.kept)
+            EXPECT_TRUE(after.contains(line.toUtf8())) << line.toStdString();
+        const QByteArray untouchedBefore = WithoutDevice(before, c.loopAddress, c.changed - 1);
+        const QByteArray untouchedAfter = WithoutDevice(after, c.loopAddress, c.changed - 1);
+        ASSERT_FALSE(untouchedBefore.isEmpty());
+        EXPECT_TRUE(untouchedAfter == untouchedBefore) << Differences(untouchedBefore, untouchedAfter);
+        EXPECT_FALSE(after == before);
+
+        // Export, import into an empty site, export: the same sets.
+        QStringList lines;
+        for (const tSentSet &sent : SentSets(site.get()))
+            lines += sent.lines;
+        tNewSite newSite;
+        tBrelmFile *empty = newSite.site.get();
+        tErrorList emptyErrors;
+        EXPECT_TRUE(empty->ImportRecordSets(lines, &emptyErrors, nullptr));
+        EXPECT_EQ(Problems(&emptyErrors), QStringList());
+        for (const tBrelmRecord record : {br_DeviceFields, br_Names})
+            for (int n = 0; n < Nodes()->NodeCount(); ++n) {
+                const int address = Nodes()->GetNode(n)->ID();
+                EXPECT_EQ(NodeSet(empty, record, address).join('\n').toStdString(),
+                          NodeSet(site.get(), record, address).join('\n').toStdString())
+                    << int(record) << "/" << address;
+            }
+    }
+}
+
+// The same set refused (a line that cannot be read) changes nothing: the devices kept and the
+// ones made afresh are all as they were.
+TEST_F(OwnSetsReadBack, ARefusedDeviceFieldSetThatChangesALoopChangesNothing)
+{
+    LoadFixture();
+    const QByteArray before = Save(site.get(), QStringLiteral("Before.brelm"));
+    QStringList set = NodeSet(site.get(), br_DeviceFields, 1);
+    ASSERT_GE(GiveTypeOf(set, 1, 1, 3), 0);
+    set.insert(set.size() - 1, QStringLiteral("20,1,4,x"));
+    tErrorList errors;
+    site->ImportRecordSets(set, &errors, nullptr);
+    EXPECT_TRUE(Problems(&errors).contains("0: Errors found - set not read")) << Problems(&errors).join('\n').toStdString();
+    const QByteArray after = Save(site.get(), QStringLiteral("After.brelm"));
+    EXPECT_TRUE(after == before) << Differences(before, after);
+}
+
+// A unit's channel that the set puts in no group (it has no line of its own) leaves its group,
+// and keeps what else the site holds of it (its zone).
+TEST_F(OwnSetsReadBack, AnABusChannelTheSetPutsInNoGroupLeavesIt)
+{
+    LoadFixture();
+    QStringList set = NodeSet(site.get(), br_DeviceFields, 1);
+    // Another unit changed too, so that the loop is not the one the site writes.
+    const qsizetype changed = GiveTypeOf(set, 10, 4, 3);
+    ASSERT_GE(changed, 0);
+    const tLoopDevices *units = Nodes()->NodeWithID(1)->LoopList()->LoopAtAddress(10)->LoopDevices();
+    auto channel = [units] { return units->LoopDevice(0)->GetSubDevice(1); };
+    auto *groups = dynamic_cast<tBrelmGlobalArray *>(site->Member(sm_InputGroups));
+    ASSERT_NE(groups, nullptr);
+    channel()->SetInputGroup(groups->GetGlobalObject(0));
+    ASSERT_TRUE(channel()->AllocatedToGroup());
+    ASSERT_NE(channel()->Zone(), nullptr);
+    const tKovBaseProperty *zone = channel()->Zone();
+
+    tErrorList errors;
+    site->ImportRecordSets(set, &errors, nullptr);
+    EXPECT_EQ(Problems(&errors), QStringList());
+    EXPECT_FALSE(channel()->AllocatedToGroup());
+    EXPECT_EQ(channel()->Zone(), zone);
+    QStringList written = NodeSet(site.get(), br_DeviceFields, 1);
+    ASSERT_EQ(written.size(), set.size());
+    written[changed] = set[changed];
+    EXPECT_EQ(written.join('\n').toStdString(), set.join('\n').toStdString());
 }
 
 // Record 150 read back: each block keeps the panels it is drawn for.
