@@ -239,6 +239,13 @@ void ForFittedDevices(const tBrelmNode *pNode, V pVisit)
     }
 }
 
+// The device's type as the device palette names it; its number when the type has no name.
+QString TypeName(const tLoopDevice *pDevice, const tDevice *pType)
+{
+    const QString name = pType ? pType->TypeName() : QString();
+    return name.isEmpty() ? pDevice->DeviceMap()->Value() : name;
+}
+
 // Shows pGrid with rows up to pNextRow - 1, or hides it when no data row was written. A
 // grid on a page its tab widget keeps hidden is shown by the tab widget when its tab is
 // chosen: shown here it would be laid out and painted beneath the page in view.
@@ -422,7 +429,7 @@ struct TFrameGlobalDevices::tNodeDevices {
                 last = pLoop;
             }
             Devices.push_back({&Loops.back(), pDevice, QString::number(pDevice->LoopAddress()),
-                               pDevice->DeviceMap()->Value(), QString::number(pType ? pType->ImageIndex() : -1),
+                               TypeName(pDevice, pType), QString::number(pType ? pType->ImageIndex() : -1),
                                pDevice->Name(), pDevice->Objects()});
         });
     }

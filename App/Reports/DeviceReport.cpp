@@ -8,6 +8,15 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The smallest part of its size a grid is printed at: its text at half the size it has on
+// the screen's scale is still read.
+constexpr double cLeastShrink = 0.5;
+
+} // namespace
 
 TDeviceReport::TDeviceReport(TPreviewPrinter *pPrinter, TPrintColumns *pColumns, tBrelmFile *pSite,
                              TKovGeneralGrid *pGrid, const QString &pHeader, const QString &pNodeCaption)
@@ -23,16 +32,21 @@ void TDeviceReport::LayOut()
     TPreviewPrinter *printer = Printer();
     TPrintColumns *columns = Columns();
     const QRect area = printer->ReportArea();
-    QRect page(area.left(), area.top(), area.width(), columns->FooterTop() - area.top());
-    // A grid that fits the paper but not between the page set-up's margins is printed over
-    // the margins rather than refused; one too wide for the paper stops the report with the
-    // grid's own message.
+    const QRect page(area.left(), area.top(), area.width(), columns->FooterTop() - area.top());
+    // A grid wider than the page between the page set-up's margins is printed smaller, to fit
+    // between them, down to half its size; one wider still stops the report with the grid's
+    // own message.
+    fShrink = 1.0;
     try {
         fGrid->GetPrintParms(printer->Canvas()->Painter(), page, fScale, fLeft);
     } catch (const EKovError &) {
-        page.setLeft(printer->OffsetX());
-        page.setWidth(printer->PrintableWidth());
-        fGrid->GetPrintParms(printer->Canvas()->Painter(), page, fScale, fLeft);
+        fScale = 1;
+        // A little short of the page: the outer rules are drawn half outside the table.
+        const int table = std::max(fGrid->TableWidth(), 1);
+        fShrink = 0.99 * page.width() / table;
+        if (fShrink < cLeastShrink)
+            throw;
+        fLeft = int((page.width() - table * fShrink) / 2);
     }
     fLeft += page.left();
     bool first = true;
@@ -78,7 +92,7 @@ QFont TDeviceReport::PrintFont() const
     return font;
 }
 
-int TDeviceReport::RowHeight(int pRow) const
+int TDeviceReport::CellsHeight(int pRow) const
 {
     QPainter *painter = Printer()->Canvas()->Painter();
     painter->save();
@@ -91,21 +105,29 @@ int TDeviceReport::RowHeight(int pRow) const
     return std::max(fGrid->PrintLineHeight(pRow, painter, fScale), text + 3 * penWidth + 3);
 }
 
+int TDeviceReport::RowHeight(int pRow) const
+{
+    return int(std::ceil(CellsHeight(pRow) * fShrink));
+}
+
 void TDeviceReport::PrintRow(int pRow)
 {
     TPrintColumns *columns = Columns();
     QPainter *painter = Printer()->Canvas()->Painter();
-    const int height = RowHeight(pRow);
     if (Drawing()) {
+        const int height = CellsHeight(pRow);
         const int penWidth = fGrid->GridLineWidth() * fScale;
         const bool fixedRow = pRow < fGrid->FixedRows();
-        int x = fLeft;
         painter->save();
+        // The row is laid out at the grid's scale and drawn shrunk to the page's width.
+        painter->translate(fLeft, columns->PrintPos());
+        painter->scale(fShrink, fShrink);
+        int x = 0;
         for (int col = 0; col < fGrid->ColCount(); ++col) {
             const int width = fGrid->PrintColWidth(col, painter, fScale);
             painter->setPen(QPen(Qt::black, penWidth));
             painter->setBrush(fixedRow ? QColor(0xC0, 0xC0, 0xC0) : QColor(Qt::white));
-            const QRect cell(x, columns->PrintPos(), width - penWidth, height - penWidth);
+            const QRect cell(x, 0, width - penWidth, height - penWidth);
             painter->drawRect(cell);
             painter->setPen(Qt::black);
             fGrid->EditorList()->PrintCell(painter, col, pRow,
@@ -116,5 +138,5 @@ void TDeviceReport::PrintRow(int pRow)
         }
         painter->restore();
     }
-    columns->SetPrintPos(columns->PrintPos() + height);
+    columns->SetPrintPos(columns->PrintPos() + RowHeight(pRow));
 }

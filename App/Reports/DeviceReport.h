@@ -22,13 +22,18 @@ private:
     bool BlankRow(int pRow) const;
     // The grid's font at the grid's scale on the printer.
     QFont PrintFont() const;
-    // A row's printed height: the grid's, and at least a line of the printed font inside
-    // the cell's rules and margins (the title rows are only a line of screen text high).
+    // A row's height at the grid's scale: the grid's, and at least a line of the printed
+    // font inside the cell's rules and margins (the title rows are only a line of screen
+    // text high).
+    int CellsHeight(int pRow) const;
+    // A row's height on the page: the cells' height shrunk as the grid is.
     int RowHeight(int pRow) const;
 
     TKovGeneralGrid *fGrid;
     QString fHeader;
     QString fNodeCaption;
     int fScale = 1;
+    // Below 1 for a grid wider than the page, which is drawn smaller to fit.
+    double fShrink = 1.0;
     int fLeft = 0;
 };

@@ -31,14 +31,32 @@ int TLogFileReport::PrinterRuleWidth()
     return std::max(1, fGridLineWidth * printerWidth / screenWidth);
 }
 
+QFont TLogFileReport::FittedFont(int pRuleWidth)
+{
+    TVuskMetaFileCanvas *canvas = Printer()->Canvas();
+    const int room = Printer()->ReportArea().width();
+    QFont font = fGridFont;
+    // The columns as wide as they print in the font at the printer's rule width; text does
+    // not shrink exactly in proportion to its size, so a few steps may be needed.
+    for (int step = 0;; ++step) {
+        canvas->SetFont(font);
+        const int width = fReport->PrintFindLogFileLogicalWidth(canvas->Painter(), pRuleWidth);
+        if (width <= room || step == 8)
+            return font;
+        const double ratio = 0.98 * room / width;
+        if (font.pointSizeF() > 0)
+            font.setPointSizeF(font.pointSizeF() * ratio);
+        else
+            font.setPixelSize(std::max(1, int(font.pixelSize() * ratio)));
+    }
+}
+
 void TLogFileReport::LayOut()
 {
     const int ruleWidth = PrinterRuleWidth();
     TPrintColumns *columns = Columns();
     TPreviewPrinter *printer = Printer();
-    // The columns as wide as they print in the grid's font at the printer's rule width.
-    printer->Canvas()->SetFont(fGridFont);
-    fReport->PrintFindLogFileLogicalWidth(printer->Canvas()->Painter(), ruleWidth);
+    const QFont font = FittedFont(ruleWidth);
     printer->Canvas()->SetFont(columns->Font());
     PrintTitleAndSummary();
     int line = 0;
@@ -47,7 +65,7 @@ void TLogFileReport::LayOut()
         columns->PrintFooter();
         columns->PrintHeader(fReport->Name());
         TVuskMetaFileCanvas *canvas = printer->Canvas();
-        canvas->SetFont(fGridFont);
+        canvas->SetFont(font);
         const QRect page = printer->ReportArea();
         const QRect area(QPoint(page.left(), columns->PrintPos()), QPoint(page.left() + page.width(), columns->FooterTop()));
         done = fReport->PrintPrepareLogFilePages(canvas->Painter(), area, ruleWidth, line,

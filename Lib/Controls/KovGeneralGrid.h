@@ -258,6 +258,8 @@ public:
     // The whole-number scale at which the table fits the page, and the offset that
     // centres it; raises "Page too narrow to print table" below scale 1.
     void GetPrintParms(QPainter *pCanvas, const QRect &pRect, int &pScaleFactor, int &pLeft) const;
+    // The printed table's width at scale 1: every column with the rules beside it.
+    int TableWidth() const;
     int PrintColWidth(int pCol, QPainter *pCanvas, int pScaleFactor) const;
     int PrintLineHeight(int pLine, QPainter *pCanvas, int pScaleFactor) const;
     // Prints every row, opening pages as needed (header and footer events); when
@@ -288,7 +290,6 @@ private:
         int Left = 0;
         int Scale = 1;
     };
-    int TableWidth() const;
     void PrintLine(int pLine, QPainter *pCanvas, const QRect &pRect, bool pCalculatingPages, tPrintState &pState);
     void PrintCell(int pCol, int pLine, QPainter *pCanvas, int pX, int pWidth, int pHeight, tPrintState &pState);
     void PlaceEditors();

@@ -162,8 +162,9 @@ int TPreviewPrinter::PrintableHeight() const
 QRect TPreviewPrinter::ReportArea() const
 {
     const QRect printable(fOffsetX, fOffsetY, PrintableWidth(), PrintableHeight());
-    const QRect margins(QPoint(UnitToX(fTextOptions.MarginLeft()), printable.top()),
-                        QPoint(fPageWidth - UnitToX(fTextOptions.MarginRight()) - 1, printable.bottom()));
+    const QRect margins(QPoint(UnitToX(fTextOptions.MarginLeft()), UnitToY(fTextOptions.MarginTop())),
+                        QPoint(fPageWidth - UnitToX(fTextOptions.MarginRight()) - 1,
+                               fPageHeight - UnitToY(fTextOptions.MarginBottom()) - 1));
     const QRect area = printable & margins;
     return area.width() > 0 && area.height() > 0 ? area : printable;
 }

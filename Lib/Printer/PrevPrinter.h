@@ -189,8 +189,8 @@ public:
     int PrintableWidth() const;
     int PrintableHeight() const;
     // Where a report draws, in page pixels: the printable area within the page set-up's
-    // left and right margins (a PDF "printer" prints nearly to the paper's edge, so its own
-    // area gives no margin); the printable area alone when they leave no room.
+    // four margins (a PDF "printer" prints nearly to the paper's edge, so its own area gives
+    // no margin); the printable area alone when they leave no room.
     QRect ReportArea() const;
 
     int PageNumber() const { return int(fPages.size()); }

@@ -161,9 +161,10 @@ void TPrintColumns::PrintHeader(const QString &pText)
     DrawCentred(fPrintPos, fHeaderText);
     fPrintPos += 2 * height;
     if (!fCalculatingPageCount) {
-        // The rule spans the page between its margins.
+        // The rule spans the page between its margins (the page's right is the first pixel
+        // beyond them).
         selection.Canvas()->MoveTo(fPageLeft, fPrintPos);
-        selection.Canvas()->LineTo(fPageRight, fPrintPos);
+        selection.Canvas()->LineTo(fPageRight - 1, fPrintPos);
     }
     fPrintPos += height;
     fHeaderBottom = fPrintPos;

@@ -1,7 +1,9 @@
 #pragma once
-// What a printed PDF holds, read back with poppler's tools (pdfinfo, pdftotext).
+// What a printed PDF holds, read back with poppler's tools (pdfinfo, pdftotext, pdftoppm).
+#include <QImage>
 #include <QPointF>
 #include <QProcess>
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -70,6 +72,62 @@ inline QPointF WordPosition(const QString &pPath, const QString &pWord)
             return QPointF(BoxAttribute(line, "xMin"), BoxAttribute(line, "yMin"));
     ADD_FAILURE() << "word not in PDF: " << pWord.toStdString();
     return {};
+}
+
+// Page pPage (from 1) of the PDF drawn at pDpi.
+inline QImage PageImage(const QString &pPath, int pPage, int pDpi)
+{
+    const QString stem = pPath + QStringLiteral(".page");
+    RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(pDpi), QStringLiteral("-f"),
+                                         QString::number(pPage), QStringLiteral("-l"), QString::number(pPage),
+                                         QStringLiteral("-png"), QStringLiteral("-singlefile"), pPath, stem});
+    return QImage(stem + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
+}
+
+// The box of everything printed on pPage (from 1) outside pInside (in points), drawn at
+// pDpi; empty when the page prints nothing there.
+inline QRectF InkOutside(const QString &pPath, int pPage, const QRectF &pInside, int pDpi = 72)
+{
+    const QImage page = PageImage(pPath, pPage, pDpi);
+    EXPECT_FALSE(page.isNull()) << "page " << pPage;
+    const double toPoints = 72.0 / pDpi;
+    QRectF ink;
+    for (int y = 0; y < page.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(page.constScanLine(y));
+        for (int x = 0; x < page.width(); ++x) {
+            if (qGray(line[x]) > 250)
+                continue;
+            const QRectF pixel(x * toPoints, y * toPoints, toPoints, toPoints);
+            // A pixel the inside's edge runs through belongs to it.
+            if (!pInside.intersects(pixel))
+                ink |= pixel;
+        }
+    }
+    return ink;
+}
+
+// Every page of the PDF prints nothing outside pInside (in points).
+inline void ExpectNoInkOutside(const QString &pPath, const QRectF &pInside)
+{
+    const int count = PageCount(pPath);
+    ASSERT_GT(count, 0);
+    for (int page = 1; page <= count; ++page) {
+        const QRectF ink = InkOutside(pPath, page, pInside);
+        EXPECT_TRUE(ink.isEmpty()) << "page " << page << " prints from (" << ink.left() << ", " << ink.top()
+                                   << ") to (" << ink.right() << ", " << ink.bottom() << ") pt outside ("
+                                   << pInside.left() << ", " << pInside.top() << ") to (" << pInside.right() << ", "
+                                   << pInside.bottom() << ")";
+    }
+}
+
+// The index of the first page of a report's own after its title page and its summary,
+// which goes on over pages headed "Summary" when it is long.
+inline int FirstPageAfterSummary(const QStringList &pPages)
+{
+    int first = 1;
+    while (first < pPages.size() && pPages[first].startsWith(QStringLiteral("Summary")))
+        ++first;
+    return first;
 }
 
 } // namespace PdfText

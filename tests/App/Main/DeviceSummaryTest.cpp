@@ -4,6 +4,7 @@
 #include "Frames/FormSelectGlobalObject.h"
 #include "App/Main/FrameGlobalDevices.h"
 #include "Causes/GlobalObject.h"
+#include "Definitions/Protocols.h"
 #include "Lib/Controls/KovGeneralGrid.h"
 #include "Lib/Controls/KovGridEditor.h"
 #include "Site/LoopDevice.h"
@@ -276,6 +277,52 @@ TEST_F(DeviceSummary, ACellOfAKindTheDeviceCannotTakeOffersNothingToClick)
     Click(TFrameGlobalDevices::dsZone, row);
     QWidget *button = Grid()->Editor(TFrameGlobalDevices::dsZone)->Editor();
     EXPECT_TRUE(button && button->isVisible());
+}
+
+// The type columns of both summaries name each device's type as the device palette does,
+// each name whole in its cell on the screen, at a desktop's size and at a laptop's.
+TEST_F(DeviceSummary, TheTypeColumnsNameTheDeviceTypeAsThePaletteDoes)
+{
+    TKovGeneralGrid *zonal = window->FrameGlobalDevices()->ZonalSummary();
+    QTabWidget *pages = window->FrameGlobalDevices()->PageControl();
+    struct tCase {
+        TKovGeneralGrid *Grid;
+        const char *Tab;
+        int Type;
+        int Name;
+    };
+    const tCase cases[] = {{Grid(), "Device Summary", TFrameGlobalDevices::dsType, TFrameGlobalDevices::dsName},
+                           {zonal, "Zonal Summary", TFrameGlobalDevices::zsType, TFrameGlobalDevices::zsName}};
+    for (const QSize size : {QSize(1600, 1000), QSize(1366, 768)}) {
+        window->resize(size);
+        for (const tCase &c : cases) {
+            SCOPED_TRACE(QStringLiteral("%1 at %2x%3").arg(QString::fromLatin1(c.Tab)).arg(size.width()).arg(size.height()).toStdString());
+            ASSERT_TRUE(WindowUser::ClickTab(pages, QString::fromLatin1(c.Tab)));
+            WindowUser::Settle();
+            ASSERT_TRUE(WindowUser::OnScreen(c.Grid));
+            ASSERT_GE(c.Grid->RowCount(), 3);
+            const QFontMetrics metrics(c.Grid->NormalFont());
+            for (int row = 2; row < c.Grid->RowCount(); ++row) {
+                const auto *device = dynamic_cast<const tLoopDevice *>(c.Grid->CellObject(c.Name, row));
+                ASSERT_NE(device, nullptr) << row;
+                std::vector<tDeviceButton> palette;
+                device->Loop()->FillDeviceButtons(nullptr, palette);
+                QString caption;
+                for (const tDeviceButton &button : palette)
+                    if (button.Device == device->Device())
+                        caption = button.Caption;
+                ASSERT_FALSE(caption.isEmpty()) << row;
+                EXPECT_EQ(c.Grid->Cell(c.Type, row), caption) << row;
+                // The type columns are fixed: in view whatever the grid is scrolled to, and
+                // wide enough for the name drawn 2 pixels in.
+                const QRect cell = c.Grid->CellRect(c.Type, row);
+                if (cell.isEmpty())
+                    continue; // a row below the visible part of the grid
+                EXPECT_TRUE(c.Grid->viewport()->rect().contains(cell.topLeft())) << row;
+                EXPECT_GE(cell.width(), metrics.horizontalAdvance(caption) + 3) << row << " " << caption.toStdString();
+            }
+        }
+    }
 }
 
 // Only the summary of the chosen tab is on the screen (the other is neither laid out nor

@@ -418,7 +418,7 @@ TEST_F(MainWindow, TheDeviceSummariesListTheFittedDevicesOfTheNodeShown)
     for (int row = 2; row < devices->RowCount(); ++row) {
         const auto *device = dynamic_cast<const tLoopDevice *>(devices->CellObject(TFrameGlobalDevices::dsName, row));
         ASSERT_NE(device, nullptr) << row;
-        EXPECT_EQ(devices->Cell(TFrameGlobalDevices::dsType, row), device->DeviceMap()->Value()) << row;
+        EXPECT_EQ(devices->Cell(TFrameGlobalDevices::dsType, row), device->TypeName()) << row;
         EXPECT_EQ(devices->Cell(TFrameGlobalDevices::dsImage, row), QString::number(device->DeviceImage())) << row;
         pictures += device->DeviceImage() > 0 ? 1 : 0;
     }

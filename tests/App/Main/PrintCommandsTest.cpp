@@ -9,7 +9,13 @@
 #include "Lib/Property/TextFile.h"
 #include "Site/LogReports.h"
 #include "MainWindowFixture.h"
+#include "Definitions/Protocols.h"
+#include "Lib/Controls/KovGeneralGrid.h"
+#include "Lib/Printer/PrinterFixtures.h"
+#include "Site/LoopDevice.h"
+#include "Site/Loops.h"
 #include "common/PdfText.h"
+#include "common/WindowUser.h"
 
 #include <QCheckBox>
 #include <QPageSetupDialog>
@@ -98,10 +104,11 @@ TEST_P(PrintByPage, PrintsTheReportOfThePageShown)
     EXPECT_EQ(Print(true), QStringList{QStringLiteral("QPrintDialog")});
     EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
     const QStringList pages = PrintedPages();
-    ASSERT_GE(pages.size(), 3);
+    const int first = PdfText::FirstPageAfterSummary(pages);
+    ASSERT_GE(pages.size(), first + 1);
     EXPECT_TRUE(pages[0].contains(QStringLiteral("Drovik Corvane network")));
-    EXPECT_TRUE(pages[2].contains(heading)) << pages[2].toStdString();
-    EXPECT_TRUE(pages[2].contains(QString::fromUtf8(c.row))) << pages[2].toStdString();
+    EXPECT_TRUE(pages[first].contains(heading)) << pages[first].toStdString();
+    EXPECT_TRUE(pages[first].contains(QString::fromUtf8(c.row))) << pages[first].toStdString();
     for (int i = 0; i < pages.size(); ++i)
         EXPECT_TRUE(pages[i].contains(QStringLiteral("Page %1 of %2").arg(i + 1).arg(pages.size())));
 }
@@ -117,6 +124,101 @@ INSTANTIATE_TEST_SUITE_P(
                                "Devices by Zone For [1]Main Panel", "Plant 12 12 A-Bus"},
                       PageCase{"EventLog", TFormMain::mpNodeView, TFormMain::npEventLogs, -1, "", ""}),
     [](const ::testing::TestParamInfo<PageCase> &pInfo) { return pInfo.param.name; });
+
+// The palette's name of the device type of the summary's first data row (the row the
+// report prints first).
+QString FirstTypeName(const TKovGeneralGrid *pGrid, int pNameColumn)
+{
+    const auto *device = dynamic_cast<const tLoopDevice *>(pGrid->CellObject(pNameColumn, 2));
+    if (!device)
+        return {};
+    std::vector<tDeviceButton> palette;
+    device->Loop()->FillDeviceButtons(nullptr, palette);
+    for (const tDeviceButton &button : palette)
+        if (button.Device == device->Device())
+            return button.Caption;
+    return {};
+}
+
+struct SummaryCase {
+    const char *Name;
+    int Sheet; // of the device summary frame
+    QPageLayout::Orientation Orientation;
+};
+
+class PrintSummaryOnA4 : public PrintCommands, public ::testing::WithParamInterface<SummaryCase> {};
+
+// Both summaries, their types shown by name, print on A4 upright and on its side from a
+// laptop's window, every page within the page set-up's four margins, the types by name.
+TEST_P(PrintSummaryOnA4, PrintsTheTypesByNameWithinTheMargins)
+{
+    const SummaryCase &c = GetParam();
+    StartPrinting();
+    window->resize(1366, 768);
+    TPreviewPrinter *printer = window->PreviewPrinterMain();
+    printer->Printer()->setPageSize(QPageSize(QPageSize::A4));
+    printer->SetOrientation(c.Orientation);
+    ShowPage(TFormMain::mpNodeView, TFormMain::npDeviceSummary);
+    TFrameGlobalDevices *frame = window->FrameGlobalDevices();
+    ASSERT_TRUE(WindowUser::ClickTab(frame->PageControl(), frame->PageControl()->tabText(c.Sheet)));
+    WindowUser::Settle();
+    TKovGeneralGrid *grid = c.Sheet == 0 ? frame->DeviceSummary() : frame->ZonalSummary();
+    const QString type =
+        FirstTypeName(grid, c.Sheet == 0 ? TFrameGlobalDevices::dsName : TFrameGlobalDevices::zsName);
+    ASSERT_FALSE(type.isEmpty());
+    EXPECT_EQ(Print(true), QStringList{QStringLiteral("QPrintDialog")});
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+    const QStringList pages = PrintedPages();
+    const int first = PdfText::FirstPageAfterSummary(pages);
+    ASSERT_GE(pages.size(), first + 1);
+    EXPECT_TRUE(pages[first].contains(type)) << type.toStdString() << "\n" << pages[first].toStdString();
+    PdfText::ExpectNoInkOutside(pdf, MarginRect(*printer));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Summaries, PrintSummaryOnA4,
+    ::testing::Values(SummaryCase{"DevicesPortrait", 0, QPageLayout::Portrait},
+                      SummaryCase{"DevicesLandscape", 0, QPageLayout::Landscape},
+                      SummaryCase{"ZonesPortrait", 1, QPageLayout::Portrait},
+                      SummaryCase{"ZonesLandscape", 1, QPageLayout::Landscape}),
+    [](const ::testing::TestParamInfo<SummaryCase> &pInfo) { return pInfo.param.Name; });
+
+// Without any printer the pages are laid out at the screen's resolution, a few hundred
+// pixels between the margins: both summaries still preview, fitted between them.
+TEST_F(PrintCommands, WithoutAPrinterBothSummariesPreviewFittedBetweenTheMargins)
+{
+    Start(site);
+    window->resize(1366, 768);
+    TPreviewPrinter *printer = window->PreviewPrinterMain();
+    printer->Printer()->setOutputFormat(QPrinter::PdfFormat);
+    printer->Printer()->setOutputFileName(QString());
+    printer->Printer()->setPageSize(QPageSize(QPageSize::A4));
+    ShowPage(TFormMain::mpNodeView, TFormMain::npDeviceSummary);
+    TFrameGlobalDevices *frame = window->FrameGlobalDevices();
+    for (int sheet : {0, 1}) {
+        SCOPED_TRACE(sheet);
+        ASSERT_TRUE(WindowUser::ClickTab(frame->PageControl(), frame->PageControl()->tabText(sheet)));
+        WindowUser::Settle();
+        int shownPages = -1;
+        {
+            ModalExec::TScopedHook hook([&](QDialog *pDialog) {
+                if (qobject_cast<TPreviewForm *>(pDialog))
+                    shownPages = printer->PageNumber();
+                return int(QDialog::Rejected);
+            });
+            window->ActionPrintPreview()->trigger();
+        }
+        EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+        messages.clear();
+        ASSERT_GE(shownPages, 3);
+        const QRect inside = MarginPixels(*printer);
+        for (int page = 0; page < shownPages; ++page) {
+            const QRect ink = InkOutside(*printer, page, inside);
+            EXPECT_TRUE(ink.isEmpty()) << "page " << page + 1 << " draws from (" << ink.left() << ", " << ink.top()
+                                       << ") to (" << ink.right() << ", " << ink.bottom() << ")";
+        }
+    }
+}
 
 TEST_F(PrintCommands, CancellingThePrintDialogPrintsNothing)
 {
@@ -152,7 +254,8 @@ TEST_F(PrintCommands, TheSiteReportPrintsAccessCodesOnlyWithTheSecurityOptionMas
         EXPECT_EQ(window->CheckBoxSecurityInfo()->isChecked(), &c == cases) << c.mask << c.security;
         window->CheckBoxSecurityInfo()->setChecked(c.security);
         Print(true);
-        const QString node = PrintedPages().value(2);
+        const QStringList pages = PrintedPages();
+        const QString node = pages.value(PdfText::FirstPageAfterSummary(pages));
         EXPECT_TRUE(node.contains(QString::fromLatin1(c.present))) << c.mask << c.security << node.toStdString();
         EXPECT_FALSE(node.contains(QString::fromLatin1(c.absent))) << c.mask << c.security << node.toStdString();
         window->CheckBoxSecurityInfo()->setChecked(false);
@@ -171,7 +274,9 @@ TEST_F(PrintCommands, PreviewShowsTheLaidOutPagesOfTheReport)
         });
         window->ActionPrintPreview()->trigger();
     }
-    EXPECT_EQ(shownPages, 2 + Nodes()->NodeCount() + 1);
+    // The title, the fixture's summary (two pages between Letter's 1 inch margins), a page
+    // per node and the system view.
+    EXPECT_EQ(shownPages, 3 + Nodes()->NodeCount() + 1);
     EXPECT_FALSE(QFile::exists(pdf));
 }
 
@@ -195,8 +300,9 @@ TEST_F(PrintCommands, TheCauseAndEffectsPagePrintsItsTreeAndShowsIt)
     EXPECT_EQ(Print(true), (QStringList{QStringLiteral("QPrintDialog"), QStringLiteral("TPreviewForm")}));
     EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
     const QStringList pages = PrintedPages();
-    ASSERT_EQ(pages.size(), 3);
-    EXPECT_TRUE(pages[2].contains(texts.simplified())) << texts.toStdString() << "\n" << pages[2].toStdString();
+    const int first = PdfText::FirstPageAfterSummary(pages);
+    ASSERT_EQ(pages.size(), first + 1);
+    EXPECT_TRUE(pages[first].contains(texts.simplified())) << texts.toStdString() << "\n" << pages[first].toStdString();
     causes->SetTreeView1(nullptr);
 }
 

@@ -54,9 +54,9 @@ TEST_F(CETreeReport, PrintsEveryNodeInViewOrderIncludingCollapsedBranchesAndImag
     view.collapseAll();
     TCETreeReport report(printer.get(), &columns, site.get(), &view);
     const QStringList pages = Print(report);
-    ASSERT_EQ(pages.size(), 3);
+    ASSERT_EQ(pages.size(), first + 1);
     ExpectFooters(pages);
-    const QString tree = Simplified(pages[2]);
+    const QString tree = Simplified(pages[first]);
     EXPECT_TRUE(tree.startsWith(QStringLiteral("Cause and Effects Tree"))) << tree.toStdString();
     EXPECT_TRUE(tree.contains(QStringLiteral("CauseAlpha StateBeta ActionGamma OutputDelta CauseEpsilon")))
         << tree.toStdString();
@@ -126,7 +126,7 @@ TEST_F(CETreeReport, ANarrowTreeIsPrintedAtTheFontsSizeAndAWideOneShrinksToFitTh
         TCETreeReport report(printer.get(), &columns, site.get(), &view);
         Print(report);
         // The tree's font prints as large as the report's body text (Arial 10 both).
-        EXPECT_NEAR(WordHeight(3, QStringLiteral("Narrow")), WordHeight(2, QStringLiteral("Summary")) / 2, 1.5);
+        EXPECT_NEAR(WordHeight(first + 1, QStringLiteral("Narrow")), WordHeight(2, QStringLiteral("Summary")) / 2, 1.5);
     }
     // Without a printer the page has the screen's resolution, so a deep tree with long
     // texts is wider than the page.
@@ -141,12 +141,12 @@ TEST_F(CETreeReport, ANarrowTreeIsPrintedAtTheFontsSizeAndAWideOneShrinksToFitTh
     ASSERT_GT(report.PrintFindCETreeLogicalWidth(), printer->PrintableWidth());
     EXPECT_GT(report.Scale(), 0);
     EXPECT_LT(report.Scale(), 1);
-    ASSERT_EQ(pages.size(), 3);
-    EXPECT_TRUE(Simplified(pages[2]).contains(QStringLiteral("Level12 Wide word"))) << pages[2].toStdString();
-    for (const QString &box : PdfText::WordBoxes(pdf, 3))
+    ASSERT_EQ(pages.size(), first + 1);
+    EXPECT_TRUE(Simplified(pages[first]).contains(QStringLiteral("Level12 Wide word"))) << pages[first].toStdString();
+    for (const QString &box : PdfText::WordBoxes(pdf, first + 1))
         if (box.contains(QStringLiteral(">Tail<")))
             EXPECT_LE(PdfText::BoxAttribute(box, "xMax"), 8.5 * 72);
-    EXPECT_LT(WordHeight(3, QStringLiteral("Tail")), WordHeight(2, QStringLiteral("Summary")) / 2 - 1);
+    EXPECT_LT(WordHeight(first + 1, QStringLiteral("Tail")), WordHeight(2, QStringLiteral("Summary")) / 2 - 1);
 }
 
 TEST_F(CETreeReport, ALongTreeGoesOnOverPagesUnderTheSameHeader)
@@ -155,10 +155,10 @@ TEST_F(CETreeReport, ALongTreeGoesOnOverPagesUnderTheSameHeader)
         Add(nullptr, QStringLiteral("Node%1").arg(i));
     TCETreeReport report(printer.get(), &columns, site.get(), &view);
     const QStringList pages = Print(report);
-    ASSERT_GE(pages.size(), 4);
+    ASSERT_GE(pages.size(), first + 2);
     ExpectFooters(pages);
     int printed = 0;
-    for (int i = 2; i < pages.size(); ++i) {
+    for (int i = first; i < pages.size(); ++i) {
         EXPECT_TRUE(pages[i].contains(QStringLiteral("Cause and Effects Tree"))) << i;
         printed += int(pages[i].count(QStringLiteral("Node")));
     }

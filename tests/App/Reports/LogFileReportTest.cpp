@@ -17,10 +17,10 @@ TEST_F(Reports, LogReportPrintsTheLinesItsFilterPassesUnderItsName)
     log->CopyLog(lines, true);
     TLogFileReport report(printer.get(), &columns, site.get(), log, nullptr);
     const QStringList pages = Print(report);
-    ASSERT_GE(pages.size(), 4);
+    ASSERT_GE(pages.size(), first + 2);
     ExpectFooters(pages);
     QStringList events;
-    for (int i = 2; i < pages.size(); ++i) {
+    for (int i = first; i < pages.size(); ++i) {
         EXPECT_TRUE(pages[i].contains(QStringLiteral("Alarm Log"))) << i;
         const QRegularExpression event(QStringLiteral("\\bEvent\\d+\\b"));
         for (auto match = event.globalMatch(pages[i]); match.hasNext();)

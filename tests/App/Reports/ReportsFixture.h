@@ -29,7 +29,15 @@ protected:
         const int count = PdfText::PageCount(pdf);
         for (int page = 1; page <= count; ++page)
             pages.append(PdfText::PageText(pdf, page));
+        // The fixture's summary is longer than Letter between the default 1 inch margins.
+        first = PdfText::FirstPageAfterSummary(pages);
         return pages;
+    }
+
+    // The summary's pages as one text.
+    QString SummaryText(const QStringList &pPages) const
+    {
+        return Simplified(pPages.mid(1, first - 1).join(QLatin1Char(' ')));
     }
 
     // The first page that holds pText, -1 when none does.
@@ -80,10 +88,16 @@ protected:
         }
     }
 
+    // Every printed page keeps the page set-up's four margins: nothing, headings, rules and
+    // footers included, is printed outside them.
+    void ExpectNothingOutsideTheMargins() { PdfText::ExpectNoInkOutside(pdf, MarginRect(*printer)); }
+
     // The page's text with every run of blanks made one.
     static QString Simplified(const QString &pPage) { return pPage.simplified(); }
 
     QString pdf;
+    // The index of the first page after the title and the summary, once printed.
+    int first = 2;
     std::unique_ptr<TPreviewPrinter> printer;
     TPrintColumns columns;
 };

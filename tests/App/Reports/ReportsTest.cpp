@@ -1,14 +1,18 @@
+#include "App/Reports/CETreeReport.h"
 #include "App/Reports/DeviceReport.h"
+#include "App/Reports/LogFileReport.h"
 #include "App/Reports/SiteReport.h"
 #include "Lib/Controls/KovGeneralGrid.h"
 #include "Lib/Controls/KovGridEditor.h"
 #include "Platform/ImageList.h"
 #include "Site/BrelmNode.h"
 #include "Site/BrelmNodeList.h"
+#include "Site/LogReports.h"
 #include "ReportsFixture.h"
 
 #include <QImage>
 #include <QRegularExpression>
+#include <QTreeWidget>
 
 namespace {
 
@@ -18,12 +22,12 @@ TEST_F(Reports, SiteReportHasTitleSummaryAPagePerNodeAndTheSystemView)
     TSiteReport report(printer.get(), &columns, site.get());
     const QStringList pages = Print(report);
 
-    ASSERT_EQ(pages.size(), 2 + Nodes()->NodeCount() + 1);
+    ASSERT_EQ(pages.size(), first + Nodes()->NodeCount() + 1);
     ExpectFooters(pages);
     EXPECT_TRUE(pages[0].contains(QStringLiteral("Drovik Corvane network")));
     EXPECT_TRUE(Simplified(pages[0]).contains(QStringLiteral("Printed: ") + Date(2026, 3, 9)));
 
-    const QString summary = Simplified(pages[1]);
+    const QString summary = SummaryText(pages);
     for (const char *text : {"Summary", "Client", "Harbour View Hotel", "12 Quay Street", "Portwell",
                              "Post Code: PW1 4QS", "Telephone: 01632 960123", "Installer", "Northgate Fire Systems",
                              "Unit 7, Mill Lane", "Post Code: EB3 9NL", "Site Notes", "Commissioned in two phases.",
@@ -31,7 +35,7 @@ TEST_F(Reports, SiteReportHasTitleSummaryAPagePerNodeAndTheSystemView)
         EXPECT_TRUE(summary.contains(QString::fromUtf8(text))) << text << "\n" << summary.toStdString();
 
     for (int i = 0; i < Nodes()->NodeCount(); ++i) {
-        const QString page = Simplified(pages[2 + i]);
+        const QString page = Simplified(pages[first + i]);
         const tBrelmNode *node = Nodes()->GetNode(i);
         EXPECT_TRUE(page.contains(QStringLiteral("Details for Node %1").arg(i + 1))) << page.toStdString();
         EXPECT_TRUE(page.contains(QStringLiteral("Name : ") + node->Name()->Value())) << page.toStdString();
@@ -39,14 +43,14 @@ TEST_F(Reports, SiteReportHasTitleSummaryAPagePerNodeAndTheSystemView)
             << page.toStdString();
         EXPECT_TRUE(page.contains(QStringLiteral("Address: %1").arg(node->ID()))) << page.toStdString();
     }
-    const QString mainPanel = Simplified(pages[2]);
+    const QString mainPanel = Simplified(pages[first]);
     EXPECT_TRUE(mainPanel.contains(QStringLiteral("Network Properties Segment: 1 Address: 1")))
         << mainPanel.toStdString();
     EXPECT_TRUE(mainPanel.contains(QStringLiteral("Panel Maintenance Maintenance Date: ") + Date(2026, 6, 15)));
     EXPECT_TRUE(mainPanel.contains(QStringLiteral("Maintenance String: Service by Northgate 960456")));
     // A node without a date prints its text only.
-    EXPECT_FALSE(Simplified(pages[3]).contains(QStringLiteral("Maintenance Date")));
-    EXPECT_TRUE(Simplified(pages[3]).contains(QStringLiteral("Maintenance String: Annual test due June")));
+    EXPECT_FALSE(Simplified(pages[first + 1]).contains(QStringLiteral("Maintenance Date")));
+    EXPECT_TRUE(Simplified(pages[first + 1]).contains(QStringLiteral("Maintenance String: Annual test due June")));
     EXPECT_TRUE(pages.last().contains(QStringLiteral("System View")));
 }
 
@@ -67,7 +71,7 @@ TEST_P(SecurityBlock, PrintsAccessCodesOnlyWhenAskedAndMasksThemWhenTheDefinitio
     report.SetSecurityInfo(c.securityInfo);
     report.SetMaskAccessCodes(c.mask);
     const QStringList pages = Print(report);
-    const QString mainPanel = Simplified(pages.value(2));
+    const QString mainPanel = Simplified(pages.value(first));
     for (const char *text : c.present)
         EXPECT_TRUE(mainPanel.contains(QString::fromUtf8(text))) << text << "\n" << mainPanel.toStdString();
     for (const char *text : c.absent)
@@ -91,8 +95,8 @@ TEST_F(Reports, NodeWithoutMaintenanceDateOrTextPrintsNoMaintenanceBlock)
     Nodes()->GetNode(1)->GeneralProperties()->MaintenanceString()->MaintenanceString()->SetValue(QString());
     TSiteReport report(printer.get(), &columns, site.get());
     const QStringList pages = Print(report);
-    EXPECT_FALSE(pages.value(3).contains(QStringLiteral("Panel Maintenance"))) << pages.value(3).toStdString();
-    EXPECT_TRUE(pages.value(2).contains(QStringLiteral("Panel Maintenance")));
+    EXPECT_FALSE(pages.value(first + 1).contains(QStringLiteral("Panel Maintenance"))) << pages.value(first + 1).toStdString();
+    EXPECT_TRUE(pages.value(first).contains(QStringLiteral("Panel Maintenance")));
 }
 
 TEST_F(Reports, NodeDetailsMovingToTheSecondColumnContinueUnderTheHeader)
@@ -159,12 +163,12 @@ TEST_F(Reports, DeviceReportRepeatsTheTitleRowsOnEveryPageOfTheGrid)
     TDeviceReport report(printer.get(), &columns, site.get(), &grid, QStringLiteral("Device Details"),
                          QStringLiteral("[1]Main Panel"));
     const QStringList pages = Print(report);
-    ASSERT_GE(pages.size(), 4);
+    ASSERT_GE(pages.size(), first + 2);
     ExpectFooters(pages);
     EXPECT_TRUE(Simplified(pages[0]).contains(QStringLiteral("For [1]Main Panel")));
     EXPECT_TRUE(pages[1].contains(QStringLiteral("Summary")));
     QStringList rows;
-    for (int i = 2; i < pages.size(); ++i) {
+    for (int i = first; i < pages.size(); ++i) {
         EXPECT_TRUE(pages[i].contains(QStringLiteral("Device Details"))) << i;
         EXPECT_TRUE(Simplified(pages[i]).contains(QStringLiteral("For [1]Main Panel"))) << i;
         EXPECT_TRUE(Simplified(pages[i]).contains(QStringLiteral("Title0 Title1 Title2 Sub0 Sub1 Sub2"))) << i;
@@ -196,18 +200,8 @@ TEST_F(Reports, DeviceReportOfAnEmptySummaryPrintsNoRows)
     TDeviceReport report(printer.get(), &columns, site.get(), &grid, QStringLiteral("Devices by Zone"),
                          QStringLiteral("[1]Main Panel"));
     const QStringList pages = Print(report);
-    EXPECT_EQ(pages.size(), 2) << "title and summary only";
+    EXPECT_EQ(pages.size(), first) << "title and summary only";
     EXPECT_EQ(PageWith(pages, QStringLiteral("Devices by Zone")), -1);
-}
-
-// Page pPage (from 1) of the PDF drawn at the printer's 300 dpi.
-QImage PageImage(const QString &pPdf, int pPage)
-{
-    const QString stem = pPdf + QStringLiteral(".page");
-    PdfText::RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-f"),
-                                                  QString::number(pPage), QStringLiteral("-l"), QString::number(pPage),
-                                                  QStringLiteral("-png"), QStringLiteral("-singlefile"), pPdf, stem});
-    return QImage(stem + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
 }
 
 // The first box of pWord on pPage in pixels at 300 dpi.
@@ -247,16 +241,17 @@ TEST_F(Reports, DeviceReportPrintsTitlesWholeAndPicturesInProportionWithinTheMar
     TDeviceReport report(printer.get(), &columns, site.get(), &grid, QStringLiteral("Device Details"),
                          QStringLiteral("[1]Main Panel"));
     const QStringList pages = Print(report);
-    ASSERT_EQ(pages.size(), 3);
+    ASSERT_EQ(pages.size(), first + 1);
     ExpectWithinMargins();
 
-    const QImage page = PageImage(pdf, 3);
+    const int gridPage = first + 1;
+    const QImage page = PdfText::PageImage(pdf, gridPage, 300);
     ASSERT_FALSE(page.isNull());
     const QRgb grey = QColor(0xC0, 0xC0, 0xC0).rgb();
     // Down from the middle of each title's left edge to where its grey cell ends: below the
     // title's letters.
     for (const char *title : {"Title1", "Type"}) {
-        const QRect word = WordRect(pdf, 3, QString::fromLatin1(title));
+        const QRect word = WordRect(pdf, gridPage, QString::fromLatin1(title));
         ASSERT_FALSE(word.isEmpty()) << title;
         const int x = word.left() - 2;
         int y = word.center().y();
@@ -271,7 +266,7 @@ TEST_F(Reports, DeviceReportPrintsTitlesWholeAndPicturesInProportionWithinTheMar
         const QColor c = page.pixelColor(pX, pY);
         return c.red() > 200 && c.green() < 60 && c.blue() < 60;
     };
-    const int y = WordRect(pdf, 3, QStringLiteral("Row1")).center().y();
+    const int y = WordRect(pdf, gridPage, QStringLiteral("Row1")).center().y();
     int left = 0;
     while (left < page.width() && !isRed(left, y))
         ++left;
@@ -296,6 +291,88 @@ TEST_F(Reports, SiteReportKeepsThePageSetUpsMargins)
     Print(report);
     ExpectWithinMargins();
 }
+
+// ---- every report on A4, upright and on its side ------------------------------------------
+
+enum tReportKind { rkSite, rkDevices, rkLog, rkTree };
+
+struct PaperCase {
+    const char *Name;
+    tReportKind Kind;
+    QPageLayout::Orientation Orientation;
+};
+
+class ReportOnA4 : public Reports, public ::testing::WithParamInterface<PaperCase> {
+protected:
+    void SetUp() override
+    {
+        Reports::SetUp();
+        printer->Printer()->setPageSize(QPageSize(QPageSize::A4));
+        printer->SetOrientation(GetParam().Orientation);
+        // The paper's size is read before the report begins.
+        printer->Printer()->setPageOrientation(GetParam().Orientation);
+    }
+};
+
+// Headings start at or below the top margin, footers end above the bottom one, and a
+// summary grid that fits the paper but not between the margins is fitted between them.
+TEST_P(ReportOnA4, PrintsNothingOutsideThePageSetUpsMargins)
+{
+    const PaperCase &c = GetParam();
+    std::unique_ptr<TBrelmReport> report;
+    TKovGeneralGrid grid;
+    QTreeWidget view;
+    switch (c.Kind) {
+    case rkSite:
+        report = std::make_unique<TSiteReport>(printer.get(), &columns, site.get());
+        break;
+    case rkDevices: {
+        // Nearly as wide as the paper: a quarter of an inch short of each edge.
+        const double paper = printer->Printer()->pageLayout().fullRect(QPageLayout::Inch).width();
+        FillGrid(grid, 150, (int(300 * (paper - 0.5)) - 1) / 3 - 1);
+        report = std::make_unique<TDeviceReport>(printer.get(), &columns, site.get(), &grid,
+                                                 QStringLiteral("Device Details"), QStringLiteral("[1]Main Panel"));
+        break;
+    }
+    case rkLog: {
+        tLogReport *log =
+            Nodes()->GetNode(0)->LogReportsCfgFile()->CreateBasicLogReport(501, QStringLiteral("Alarm Log"));
+        QStringList lines{QStringLiteral("501,BEGIN,1")};
+        for (int i = 1; i <= 150; ++i)
+            lines.append(QStringLiteral("501,%1,Event%1").arg(i));
+        lines.append(QStringLiteral("501,END,1"));
+        log->CopyLog(lines, true);
+        report = std::make_unique<TLogFileReport>(printer.get(), &columns, site.get(), log, nullptr);
+        break;
+    }
+    case rkTree:
+        for (int i = 0; i < 60; ++i)
+            new QTreeWidgetItem(new QTreeWidgetItem(&view, {QStringLiteral("Cause%1").arg(i)}),
+                                {QStringLiteral("Output%1").arg(i)});
+        view.expandAll();
+        report = std::make_unique<TCETreeReport>(printer.get(), &columns, site.get(), &view);
+        break;
+    }
+    const QStringList pages = Print(*report);
+    ASSERT_GE(pages.size(), first + 2) << "title, summary and two pages of the report's own";
+    ExpectFooters(pages);
+    if (c.Kind == rkDevices)
+        for (int r : {1, 150})
+            EXPECT_NE(PageWith(pages, QStringLiteral("Row%1 ").arg(r)), -1) << r;
+    ExpectNothingOutsideTheMargins();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reports, ReportOnA4,
+    ::testing::Values(PaperCase{"SitePortrait", rkSite, QPageLayout::Portrait},
+                      PaperCase{"SiteLandscape", rkSite, QPageLayout::Landscape},
+                      PaperCase{"DevicesPortrait", rkDevices, QPageLayout::Portrait},
+                      PaperCase{"DevicesLandscape", rkDevices, QPageLayout::Landscape},
+                      PaperCase{"LogPortrait", rkLog, QPageLayout::Portrait},
+                      PaperCase{"LogLandscape", rkLog, QPageLayout::Landscape},
+                      PaperCase{"TreePortrait", rkTree, QPageLayout::Portrait},
+                      PaperCase{"TreeLandscape", rkTree, QPageLayout::Landscape}),
+    [](const ::testing::TestParamInfo<PaperCase> &pInfo) { return pInfo.param.Name; });
 
 TEST_F(Reports, DeviceReportOfAGridTooWideForThePageStopsWithTheGridsMessage)
 {

@@ -202,9 +202,10 @@ TEST_F(ColumnLayout, DrawingKeepsTheCanvasFontOfTheCaller)
     fPrinter->Canvas()->SetFont(callerFont);
     fColumns.SetFont(QFont(QStringLiteral("Arial"), 9));
     fColumns.GetColumn(0)->SetWrap(true);
-    fColumns.SetFooterTop(150);
+    // Below the page set-up's top margin (96) and the header a new page starts with.
+    fColumns.SetFooterTop(400);
     fColumns.SetCurrPageNo(1);
-    fColumns.SetPrintPos(140); // the paragraph moves on to a new page
+    fColumns.SetPrintPos(390); // the paragraph moves on to a new page
     fColumns.TextOut(QStringLiteral("words words words"));
     EXPECT_EQ(fPrinter->PageNumber(), 2);
     EXPECT_EQ(fPrinter->Canvas()->Font(), callerFont);
@@ -240,10 +241,42 @@ TEST_F(ColumnLayout, HeaderIsCentredWithARuleAcrossThePage)
     const QRect area = fPrinter->ReportArea();
     EXPECT_GE(area.left(), offsetX);
     EXPECT_EQ(rule.x1(), area.left());
-    EXPECT_EQ(rule.x2(), area.left() + area.width());
+    EXPECT_EQ(rule.x2(), area.right());
     const TDrawnText &subHeader = page.Text("For Node 1");
     EXPECT_EQ(subHeader.fFont.pixelSize(), 63); // 15 pt
     EXPECT_GT(subHeader.fTopLeft.y(), rule.y1());
+}
+
+// A page starts at the page set-up's top margin, or where the printer's printable area
+// starts when that is lower; the area a report draws in ends at the bottom margin, or where
+// the printable area ends when that is higher.
+TEST_F(ColumnLayout, APageStartsAtTheTopMarginAndTheReportAreaEndsAtTheBottomMargin)
+{
+    struct tCase {
+        double Top;
+        double Bottom;
+    };
+    QTemporaryDir dir;
+    for (const tCase c : {tCase{1.0, 1.0}, tCase{1.5, 0.75}, tCase{0.25, 0.25}}) {
+        SCOPED_TRACE(testing::Message() << c.Top << " " << c.Bottom);
+        fColumns.SetPrinter(nullptr);
+        fPrinter->EndDoc();
+        fPrinter = PdfPrinter(dir.filePath(QStringLiteral("m.pdf")), 300);
+        fPrinter->Printer()->setPageMargins(QMarginsF(5, 15, 5, 15), QPageLayout::Millimeter);
+        fPrinter->TextOptions().SetMarginTop(c.Top);
+        fPrinter->TextOptions().SetMarginBottom(c.Bottom);
+        fPrinter->BeginDoc();
+        fColumns.SetPrinter(fPrinter.get());
+        const int printableTop = fPrinter->OffsetY();
+        const int printableBottom = fPrinter->OffsetY() + fPrinter->PrintableHeight();
+        ASSERT_GT(printableTop, fPrinter->UnitToY(0.25)); // 15 mm
+        const QRect area = fPrinter->ReportArea();
+        EXPECT_EQ(area.top(), std::max(printableTop, fPrinter->UnitToY(c.Top)));
+        EXPECT_EQ(area.top() + area.height(),
+                  std::min(printableBottom, fPrinter->PageHeight() - fPrinter->UnitToY(c.Bottom)));
+        fColumns.PrintFooter();
+        EXPECT_EQ(fColumns.PrintPos(), area.top());
+    }
 }
 
 TEST_F(ColumnLayout, FullColumnsContinueInTheNextColumnThenOnANewPage)
