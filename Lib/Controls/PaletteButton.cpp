@@ -10,7 +10,8 @@ TPaletteButton::TPaletteButton(QWidget *pParent) : QToolButton(pParent)
 void TPaletteButton::focusInEvent(QFocusEvent *pEvent)
 {
     QToolButton::focusInEvent(pEvent);
-    // The focus taken away the other buttons of the group as Tab stops: they are given back.
+    // Taking the focus took the Tab stop from the group's other buttons (one stop per group,
+    // as Qt has it): each is given its stop back.
     if (const QButtonGroup *palette = group())
         for (QAbstractButton *button : palette->buttons())
             if (!(button->focusPolicy() & Qt::TabFocus))
