@@ -482,6 +482,8 @@ TFrameSequenceEditor::TFrameSequenceEditor(QWidget *pParent)
                               {QStringLiteral("Action")}, 24 * character);
     fEditorParameter = NewEditor(this, "KovGridEditorParameter", fKovGeneralGridSequenceSteps, 3, esButton,
                                  {QStringLiteral("Parameter")}, 24 * character);
+    // The two rows of a sequence stay whole above its steps.
+    KovVariableEditorListProperties()->SetHeightFollowsRows(true);
     auto *page = qobject_cast<QVBoxLayout *>(TabSheetProperties()->layout());
     page->addWidget(fLabelSequenceSteps);
     page->addWidget(fKovGeneralGridSequenceSteps, 1);

@@ -3,6 +3,7 @@
 #include "Frames/FormReplace.h"
 #include "Causes/GlobalObject.h"
 #include "Definitions/PgmCfg.h"
+#include "Lib/Controls/PaletteButton.h"
 #include "Lib/Property/UndoRedo.h"
 #include "Platform/ExceptionBoundary.h"
 #include "Site/BrelmFile.h"
@@ -413,8 +414,7 @@ void TFrameLoopDevices::BuildPalette()
     const TImageList *images = DeviceImages();
     auto *layout = static_cast<QVBoxLayout *>(fPalettePanel->layout());
     for (size_t i = 0; i < types.size(); ++i) {
-        auto *button = new QToolButton(fPalettePanel);
-        button->setCheckable(true);
+        auto *button = new TPaletteButton(fPalettePanel);
         button->setText(types[i].Caption);
         button->setToolTip(types[i].Caption);
         if (images && types[i].ImageIndex >= 0 && types[i].ImageIndex < images->Count()) {

@@ -24,6 +24,7 @@
 #include "Lib/Controls/InputRules.h"
 #include "Lib/Controls/KovImage.h"
 #include "Lib/Controls/KovSpinEdit.h"
+#include "Lib/Controls/PaletteButton.h"
 #include "Lib/Controls/TabOrder.h"
 #include "Lib/Property/ExpertModes.h"
 #include "Lib/Property/Finally.h"
@@ -38,7 +39,6 @@
 
 #include <QAction>
 #include <QButtonGroup>
-#include <QToolButton>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -464,8 +464,7 @@ void TFormMain::BuildNodeTypePalette(int pTab)
         tNodalType *type = nodalClass->GetNodeType(i);
         if (type->ImageIndex() < 0)
             continue;
-        auto *button = new QToolButton(fPanelNodeTypes);
-        button->setCheckable(true);
+        auto *button = new TPaletteButton(fPanelNodeTypes);
         button->setText(type->TypeDescription());
         button->setIcon(fImageListComponentPalette->Image(type->ImageIndex()));
         button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);

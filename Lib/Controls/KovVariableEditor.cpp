@@ -418,4 +418,17 @@ void TKovVariableEditorList::FitContent()
         bottom = std::max(bottom, editor->Top() + editor->Height());
     }
     Content()->resize(std::max(right + fLeftMargin, viewport()->width()), bottom + fTopMargin);
+    if (fHeightFollowsRows)
+        setFixedHeight(Content()->height() + 2 * frameWidth());
+}
+
+void TKovVariableEditorList::SetHeightFollowsRows(bool p)
+{
+    fHeightFollowsRows = p;
+    if (p)
+        FitContent();
+    else {
+        setMinimumHeight(0);
+        setMaximumHeight(QWIDGETSIZE_MAX);
+    }
 }

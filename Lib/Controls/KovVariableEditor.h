@@ -154,6 +154,11 @@ public:
     int FixedEditorWidth() const { return fFixedEditorWidth; }
     void SetFixedEditorWidth(int p);
 
+    // A list of a few rows beside a grid that takes the rest of the page is as tall as its
+    // rows, so that none is cut by the grid's share of the room; otherwise the list scrolls.
+    bool HeightFollowsRows() const { return fHeightFollowsRows; }
+    void SetHeightFollowsRows(bool p);
+
     // The widget the rows sit on (it scrolls).
     QWidget *Content() const { return widget(); }
 
@@ -170,4 +175,5 @@ private:
     int fLeftMargin = 0;
     int fComponentSpacing = 0;
     int fFixedEditorWidth = 0;
+    bool fHeightFollowsRows = false;
 };

@@ -2,9 +2,11 @@
 // without touching the values under the pointer, Enter names one device after another, Tab
 // leaves the address memos, Undo takes back a whole edit of a name, and Tab goes down the
 // Global Properties form. At a desktop's size and at a laptop's 1366 x 768.
+#include "App/DevicePage/FrameLoopDevices.h"
 #include "App/Main/FrameGlobalDevices.h"
 #include "Causes/CETree.h"
 #include "Causes/CauseAndEffects.h"
+#include "Frames/FrameGlobalObjectEditor.h"
 #include "Lib/Controls/KovGeneralGrid.h"
 #include "Lib/Controls/KovGridEditor.h"
 #include "Lib/Controls/KovSpinEdit.h"
@@ -15,6 +17,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QLineEdit>
@@ -22,6 +25,8 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -248,6 +253,103 @@ TEST_F(DayOfWork, TabGoesDownTheGlobalPropertiesForm)
             EXPECT_TRUE(In(window->findChild<QWidget *>(QLatin1String(next))))
                 << next << " after " << QApplication::focusWidget()->objectName().toStdString();
         }
+    }
+}
+
+// The sizes of a desktop's screen and a laptop's.
+const QSize cScreens[] = {QSize(1920, 1080), QSize(1366, 768)};
+
+// A sequence's property rows ("Priority", "Acts On") show whole above its steps, each label
+// and control within what the properties list shows, without scrolling.
+TEST_F(DayOfWork, EveryPropertyRowOfASequenceShowsWhole)
+{
+    for (const QSize &size : cScreens) {
+        SCOPED_TRACE(size.width());
+        Size(size);
+        ASSERT_TRUE(WindowUser::ClickTab(window->PageControlMain(), QStringLiteral("Network View")));
+        ASSERT_TRUE(WindowUser::ClickTab(window->PageControlNetworkView(), QStringLiteral("Sequences")));
+        TFrameGlobalObjectEditor *frame = window->ListEditorFrame(sm_Sequences);
+        TKovGeneralGrid *grid = frame->KovGeneralGridGlobal();
+        ASSERT_GT(grid->RowCount(), grid->FixedRows());
+        WindowUser::ClickCell(grid, grid->LeftCol(), grid->FixedRows());
+        TKovVariableEditorList *rows = frame->KovVariableEditorListProperties();
+        ASSERT_TRUE(WindowUser::OnScreen(rows));
+        EXPECT_EQ(rows->verticalScrollBar()->value(), 0);
+        QStringList labels;
+        const QRect view = rows->viewport()->rect();
+        for (QWidget *part : rows->Content()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            if (!part->isVisible())
+                continue;
+            const QRect shown(part->mapTo(rows->viewport(), QPoint()), part->size());
+            const auto *label = qobject_cast<QLabel *>(part);
+            if (label)
+                labels << label->text();
+            EXPECT_TRUE(view.contains(shown))
+                << part->metaObject()->className() << " " << (label ? label->text().toStdString() : std::string())
+                << " at " << shown.top() << ".." << shown.bottom() << " in a view of " << view.height();
+        }
+        EXPECT_TRUE(labels.join(u'|').contains(QStringLiteral("Acts On"))) << labels.join(u'|').toStdString();
+        EXPECT_TRUE(WindowUser::OnScreen(frame->findChild<TKovGeneralGrid *>(QStringLiteral("KovGeneralGridSequenceSteps"))));
+    }
+}
+
+// Tab from pFrom goes through each of pButtons in turn.
+void TabsThrough(QWidget *pFrom, const QList<QAbstractButton *> &pButtons)
+{
+    pFrom->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(pFrom->hasFocus());
+    for (QAbstractButton *button : pButtons) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        Settle();
+        const QWidget *focus = QApplication::focusWidget();
+        EXPECT_EQ(focus, button) << button->text().toStdString() << ", not "
+                                 << (focus ? focus->metaObject()->className() : "nothing") << " "
+                                 << (focus ? focus->objectName().toStdString() : std::string());
+    }
+}
+
+// Tab from the node-class tabs of the Network Overview goes through each button of the
+// node-type palette in turn, as they stand from the left.
+TEST_F(DayOfWork, TabGoesThroughTheNodeTypePalette)
+{
+    for (const QSize &size : cScreens) {
+        SCOPED_TRACE(size.width());
+        Size(size);
+        ASSERT_TRUE(WindowUser::ClickTab(window->PageControlMain(), QStringLiteral("Network View")));
+        ASSERT_TRUE(WindowUser::ClickTab(window->PageControlNetworkView(), QStringLiteral("Network Overview")));
+        QTabBar *classes = window->TabControlNodeClasses();
+        ASSERT_TRUE(WindowUser::OnScreen(classes));
+        for (int tab = 0; tab < classes->count(); ++tab) {
+            SCOPED_TRACE(classes->tabText(tab).toStdString());
+            ASSERT_TRUE(WindowUser::ClickTab(classes, classes->tabText(tab)));
+            Settle();
+            QList<QAbstractButton *> buttons = window->NodeTypeButtons()->buttons();
+            ASSERT_FALSE(buttons.isEmpty());
+            std::sort(buttons.begin(), buttons.end(),
+                      [](const QAbstractButton *a, const QAbstractButton *b) { return a->x() < b->x(); });
+            TabsThrough(classes, buttons);
+        }
+    }
+}
+
+// The same down the device palette of a loop: from its first button Tab goes to each of the
+// others in turn.
+TEST_F(DayOfWork, TabGoesDownTheDevicePalette)
+{
+    for (const QSize &size : cScreens) {
+        SCOPED_TRACE(size.width());
+        Size(size);
+        ASSERT_NO_FATAL_FAILURE(ShowNodePage(QStringLiteral("Loops")));
+        ASSERT_TRUE(WindowUser::ClickTab(window->TabControlLoops(), QStringLiteral("Loop 1")));
+        QWidget *palette = window->FrameLoopDevices()->PanelComponentPalette();
+        ASSERT_TRUE(WindowUser::OnScreen(palette));
+        QList<QAbstractButton *> buttons = palette->findChildren<QAbstractButton *>();
+        buttons.removeIf([](const QAbstractButton *pButton) { return !WindowUser::OnScreen(pButton); });
+        ASSERT_GE(buttons.size(), 3);
+        std::sort(buttons.begin(), buttons.end(),
+                  [](const QAbstractButton *a, const QAbstractButton *b) { return a->y() < b->y(); });
+        QAbstractButton *first = buttons.takeFirst();
+        TabsThrough(first, buttons);
     }
 }
 

@@ -309,6 +309,35 @@ void CheckScrollBox(const QScrollArea *pArea, QStringList &pFaults)
         pFaults << Describe(pArea) + QStringLiteral(": has to be scrolled sideways (%1 pixels)").arg(bar->maximum());
 }
 
+// A scroll box squeezed by its neighbours below two rows of its form: the second row is cut
+// by the box's lower edge even with the form at its top (a longer form scrolls, but a box
+// that cannot show two rows whole is no form to read).
+void CheckRowsCut(const QScrollArea *pArea, QStringList &pFaults)
+{
+    const QWidget *form = pArea->widget();
+    if (!form || pArea->verticalScrollBar()->maximum() <= 0)
+        return;
+    QList<const QWidget *> parts;
+    for (const QObject *object : form->children())
+        if (const auto *part = qobject_cast<const QWidget *>(object); part && Shows(part))
+            parts << part;
+    std::stable_sort(parts.begin(), parts.end(), [](const QWidget *a, const QWidget *b) { return a->y() < b->y(); });
+    if (parts.isEmpty())
+        return;
+    // The first row: what stands beside the top part; the second starts below it.
+    int firstRowBottom = parts.front()->geometry().bottom();
+    for (const QWidget *part : parts)
+        if (part->y() <= firstRowBottom)
+            firstRowBottom = std::max(firstRowBottom, part->geometry().bottom());
+    const int view = pArea->viewport()->height();
+    for (const QWidget *part : parts)
+        if (part->y() > firstRowBottom && part->y() < view && part->geometry().bottom() >= view) {
+            pFaults << Describe(part, part->property("text").toString()) + QStringLiteral(": row cut by ") +
+                           Describe(pArea) + QStringLiteral(" (%1 of %2 pixels shown)").arg(view - part->y()).arg(part->height());
+            return;
+        }
+}
+
 // The size a laptop screen gives a window.
 constexpr QSize cLaptopScreen(1366, 768);
 
@@ -366,8 +395,10 @@ void CheckWidget(const QWidget *pWidget, QStringList &pFaults)
         CheckHeader(header, pFaults);
     else if (const auto *grid = dynamic_cast<const TKovGeneralGrid *>(pWidget))
         CheckGrid(grid, pFaults);
-    if (const auto *area = qobject_cast<const QScrollArea *>(pWidget))
+    if (const auto *area = qobject_cast<const QScrollArea *>(pWidget)) {
         CheckScrollBox(area, pFaults);
+        CheckRowsCut(area, pFaults);
+    }
     if (qobject_cast<const QAbstractButton *>(pWidget) || qobject_cast<const QLabel *>(pWidget))
         CheckCutOff(pWidget, pFaults);
     if (const auto *button = qobject_cast<const QAbstractButton *>(pWidget))

@@ -2,8 +2,9 @@
 // Walks what a window shows and lists what a person could not read: a tab strip drawn with
 // no height or width, a label lying over another control, a caption, title or picture cut
 // short (a button, check box, label, group box, header section, tab or the cells of a grid),
-// a button with nothing on it, a control cut off by the edge of what holds it, a form
-// that has to be scrolled sideways, and Tab that jumps back up a form.
+// a button with nothing on it, a control cut off by the edge of what holds it, a row of a
+// scroll box cut by a box squeezed a little short of its form, a form that has to be
+// scrolled sideways, and Tab that jumps back up a form.
 #include <QString>
 #include <QStringList>
 

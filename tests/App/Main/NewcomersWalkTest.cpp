@@ -23,6 +23,7 @@
 #include "Site/LoopDevices.h"
 #include "Site/Loops.h"
 #include "PanelFixture.h"
+#include "common/PdfText.h"
 #include "common/WindowUser.h"
 
 #include <QButtonGroup>
@@ -515,9 +516,30 @@ TEST_F(NewcomersWalk, BuildsASiteFromNothingByMouseAndKeys)
     ASSERT_FALSE(savedBytes.isEmpty());
     const QStringList built = Site()->WriteToLines();
 
-    // Each report looked at in its print preview.
+    // Each report looked at in its print preview; the site report printed, to a PDF file
+    // (the one printer of a fresh machine), through the print dialog.
     Page(QStringLiteral("Site Details"));
     Preview(QStringLiteral("site report"));
+    const QString printed = folder.filePath(QStringLiteral("Walk.pdf"));
+    {
+        DialogAnswer answer(
+            [&](QWidget *pDialog) {
+                auto *file = pDialog->findChild<QLineEdit *>(QStringLiteral("filename"));
+                ASSERT_TRUE(OnScreen(file) && file->isEnabled());
+                QTest::mouseClick(file, Qt::LeftButton);
+                QTest::keyClick(file, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClicks(file, printed);
+                auto *buttons = pDialog->findChild<QDialogButtonBox *>();
+                ASSERT_NE(buttons, nullptr);
+                Click(buttons->button(QDialogButtonBox::Ok));
+            },
+            "QPrintDialog");
+        Tool(window->ActionPrint());
+        ASSERT_TRUE(Answered(answer));
+    }
+    const int printedPages = PdfText::PageCount(printed);
+    EXPECT_GE(printedPages, 1) << "the site report printed";
+    EXPECT_TRUE(PdfText::PageText(printed, 1).contains(QStringLiteral("Page 1 of %1").arg(printedPages)));
     Page(QStringLiteral("Node View"));
     NodeTab(1);
     Sheet(QStringLiteral("Device Summary"));
@@ -616,8 +638,9 @@ TEST_F(NewcomersWalk, BuildsASiteFromNothingByMouseAndKeys)
     EXPECT_TRUE(messages.isEmpty()) << TestSupport::Joined(messages).toStdString();
 }
 
-// The long Global Properties page scrolled with the wheel, the pointer over its spin boxes
-// and combo boxes on the way: the page moves, and no value changes.
+// The long Global Properties page scrolled with the wheel, the pointer resting over its spin
+// boxes, combo boxes and calendar on the way: the page moves under the pointer, and no value
+// changes.
 TEST_F(NewcomersWalk, ScrollsALongPageWithTheWheelAndChangesNothing)
 {
     Start(site);
@@ -628,23 +651,31 @@ TEST_F(NewcomersWalk, ScrollsALongPageWithTheWheelAndChangesNothing)
     Sheet(QStringLiteral("Global Properties"));
     auto *area = window->PageControlPanelView()->currentWidget()->findChild<QScrollArea *>();
     ASSERT_TRUE(area && OnScreen(area));
+    QScrollBar *bar = area->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0) << "the page is longer than the window";
     const QStringList before = Site()->WriteToLines();
-    for (const char *name : {"SpinEditLCDDimming", "ComboBoxLoopProtocol"}) {
+    for (const char *name : {"SpinEditLCDDimming", "ComboBoxLoopProtocol", "CalendarMaintenanceDate",
+                             "ComboBoxRecalTime", "SpinEditVerificationDet"}) {
+        SCOPED_TRACE(name);
         QWidget *control = Shown(window.get(), QString::fromLatin1(name));
         ASSERT_NE(control, nullptr);
         area->ensureWidgetVisible(control);
         Settle();
-        for (int notch = 0; notch < 3; ++notch) {
-            const QPointF at(control->width() / 2.0, control->height() / 2.0);
-            QWheelEvent wheel(at, control->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
-                              Qt::NoScrollPhase, false);
-            QApplication::sendEvent(control, &wheel);
-            Settle();
-        }
+        // The pointer moved onto the control and left there while the wheel turns: each notch
+        // goes to whatever lies under it then, as the window system hands it on.
+        const QPoint at = control->mapTo(window.get(), control->rect().center());
+        QTest::mouseMove(window.get(), at);
+        Settle();
+        const QWidget *under = window->childAt(at);
+        ASSERT_TRUE(under == control || control->isAncestorOf(under)) << "the pointer rests over the control";
+        const int start = bar->value();
+        // Down the page, or up where it goes no further down.
+        const int notches = start < bar->maximum() ? -1 : 1;
+        for (int notch = 0; notch < 3; ++notch)
+            Wheel(window.get(), notches, at);
+        EXPECT_NE(bar->value(), start) << "the page scrolls";
+        EXPECT_EQ(Site()->WriteToLines(), before);
     }
-    EXPECT_EQ(Site()->WriteToLines(), before);
-    // That the page scrolls under the pointer is shown by the day-of-work tests, which
-    // turn the wheel through the screen rather than at one control.
 }
 
 // Three devices named on the Device Summary by typing each name and Enter.
