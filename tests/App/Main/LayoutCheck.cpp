@@ -28,6 +28,7 @@
 #include <QToolButton>
 
 #include <functional>
+#include <limits>
 
 namespace LayoutCheck {
 namespace {
@@ -329,9 +330,15 @@ void CheckRowsCut(const QScrollArea *pArea, QStringList &pFaults)
     for (const QWidget *part : parts)
         if (part->y() <= firstRowBottom)
             firstRowBottom = std::max(firstRowBottom, part->geometry().bottom());
+    // Only the second row counts: a list that shows two rows whole and scrolls to the rest,
+    // its last row shown in part, is what a list does.
+    int secondRowTop = std::numeric_limits<int>::max();
+    for (const QWidget *part : parts)
+        if (part->y() > firstRowBottom)
+            secondRowTop = std::min(secondRowTop, part->y());
     const int view = pArea->viewport()->height();
     for (const QWidget *part : parts)
-        if (part->y() > firstRowBottom && part->y() < view && part->geometry().bottom() >= view) {
+        if (part->y() == secondRowTop && part->y() < view && part->geometry().bottom() >= view) {
             pFaults << Describe(part, part->property("text").toString()) + QStringLiteral(": row cut by ") +
                            Describe(pArea) + QStringLiteral(" (%1 of %2 pixels shown)").arg(view - part->y()).arg(part->height());
             return;

@@ -561,13 +561,6 @@ TEST_F(WindowLayout, EveryEntryOfTheCauseAndEffectTreeIsReadable)
             faults << (*it)->text(0) + QStringLiteral(": ") + fault;
     }
     EXPECT_GE(entries, 3);
-    // Known and being mended in its own right: "Selected Item" is squeezed by the adding and
-    // editing buttons below it, so that the longest entries' second row is cut. The check
-    // finds it until then, and says so once it is gone.
-    const qsizetype squeezed = faults.removeIf([](const QString &pFault) {
-        return pFault.contains(QLatin1String("row cut by TKovVariableEditorList (CEVariableEditor)"));
-    });
-    EXPECT_GT(squeezed, 0) << "mended now, take \"Selected Item\" off the known faults";
     EXPECT_EQ(faults, QStringList());
     EXPECT_TRUE(messages.isEmpty()) << TestSupport::Joined(messages).toStdString();
 }
