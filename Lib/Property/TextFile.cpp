@@ -143,55 +143,54 @@ void DecodeWindows1252(const char *pBytes, qsizetype pSize, QString &pText)
         out[i] = table.Decoded[uchar(pBytes[i])];
 }
 
-// Appends the line as Windows-1252 bytes and CR LF; a character the code page does not
-// hold (a pair of UTF-16 units counts as one) becomes "?".
-void AppendWindows1252(QByteArray &pTarget, const QString &pLine)
+// Writes pText as Windows-1252 bytes from pOut on and returns where they end; a character
+// the code page does not hold (a pair of UTF-16 units counts as one) becomes "?". pLoneHalf
+// tells whether pText holds half of a pair without the other half.
+char *EncodeWindows1252(char *pOut, QStringView pText, bool &pLoneHalf)
 {
     const tWindows1252 &table = Windows1252();
-    const qsizetype at = pTarget.size();
-    const qsizetype length = pLine.size();
-    pTarget.resize(at + length + 2);
-    char *const begin = pTarget.data();
-    char *out = begin + at;
-    const QChar *chars = pLine.constData();
+    const qsizetype length = pText.size();
+    const QChar *chars = pText.data();
+    pLoneHalf = false;
     for (qsizetype i = 0; i < length; ++i) {
         const char16_t c = chars[i].unicode();
         if (c < 0x80) {
-            *out++ = char(c);
+            *pOut++ = char(c);
         } else if (chars[i].isHighSurrogate() && i + 1 < length && chars[i + 1].isLowSurrogate()) {
             ++i; // one character in two code units
-            *out++ = '?';
+            *pOut++ = '?';
         } else {
-            *out++ = table.Encode(c);
+            pLoneHalf = pLoneHalf || QChar::isSurrogate(c);
+            *pOut++ = table.Encode(c);
         }
     }
+    return pOut;
+}
+
+// Appends the line as Windows-1252 bytes and CR LF (see EncodeWindows1252).
+void AppendWindows1252(QByteArray &pTarget, const QString &pLine)
+{
+    const qsizetype at = pTarget.size();
+    pTarget.resize(at + pLine.size() + 2);
+    char *const begin = pTarget.data();
+    bool loneHalf = false;
+    char *out = EncodeWindows1252(begin + at, pLine, loneHalf);
     *out++ = '\r';
     *out++ = '\n';
     pTarget.resize(out - begin);
 }
 
 // Appends the text as Windows-1252 bytes (no line end) when it holds no half of a UTF-16
-// pair; false, with pTarget as it was, when it does (the caller encodes the whole line).
+// pair alone; false, with pTarget as it was, when it does (the pair may stand in two parts:
+// the caller encodes the whole line).
 bool AppendWindows1252Part(QByteArray &pTarget, QStringView pText)
 {
-    const tWindows1252 &table = Windows1252();
     const qsizetype at = pTarget.size();
-    const qsizetype length = pText.size();
-    pTarget.resize(at + length);
-    char *out = pTarget.data() + at;
-    const QChar *chars = pText.data();
-    for (qsizetype i = 0; i < length; ++i) {
-        const char16_t c = chars[i].unicode();
-        if (c < 0x80) {
-            out[i] = char(c);
-        } else if (QChar::isSurrogate(c)) {
-            pTarget.resize(at);
-            return false;
-        } else {
-            out[i] = table.Encode(c);
-        }
-    }
-    return true;
+    pTarget.resize(at + pText.size());
+    bool loneHalf = false;
+    char *const end = EncodeWindows1252(pTarget.data() + at, pText, loneHalf);
+    pTarget.resize(loneHalf ? at : end - pTarget.constData());
+    return !loneHalf;
 }
 
 // The characters a code page holds: those its 256 bytes read as.

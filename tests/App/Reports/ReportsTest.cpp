@@ -156,6 +156,22 @@ void FillGrid(TKovGeneralGrid &pGrid, int pRows, int pColWidth)
     }
 }
 
+// Column 2 of a grid drawn as pictures: a list holding one square picture of one colour.
+struct tPictureColumn {
+    tPictureColumn(TKovGeneralGrid &pGrid, QColor pColour)
+    {
+        QPixmap picture(16, 16);
+        picture.fill(pColour);
+        Images.Add(picture);
+        Pictures.SetKovGrid(&pGrid);
+        Pictures.SetColumn(2);
+        Pictures.SetStyle(esImageList);
+        Pictures.SetImages(&Images);
+    }
+    TImageList Images{16, 16};
+    TKovGridEditor Pictures;
+};
+
 TEST_F(Reports, DeviceReportRepeatsTheTitleRowsOnEveryPageOfTheGrid)
 {
     TKovGeneralGrid grid;
@@ -188,15 +204,7 @@ TEST_F(Reports, DeviceReportOfAnEmptySummaryPrintsNoRows)
     TKovGeneralGrid grid;
     FillGrid(grid, 0, 80);
     grid.SetRowCount(3);
-    TImageList images(16, 16);
-    QPixmap picture(16, 16);
-    picture.fill(Qt::black);
-    images.Add(picture);
-    TKovGridEditor pictures;
-    pictures.SetKovGrid(&grid);
-    pictures.SetColumn(2);
-    pictures.SetStyle(esImageList);
-    pictures.SetImages(&images);
+    const tPictureColumn pictures(grid, Qt::black);
     TDeviceReport report(printer.get(), &columns, site.get(), &grid, QStringLiteral("Devices by Zone"),
                          QStringLiteral("[1]Main Panel"));
     const QStringList pages = Print(report);
@@ -227,15 +235,7 @@ TEST_F(Reports, DeviceReportPrintsTitlesWholeAndPicturesInProportionWithinTheMar
     for (int r = 0; r < 2; ++r)
         grid.SetRowHeights(r, grid.fontMetrics().height() + 2);
     // A square red picture in a column four times as wide as it.
-    TImageList images(16, 16);
-    QPixmap picture(16, 16);
-    picture.fill(Qt::red);
-    images.Add(picture);
-    TKovGridEditor pictures;
-    pictures.SetKovGrid(&grid);
-    pictures.SetColumn(2);
-    pictures.SetStyle(esImageList);
-    pictures.SetImages(&images);
+    const tPictureColumn pictures(grid, Qt::red);
     for (int r = 2; r < grid.RowCount(); ++r)
         grid.SetCell(2, r, QStringLiteral("0"));
     TDeviceReport report(printer.get(), &columns, site.get(), &grid, QStringLiteral("Device Details"),
