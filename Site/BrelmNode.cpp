@@ -434,15 +434,8 @@ void tBrelmNode::ImportDeviceFieldsFile(const QStringList &pFile, int &pIndex, t
     // A loop that the set carries as the node writes it stays as it is; on every other loop
     // a device the set gives the same type keeps what the set does not carry, and the other
     // devices are replaced by what the set says of them.
-    QStringList dataLines;
-    tInfiniteStringList fields;
-    for (int i = opening + 1; i < pFile.size(); ++i) {
-        SplitRecordLine(pFile[i], fields);
-        if (fields.Strings(1).compare(QLatin1String("END"), Qt::CaseInsensitive) == 0)
-            break;
-        dataLines.append(pFile[i]);
-    }
-    const QSet<int> alike = fLoopList->LoopsWrittenAlike(dataLines);
+    const tDeviceFieldsSetLines set(pFile, opening);
+    const QSet<int> alike = fLoopList->LoopsWrittenAlike(set);
     QSet<int> keptAddresses;
     QStringList lost;
     for (int i = 0; i < fLoopList->LoopCount(); ++i) {
@@ -452,7 +445,7 @@ void tBrelmNode::ImportDeviceFieldsFile(const QStringList &pFile, int &pIndex, t
         if (alike.contains(loop->LoopAddress())) {
             keptAddresses.insert(loop->LoopAddress());
             keptAddresses.insert(loop->SubLoopAddress());
-        } else if (const QString gone = loop->ClearDevicesNotKeptBy(dataLines); !gone.isEmpty()) {
+        } else if (const QString gone = loop->ClearDevicesNotKeptBy(set); !gone.isEmpty()) {
             lost.append(Translate(QStringLiteral("Loop")) + QLatin1Char(' ') + QString::number(loop->LoopAddress()) +
                         QStringLiteral(": ") + gone);
         }

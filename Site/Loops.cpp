@@ -158,23 +158,41 @@ void tLoop::ClearDevices()
     LoadFixedDevices();
 }
 
-QString tLoop::ClearDevicesNotKeptBy(const QStringList &pSetLines)
+tDeviceFieldsSetLines::tDeviceFieldsSetLines(const QStringList &pFile, int pOpening)
 {
-    // The type each of the set's lines of this loop gives its address (a later line for the
-    // same address stands, as it is read later); lines for the A-Bus channels name no type.
-    const tProtocol *protocol = Protocol();
-    QHash<int, const tDevice *> typeAt;
     tInfiniteStringList fields;
     const QString record = QString::number(int(br_DeviceFields));
-    for (const QString &line : pSetLines) {
+    for (int i = pOpening + 1; i < pFile.size(); ++i) {
+        const QString &line = pFile[i];
         SplitRecordLine(line, fields);
+        const QString loopField = fields.Strings(1);
+        if (loopField.compare(QLatin1String("END"), Qt::CaseInsensitive) == 0)
+            break;
+        fLinesByLoopField[loopField].append(line.trimmed());
         bool loopOk = false, addressOk = false, typeOk = false;
-        const int loopAddress = fields.Strings(1).toInt(&loopOk);
+        const int loopAddress = loopField.toInt(&loopOk);
         const int address = fields.Strings(2).toInt(&addressOk);
         const int typeID = fields.Strings(3).toInt(&typeOk);
-        if (fields.Strings(0) == record && loopOk && addressOk && loopAddress == LoopAddress())
-            typeAt.insert(address, typeOk && protocol ? protocol->DeviceOfTypeOnLoop(typeID) : nullptr);
+        if (fields.Strings(0) == record && loopOk && addressOk)
+            fTypes[loopAddress].insert(address, typeOk ? std::optional<int>(typeID) : std::nullopt);
     }
+}
+
+const QHash<int, std::optional<int>> &tDeviceFieldsSetLines::TypesOnLoop(int pLoopAddress) const
+{
+    static const QHash<int, std::optional<int>> cNone;
+    const auto found = fTypes.constFind(pLoopAddress);
+    return found != fTypes.cend() ? *found : cNone;
+}
+
+QString tLoop::ClearDevicesNotKeptBy(const tDeviceFieldsSetLines &pSet)
+{
+    const tProtocol *protocol = Protocol();
+    const QHash<int, std::optional<int>> &typeNumbers = pSet.TypesOnLoop(LoopAddress());
+    auto typeAt = [&](int pAddress) -> const tDevice * {
+        const auto found = typeNumbers.constFind(pAddress);
+        return found != typeNumbers.cend() && *found && protocol ? protocol->DeviceOfTypeOnLoop(**found) : nullptr;
+    };
     QSet<int> kept;
     tRVXList lost;
     for (int d = 0; d < fLoopDevices->DeviceCount(); ++d) {
@@ -182,7 +200,7 @@ QString tLoop::ClearDevicesNotKeptBy(const QStringList &pSetLines)
         const tDevice *type = device ? device->Device() : nullptr;
         if (!type)
             continue;
-        if (typeAt.value(device->LoopAddress(), nullptr) == type) {
+        if (typeAt(device->LoopAddress()) == type) {
             kept.insert(d);
             continue;
         }
@@ -638,7 +656,7 @@ void tLoopList::ImportDeviceFieldsLine(const tRecordSetReader &pReader)
     loop->LoopDevices()->ImportDeviceFieldsFile(pReader);
 }
 
-QSet<int> tLoopList::LoopsWrittenAlike(const QStringList &pSetLines) const
+QSet<int> tLoopList::LoopsWrittenAlike(const tDeviceFieldsSetLines &pSet) const
 {
     // The lines by the loop address they carry (field 1), as read and as written.
     auto byAddress = [](const QStringList &pLines, QHash<QString, QStringList> &pTo) {
@@ -648,8 +666,7 @@ QSet<int> tLoopList::LoopsWrittenAlike(const QStringList &pSetLines) const
             pTo[fields.Strings(1)].append(line.trimmed());
         }
     };
-    QHash<QString, QStringList> read;
-    byAddress(pSetLines, read);
+    const QHash<QString, QStringList> &read = pSet.LinesByLoopField();
     QHash<QString, QStringList> written;
     for (int i = 0; i < LoopCount(); ++i)
         if (const tLoop *loop = GetLoop(i); loop && loop->Shown()) {

@@ -14,9 +14,11 @@
 #include "Site/LoopDevices.h"
 #include "Site/NodeEditors.h"
 
+#include <QHash>
 #include <QPair>
 #include <QPointer>
 #include <QTabBar>
+#include <optional>
 #include <vector>
 
 class TKovGeneralGrid;
@@ -26,6 +28,25 @@ struct tDeviceButton;
 class tKovEnumMap;
 
 enum tLoopType { ltSystem, ltA_Bus, ltA_Bus_Subdevices, ltNormal };
+
+// The data lines of a device-field set, each split once: every loop of the node asks what
+// they give its addresses before the set is read, and a set holds a line for every device.
+class tDeviceFieldsSetLines {
+public:
+    // The lines after pFile[pOpening] up to the set's "END" line.
+    tDeviceFieldsSetLines(const QStringList &pFile, int pOpening);
+
+    // The type number that the set's device-field lines of loop pLoopAddress give each
+    // address (a later line for an address stands, as it is read later); none where the
+    // type is not a number.
+    const QHash<int, std::optional<int>> &TypesOnLoop(int pLoopAddress) const;
+    // The lines, trimmed, by the loop address they carry (field 1 as written).
+    const QHash<QString, QStringList> &LinesByLoopField() const { return fLinesByLoopField; }
+
+private:
+    QHash<int, QHash<int, std::optional<int>>> fTypes;
+    QHash<QString, QStringList> fLinesByLoopField;
+};
 
 // What a loop-name line of the panel settings met: the loop at its address (named, or
 // refused for a blank name), a loop whose sub-loop address it is, or no loop.
@@ -86,7 +107,7 @@ public:
     // channels' groups go, as the set gives each its group again. Every other device goes
     // as ClearDevices takes it. Gives the addresses of the devices that went holding a zone
     // or a group ("2,5-7"), empty when none.
-    QString ClearDevicesNotKeptBy(const QStringList &pSetLines);
+    QString ClearDevicesNotKeptBy(const tDeviceFieldsSetLines &pSet);
     // pKept: positions of devices that stay as they are.
     void LoadFixedDevices(const QSet<int> &pKept = {});
     void LockDevices(const QSet<int> &pKept = {});
@@ -195,7 +216,7 @@ public:
     // a device-field set) carry exactly as the loop writes them: such a loop is the panel's
     // already, and reading it again would only lose what the panel does not hold (names
     // made from templates, texts of the site, sub-devices the record does not carry).
-    QSet<int> LoopsWrittenAlike(const QStringList &pSetLines) const;
+    QSet<int> LoopsWrittenAlike(const tDeviceFieldsSetLines &pSet) const;
     // Every field of the node's devices whose number names an object only now takes it up
     // (pOnly: only that object; tLoopSubDeviceField::BindWaiting).
     void BindWaitingFields(const tKovBaseProperty *pOnly);
