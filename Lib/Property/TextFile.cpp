@@ -9,6 +9,7 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -150,19 +151,33 @@ char *EncodeWindows1252(char *pOut, QStringView pText, bool &pLoneHalf)
 {
     const tWindows1252 &table = Windows1252();
     const qsizetype length = pText.size();
-    const QChar *chars = pText.data();
+    const char16_t *chars = pText.utf16();
     pLoneHalf = false;
-    for (qsizetype i = 0; i < length; ++i) {
-        const char16_t c = chars[i].unicode();
+    qsizetype i = 0;
+    while (i < length) {
+        // Nearly every character written is ASCII: runs of them are narrowed four at a time.
+        std::uint64_t four;
+        while (i + 4 <= length && (std::memcpy(&four, chars + i, sizeof four), (four & 0xFF80FF80FF80FF80u) == 0)) {
+            pOut[0] = char(chars[i]);
+            pOut[1] = char(chars[i + 1]);
+            pOut[2] = char(chars[i + 2]);
+            pOut[3] = char(chars[i + 3]);
+            pOut += 4;
+            i += 4;
+        }
+        if (i == length)
+            break;
+        const char16_t c = chars[i];
         if (c < 0x80) {
             *pOut++ = char(c);
-        } else if (chars[i].isHighSurrogate() && i + 1 < length && chars[i + 1].isLowSurrogate()) {
+        } else if (QChar::isHighSurrogate(c) && i + 1 < length && QChar::isLowSurrogate(chars[i + 1])) {
             ++i; // one character in two code units
             *pOut++ = '?';
         } else {
             pLoneHalf = pLoneHalf || QChar::isSurrogate(c);
             *pOut++ = table.Encode(c);
         }
+        ++i;
     }
     return pOut;
 }
@@ -178,19 +193,6 @@ void AppendWindows1252(QByteArray &pTarget, const QString &pLine)
     *out++ = '\r';
     *out++ = '\n';
     pTarget.resize(out - begin);
-}
-
-// Appends the text as Windows-1252 bytes (no line end) when it holds no half of a UTF-16
-// pair alone; false, with pTarget as it was, when it does (the pair may stand in two parts:
-// the caller encodes the whole line).
-bool AppendWindows1252Part(QByteArray &pTarget, QStringView pText)
-{
-    const qsizetype at = pTarget.size();
-    pTarget.resize(at + pText.size());
-    bool loneHalf = false;
-    char *const end = EncodeWindows1252(pTarget.data() + at, pText, loneHalf);
-    pTarget.resize(loneHalf ? at : end - pTarget.constData());
-    return !loneHalf;
 }
 
 // The characters a code page holds: those its 256 bytes read as.
@@ -513,22 +515,40 @@ struct tLineWriter::tState {
         for (const QString &line : Lines) {
             if (!Ok)
                 break;
-            AppendWindows1252(Piece, line);
-            if (Piece.size() >= cChunk)
-                WritePiece();
+            bool loneHalf = false;
+            char *out = EncodeWindows1252(Room(line.size() + 2), line, loneHalf);
+            *out++ = '\r';
+            *out++ = '\n';
+            Ended(out);
         }
         Lines.clear();
     }
+    // Where the next pBytes bytes of the piece go (the piece grows for a longer line).
+    char *Room(qsizetype pBytes)
+    {
+        if (Used + pBytes > qsizetype(Piece.size()))
+            Piece.resize(size_t(Used + pBytes));
+        return Piece.data() + Used;
+    }
+    // The piece's bytes end at pEnd: a whole chunk is written.
+    void Ended(const char *pEnd)
+    {
+        Used = pEnd - Piece.data();
+        if (Used >= cChunk)
+            WritePiece();
+    }
     void WritePiece()
     {
-        Written = File.write(Piece);
-        Ok = Written == Piece.size();
-        Piece.resize(0);
+        Written = File.write(Piece.data(), Used);
+        Ok = Written == Used;
+        Used = 0;
     }
 
     QSaveFile File;
     QStringList &Lines;
-    QByteArray Piece;
+    // The bytes made and not yet written: Used of them, the rest room.
+    std::vector<char> Piece;
+    qsizetype Used = 0;
     QString Error;
     qint64 Written = 0;
     bool Ok = true;
@@ -557,7 +577,7 @@ tLineWriter::tLineWriter(const QString &pFileName, QStringList &pLines) : fState
         fState->Error = fState->File.errorString();
         return;
     }
-    fState->Piece.reserve(cChunk + 1024);
+    fState->Piece.resize(cChunk + 1024);
     fState->Outer = sOpen;
     sOpen = fState;
 }
@@ -588,20 +608,24 @@ void tLineWriter::Append(QStringList &pLines, int pIndent, std::initializer_list
     }
     if (!open->Ok)
         return; // the writer failed: nothing more is written
-    QByteArray &piece = open->Piece;
-    const qsizetype at = piece.size();
-    piece.append(std::max(pIndent, 0), ' ');
+    const qsizetype indent = std::max(pIndent, 0);
+    qsizetype length = indent;
     for (const QStringView part : pParts)
-        if (!AppendWindows1252Part(piece, part)) {
+        length += part.size();
+    char *const start = open->Room(length + 2);
+    char *out = std::fill_n(start, indent, ' ');
+    for (const QStringView part : pParts) {
+        bool loneHalf = false;
+        out = EncodeWindows1252(out, part, loneHalf);
+        if (loneHalf) {
             // A pair of UTF-16 units (which may stand in two parts) is one character.
-            piece.resize(at);
-            AppendWindows1252(piece, ::FormatLine(pIndent, pParts));
-            piece.chop(2);
+            out = EncodeWindows1252(start, ::FormatLine(pIndent, pParts), loneHalf);
             break;
         }
-    piece.append("\r\n", 2);
-    if (piece.size() >= cChunk)
-        open->WritePiece();
+    }
+    *out++ = '\r';
+    *out++ = '\n';
+    open->Ended(out);
 }
 
 bool tLineWriter::Commit(QString *pError)
@@ -611,7 +635,7 @@ bool tLineWriter::Commit(QString *pError)
         sOpen = state.Outer;
     if (state.File.isOpen()) {
         state.Take();
-        if (state.Ok && !state.Piece.isEmpty())
+        if (state.Ok && state.Used > 0)
             state.WritePiece();
         if (!state.Ok || !state.File.commit()) {
             state.Error = !state.Ok && state.Written >= 0 ? QStringLiteral("not all of the file could be written")

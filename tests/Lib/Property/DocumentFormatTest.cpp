@@ -160,6 +160,41 @@ TEST(DocumentFormat, ASavedFileIsTheDocumentsLinesEncoded)
     EXPECT_TRUE(saved.contains("\r\n      Value = v3999 \xE9\x80?? xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\r\n"));
 }
 
+// Runs of ASCII are encoded several units at a time: a character outside ASCII at any place
+// within or after such a run, a pair of UTF-16 units and a lone half of one come out as the
+// code page has them, whether the line is encoded on its own or saved as a value.
+TEST(DocumentFormat, EveryPlaceOfACharacterOutsideAsciiEncodesAlike)
+{
+    struct tSpecial {
+        QString Text;
+        QByteArray Bytes;
+    };
+    const std::vector<tSpecial> specials{{QString::fromUtf8("\u00e9"), "\xE9"},
+                                         {QString::fromUtf8("\u20ac"), "\x80"},
+                                         {QString::fromUtf8("\u4e2d"), "?"},
+                                         {QString::fromUtf8("\U0001F600"), "?"},
+                                         {QString(QChar(0xD83D)), "?"},
+                                         {QString(QChar(0xDE00)), "?"}};
+    QTemporaryDir dir;
+    // A saved character outside the code page is reported; the report is not under test.
+    ExceptionBoundary::SetMessageSink([](const QString &) {});
+    for (const tSpecial &special : specials)
+        for (int before = 0; before <= 9; ++before)
+            for (int after = 0; after <= 5; ++after) {
+                const QString text = QString(before, u'a') + special.Text + QString(after, u'b');
+                const QByteArray bytes = QByteArray(before, 'a') + special.Bytes + QByteArray(after, 'b');
+                EXPECT_EQ(TextFile::Encode({text}), bytes + "\r\n") << before << " " << after;
+                auto doc = NewRoot<tTestDocument>();
+                doc->Name->SetValue(text);
+                const QString path = dir.filePath(QStringLiteral("one.brelm"));
+                ASSERT_TRUE(doc->SaveAs(path, false));
+                QFile file(path);
+                ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+                EXPECT_TRUE(file.readAll().contains("= " + bytes + "\r\n")) << before << " " << after;
+            }
+    ExceptionBoundary::SetMessageSink({});
+}
+
 TEST(DocumentFormat, AMissingCodePageConverterIsAnError)
 {
     EXPECT_THROW(TextFile::EncodeAs({QStringLiteral("a")}, "no-such-code-page"), EKovError);
