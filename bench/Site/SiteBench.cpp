@@ -52,6 +52,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <array>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <ctime>
@@ -233,14 +234,29 @@ QByteArray SiteFileBytes(const QString &pFileName)
 }
 
 // The bytes baseline: the same bytes written through a temporary file that replaces the
-// target, with nothing else timed (the lines encoded before).
+// target, with nothing else timed (the lines encoded before), in the 64 KB pieces in which
+// the program's writer hands its bytes over. The time is the median of five writes: the
+// time of one write of a few megabytes swings several times over from one write to the
+// next, with the state of the page cache.
 double BareWriteBytes(const QByteArray &pBytes, const QString &pFileName)
 {
-    return Seconds([&] {
+    auto write = [&] {
         QSaveFile file(pFileName);
-        if (file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-            (void)(file.write(pBytes) == pBytes.size() && file.commit());
-    });
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            return;
+        constexpr qsizetype cPiece = 64 * 1024;
+        bool written = true;
+        for (qsizetype at = 0; written && at < pBytes.size(); at += cPiece) {
+            const qsizetype size = std::min(cPiece, pBytes.size() - at);
+            written = file.write(pBytes.constData() + at, size) == size;
+        }
+        (void)(written && file.commit());
+    };
+    std::array<double, 5> times{};
+    for (double &time : times)
+        time = Seconds(write);
+    std::nth_element(times.begin(), times.begin() + 2, times.end());
+    return times[2];
 }
 
 void Sizes(benchmark::internal::Benchmark *pBench)
