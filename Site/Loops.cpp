@@ -659,21 +659,13 @@ void tLoopList::ImportDeviceFieldsLine(const tRecordSetReader &pReader)
 QSet<int> tLoopList::LoopsWrittenAlike(const tDeviceFieldsSetLines &pSet) const
 {
     // The lines by the loop address they carry (field 1), as read and as written.
-    auto byAddress = [](const QStringList &pLines, QHash<QString, QStringList> &pTo) {
-        tInfiniteStringList fields;
-        for (const QString &line : pLines) {
-            SplitRecordLine(line, fields);
-            pTo[fields.Strings(1)].append(line.trimmed());
-        }
-    };
     const QHash<QString, QStringList> &read = pSet.LinesByLoopField();
-    QHash<QString, QStringList> written;
+    QStringList writtenLines;
     for (int i = 0; i < LoopCount(); ++i)
-        if (const tLoop *loop = GetLoop(i); loop && loop->Shown()) {
-            QStringList lines;
-            loop->LoopDevices()->ExportDeviceFieldsFile(lines);
-            byAddress(lines, written);
-        }
+        if (const tLoop *loop = GetLoop(i); loop && loop->Shown())
+            loop->LoopDevices()->ExportDeviceFieldsFile(writtenLines);
+    const tDeviceFieldsSetLines writtenSet(writtenLines);
+    const QHash<QString, QStringList> &written = writtenSet.LinesByLoopField();
     QSet<int> alike;
     for (int i = 0; i < LoopCount(); ++i) {
         const tLoop *loop = GetLoop(i);

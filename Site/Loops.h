@@ -33,8 +33,9 @@ enum tLoopType { ltSystem, ltA_Bus, ltA_Bus_Subdevices, ltNormal };
 // they give its addresses before the set is read, and a set holds a line for every device.
 class tDeviceFieldsSetLines {
 public:
-    // The lines after pFile[pOpening] up to the set's "END" line.
-    tDeviceFieldsSetLines(const QStringList &pFile, int pOpening);
+    // The lines after pFile[pOpening] up to the set's "END" line (every line without
+    // pOpening).
+    explicit tDeviceFieldsSetLines(const QStringList &pFile, int pOpening = -1);
 
     // The type number that the set's device-field lines of loop pLoopAddress give each
     // address (a later line for an address stands, as it is read later); none where the

@@ -182,17 +182,24 @@ char *EncodeWindows1252(char *pOut, QStringView pText, bool &pLoneHalf)
     return pOut;
 }
 
-// Appends the line as Windows-1252 bytes and CR LF (see EncodeWindows1252).
+// Writes the line as Windows-1252 bytes and CR LF from pOut on (room for its size and two)
+// and returns where they end (see EncodeWindows1252).
+char *EncodeWindows1252Line(char *pOut, const QString &pLine)
+{
+    bool loneHalf = false;
+    char *out = EncodeWindows1252(pOut, pLine, loneHalf);
+    *out++ = '\r';
+    *out++ = '\n';
+    return out;
+}
+
+// Appends the line as Windows-1252 bytes and CR LF.
 void AppendWindows1252(QByteArray &pTarget, const QString &pLine)
 {
     const qsizetype at = pTarget.size();
     pTarget.resize(at + pLine.size() + 2);
     char *const begin = pTarget.data();
-    bool loneHalf = false;
-    char *out = EncodeWindows1252(begin + at, pLine, loneHalf);
-    *out++ = '\r';
-    *out++ = '\n';
-    pTarget.resize(out - begin);
+    pTarget.resize(EncodeWindows1252Line(begin + at, pLine) - begin);
 }
 
 // The characters a code page holds: those its 256 bytes read as.
@@ -515,11 +522,7 @@ struct tLineWriter::tState {
         for (const QString &line : Lines) {
             if (!Ok)
                 break;
-            bool loneHalf = false;
-            char *out = EncodeWindows1252(Room(line.size() + 2), line, loneHalf);
-            *out++ = '\r';
-            *out++ = '\n';
-            Ended(out);
+            Ended(EncodeWindows1252Line(Room(line.size() + 2), line));
         }
         Lines.clear();
     }
