@@ -558,8 +558,14 @@ bool tKovPropertyList::Errors(tErrorList *pErrorList)
 
 void tKovPropertyList::Save(QStringList &pSaveFile, bool pShortFormat, int pIndent)
 {
-    for (const auto &child : fItems) {
-        child->Save(pSaveFile, pShortFormat, pIndent);
+    const size_t count = fItems.size();
+    for (size_t i = 0; i < count; ++i) {
+        // The walk waits on memory: the next children's values are asked for ahead.
+        if (i + 2 < count)
+            fItems[i + 2]->FetchValueAhead(0);
+        if (i + 1 < count)
+            fItems[i + 1]->FetchValueAhead(1);
+        fItems[i]->Save(pSaveFile, pShortFormat, pIndent);
         // A document being saved to a file is written a piece at a time.
         TextFile::tLineWriter::TakeMade(pSaveFile);
     }
@@ -1187,7 +1193,7 @@ void tKovCompoundProperty::AppendHeaderLine(QStringList &pTarget, bool pShortFor
     const QString keyword = pShortFormat ? QString() : ClassType();
     const QStringView keywordBlank = pShortFormat ? QStringView() : QStringView(u" ");
     const bool indexed = Indexed();
-    const QString value = Value();
+    const QString &value = StoredValue();
     TextFile::tLineWriter::Append(pTarget, pIndent,
                                   {keyword, keywordBlank, PropertyName(), indexed ? QStringView(u"( ") : QStringView(),
                                    indexed ? QStringView(Index()) : QStringView(),

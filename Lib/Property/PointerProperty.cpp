@@ -191,11 +191,21 @@ void tKovPointer::StoreTargetName()
     const tKovBaseProperty *target = DestinationObject();
     if (!target)
         return;
-    QString name = target->PropertyName();
-    if (target->Indexed())
-        name += QStringLiteral("( ") + target->Index() + QStringLiteral(" )");
-    // A save is no edit: the name is refreshed without undo record or notification.
-    SetValueSilently(name);
+    const QString &name = target->PropertyName();
+    const QStringView stored = StoredValue();
+    // A save is no edit: the name is refreshed without undo record or notification, and
+    // only where it changed (most references of a document keep theirs from save to save).
+    if (!target->Indexed()) {
+        if (stored != name)
+            SetValueSilently(name);
+        return;
+    }
+    const QString &index = target->Index();
+    const bool same = stored.size() == name.size() + index.size() + 4 && stored.startsWith(name) &&
+                      stored.sliced(name.size(), 2) == u"( " && stored.sliced(name.size() + 2, index.size()) == index &&
+                      stored.endsWith(u" )");
+    if (!same)
+        SetValueSilently(name + QStringLiteral("( ") + index + QStringLiteral(" )"));
 }
 
 void tKovPointer::AppendValueLine(QStringList &pTarget, int pIndent) const

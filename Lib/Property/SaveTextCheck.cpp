@@ -4,6 +4,7 @@
 #include "Lib/Property/CompoundProperty.h"
 
 #include <QStringList>
+#include <algorithm>
 
 namespace {
 // The object's place below its document root: each owner's caption with its index.
@@ -30,6 +31,9 @@ tSaveTextCheck::~tSaveTextCheck()
 
 void tSaveTextCheck::Check(tKovBaseProperty *pObject, QStringView pText, bool pSingleLine)
 {
+    // Nearly every text saved is ASCII without a "/": one pass over it tells.
+    if (std::all_of(pText.begin(), pText.end(), [](QChar pChar) { return pChar.unicode() < 0x80 && pChar != u'/'; }))
+        return;
     const bool cut = pSingleLine && ValueLine::Cuts(pText);
     const QString outside = ValueLine::OutsideCodePage(pText);
     if (!cut && outside.isEmpty())

@@ -24,7 +24,7 @@ tKovSimpleProperty::tKovSimpleProperty(const QString &pPropertyName, const QStri
 
 void tKovSimpleProperty::AppendValueLine(QStringList &pTarget, int pIndent) const
 {
-    const QString value = Value();
+    const QString &value = StoredValue();
     const QString comment = Comment();
     const QStringView mark = comment.isEmpty() ? QStringView() : QStringView(u"// ");
     if (Indexed())
@@ -38,7 +38,7 @@ void tKovSimpleProperty::Save(QStringList &pSaveFile, bool pShortFormat, int pIn
     if (!SaveWithFile())
         return;
     if (tSaveTextCheck *check = tSaveTextCheck::Current())
-        check->Check(this, Value(), true);
+        check->Check(this, StoredValue(), true);
     AppendValueLine(pSaveFile, pIndent);
     SetIsDirty(false);
 }

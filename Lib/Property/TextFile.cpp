@@ -11,6 +11,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <vector>
 
 namespace TextFile {
@@ -149,13 +152,24 @@ void DecodeWindows1252(const char *pBytes, qsizetype pSize, QString &pText)
 // tells whether pText holds half of a pair without the other half.
 char *EncodeWindows1252(char *pOut, QStringView pText, bool &pLoneHalf)
 {
-    const tWindows1252 &table = Windows1252();
     const qsizetype length = pText.size();
     const char16_t *chars = pText.utf16();
     pLoneHalf = false;
     qsizetype i = 0;
     while (i < length) {
-        // Nearly every character written is ASCII: runs of them are narrowed four at a time.
+        // Nearly every character written is ASCII: runs of them are narrowed eight or four
+        // at a time.
+#if defined(__SSE2__)
+        const __m128i notAscii = _mm_set1_epi16(short(0xFF80));
+        while (i + 8 <= length) {
+            const __m128i eight = _mm_loadu_si128(reinterpret_cast<const __m128i *>(chars + i));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(eight, notAscii), _mm_setzero_si128())) != 0xFFFF)
+                break;
+            _mm_storel_epi64(reinterpret_cast<__m128i *>(pOut), _mm_packus_epi16(eight, eight));
+            pOut += 8;
+            i += 8;
+        }
+#endif
         std::uint64_t four;
         while (i + 4 <= length && (std::memcpy(&four, chars + i, sizeof four), (four & 0xFF80FF80FF80FF80u) == 0)) {
             pOut[0] = char(chars[i]);
@@ -165,17 +179,17 @@ char *EncodeWindows1252(char *pOut, QStringView pText, bool &pLoneHalf)
             pOut += 4;
             i += 4;
         }
+        while (i < length && chars[i] < 0x80)
+            *pOut++ = char(chars[i++]);
         if (i == length)
             break;
         const char16_t c = chars[i];
-        if (c < 0x80) {
-            *pOut++ = char(c);
-        } else if (QChar::isHighSurrogate(c) && i + 1 < length && QChar::isLowSurrogate(chars[i + 1])) {
+        if (QChar::isHighSurrogate(c) && i + 1 < length && QChar::isLowSurrogate(chars[i + 1])) {
             ++i; // one character in two code units
             *pOut++ = '?';
         } else {
             pLoneHalf = pLoneHalf || QChar::isSurrogate(c);
-            *pOut++ = table.Encode(c);
+            *pOut++ = Windows1252().Encode(c);
         }
         ++i;
     }
@@ -618,8 +632,16 @@ void tLineWriter::Append(QStringList &pLines, int pIndent, std::initializer_list
     char *const start = open->Room(length + 2);
     char *out = std::fill_n(start, indent, ' ');
     for (const QStringView part : pParts) {
+        // Most parts are a few ASCII characters: copied here, the rest encoded.
+        const char16_t *chars = part.utf16();
+        qsizetype ascii = 0;
+        for (; ascii < part.size() && chars[ascii] < 0x80; ++ascii)
+            out[ascii] = char(chars[ascii]);
+        out += ascii;
+        if (ascii == part.size())
+            continue;
         bool loneHalf = false;
-        out = EncodeWindows1252(out, part, loneHalf);
+        out = EncodeWindows1252(out, part.sliced(ascii), loneHalf);
         if (loneHalf) {
             // A pair of UTF-16 units (which may stand in two parts) is one character.
             out = EncodeWindows1252(start, ::FormatLine(pIndent, pParts), loneHalf);

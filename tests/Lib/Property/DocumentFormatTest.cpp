@@ -179,7 +179,7 @@ TEST(DocumentFormat, EveryPlaceOfACharacterOutsideAsciiEncodesAlike)
     // A saved character outside the code page is reported; the report is not under test.
     ExceptionBoundary::SetMessageSink([](const QString &) {});
     for (const tSpecial &special : specials)
-        for (int before = 0; before <= 9; ++before)
+        for (int before = 0; before <= 17; ++before)
             for (int after = 0; after <= 5; ++after) {
                 const QString text = QString(before, u'a') + special.Text + QString(after, u'b');
                 const QByteArray bytes = QByteArray(before, 'a') + special.Bytes + QByteArray(after, 'b');

@@ -78,6 +78,29 @@ TEST_F(Pointer, IsSavedAsTheTargetsNameAndResolvedAfterTheRead)
     EXPECT_FALSE(written.filter(QStringLiteral("Other")).size());
 }
 
+TEST_F(Pointer, EachSaveNamesTheTargetAsItIsThen)
+{
+    // What the last save wrote is kept in the reference: a target that moved, or another
+    // target, is written anew.
+    const auto saved = [&] {
+        QStringList line;
+        doc->Ref->Save(line, false, 0);
+        return line.value(0);
+    };
+    doc->Ref->SetDestinationObject(Zone(3));
+    EXPECT_EQ(saved(), QStringLiteral("Zone = Item( 3 )"));
+    for (const char *index : {"30", "4", "1", "13", "13"}) {
+        Zone(3)->SetIndex(QString::fromLatin1(index));
+        EXPECT_EQ(saved(), QStringLiteral("Zone = Item( %1 )").arg(QLatin1String(index)));
+    }
+    doc->Ref->SetDestinationObject(Zone(2));
+    EXPECT_EQ(saved(), QStringLiteral("Zone = Item( 2 )"));
+    for (tKovBaseProperty *target : {static_cast<tKovBaseProperty *>(doc->Zones), static_cast<tKovBaseProperty *>(doc->Holder)}) {
+        doc->Ref->SetDestinationObject(target);
+        EXPECT_EQ(saved(), QStringLiteral("Zone = ") + target->PropertyName());
+    }
+}
+
 TEST_F(Pointer, TargetChangesRecordPositionsAndUndo)
 {
     doc->Ref->SetDestinationObject(Zone(1));
