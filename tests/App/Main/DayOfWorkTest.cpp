@@ -159,7 +159,7 @@ TEST_F(DayOfWork, TabGoesThroughTheSiteDetailsAddressesAndTypesNoTab)
         SCOPED_TRACE(size.width());
         Size(size);
         ASSERT_TRUE(WindowUser::ClickTab(window->PageControlMain(), QStringLiteral("Site Details")));
-        for (const QString prefix : {QStringLiteral("EditClient"), QStringLiteral("EditInstaller")}) {
+        for (const QString &prefix : {QStringLiteral("EditClient"), QStringLiteral("EditInstaller")}) {
             auto *name = WindowUser::Shown<QLineEdit>(window.get(), prefix + QStringLiteral("Name"));
             auto *address = WindowUser::Shown<QPlainTextEdit>(window.get(), prefix + QStringLiteral("Address"));
             auto *postCode = WindowUser::Shown<QLineEdit>(window.get(), prefix + QStringLiteral("PostCode"));
