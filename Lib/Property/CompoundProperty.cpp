@@ -558,14 +558,8 @@ bool tKovPropertyList::Errors(tErrorList *pErrorList)
 
 void tKovPropertyList::Save(QStringList &pSaveFile, bool pShortFormat, int pIndent)
 {
-    const size_t count = fItems.size();
-    for (size_t i = 0; i < count; ++i) {
-        // The walk waits on memory: the next children's values are asked for ahead.
-        if (i + 2 < count)
-            fItems[i + 2]->FetchValueAhead(0);
-        if (i + 1 < count)
-            fItems[i + 1]->FetchValueAhead(1);
-        fItems[i]->Save(pSaveFile, pShortFormat, pIndent);
+    for (const auto &child : fItems) {
+        child->Save(pSaveFile, pShortFormat, pIndent);
         // A document being saved to a file is written a piece at a time.
         TextFile::tLineWriter::TakeMade(pSaveFile);
     }
