@@ -9,8 +9,6 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <algorithm>
-#include <cstdint>
-#include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -147,6 +145,27 @@ void DecodeWindows1252(const char *pBytes, qsizetype pSize, QString &pText)
         out[i] = table.Decoded[uchar(pBytes[i])];
 }
 
+// Writes the ASCII characters with which pChars (pSize units) begins to pOut, one byte
+// each, and returns how many there were. Nearly every character written is ASCII: runs of
+// them are narrowed eight at a time.
+qsizetype NarrowAscii(char *pOut, const char16_t *pChars, qsizetype pSize)
+{
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    const __m128i notAscii = _mm_set1_epi16(short(0xFF80));
+    while (i + 8 <= pSize) {
+        const __m128i eight = _mm_loadu_si128(reinterpret_cast<const __m128i *>(pChars + i));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(eight, notAscii), _mm_setzero_si128())) != 0xFFFF)
+            break;
+        _mm_storel_epi64(reinterpret_cast<__m128i *>(pOut + i), _mm_packus_epi16(eight, eight));
+        i += 8;
+    }
+#endif
+    for (; i < pSize && pChars[i] < 0x80; ++i)
+        pOut[i] = char(pChars[i]);
+    return i;
+}
+
 // Writes pText as Windows-1252 bytes from pOut on and returns where they end; a character
 // the code page does not hold (a pair of UTF-16 units counts as one) becomes "?". pLoneHalf
 // tells whether pText holds half of a pair without the other half.
@@ -157,30 +176,9 @@ char *EncodeWindows1252(char *pOut, QStringView pText, bool &pLoneHalf)
     pLoneHalf = false;
     qsizetype i = 0;
     while (i < length) {
-        // Nearly every character written is ASCII: runs of them are narrowed eight or four
-        // at a time.
-#if defined(__SSE2__)
-        const __m128i notAscii = _mm_set1_epi16(short(0xFF80));
-        while (i + 8 <= length) {
-            const __m128i eight = _mm_loadu_si128(reinterpret_cast<const __m128i *>(chars + i));
-            if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(eight, notAscii), _mm_setzero_si128())) != 0xFFFF)
-                break;
-            _mm_storel_epi64(reinterpret_cast<__m128i *>(pOut), _mm_packus_epi16(eight, eight));
-            pOut += 8;
-            i += 8;
-        }
-#endif
-        std::uint64_t four;
-        while (i + 4 <= length && (std::memcpy(&four, chars + i, sizeof four), (four & 0xFF80FF80FF80FF80u) == 0)) {
-            pOut[0] = char(chars[i]);
-            pOut[1] = char(chars[i + 1]);
-            pOut[2] = char(chars[i + 2]);
-            pOut[3] = char(chars[i + 3]);
-            pOut += 4;
-            i += 4;
-        }
-        while (i < length && chars[i] < 0x80)
-            *pOut++ = char(chars[i++]);
+        const qsizetype ascii = NarrowAscii(pOut, chars + i, length - i);
+        pOut += ascii;
+        i += ascii;
         if (i == length)
             break;
         const char16_t c = chars[i];
@@ -632,11 +630,8 @@ void tLineWriter::Append(QStringList &pLines, int pIndent, std::initializer_list
     char *const start = open->Room(length + 2);
     char *out = std::fill_n(start, indent, ' ');
     for (const QStringView part : pParts) {
-        // Most parts are a few ASCII characters: copied here, the rest encoded.
-        const char16_t *chars = part.utf16();
-        qsizetype ascii = 0;
-        for (; ascii < part.size() && chars[ascii] < 0x80; ++ascii)
-            out[ascii] = char(chars[ascii]);
+        // Most parts are ASCII only: narrowed here, the rest encoded.
+        const qsizetype ascii = NarrowAscii(out, part.utf16(), part.size());
         out += ascii;
         if (ascii == part.size())
             continue;

@@ -171,6 +171,7 @@ TEST(DocumentFormat, EveryPlaceOfACharacterOutsideAsciiEncodesAlike)
     };
     const std::vector<tSpecial> specials{{QString::fromUtf8("\u00e9"), "\xE9"},
                                          {QString::fromUtf8("\u20ac"), "\x80"},
+                                         {QString(QChar(0x80)), "?"}, // a control; its byte is the euro sign
                                          {QString::fromUtf8("\u4e2d"), "?"},
                                          {QString::fromUtf8("\U0001F600"), "?"},
                                          {QString(QChar(0xD83D)), "?"},
