@@ -210,7 +210,7 @@ void tKovPointer::StoreTargetName()
 
 void tKovPointer::AppendValueLine(QStringList &pTarget, int pIndent) const
 {
-    const QString value = Value();
+    const QString &value = StoredValue();
     if (Indexed())
         TextFile::tLineWriter::Append(pTarget, pIndent, {PropertyName(), u"( ", Index(), u" ) = ", value});
     else

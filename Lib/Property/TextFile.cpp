@@ -630,7 +630,8 @@ void tLineWriter::Append(QStringList &pLines, int pIndent, std::initializer_list
     char *const start = open->Room(length + 2);
     char *out = std::fill_n(start, indent, ' ');
     for (const QStringView part : pParts) {
-        // Most parts are ASCII only: narrowed here, the rest encoded.
+        // Most parts are ASCII only: narrowed here, without a call for each part (the
+        // encoder's call measured several per cent of a save), the rest encoded.
         const qsizetype ascii = NarrowAscii(out, part.utf16(), part.size());
         out += ascii;
         if (ascii == part.size())
