@@ -731,8 +731,9 @@ template <class W>
 void tKovRelativeFileProperty::WithRelativeValue(W &&pWrite)
 {
     const QString stored = StoredValue();
-    const QString folder = DocumentFolder();
-    if (stored.isEmpty() || folder.isEmpty()) {
+    // Most are empty (a device without custom image): the folder is looked for only for a path.
+    const QString folder = stored.isEmpty() ? QString() : DocumentFolder();
+    if (folder.isEmpty()) {
         pWrite();
         return;
     }
