@@ -212,16 +212,13 @@ bool CheckWholeSet(const QStringList &pFile, int &pIndex, tErrorList *pErrors, T
         auto translate = [pTranslator](const QString &pText) {
             return pTranslator ? pTranslator->Translate(pText) : pText;
         };
-        if (extent.OtherRecordsEnd)
-            pErrors->Add(es_Error, extent.Last, 0,
-                         translate(QStringLiteral("Unexpected line in record set")) + QStringLiteral(" - ") +
-                             translate(QStringLiteral("set not read")),
-                         pErrorObject);
-        else
-            pErrors->Add(es_Error, extent.Last + 1, 0,
-                         translate(QStringLiteral("EOF before \"END\" found")) + QStringLiteral(" - ") +
-                             translate(QStringLiteral("set not read")),
-                         pErrorObject);
+        // The line where the closing line was due, or the other record's closing line.
+        const bool other = extent.OtherRecordsEnd;
+        pErrors->Add(es_Error, other ? extent.Last : extent.Last + 1, 0,
+                     translate(other ? QStringLiteral("Unexpected line in record set")
+                                     : QStringLiteral("EOF before \"END\" found")) +
+                         QStringLiteral(" - ") + translate(QStringLiteral("set not read")),
+                     pErrorObject);
     }
     pIndex = std::max(extent.Last, pIndex);
     return false;
