@@ -247,6 +247,8 @@ public:
     virtual bool UsesGlobalObject(const tBrelmGlobalObject *pObject) const { return false; }
     // The site-wide object the node names; nullptr for none and for kinds that name none.
     virtual const tBrelmGlobalObject *NamedObject() const { return nullptr; }
+    // The kind of object the node's line names (lf_None for kinds that name no kind).
+    virtual tLoopFieldPointerTypeEnum NamedKind() const { return lf_None; }
     bool ReferenceAllowsDeletion(QString &pReason) const override
     {
         pReason = QStringLiteral("Object in use by Cause and Effects Tree");
@@ -311,10 +313,12 @@ public:
     // --- record 150 (CETreeRecords.cpp)
     void ExportTreeFile(int &pLineNumber, int pDepth, QStringList &pLines) const;
     QString ExportTreeLine(int pLineNumber, int pDepth) const;
-    // A node below this one that names an object valid on no panel of the site is an
-    // entry: no node's share set carries the object, so the line names an ID that a site
-    // read from the sets does not have.
-    void ReportObjectsOnNoPanel(tErrorList *pErrors) const;
+    // A node below this one whose line cannot carry what it names is an es_Error entry
+    // naming the node: an object valid on no panel of the site (no node's share set carries
+    // it, so the line names an ID that a site read from the sets does not have), and a kind
+    // of object without its object (the line, which then has no ID, reads back as naming
+    // no kind).
+    void ReportObjectsNotCarried(tErrorList *pErrors) const;
     // Reads the lines below this node (depth pDepth; -1 for the top) from pIndex on.
     // pFailed is set once a line failed: the rest of the set is passed over.
     void ImportTreeFile(int pDepth, const QStringList &pLines, int &pIndex, tErrorList *pErrors,
@@ -500,6 +504,7 @@ public:
     void RefreshTreeText() override;
     bool UsesGlobalObject(const tBrelmGlobalObject *pObject) const override;
     const tBrelmGlobalObject *NamedObject() const override;
+    tLoopFieldPointerTypeEnum NamedKind() const override { return PointerType(); }
     void UpdateIGStyle(const tBrelmGlobalObject *pGroup, int pOldStyle) override;
     bool CheckOwnSettings(tErrorList *pErrors) override;
     void SetPasteSpecialParms(tCETreeClipboard &pClipboard) override;
@@ -659,6 +664,7 @@ public:
     void RefreshTreeText() override;
     bool UsesGlobalObject(const tBrelmGlobalObject *pObject) const override;
     const tBrelmGlobalObject *NamedObject() const override;
+    tLoopFieldPointerTypeEnum NamedKind() const override { return PointerType(); }
     // An output that is the group shows the picture of its new trigger mode.
     void UpdateIGStyle(const tBrelmGlobalObject *pGroup, int pOldStyle) override;
     using tCETreeProperty::UpdateIGStyle;

@@ -144,7 +144,7 @@ void tCETreeProperty::ExportTreeFile(int &pLineNumber, int pDepth, QStringList &
     });
 }
 
-void tCETreeProperty::ReportObjectsOnNoPanel(tErrorList *pErrors) const
+void tCETreeProperty::ReportObjectsNotCarried(tErrorList *pErrors) const
 {
     const tBrelmFile *site = BrelmFile();
     if (!pErrors || !site)
@@ -152,15 +152,21 @@ void tCETreeProperty::ReportObjectsOnNoPanel(tErrorList *pErrors) const
     const int nodes = site->NodeList()->NodeCount();
     ForEachTreeChild([&](const tCETreeProperty *pChild) {
         const tBrelmGlobalObject *object = pChild->NamedObject();
-        bool onPanel = !object;
-        for (int n = 0; !onPanel && n < nodes; ++n)
-            onPanel = object->ValidOnPanel(n);
-        if (!onPanel)
-            pErrors->Add(es_Warning, 0, 0,
-                         TranslateText(QStringLiteral("Object not used on any panel")) + QLatin1Char(' ') +
-                             QuotedString(object->Name()),
+        QString problem;
+        if (!object && pChild->NamedKind() != lf_None) {
+            problem = TranslateText(QStringLiteral("Object not found"));
+        } else if (object) {
+            bool onPanel = false;
+            for (int n = 0; !onPanel && n < nodes; ++n)
+                onPanel = object->ValidOnPanel(n);
+            if (!onPanel)
+                problem = TranslateText(QStringLiteral("Object not used on any panel")) + QLatin1Char(' ') +
+                          QuotedString(object->Name());
+        }
+        if (!problem.isEmpty())
+            pErrors->Add(es_Error, 0, 0, problem + QStringLiteral(" in ") + pChild->PlaceText(),
                          const_cast<tCETreeProperty *>(pChild)->ErrorPayload());
-        pChild->ReportObjectsOnNoPanel(pErrors);
+        pChild->ReportObjectsNotCarried(pErrors);
     });
 }
 

@@ -91,9 +91,9 @@ void tCauseAndEffects::UnregisterNode(tBrelmNode *pNode)
 
 namespace {
 
-// The tree's objects that are valid on no panel: the same entries in every node's tree set,
-// so a run of sets looks for them once.
-struct tObjectsOnNoPanel : tBrelmFile::tRunEntry {
+// The tree's nodes whose lines cannot carry what they name: the same entries in every node's
+// tree set, so a run of sets looks for them once.
+struct tObjectsNotCarried : tBrelmFile::tRunEntry {
     bool Made = false;
     tErrorList Entries;
 };
@@ -110,13 +110,13 @@ void tCauseAndEffects::ExportTreeFile(const tBrelmNode *pPanel, QStringList &pSt
     fCETree->ExportTreeLines(pStrings);
     pStrings.append(EndLine(br_CETree, panel));
     const tBrelmFile *site = fCETree->BrelmFile();
-    tObjectsOnNoPanel *kept = site && pErrors ? site->RunEntry<tObjectsOnNoPanel>(this) : nullptr;
+    tObjectsNotCarried *kept = site && pErrors ? site->RunEntry<tObjectsNotCarried>(this) : nullptr;
     if (!kept) {
-        fCETree->ReportObjectsOnNoPanel(pErrors);
+        fCETree->ReportObjectsNotCarried(pErrors);
         return;
     }
     if (!kept->Made)
-        fCETree->ReportObjectsOnNoPanel(&kept->Entries);
+        fCETree->ReportObjectsNotCarried(&kept->Entries);
     kept->Made = true;
     for (int i = 0; i < kept->Entries.Count(); ++i)
         pErrors->AddCopy(*kept->Entries.GetError(i));

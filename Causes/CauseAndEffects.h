@@ -41,8 +41,8 @@ public:
     // The node leaves every input and output group (no question is asked here).
     void UnregisterNode(tBrelmNode *pNode);
     // Record 150 of pPanel: "150,BEGIN,<address>", the tree's lines, "150,END,<address>";
-    // pStrings is emptied first with pClearFirst. A node that names an object valid on no
-    // panel is an entry in pErrors (tCETreeProperty::ReportObjectsOnNoPanel).
+    // pStrings is emptied first with pClearFirst. A node whose line cannot carry what it
+    // names is an error in pErrors (tCETreeProperty::ReportObjectsNotCarried).
     void ExportTreeFile(const tBrelmNode *pPanel, QStringList &pStrings, bool pClearFirst,
                         tErrorList *pErrors = nullptr) const;
     // A record-150 set from its opening line at pIndex (where it ends on the closing line):

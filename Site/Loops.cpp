@@ -645,13 +645,20 @@ void tLoopList::ImportDeviceFieldsLine(const tRecordSetReader &pReader)
     if (!loop)
         loop = LoopAtSubLoopAddress(address);
     if (!loop) {
-        // A loop the node does not have yet is a normal loop the panel has fitted.
-        if (address < 1 || address > MaxLoopsPerPanel()) {
+        // A loop the node does not have yet is a normal loop the panel has fitted, within
+        // the loops of its type.
+        const tBrelmNode *node = OwnerAsNode();
+        const tNodalType *type = node ? node->NodalType() : nullptr;
+        if (address < 1 || address > std::min(MaxLoopsPerPanel(), type ? type->MaxLoops() : MaxLoopsPerPanel())) {
             ReportUnexpectedLoop(pReader);
             return;
         }
-        AppendLoopAt(address);
-        loop = GetLoop(LoopCount() - 1);
+        loop = FitLoopsUpTo(address);
+    }
+    // The devices of a loop that the node does not send would never reach its panel.
+    if (!loop->Shown()) {
+        ReportUnexpectedLoop(pReader);
+        return;
     }
     loop->LoopDevices()->ImportDeviceFieldsFile(pReader);
 }
@@ -776,14 +783,23 @@ bool tLoopList::ConfirmProtocolChange(const QString &pProtocol) const
     return ModalExec::Exec(&box) == QMessageBox::Ok;
 }
 
-void tLoopList::AppendLoopAt(int pAddress)
+tLoop *tLoopList::FitLoopsUpTo(int pAddress)
 {
-    SetMax(Max() + 1);
-    tLoop *loop = GetLoop(LoopCount() - 1);
-    loop->SetLoopAddress(pAddress);
-    loop->SetSubLoopAddress(pAddress);
+    // The count of loops fitted names loops 1 to it: the loops below the new one are fitted
+    // too, each at the address of its place.
+    if (LoopCount() - 2 < pAddress)
+        SetNormalLoopCount(pAddress);
+    tLoop *loop = LoopAtAddress(pAddress);
+    if (!loop) {
+        // Every place up to it holds a loop of another address.
+        SetMax(Max() + 1);
+        loop = GetLoop(LoopCount() - 1);
+        loop->SetLoopAddress(pAddress);
+        loop->SetSubLoopAddress(pAddress);
+    }
     if (tBrelmNode *node = OwnerAsNode(); node && node->GeneralProperties())
         node->GeneralProperties()->LoopsFitted()->LoopsFitted()->SetValueAsInt(LoopCount() - 2);
+    return loop;
 }
 
 // ---------------------------------------------------------------------------------

@@ -209,8 +209,10 @@ public:
     void ExportDeviceFieldsFile(QStringList &pFile) const;
     // One data line each. A names line of a loop address reads device names, of a sub-loop
     // address (only) A-Bus sub-device names. A device fields line of an address no loop has
-    // appends a normal loop there when the address is one of 1 to M. pOk: the names set's
-    // lines are read while it holds (a line of another record clears it).
+    // fits a normal loop there, and the loops below it, when the address is one of the
+    // node type's loops (at most M); a line for another address, or for a loop the node
+    // does not send (tLoop::Shown), is "Unexpected Loop". pOk: the names set's lines are
+    // read while it holds (a line of another record clears it).
     void ImportNamesLine(const tRecordSetReader &pReader, bool &pOk);
     void ImportDeviceFieldsLine(const tRecordSetReader &pReader);
     // The loop and sub-loop addresses of the loops whose lines pSetLines (the data lines of
@@ -269,7 +271,9 @@ private:
     void LoopDetailsCellChange(TObject *pSender, int pCol, int pRow, const QString &pValue);
     // The loop's address field reads pAddress when it has none.
     void SetFixedAddresses();
-    void AppendLoopAt(int pAddress);
+    // The loops up to pAddress are fitted and the count of loops fitted follows; the loop
+    // at pAddress.
+    tLoop *FitLoopsUpTo(int pAddress);
     template <class M, class... A>
     void ForActiveLoop(M pMember, A... pArgs)
     {

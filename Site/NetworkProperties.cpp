@@ -211,6 +211,8 @@ void tPanelNetworkFile::ImportNetworkFile(const QStringList &pFile, int &pIndex,
     const tPanelID *limits = fPanelAddress->Address();
     const QString addressWarning = Translate(QStringLiteral("Panel Address not valid")) + QLatin1Char('!');
     QList<tFilterLine> filterLines;
+    // Line 1 of a panel on its own carries segment 0: the segment it is on is line 2's.
+    bool onItsOwn = false;
     while (reader.NextDataLine(Translate(QStringLiteral("EOF before \"END\" found in Network File")))) {
         const tNetworkLine line{reader.Fields(), reader.Line(), pErrors, pErrorObject, this};
         if (line.Fields.Count() > 1)
@@ -229,10 +231,13 @@ void tPanelNetworkFile::ImportNetworkFile(const QStringList &pFile, int &pIndex,
             break;
         case 1:
             fPanelAddress->ListToData(line.Fields, line.Line, 2, pErrors, pErrorObject);
+            onItsOwn = line.Fields.Strings(2) == QLatin1String("0");
             break;
         case 2:
-            // The segment and the address the panel is tethered to are checked, not kept.
-            line.Segment(2, value);
+            // The segment and the address the panel is tethered to are checked, not kept, but
+            // for the segment of a panel on its own.
+            if (line.Segment(2, value) && onItsOwn)
+                fPanelAddress->Segment()->SetValueAsInt(value);
             line.PanelAddress(3, limits, Translate(QStringLiteral("Tethered to address out of range")) + QStringLiteral("! "),
                               value);
             break;

@@ -154,12 +154,20 @@ tRecordSetExtent RecordSetExtent(const QStringList &pFile, int pIndex)
 {
     tInfiniteStringList fields;
     const int count = int(pFile.size());
+    QString record;
+    if (pIndex >= 0 && pIndex < count) {
+        SplitRecordLine(pFile[pIndex], fields);
+        record = fields.Strings(0);
+    }
     for (int i = std::max(pIndex + 1, 0); i < count; ++i) {
         if (!MayBeSetBoundary(pFile[i]))
             continue;
         SplitRecordLine(pFile[i], fields);
-        if (fields.Strings(1) == QLatin1String("END"))
-            return {i, true};
+        if (fields.Strings(1) == QLatin1String("END")) {
+            // Another record's closing line closes nothing: the set would be read cut short.
+            const bool own = fields.Strings(0) == record;
+            return {i, own, !own};
+        }
         // The import takes such a line as the next set's opening line.
         if (fields.Count() >= 3 && fields.Strings(1).compare(QLatin1String("BEGIN"), Qt::CaseInsensitive) == 0)
             return {i - 1, false};
@@ -204,9 +212,12 @@ bool CheckWholeSet(const QStringList &pFile, int &pIndex, tErrorList *pErrors, T
         auto translate = [pTranslator](const QString &pText) {
             return pTranslator ? pTranslator->Translate(pText) : pText;
         };
-        pErrors->Add(es_Error, extent.Last + 1, 0,
-                     translate(QStringLiteral("EOF before \"END\" found")) + QStringLiteral(" - ") +
-                         translate(QStringLiteral("set not read")),
+        // The line where the closing line was due, or the other record's closing line.
+        const bool other = extent.OtherRecordsEnd;
+        pErrors->Add(es_Error, other ? extent.Last : extent.Last + 1, 0,
+                     translate(other ? QStringLiteral("Unexpected line in record set")
+                                     : QStringLiteral("EOF before \"END\" found")) +
+                         QStringLiteral(" - ") + translate(QStringLiteral("set not read")),
                      pErrorObject);
     }
     pIndex = std::max(extent.Last, pIndex);

@@ -95,17 +95,20 @@ bool MayHoldField(const QString &pLine, QLatin1String pWord, Qt::CaseSensitivity
 void SkipRecordSet(const QStringList &pFile, int &pIndex);
 
 // The lines of the set that opens at pIndex: up to its closing line when it has one
-// (Whole), else up to the line before the next opening line or the last line.
+// (Whole), else up to the line before the next opening line or the last line, or up to a
+// closing line of another record number (OtherRecordsEnd), which closes nothing.
 struct tRecordSetExtent {
     int Last = -1;
     bool Whole = false;
+    bool OtherRecordsEnd = false;
 };
 tRecordSetExtent RecordSetExtent(const QStringList &pFile, int pIndex);
 
 // A set is read only when it came whole: its readers replace what the node had, so a set
 // cut short (a truncated file, a set that another set follows before its closing line)
 // would leave the node with part of it. For such a set "EOF before "END" found - set not
-// read" is an es_Error entry at the line where the closing line was due, pIndex moves to
+// read" is an es_Error entry at the line where the closing line was due ("Unexpected line in
+// record set - set not read" at a closing line of another record number), pIndex moves to
 // the set's last line and false is returned; nothing of the set may then be read.
 bool CheckWholeSet(const QStringList &pFile, int &pIndex, tErrorList *pErrors, TObject *pErrorObject,
                    const tKovBaseProperty *pTranslator);

@@ -649,10 +649,13 @@ void TFormASCIITransfer::SendLine(const QString &pLine)
 void TFormASCIITransfer::SendRequest(const QString &pLine)
 {
     fLinesForRequest = 0;
-    if (fFixedSetLineLimit > 0)
-        fSetLineLimit = fFixedSetLineLimit;
+    // A log and a file say nothing of their length in the definitions: they are held to the
+    // fixed limit (or the test's own) only.
+    const int record = pLine.section(u',', 0, 0).trimmed().toInt();
+    if (fLog || record == br_BinaryFile || record == br_TextFile || !PgmCfg())
+        fSetLineLimit = FileSetLineLimit();
     else
-        fSetLineLimit = fLog || !PgmCfg() ? cMaxSetLines : LargestNodeRecordSet(*PgmCfg());
+        fSetLineLimit = fFixedSetLineLimit > 0 ? fFixedSetLineLimit : LargestNodeRecordSet(*PgmCfg());
     fASCIIExtraInfo->SendString(pLine);
     fTimeOut = fRepeatTimeOut = RetrieveTimeOutTicks();
 }

@@ -134,11 +134,15 @@ public:
     // The most lines one request may bring (its set, or a set the panel starts again): the
     // largest set a node of the definitions can hold (LargestNodeRecordSet), so a panel that
     // never ends its set fails the retrieve within minutes ("Record set too long - transfer
-    // aborted"). A log says nothing of its length in the definitions: it is held to this many.
+    // aborted"). A log and a file (records 300 and 301) say nothing of their length in the
+    // definitions: they are held to this many, and Send File sends no file whose set is
+    // longer, so that what is put on a panel comes back.
     static constexpr int cMaxSetLines = 1000000;
     // The limit of the request in hand.
     int SetLineLimit() const { return fSetLineLimit; }
-    // A limit of the test's own in place of the derived one (0: derived).
+    // The limit of a log's or a file's set.
+    int FileSetLineLimit() const { return fFixedSetLineLimit > 0 ? fFixedSetLineLimit : cMaxSetLines; }
+    // A limit of the test's own in place of the derived one and the fixed one (0: none).
     void SetSetLineLimit(int pLines) { fFixedSetLineLimit = pLines; }
     bool AbortButtonVisible() const { return fAbortButtonVisible; }
     void SetAbortButtonVisible(bool pValue);

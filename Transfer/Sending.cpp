@@ -226,6 +226,11 @@ void TFormASCIITransfer::SendFile3(int pPanel, const QString &pVersion)
             } catch (const EKovError &e) {
                 Errors()->Add(es_Error, 0, 0, e.Message());
             }
+            // A file that a fetch could not take whole is not put on the panel.
+            if (lines.size() > FileSetLineLimit()) {
+                Errors()->Add(es_Error, 0, 0, Translate(QStringLiteral("File too large - not sent to panel")));
+                lines.clear();
+            }
             fASCIISend.AppendStrings(lines);
         } else {
             Errors()->Add(es_Error, 0, 0, Translate(QStringLiteral("File not found - not sent to panel")));

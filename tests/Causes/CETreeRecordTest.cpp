@@ -182,8 +182,9 @@ TEST_F(CETreeRecord, AnEmptySetEmptiesTheTreeAndAStateFollowsItsGroupsTriggerMod
 }
 
 // A line that names an ID no object of its list has keeps its node without the object, and
-// says so; a tree whose node names an object that no panel holds (so that no node's share
-// set carries it) says so at the export, since the tree read back would lose it.
+// says so; the tree's export refuses that node (its line would read back as naming no kind)
+// and a node that names an object no panel holds (no node's share set carries it), since the
+// tree read back would lose them.
 TEST_F(CETreeRecord, AnIDThatNamesNoObjectIsAnEntryAtTheImportAndAnObjectOnNoPanelAtTheExport)
 {
     tErrorList errors;
@@ -201,8 +202,12 @@ TEST_F(CETreeRecord, AnIDThatNamesNoObjectIsAnEntryAtTheImportAndAnObjectOnNoPan
     tErrorList exported;
     QStringList lines;
     ASSERT_TRUE(site->ExportRecordSet(br_CETree, Nodes()->GetNode(0), lines, &exported));
-    EXPECT_EQ(ErrorTexts(&exported), QStringList{"Object not used on any panel \"Nowhere\""});
+    EXPECT_EQ(ErrorTexts(&exported), (QStringList{"Object not found in A > <Unknown>",
+                                                  "Object not used on any panel \"Nowhere\" in " +
+                                                      tree->TreeChild(1)->TreeText() + " > Nowhere"}));
+    EXPECT_EQ(exported.ErrorCount(), 2);
     nowhere->RegisterNode(Nodes()->GetNode(2));
+    tree->TreeChild(0)->DeleteNode();
     tErrorList again;
     ASSERT_TRUE(site->ExportRecordSet(br_CETree, Nodes()->GetNode(0), lines, &again));
     EXPECT_EQ(ErrorTexts(&again), QStringList());

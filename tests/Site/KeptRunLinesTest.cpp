@@ -16,6 +16,8 @@
 
 #include <functional>
 
+#include <QRegularExpression>
+
 namespace {
 
 // The first object of pList valid on some node.
@@ -155,7 +157,7 @@ TEST_F(KeptRunLines, EveryNodesTreeSetReportsTheTreesObjectsOnNoPanel)
     auto *named = const_cast<tBrelmGlobalObject *>(FirstNamed(site->CauseAndEffects()->CETree()));
     ASSERT_NE(named, nullptr);
     named->UnregisterAllNodes();
-    const QString entry = QStringLiteral("Object not used on any panel \"%1\"").arg(named->Name());
+    const QString entry = QStringLiteral("Object not used on any panel \"%1\" in ").arg(named->Name());
     const auto treeEntries = [&](int pNode) {
         QStringList lines;
         tErrorList errors;
@@ -178,7 +180,7 @@ TEST_F(KeptRunLines, EveryNodesTreeSetReportsTheTreesObjectsOnNoPanel)
     }
     ASSERT_EQ(apart.size(), Nodes()->NodeCount());
     for (const QStringList &node : apart)
-        ASSERT_TRUE(node.contains(entry));
+        ASSERT_FALSE(node.filter(QRegularExpression("^" + QRegularExpression::escape(entry))).isEmpty()) << entry.toStdString();
     EXPECT_EQ(inOneRun, apart);
     EXPECT_EQ(nodeByNode, apart);
 }

@@ -105,22 +105,22 @@ class LoopRecords : public LoopRecordLines {};
 TEST_F(LoopRecords, ALoopAddedByTheDeviceFieldsGetsBothAddresses)
 {
     LoadFixture();
-    ASSERT_EQ(Loops()->LoopAtAddress(5), nullptr);
-    EXPECT_EQ(Import({"20,5,2,4" + cZeros}), QStringList{AllocationsCleared("Loop 9: 1; Loop 10: 1; Loop 1: 1")});
-    const tLoop *loop = Loops()->LoopAtAddress(5);
+    ASSERT_EQ(Loops()->LoopAtAddress(4), nullptr);
+    EXPECT_EQ(Import({"20,4,2,4" + cZeros}), QStringList{AllocationsCleared("Loop 9: 1; Loop 10: 1; Loop 1: 1")});
+    const tLoop *loop = Loops()->LoopAtAddress(4);
     ASSERT_NE(loop, nullptr);
-    EXPECT_EQ(loop->SubLoopAddress(), 5);
-    EXPECT_EQ(Loops()->LoopAtSubLoopAddress(5), loop);
-    EXPECT_EQ(Device(5, 2)->Device()->TypeIDonLoop(), 4);
+    EXPECT_EQ(loop->SubLoopAddress(), 4);
+    EXPECT_EQ(Loops()->LoopAtSubLoopAddress(4), loop);
+    EXPECT_EQ(Device(4, 2)->Device()->TypeIDonLoop(), 4);
 }
 
 // A field holds the number its bits make, also one above the numbers whose text is shared.
 TEST_F(LoopRecords, EveryFieldHoldsTheNumberOfItsBits)
 {
     LoadFixture();
-    const QString line = QStringLiteral("20,5,2,4") + QStringLiteral(",255").repeated(30);
+    const QString line = QStringLiteral("20,4,2,4") + QStringLiteral(",255").repeated(30);
     ASSERT_EQ(Import({line}), QStringList{AllocationsCleared("Loop 9: 1; Loop 10: 1; Loop 1: 1")});
-    const tLoopDevice *device = Device(5, 2);
+    const tLoopDevice *device = Device(4, 2);
     ASSERT_NE(device, nullptr);
     int large = 0;
     for (int s = 0; s <= device->SubDeviceCount(); ++s)

@@ -138,13 +138,14 @@ TEST_F(PanelRecords, AOneNodeSiteWritesSegmentZeroAndALoneZeroAsItsNodes)
                                   "120,20,4,1,1,1,1,1,1,1,1,1,1,1,1,1", "120,25,0", "120,END,4"}));
     EXPECT_EQ(errors.Count(), 0);
 
-    // Read back, the lone 0 adds no node (and segment 0 is the panel's now).
+    // Read back, the lone 0 adds no node, and the panel keeps the segment of its second line.
+    node->NetworkFile()->PanelAddress()->Segment()->SetValueAsInt(2);
     int index = 1;
     node->ImportNetworkFile(lines, index, &errors, nullptr);
     EXPECT_EQ(ErrorTexts(&errors), QStringList());
     EXPECT_EQ(index, 6);
     EXPECT_EQ(alone->NodeList()->NodeCount(), 1);
-    EXPECT_EQ(node->NetworkFile()->PanelAddress()->Segment()->ValueAsInt(), 0);
+    EXPECT_EQ(node->NetworkFile()->PanelAddress()->Segment()->ValueAsInt(), 5);
 }
 
 TEST_F(PanelRecords, SegmentZeroInANetworkIsReportedOncePerExport)

@@ -204,6 +204,38 @@ TEST_F(SendFile, AFileThatIsNotThereIsReportedAndNothingIsSent)
     EXPECT_EQ(form->ModalResult(), QDialog::Rejected);
 }
 
+// A file whose set a fetch would not take whole (the limit of a file's set, twenty lines here)
+// is refused before anything is sent; one at the limit is sent.
+TEST_F(SendFile, AFileTooLargeToComeBackIsNotSent)
+{
+    form->SetSetLineLimit(20);
+    const QString fileName = folder.filePath(QStringLiteral("Data.bin"));
+    for (const int dataLines : {16, 17}) {
+        SCOPED_TRACE(dataLines);
+        QFile file(fileName);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        const QByteArray bytes(dataLines * 48, 'd');
+        file.write(bytes);
+        file.close();
+        const QStringList lines = tBrelmDiskFile::RecordLines(3, QStringLiteral("Data.bin"), bytes);
+        const qsizetype before = panel.ReceivedRecords().size();
+        tTransferDriver driver(*form);
+        form->SendFile(fileName, QStringLiteral("Data.bin"), &errors);
+        // After the log-in record.
+        const QStringList sent = panel.ReceivedRecords().mid(before + 1);
+        if (lines.size() <= 20) {
+            EXPECT_EQ(Texts(errors), QStringList());
+            EXPECT_EQ(sent, lines);
+            EXPECT_EQ(form->ModalResult(), QDialog::Accepted);
+        } else {
+            EXPECT_EQ(Texts(errors), QStringList{"File too large - not sent to panel"});
+            EXPECT_EQ(driver.Messages, QStringList{"Errors found - transfer aborted"});
+            EXPECT_EQ(sent, QStringList());
+            EXPECT_EQ(form->ModalResult(), QDialog::Rejected);
+        }
+    }
+}
+
 // ---- the expert layout
 
 class ExpertSend : public PanelTransferTest {

@@ -165,6 +165,24 @@ TEST_F(Retrieve, AFileIsAskedForByItsPanelName)
     EXPECT_EQ(form->RcvStrings(), held.Expected(panel));
 }
 
+// A file of the panel is no node's set: one larger than any node's set comes back whole, as
+// a log does (held to the fixed limit only).
+TEST_F(Retrieve, AFileLargerThanAnyNodeSetComesBackWhole)
+{
+    connection.fPaced = false;
+    const QString name = QStringLiteral("\\Data\\Big.bin");
+    const QStringList lines = tBrelmDiskFile::RecordLines(3, name, QByteArray(60000 * 48, 0));
+    ASSERT_GT(lines.size(), LargestNodeRecordSet(*Cfg()));
+    panel.StoreAnswer(QStringLiteral("300,REQUEST,3,") + name, lines);
+    tTransferDriver driver(*form);
+    form->GetFile(QStringLiteral("unused.bin"), name, &errors);
+    EXPECT_EQ(driver.Messages, QStringList());
+    EXPECT_EQ(Texts(errors), QStringList());
+    EXPECT_EQ(form->ModalResult(), QDialog::Accepted);
+    EXPECT_EQ(form->SetLineLimit(), TFormASCIITransfer::cMaxSetLines);
+    EXPECT_TRUE(form->CompleteRcvStrings() == lines) << form->CompleteRcvStrings().size() << " lines";
+}
+
 TEST_F(Retrieve, ALineOutsideASetIsNeitherAcknowledgedNorAccepted)
 {
     // A data line comes after the first request went out, before its set opens.

@@ -57,6 +57,22 @@ inline QStringList SentLines(tBrelmFile *pSite)
     return all;
 }
 
+// The same lines, each record's sets of every node and then the next record's (the order in
+// which set files are read back); what the writers report goes into pErrors.
+inline QStringList SentLinesByRecord(tBrelmFile *pSite, tErrorList &pErrors)
+{
+    FixClock(pSite);
+    const tRecordExportRun run(pSite);
+    QStringList all;
+    for (const tBrelmRecord record : NodeSendOrder())
+        for (int n = 0; n < pSite->NodeList()->NodeCount(); ++n) {
+            QStringList lines;
+            if (pSite->ExportRecordSet(record, pSite->NodeList()->GetNode(n), lines, &pErrors))
+                all += lines;
+        }
+    return all;
+}
+
 // The same lines, each node's sets written in a run of their own (as a send of that node
 // alone writes them).
 inline QStringList SentLinesNodeByNode(tBrelmFile *pSite)
