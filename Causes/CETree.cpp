@@ -508,6 +508,12 @@ void tCETreeProperty::UpdateIGStyle(int pOldStyle, int pNewStyle)
         child->UpdateIGStyle(pOldStyle, pNewStyle);
 }
 
+void tCETreeProperty::InputObjectChanged()
+{
+    for (tCETreeProperty *child : TreeChildren())
+        child->InputObjectChanged();
+}
+
 // ---------------------------------------------------------------------------------
 // Checks
 

@@ -258,6 +258,9 @@ public:
     // An input group's trigger mode changed.
     virtual void UpdateIGStyle(const tBrelmGlobalObject *pGroup, int pOldStyle);
     virtual void UpdateIGStyle(int pOldStyle, int pNewStyle);
+    // The branch stands under another input object, or its input object chose another
+    // object: each state tells its number from the list of the trigger mode now in force.
+    virtual void InputObjectChanged();
 
     // --- checks
     // Every leaf must have an input, a state, an action and an output above it; each
@@ -552,6 +555,7 @@ public:
 
     QString TreeText() const override;
     void UpdateIGStyle(int pOldStyle, int pNewStyle) override;
+    void InputObjectChanged() override;
     void ExportLines(const tBrelmNode *pPanel, tCELines &pLines, tErrorList *pErrors) override;
     QString ExportTreeData() const override;
     void ImportTreeData(const tInfiniteStringList &pFields, int pIndex, tErrorList *pErrors,

@@ -158,6 +158,8 @@ tCETreeProperty *tCETreeProperty::PasteFromOurClipboard(int pOffset, bool pIncIn
         pasted->AutoIncInputs(pOffset, pStop, pListEnd);
     if (pIncOutputs)
         pasted->AutoIncOutputs(pOffset, pStop, pListEnd);
+    // The states of the copy stand under another input object now.
+    pasted->InputObjectChanged();
     // The view shows the branch as it now is.
     tCETreeProperty *owner = pasted->Parent();
     const QList<tCETreeProperty *> siblings = owner->TreeChildren();

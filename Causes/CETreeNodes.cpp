@@ -200,6 +200,7 @@ void tCETreeInputGroup::SetCurrentObject(tBrelmGlobalObject *pObject)
     }
     RefreshTreeText();
     SetImages();
+    InputObjectChanged();
 }
 
 namespace {
@@ -523,6 +524,15 @@ void tCEInputGroupState::UpdateIGStyle(int pOldStyle, int pNewStyle)
         StateOfStyle(pNewStyle)->SetValueAsInt(StateOfStyle(pOldStyle)->ValueAsInt());
     KeepClassicInStep();
     RefreshTreeText();
+}
+
+void tCEInputGroupState::InputObjectChanged()
+{
+    // The number of the new mode's list is the one in force; behind a mode set the Classic
+    // number follows it, as the document read back expects.
+    KeepClassicInStep();
+    RefreshTreeText();
+    tCETreeProperty::InputObjectChanged();
 }
 
 QString tCEInputGroupState::NewChildText(tCETreeKind pKind, int pIndex) const

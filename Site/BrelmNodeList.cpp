@@ -494,15 +494,29 @@ void tBrelmNodeList::Clear()
 bool tBrelmNodeList::Load(const QStringList &pFile, int &pLine, bool pAllowUndo, bool pIsDirty, tErrorList *pErrors)
 {
     const bool result = tKovObjectArray::Load(pFile, pLine, pAllowUndo, pIsDirty, pErrors);
-    Sort();
     // Two panels with one address would both answer to it; the user settles which moves.
     for (int i = 1; pErrors && i < NodeCount(); ++i) {
         tPanelID *address = GetNode(i)->NetworkFile()->PanelAddress()->Address();
-        if (GetNode(i)->ID() == GetNode(i - 1)->ID())
-            pErrors->Add(address->LoadedAtLine(), Translate(QStringLiteral("Panel Address already in use")) +
-                                                      QLatin1Char(' ') + address->Value(), address);
+        for (int before = 0; before < i; ++before)
+            if (GetNode(i)->ID() == GetNode(before)->ID()) {
+                pErrors->Add(address->LoadedAtLine(), Translate(QStringLiteral("Panel Address already in use")) +
+                                                          QLatin1Char(' ') + address->Value(), address);
+                break;
+            }
     }
+    // The site-wide lists after the nodes name their panels by the nodes' places as they
+    // were written: the nodes take their places by address once the whole document is read.
+    if (tKovFileProperty *file = OwnerFile(); file && LoadingFromFile())
+        file->RegisterAfterLoadEntry(this);
+    else
+        Sort();
     return result;
+}
+
+void tBrelmNodeList::AfterLoad()
+{
+    tKovObjectArray::AfterLoad();
+    Sort();
 }
 
 void tBrelmNodeList::SetMax(int M)

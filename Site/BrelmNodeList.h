@@ -118,8 +118,11 @@ public:
     void Clear() override;
     void CheckErrors(int &pErrorCount, int &pWarningCount, int &pHintCount, tErrorList *pErrors) override;
     // Two nodes with one address are reported at the second one's address line (each
-    // address outside the system's range is reported where it is read).
+    // address outside the system's range is reported where it is read). While a document is
+    // read the nodes keep the order they were written in until it is read whole (what
+    // follows them names nodes by that order); then AfterLoad orders them by address.
     bool Load(const QStringList &pFile, int &pLine, bool pAllowUndo, bool pIsDirty, tErrorList *pErrors) override;
+    void AfterLoad() override;
     // The site is told of the new last node.
     void SetMax(int M) override;
     // A document never holds more nodes than the system has panels: a larger "Max" is

@@ -263,6 +263,10 @@ void tLoopDevice::AttachSubdevices()
     if (UnknownType())
         return;
     const tSubDeviceList *definitions = Definitions();
+    // What the type says of its positions is not kept with the sub-devices: a read or a
+    // replayed step may have left another type's word.
+    if (definitions)
+        fUseVariableSubdevices = definitions->ActualSubdeviceCount() > 0;
     if (!definitions || !SubdevicesInStep()) {
         SetLoopSubdevices();
         return;
@@ -287,7 +291,7 @@ void tLoopDevice::AttachSubdevices()
             sub->Fields()->SetMax(count - 1);
         for (int j = 0; j < count; ++j)
             if (tLoopSubDeviceField *field = sub->GetField(j))
-                field->SetFieldDescriptor(fields->GetDeviceField(j));
+                field->TakeUpFieldDescriptor(fields->GetDeviceField(j));
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "Definitions/DefinitionValues.h"
 #include "Lib/Property/UndoRedo.h"
+#include "Platform/KovError.h"
 #include "Site/BrelmFile.h"
 #include "Site/Loops.h"
 
@@ -783,6 +784,10 @@ void tLoopDevices::SwapDevices(int pDev1, int pDev2)
 {
     if (pDev1 == pDev2 || !LoopDevice(pDev1) || !LoopDevice(pDev2))
         return;
+    // A locked device is the panel's own at its address (the node type's fixed devices of
+    // the System loop): it may not be replaced there, nor take another address.
+    if (LoopDevice(pDev1)->Locked() || LoopDevice(pDev2)->Locked())
+        throw EKovError(Translate(QStringLiteral("Locked devices cannot be moved")));
     const tBrelmFile *site = BrelmFile();
     const tUndoGroup group(site ? site->UndoRedo() : nullptr);
     SwapChild(pDev1, pDev2);

@@ -125,7 +125,8 @@ public:
 
     // --- editing (each one undo step)
     // Exchanges the devices at list positions pDev1 and pDev2; each address keeps its
-    // index and location, only the device data moves.
+    // index and location, only the device data moves. A locked device refuses ("Locked
+    // devices cannot be moved", translated) and nothing changes.
     void SwapDevices(int pDev1, int pDev2);
     // For every address from pFirst to pLast (1-based, either order) whose device is not
     // locked and which pConfirm accepts (asked with the device, made when needed), the device

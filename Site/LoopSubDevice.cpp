@@ -104,11 +104,22 @@ void tLoopSubDeviceField::SetFieldDescriptor(TDeviceField *pDescriptor)
     const bool moved = former && pDescriptor &&
                        (former->DeviceFieldType() != pDescriptor->DeviceFieldType() ||
                         former->Location() != pDescriptor->Location() || former->Length() != pDescriptor->Length());
-    const bool reset = Value().isEmpty() || moved;
+    AttachDescriptor(pDescriptor, Value().isEmpty() || moved);
+}
+
+void tLoopSubDeviceField::TakeUpFieldDescriptor(TDeviceField *pDescriptor)
+{
+    // The field attached before may be another type's (the node type's fixed device at the
+    // address, or the type an undone step had given): it says nothing of this value.
+    AttachDescriptor(pDescriptor, Value().isEmpty());
+}
+
+void tLoopSubDeviceField::AttachDescriptor(TDeviceField *pDescriptor, bool pReset)
+{
     fFieldDescriptor = TWeakRef<TDeviceField>(pDescriptor);
     if (!pDescriptor)
         return;
-    if (reset)
+    if (pReset)
         SetValue(pDescriptor->DefaultValue());
     // The references are taken up again from the number the value holds.
     const tLoopSubDevice *sub = OwnerAsSubdevice();

@@ -176,6 +176,11 @@ public:
     // empty or when the field lies elsewhere now (type, location or length differ); the
     // references are then taken up again from the value.
     void SetFieldDescriptor(TDeviceField *pDescriptor);
+    // Attaches the definition field that the value was made for (the value was read with
+    // its device type, or given back by an undo or redo of a type change): only an empty
+    // value takes the default, whatever field was attached before; the references are taken
+    // up as above.
+    void TakeUpFieldDescriptor(TDeviceField *pDescriptor);
     // es_None without a definition field.
     tFieldEditorStyle EditorStyle() const;
     tLoopSubDevice *OwnerAsSubdevice() const;
@@ -253,6 +258,8 @@ private:
     // wide enough to hold it.
     int RecordBits(const tFieldArray &pRecord) const;
     void SetReference(tLoopFieldReference *pPointer, tLoopFieldPointerTypeEnum pKind, tKovBaseProperty *pObject);
+    // pDescriptor attached; pReset: the value goes back to its default.
+    void AttachDescriptor(TDeviceField *pDescriptor, bool pReset);
 
     tLoopFieldReference *fZonePointer = nullptr;
     tLoopFieldReference *fOutputGroupPointer = nullptr;

@@ -250,17 +250,29 @@ void TDeviceGrid::EndDrag(int pCell)
         fDragEnd = pCell;
     else
         fDragEnd = -1;
-    if (devices && fDragStart >= 1 && fDragEnd >= 1) {
-        const bool entries = devices->DeviceEditMode() == demDeviceEntries;
-        const int from = entries ? devices->GetVisibleLoopDeviceIndex(fDragStart - 1) : fDragStart - 1;
-        const int to = entries ? devices->GetVisibleLoopDeviceIndex(fDragEnd - 1) : fDragEnd - 1;
-        if (from >= 0 && to >= 0)
-            devices->SwapDevices(from, to);
+    // The exchange and the selection of the address the device went to are one undo step.
+    const tBrelmFile *site = devices ? devices->BrelmFile() : nullptr;
+    const tUndoGroup step(site ? site->UndoRedo() : nullptr);
+    const auto finish = [&](int pSelected) {
+        if (devices)
+            devices->SetSelection(tRVXList(pSelected));
+        fDragStart = fDragEnd = -1;
+        Changed();
+    };
+    try {
+        if (devices && fDragStart >= 1 && fDragEnd >= 1) {
+            const bool entries = devices->DeviceEditMode() == demDeviceEntries;
+            const int from = entries ? devices->GetVisibleLoopDeviceIndex(fDragStart - 1) : fDragStart - 1;
+            const int to = entries ? devices->GetVisibleLoopDeviceIndex(fDragEnd - 1) : fDragEnd - 1;
+            if (from >= 0 && to >= 0)
+                devices->SwapDevices(from, to);
+        }
+    } catch (...) {
+        // Refused (a locked device stays): the drag ends as one dropped nowhere.
+        finish(fDragStart);
+        throw;
     }
-    if (devices)
-        devices->SetSelection(tRVXList(fDragEnd >= 1 ? fDragEnd : fDragStart));
-    fDragStart = fDragEnd = -1;
-    Changed();
+    finish(fDragEnd >= 1 ? fDragEnd : fDragStart);
 }
 
 void TDeviceGrid::EndRange(bool pCtrl)

@@ -830,9 +830,13 @@ void TFormMain::SetEditors()
     nodes->SetOnNodeNameChange([this](TObject *) { UpdatePanelTabCaptions(); });
     // The address spin edit is still in its change handler, and sorting hands the node
     // pages' controls from node to node: the nodes are put in order once it is done.
-    nodes->SetOnNodeAddressChange([this](TObject *) {
+    nodes->SetOnNodeAddressChange([this](TObject *pNode) {
+        fAddressSteps.Began(fUndoRedo.get(), pNode);
         QMetaObject::invokeMethod(
-            this, [this] { ExceptionBoundary::Guarded([this] { SortNodesKeepingShown(); }); },
+            this,
+            [this, node = TWeakRef<tBrelmNode>(dynamic_cast<tBrelmNode *>(pNode))] {
+                ExceptionBoundary::Guarded([this, &node] { PutNodeInPlace(node.Get()); });
+            },
             Qt::QueuedConnection);
     });
     BindListFrames(true);
@@ -1146,7 +1150,10 @@ void TFormMain::UpdatePanelTabs()
 {
     tBrelmNodeList *nodes = fKovFile->NodeList();
     QSignalBlocker block(fTabControlPanels);
-    int kept = fTabControlPanels->currentIndex();
+    // The shown node stays shown wherever it went (a sort, an undone address); a node that
+    // left leaves its tab's place.
+    const int shown = VisibleNode() ? nodes->IndexOf(VisibleNode()) : -1;
+    int kept = shown >= 0 ? shown : fTabControlPanels->currentIndex();
     if (fTabControlPanels->count() > nodes->NodeCount())
         while (fTabControlPanels->count() > 0)
             fTabControlPanels->removeTab(0);
@@ -1175,16 +1182,11 @@ void TFormMain::UpdatePanelTabs()
     RefreshEditorsGuarded();
 }
 
-void TFormMain::SortNodesKeepingShown()
+void TFormMain::PutNodeInPlace(tBrelmNode *pNode)
 {
-    tBrelmNodeList *nodes = fKovFile->NodeList();
-    tBrelmNode *shown = VisibleNode();
-    nodes->Sort();
-    // The shown node's tab stays selected wherever the node went.
-    if (const int index = shown ? nodes->IndexOf(shown) : -1; index >= 0 && index < fTabControlPanels->count()) {
-        const QSignalBlocker block(fTabControlPanels);
-        fTabControlPanels->setCurrentIndex(index);
-    }
+    // The sort joins the address's step unless something came between them.
+    fAddressSteps.Change(fUndoRedo.get(), pNode, [this] { fKovFile->NodeList()->Sort(); });
+    fAddressSteps.End();
     UpdatePanelTabs();
 }
 

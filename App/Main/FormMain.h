@@ -223,9 +223,9 @@ public:
     QTabBar *TabControlPanels() const { return fTabControlPanels; }
     tBrelmNode *VisibleNode() const { return fVisibleNode.Get(); }
     void SetVisibleNode(tBrelmNode *pNode);
-    // The nodes in address order again after an address changed, the shown node's tab
-    // selected and every tab captioned anew.
-    void SortNodesKeepingShown();
+    // The nodes in address order again after pNode's address changed, as one undo step
+    // with the address; the shown node's tab selected and every tab captioned anew.
+    void PutNodeInPlace(tBrelmNode *pNode);
     // The device page shows the visible node's active loop (nothing without one).
     void ShowActiveLoop();
     void UpdatePanelTabs();
@@ -358,6 +358,8 @@ private:
     tMainWindowStart fStart;
     std::unique_ptr<tErrorList> fErrors;
     std::unique_ptr<tUndoRedo> fUndoRedo;
+    // A node's address change and the nodes' new order.
+    tUndoEditSteps fAddressSteps;
     tKovPtr<tSkelt4PgmCfg> fDefinitions;
     QString fDefinitionFile;
     bool fDefinitionsLoaded = false;

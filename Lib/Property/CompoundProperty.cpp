@@ -354,27 +354,53 @@ void tKovPropertyList::Swap(int pIndex1, int pIndex2)
     try {
         if (fOwner && fOwner->OnSwapChild())
             fOwner->OnSwapChild()(pIndex1, pIndex2);
+        // A replayed exchange comes here directly: the same child stays active.
+        const tKovBaseProperty *active = ActiveItem();
         std::swap(fItems[size_t(pIndex1)], fItems[size_t(pIndex2)]);
         Record(undoSwap2, QString::number(pIndex1) + QLatin1Char(',') + QString::number(pIndex2));
+        KeepActive(active);
     } catch (...) {
     }
 }
 
 void tKovPropertyList::Sort(const tKovSorter &pSorter)
 {
-    PropertyChanges::Note();
-    // The order before the sort is kept so that an undo can restore it; entries beyond
-    // the cursor belonged to undone sorts and are dropped.
+    // Entries beyond the cursor belonged to undone sorts: a new sort ends their redo.
     Parked &parked = EnsureParked();
     parked.SortedChildren.resize(size_t(parked.SortIndex + 1));
-    Parked::SortedChild entry{pSorter, {}};
+    parked.SortedChildren.push_back({pSorter, {}});
+    SortAt(int(parked.SortedChildren.size()) - 1);
+}
+
+void tKovPropertyList::SortAt(int pEntry)
+{
+    PropertyChanges::Note();
+    // The order before the sort is kept so that an undo can restore it; the entries after
+    // this one stay for the redos of the sorts after it.
+    Parked::SortedChild &entry = fParked->SortedChildren[size_t(pEntry)];
+    entry.PreviousOrder.clear();
     for (const auto &child : fItems)
         entry.PreviousOrder.push_back(child.get());
-    parked.SortedChildren.push_back(std::move(entry));
-    parked.SortIndex = int(parked.SortedChildren.size()) - 1;
+    fParked->SortIndex = pEntry;
     Record(undoSort, SharedTexts::Number(Count()));
+    // A sort while a document is read is the reader's: its "Active Child" names a place.
+    const tKovBaseProperty *active = fOwner && !fOwner->LoadingFromFile() ? ActiveItem() : nullptr;
     std::stable_sort(fItems.begin(), fItems.end(),
-                     [&](const auto &a, const auto &b) { return pSorter(a.get(), b.get()); });
+                     [&](const auto &a, const auto &b) { return entry.Sorter(a.get(), b.get()); });
+    KeepActive(active);
+}
+
+const tKovBaseProperty *tKovPropertyList::ActiveItem() const
+{
+    return fOwner ? GetItem(fOwner->ActiveChildInForce()) : nullptr;
+}
+
+void tKovPropertyList::KeepActive(const tKovBaseProperty *pActive)
+{
+    if (!pActive)
+        return;
+    if (const int at = IndexOf(pActive); at != fOwner->ActiveChildInForce())
+        fOwner->SetActiveChild(at);
 }
 
 void tKovPropertyList::UnSort(int pCount)
@@ -385,6 +411,7 @@ void tKovPropertyList::UnSort(int pCount)
     const Parked::SortedChild &entry = fParked->SortedChildren[size_t(fParked->SortIndex)];
     if (int(entry.PreviousOrder.size()) != Count())
         return;
+    const tKovBaseProperty *active = ActiveItem();
     tItems restored;
     for (tKovBaseProperty *child : entry.PreviousOrder) {
         const int at = IndexOf(child);
@@ -398,6 +425,7 @@ void tKovPropertyList::UnSort(int pCount)
     fItems = std::move(restored);
     --fParked->SortIndex;
     Record(undoSort, SharedTexts::Number(pCount));
+    KeepActive(active);
 }
 
 void tKovPropertyList::Clear()
@@ -509,10 +537,8 @@ void tKovPropertyList::Redo(tKovFileUndoAction pUndoAction, const QString &pUndo
         break;
     case undoClear: Clear(); break;
     case undoSort:
-        if (fParked && fParked->SortIndex + 1 < int(fParked->SortedChildren.size())) {
-            const tKovSorter sorter = fParked->SortedChildren[size_t(fParked->SortIndex + 1)].Sorter;
-            Sort(sorter);
-        }
+        if (fParked && fParked->SortIndex + 1 < int(fParked->SortedChildren.size()))
+            SortAt(fParked->SortIndex + 1);
         break;
     default: break;
     }
@@ -846,6 +872,11 @@ void tKovCompoundProperty::SetActiveChild(int A)
     }
 }
 
+int tKovCompoundProperty::ActiveChildInForce() const
+{
+    return fChangingMax || AmUndoing() || AmRedoing() ? fPendingActiveChild : ActiveChild();
+}
+
 void tKovCompoundProperty::ApplyActiveChild(int pIndex)
 {
     fActiveChild = pIndex >= Count() ? Count() - 1 : std::max(pIndex, -1);
@@ -935,7 +966,9 @@ void tKovCompoundProperty::Swap(int pFrom, int pTo)
 {
     if (pFrom == pTo)
         return;
-    const int active = ActiveChild();
+    // While a step is replayed the active child is held back for its end: an exchange made
+    // meanwhile follows that one.
+    const int active = ActiveChildInForce();
     const bool fromActive = active == pFrom;
     const bool toActive = active == pTo;
     if (fromActive || toActive)

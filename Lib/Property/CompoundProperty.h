@@ -104,6 +104,12 @@ private:
     // The parked children and the sort history, which only edits make.
     struct Parked;
     Parked &EnsureParked();
+    // Sorts by entry pEntry of the sort history (there is one), which becomes its cursor.
+    void SortAt(int pEntry);
+    // The owner's active child (as the changes so far left it); nullptr for none. A new order
+    // keeps the same child active, as an exchange does.
+    const tKovBaseProperty *ActiveItem() const;
+    void KeepActive(const tKovBaseProperty *pActive);
     void Record(tKovFileUndoAction pUndoAction, const QString &pText);
     // A child came (back) into the list: its dirty state shows in the owners.
     void Adopted(tKovBaseProperty *pChild);
@@ -163,6 +169,9 @@ public:
     virtual int ActiveChild() const { return fActiveChild; }
     void SetActiveChild(int A);
     int PendingActiveChild() const { return fPendingActiveChild; }
+    // The active child as the changes so far left it: while a step is replayed or Max
+    // changes, the one held back for the end.
+    int ActiveChildInForce() const;
     int Count() const { return fChildren.Count(); }
     virtual tKovBaseProperty *GetEntry(int i) const { return fChildren.GetItem(i); }
 

@@ -343,6 +343,14 @@ tUndoEditSteps::tMark tUndoEditSteps::MarkOf(const tUndoRedo &pUndoRedo)
             records.IsEmpty() ? nullptr : records.Peek().UndoObject()};
 }
 
+void tUndoEditSteps::Began(const tUndoRedo *pUndoRedo, const TObject *pTarget)
+{
+    fTarget = pUndoRedo ? pTarget : nullptr;
+    fUndoRedo = pUndoRedo;
+    if (pUndoRedo)
+        fMark = MarkOf(*pUndoRedo);
+}
+
 void tUndoEditSteps::Change(tUndoRedo *pUndoRedo, const TObject *pTarget, const std::function<void()> &pChange)
 {
     if (!pUndoRedo) {

@@ -180,6 +180,9 @@ public:
     void End() { fTarget = nullptr; }
     // Runs pChange (whose undo records go to pUndoRedo, which may be nullptr) for pTarget.
     void Change(tUndoRedo *pUndoRedo, const TObject *pTarget, const std::function<void()> &pChange);
+    // A change of pTarget just made without Change (by a control's own handler) starts the
+    // edit: the next Change for pTarget joins its step, as above.
+    void Began(const tUndoRedo *pUndoRedo, const TObject *pTarget);
 
 private:
     // The history as the last change left it.

@@ -11,7 +11,17 @@
 
 namespace {
 
-class GlobalObjects : public CausesTest {};
+class GlobalObjects : public CausesTest {
+protected:
+    // The zones' names in list order, each with its index.
+    QStringList ZonesInOrder() const
+    {
+        QStringList list;
+        for (int i = 0; i < zones->Count(); ++i)
+            list.append(zones->GetGlobalObject(i)->Name() + QLatin1Char('@') + zones->GetGlobalObject(i)->Index());
+        return list;
+    }
+};
 
 TEST_F(GlobalObjects, NewObjectsTakeTheLowestFreeLegalIDAndTheKindsDefaultName)
 {
@@ -235,21 +245,46 @@ TEST_F(GlobalObjects, SortingByNameOrIDIsUndoable)
     Add(zones, QStringLiteral("stairs"), 3, {0});
     Add(zones, QStringLiteral("Attic"), 1, {0});
     Add(zones, QStringLiteral("Boiler"), 2, {0});
-    const auto names = [this] {
-        QStringList list;
-        for (int i = 0; i < zones->Count(); ++i)
-            list.append(zones->GetGlobalObject(i)->Name() + QLatin1Char('@') + zones->GetGlobalObject(i)->Index());
-        return list;
-    };
     zones->SortByName();
-    EXPECT_EQ(names(), (QStringList{"Attic@0", "Boiler@1", "stairs@2"}));
+    EXPECT_EQ(ZonesInOrder(), (QStringList{"Attic@0", "Boiler@1", "stairs@2"}));
     zones->GetGlobalObject(0)->ID()->SetValueAsInt(9);
     zones->SortByID();
-    EXPECT_EQ(names(), (QStringList{"Boiler@0", "stairs@1", "Attic@2"}));
+    EXPECT_EQ(ZonesInOrder(), (QStringList{"Boiler@0", "stairs@1", "Attic@2"}));
     undo.Undo();
     undo.Undo();
     undo.Undo();
-    EXPECT_EQ(names(), (QStringList{"stairs@0", "Attic@1", "Boiler@2"}));
+    EXPECT_EQ(ZonesInOrder(), (QStringList{"stairs@0", "Attic@1", "Boiler@2"}));
+}
+
+// Two sorts, each undone and then each redone: every replay gives the order of its step, and
+// the history keeps the two steps it had.
+TEST_F(GlobalObjects, TwoSortsUndoneAndRedoneGiveBackEachOrderAsTwoSteps)
+{
+    Add(zones, QStringLiteral("stairs"), 1, {0});
+    Add(zones, QStringLiteral("Attic"), 3, {0});
+    Add(zones, QStringLiteral("Boiler"), 2, {0});
+    undo.Clear();
+    const QStringList added = ZonesInOrder();
+    zones->SortByName();
+    const QStringList byName = ZonesInOrder();
+    zones->SortByID();
+    const QStringList byID = ZonesInOrder();
+    ASSERT_EQ(byName, (QStringList{"Attic@0", "Boiler@1", "stairs@2"}));
+    ASSERT_EQ(byID, (QStringList{"stairs@0", "Boiler@1", "Attic@2"}));
+    undo.Undo();
+    EXPECT_EQ(ZonesInOrder(), byName);
+    undo.Undo();
+    EXPECT_EQ(ZonesInOrder(), added);
+    undo.Redo();
+    EXPECT_EQ(ZonesInOrder(), byName);
+    undo.Redo();
+    EXPECT_EQ(ZonesInOrder(), byID);
+    EXPECT_EQ(undo.UndoCountStack().Count(), 2);
+    EXPECT_FALSE(undo.CanRedo());
+    undo.Undo();
+    EXPECT_EQ(ZonesInOrder(), byName);
+    undo.Undo();
+    EXPECT_EQ(ZonesInOrder(), added);
 }
 
 TEST_F(GlobalObjects, ClassOffsetsOfPanelRecords)
