@@ -551,6 +551,8 @@ public:
     tKovMappedEnum *StateProperty() const;
     tKovMappedEnum *StateOfStyle(int pStyle) const;
     int State() const;
+    // One undo step: the state, its classic copy behind a mode set, and the names its branch
+    // shows again.
     void SetState(int pState);
 
     QString TreeText() const override;

@@ -450,6 +450,7 @@ int tCEInputGroupState::State() const
 
 void tCEInputGroupState::SetState(int pState)
 {
+    const tUndoGroup step(SiteUndoStep(this));
     StateProperty()->SetValueAsInt(pState);
     KeepClassicInStep();
     RefreshTreeText();

@@ -37,6 +37,14 @@ const QString cMarked = QStringLiteral("1");
 // Selected, and differing from the active object.
 const QString cDiffers = QStringLiteral("2");
 
+// The object that typing into a grid's blank row made last: the keys typed into its row after
+// that belong to the same edit. One for the process, as the typing steps are.
+TWeakRef<tBrelmGlobalObject> &TypedNewObject()
+{
+    static TWeakRef<tBrelmGlobalObject> object;
+    return object;
+}
+
 QString PanelTitle(const tBrelmNode *pNode)
 {
     return QLatin1Char('N') + QString::number(pNode->ID());
@@ -521,11 +529,16 @@ void tBrelmGlobalArray::EditorCellEditChange(TObject *, int Col, int Row, const 
         }
         object->SetTyped(Col == cNameCol, Value);
     };
-    // A name or ID typed into an object's row is one undo step per edit.
+    // A name or ID typed into an object's row is one undo step per edit. Typing into the blank
+    // row makes the object at the first key and goes on in its row: the keys after it join
+    // the step that made it, so that one Undo takes the typed object away.
+    TWeakRef<tBrelmGlobalObject> &typedNew = TypedNewObject();
+    const tKovBaseProperty *typedInto = this;
+    if (!newRow && RowObject(Row) != typedNew.Get())
+        typedInto = RowObject(Row);
+    TypedChange(typedInto, change);
     if (newRow)
-        change();
-    else
-        TypedChange(RowObject(Row), change);
+        typedNew = TWeakRef<tBrelmGlobalObject>(RowObject(Row));
     CheckErrors();
 }
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang and runs one for a while:
 #   fuzz/run.sh TARGET SECONDS [libFuzzer options...]
-# TARGET is one of SiteReader RecordImport FrameReceiver LogFilter RangeText RecordLines.
+# TARGET is one of SiteReader RecordImport FrameReceiver LogFilter RangeText RecordLines EditSequence.
 # New inputs go to build-fuzz/corpus/TARGET (the kept seeds in fuzz/corpus/TARGET are read,
 # never written); a failing input is written to build-fuzz/ as crash-*, leak-* or timeout-*:
 # keep it in fuzz/regressions/TARGET once the fault is fixed.

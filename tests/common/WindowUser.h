@@ -7,6 +7,7 @@
 // from code). The actions that can miss return false after recording the failure, so a
 // caller may stop there with ASSERT_TRUE.
 #include "Lib/Controls/KovGeneralGrid.h"
+#include "Lib/Controls/KovGridEditor.h"
 #include "Platform/DrawGrid.h"
 
 #include <QAbstractButton>
@@ -223,6 +224,16 @@ inline void Type(QWidget *pField, const QString &pText, bool pReturn = true)
     if (pReturn)
         QTest::keyClick(keys, Qt::Key_Return);
     Settle();
+}
+
+// The text a grid editor's live control takes: a click on the cell, the text typed and
+// Return.
+inline void TypeInCell(TKovGeneralGrid *pGrid, int pCol, int pRow, const QString &pText)
+{
+    ClickCell(pGrid, pCol, pRow);
+    TKovGridEditor *editor = pGrid->Editor(pCol);
+    ASSERT_TRUE(editor && OnScreen(editor->Editor())) << "no control on cell " << pCol << "," << pRow;
+    Type(editor->Editor(), pText);
 }
 
 // A person who answers the next modal dialog when it shows (a file dialog, a message box):

@@ -10,7 +10,9 @@
 #include "Platform/ModalExec.h"
 #include "Lib/Controls/KovVariableEditor.h"
 
+#include <QComboBox>
 #include <QListWidget>
+#include <QTest>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -136,4 +138,39 @@ TEST_F(MainWindow, EachKindOfTreeNodeShowsItsRowsAndPicture)
     EXPECT_EQ(nodes[4]->TreeNode1()->text(0), group->Name());
     EXPECT_TRUE(messages.isEmpty()) << TestSupport::Joined(messages).toStdString();
 }
+// A state chosen in its row is one undo step, with the names its branch then shows (the
+// fixture's "All Active" under "Plant interlock" holds a mode set and actions whose stored
+// texts are not yet their objects' names).
+TEST_F(MainWindow, AStateChosenInItsRowIsOneUndoStep)
+{
+    Start(site);
+    auto *view = window->findChild<QTreeWidget *>(QStringLiteral("TreeView1"));
+    auto *editors = window->findChild<TKovVariableEditorList *>(QStringLiteral("CEVariableEditor"));
+    ASSERT_TRUE(view && editors);
+    window->PageControlMain()->setCurrentIndex(TFormMain::mpCauseAndEffects);
+    tCETreeProperty *state = nullptr;
+    for (QTreeWidgetItemIterator item(view); *item && !state; ++item)
+        if (tCETreeProperty *node = Site()->CauseAndEffects()->CETree()->NodeOfItem(*item);
+            node && node->PlaceText() == QStringLiteral("Night working > Plant interlock > All Active"))
+            state = node;
+    ASSERT_NE(state, nullptr);
+    view->setCurrentItem(state->TreeNode1());
+    ASSERT_EQ(Rows(editors).value(1), "State:=All Active");
+    QComboBox *combo = editors->GetEditor(1)->EditorAsComboBox();
+    ASSERT_NE(combo, nullptr);
+    const QStringList before = Site()->WriteToLines();
+    combo->setFocus();
+    QTest::keyClick(combo, combo->currentIndex() + 1 < combo->count() ? Qt::Key_Down : Qt::Key_Up);
+    QCoreApplication::processEvents();
+    ASSERT_NE(state->TreeText(), "All Active");
+    const QStringList after = Site()->WriteToLines();
+
+    window->ActionUndo()->trigger();
+    EXPECT_TRUE(Site()->WriteToLines() == before) << "one Undo takes the whole choice back";
+    EXPECT_FALSE(window->ActionUndo()->isEnabled());
+    window->ActionRedo()->trigger();
+    EXPECT_TRUE(Site()->WriteToLines() == after);
+    EXPECT_TRUE(messages.isEmpty()) << TestSupport::Joined(messages).toStdString();
+}
+
 } // namespace

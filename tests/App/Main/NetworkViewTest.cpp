@@ -455,6 +455,27 @@ TEST_F(NetworkView, AListSheetShowsTheNodesAsTheyAreWhenChosen)
     EXPECT_GE(objects->ColWidths(column), objects->fontMetrics().horizontalAdvance(QStringLiteral("N12")));
 }
 
+// A name typed into the blank last row of a list's grid makes the object at the first key;
+// the whole edit is one undo step, as typing into an object's row is.
+TEST_F(NetworkView, ANameTypedIntoTheBlankRowIsOneUndoStep)
+{
+    ShowPage(QStringLiteral("Network View"), window->PageControlNetworkView(), QStringLiteral("Global Zoning"));
+    TKovGeneralGrid *grid = window->ListEditorFrame(sm_ZoneList)->KovGeneralGridGlobal();
+    const int zones = Site()->ZoneList()->Count();
+    ASSERT_EQ(grid->RowCount(), zones + 2) << "the titles, a row per zone and the blank row";
+    TypeInCell(grid, 1, zones + 1, QStringLiteral("Stair core east"));
+    ASSERT_EQ(Site()->ZoneList()->Count(), zones + 1);
+    EXPECT_EQ(Site()->ZoneList()->GetGlobalObject(zones)->Name(), QStringLiteral("Stair core east"));
+
+    window->ActionUndo()->trigger();
+    EXPECT_EQ(Site()->ZoneList()->Count(), zones) << "one Undo takes the typed zone away";
+    EXPECT_FALSE(window->ActionUndo()->isEnabled());
+    window->ActionRedo()->trigger();
+    ASSERT_EQ(Site()->ZoneList()->Count(), zones + 1);
+    EXPECT_EQ(Site()->ZoneList()->GetGlobalObject(zones)->Name(), QStringLiteral("Stair core east"));
+    EXPECT_TRUE(messages.isEmpty()) << TestSupport::Joined(messages).toStdString();
+}
+
 // The problems of an import stay with their file: its tab on the Errors page shows the
 // file's lines.
 TEST_F(NetworkView, AnImportWithProblemsShowsItsFileOnTheErrorsPage)

@@ -173,14 +173,6 @@ protected:
         TNodeGrid *grid = window->NodeGrid();
         SweepCells(grid, grid->CellOf(pFrom), grid->CellOf(pTo));
     }
-    // The text typed into a grid editor's cell.
-    static void TypeInCell(TKovGeneralGrid *pGrid, int pCol, int pRow, const QString &pText)
-    {
-        ClickCell(pGrid, pCol, pRow);
-        TKovGridEditor *editor = pGrid->Editor(pCol);
-        ASSERT_TRUE(editor && OnScreen(editor->Editor())) << "no control on cell " << pCol << "," << pRow;
-        Type(editor->Editor(), pText);
-    }
     // The site-wide list's sheet of the Network View, its frame returned.
     TFrameGlobalObjectEditor *ListSheet(const QString &pSheet, tSiteMemberSlot pList)
     {

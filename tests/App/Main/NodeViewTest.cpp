@@ -66,16 +66,6 @@ protected:
     {
         return QStringLiteral("[%1]%2").arg(pNode->ID()).arg(pNode->Name()->Value());
     }
-    // The text a grid editor's live control takes: a click on the cell, the text typed and
-    // Return.
-    void TypeInCell(TKovGeneralGrid *pGrid, int pCol, int pRow, const QString &pText)
-    {
-        ClickCell(pGrid, pCol, pRow);
-        TKovGridEditor *editor = pGrid->Editor(pCol);
-        ASSERT_NE(editor, nullptr);
-        ASSERT_TRUE(editor->Editor() && editor->Editor()->isVisible()) << "no control on cell " << pCol << "," << pRow;
-        Type(editor->Editor(), pText);
-    }
     // How many cells of pRect in the grab differ from white: a drawn picture has many.
     static int InkIn(const QImage &pShot, const QRect &pRect)
     {

@@ -1,0 +1,1056 @@
+// The window's edits one after another: any bytes read as a sequence of edits on the fixture
+// site, each made through the model calls the window's command makes, in the window's undo
+// steps. After every step the site must give back what it holds:
+// - a command that changes the saved lines is one undo step, Undo gives the saved lines of
+//   the step it goes back to and Redo those of the step it goes forward to (the lines that
+//   say which child of a list is active, and a device page's selection, follow the window's
+//   selection, which no step undoes: they are left out of these comparisons);
+// - the saved lines read back and saved again are the same lines, and the site read back
+//   sends every node the sets the edited site sends;
+// - the sets written within runs of sets (the lines a run keeps for the runs after it) are the
+//   sets written afresh.
+// A failed check aborts with the check and the step it failed at.
+//
+// One byte picks the kind of edit, the bytes after it its arguments (taken modulo what there
+// is to choose from), so that most byte strings are sequences of edits; the dialogs a command
+// opens take their answers from the bytes too. With BRELM_EDIT_SEQUENCE_TRACE set each step is
+// listed with what it did, to read a failing input by.
+//
+// A document read back is read once: the checks keep what the reading of each document gave,
+// by the hash of its lines, so that the steps sequences share cost one reading.
+#include "fuzz/FuzzTarget.h"
+
+#include "Causes/CETree.h"
+#include "Causes/CauseAndEffects.h"
+#include "Causes/GlobalObject.h"
+#include "Definitions/NodalInfo.h"
+#include "Definitions/PgmCfg.h"
+#include "Definitions/Protocols.h"
+#include "Definitions/SubDevices.h"
+#include "Frames/FormDissociation.h"
+#include "Frames/FormLoadErrors.h"
+#include "Frames/FormReplace.h"
+#include "Frames/FormSelectGlobalObject.h"
+#include "Lib/Controls/KovGeneralGrid.h"
+#include "Lib/Controls/KovVariableEditor.h"
+#include "Lib/Property/ErrorList.h"
+#include "Lib/Property/TextFile.h"
+#include "Lib/Property/TypingSteps.h"
+#include "Lib/Property/UndoRedo.h"
+#include "Platform/ExceptionBoundary.h"
+#include "Platform/KovError.h"
+#include "Platform/ModalExec.h"
+#include "Site/BrelmFile.h"
+#include "Site/BrelmNode.h"
+#include "Site/BrelmNodeList.h"
+#include "Site/LoopDevice.h"
+#include "Site/LoopDevices.h"
+#include "Site/LoopSubDevice.h"
+#include "Site/Loops.h"
+#include "Site/NetworkProperties.h"
+#include "Site/PanelSettings.h"
+#include "Site/RecordLines.h"
+#include "common/SentSets.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QTabBar>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// ---------------------------------------------------------------------------------
+// The input
+
+class tInput {
+public:
+    tInput(const uint8_t *pData, size_t pSize) : fData(pData), fSize(pSize) {}
+    bool AtEnd() const { return fAt >= fSize; }
+    // The next byte; 0 past the end.
+    int Byte() { return fAt < fSize ? fData[fAt++] : 0; }
+    // One of pCount choices (0 when there is none).
+    int Pick(int pCount) { return pCount > 0 ? Byte() % pCount : 0; }
+    template <class T>
+    T *PickOf(const std::vector<T *> &pItems)
+    {
+        return pItems.empty() ? nullptr : pItems[size_t(Pick(int(pItems.size())))];
+    }
+
+private:
+    const uint8_t *fData;
+    size_t fSize;
+    size_t fAt = 0;
+};
+
+// The input that the dialogs answer from while a sequence runs.
+tInput *gAnswers = nullptr;
+
+int Answer(int pCount)
+{
+    return gAnswers ? gAnswers->Pick(pCount) : 0;
+}
+
+// Every dialog a command opens is answered from the input, as a person answers it.
+int AnswerDialog(QDialog *pDialog)
+{
+    if (auto *select = dynamic_cast<TFormSelectGlobalObject *>(pDialog)) {
+        // A tab, then an entry, "None" or Cancel.
+        if (const int tabs = select->TabControlObjects()->count(); tabs > 1)
+            select->TabControlObjects()->setCurrentIndex(Answer(tabs));
+        const int entries = select->ListBoxIG()->count();
+        const int choice = Answer(entries + 2);
+        if (choice < entries) {
+            select->ListBoxIG()->clearSelection();
+            select->ListBoxIG()->setCurrentRow(choice);
+            return TFormSelectGlobalObject::saOK;
+        }
+        return choice == entries ? int(TFormSelectGlobalObject::saNone) : int(TFormSelectGlobalObject::saCancel);
+    }
+    if (auto *box = dynamic_cast<QMessageBox *>(pDialog)) {
+        if (box->standardButtons() & QMessageBox::Yes)
+            return Answer(2) == 0 ? QMessageBox::Yes : QMessageBox::No;
+        return QMessageBox::Ok;
+    }
+    if (dynamic_cast<TFormReplace *>(pDialog) || dynamic_cast<TFormLoadErrors *>(pDialog) ||
+        dynamic_cast<TFormDissociation *>(pDialog))
+        return Answer(4) == 0 ? QDialog::Rejected : QDialog::Accepted;
+    return QDialog::Rejected;
+}
+
+// ---------------------------------------------------------------------------------
+// Failing
+
+QString gStepText;
+
+[[noreturn]] void Fail(const char *pCheck, const QString &pDetail)
+{
+    std::fprintf(stderr, "\nEditSequence: %s failed at %s\n%s\n", pCheck, qPrintable(gStepText), qPrintable(pDetail));
+    std::abort();
+}
+
+// The first lines where pExpected and pActual differ, for the message.
+QString Differences(const QStringList &pExpected, const QStringList &pActual)
+{
+    QString text;
+    int shown = 0;
+    for (qsizetype i = 0; i < std::max(pExpected.size(), pActual.size()) && shown < 12; ++i) {
+        const QString a = pExpected.value(i, QStringLiteral("<none>"));
+        const QString b = pActual.value(i, QStringLiteral("<none>"));
+        if (a == b)
+            continue;
+        text += QStringLiteral("line %1: expected %2\n         got %3\n").arg(i + 1).arg(a.trimmed(), b.trimmed());
+        ++shown;
+    }
+    return text + QStringLiteral("(%1 lines expected, %2 lines got)").arg(pExpected.size()).arg(pActual.size());
+}
+
+// The saved lines without the lines that say which child of a list is active: they follow
+// the window's selection (the node, loop, device or object shown), which no undo step records.
+QStringList WithoutSelection(const QStringList &pSaved)
+{
+    QStringList lines;
+    lines.reserve(pSaved.size());
+    for (const QString &line : pSaved)
+        if (!line.trimmed().startsWith(QLatin1String("Active Child = ")))
+            lines.append(line);
+    return lines;
+}
+
+// ---------------------------------------------------------------------------------
+// What every node is sent
+
+QStringList SetLines(const QList<tSentSet> &pSets)
+{
+    QStringList lines;
+    for (const tSentSet &set : pSets)
+        lines += set.lines;
+    return lines;
+}
+
+// Every node's sets, each set written on its own, outside any run.
+QStringList SentAfresh(tBrelmFile *pSite)
+{
+    FixClock(pSite);
+    QStringList lines;
+    for (int n = 0; n < pSite->NodeList()->NodeCount(); ++n)
+        for (const tBrelmRecord record : NodeSendOrder()) {
+            QStringList set;
+            tErrorList errors;
+            if (pSite->ExportRecordSet(record, pSite->NodeList()->GetNode(n), set, &errors))
+                lines += set;
+        }
+    return lines;
+}
+
+// ---------------------------------------------------------------------------------
+// The process's controls: what the window binds the lists and the tree page to
+
+struct tControls {
+    std::vector<std::unique_ptr<TKovGeneralGrid>> Grids{sm_Count};
+    std::unique_ptr<TKovVariableEditorList> TreeEditors;
+    QTemporaryDir Folder;
+};
+
+tControls &Controls()
+{
+    static tControls *controls = [] {
+        auto *made = new tControls;
+        for (auto &grid : made->Grids)
+            grid = std::make_unique<TKovGeneralGrid>();
+        made->TreeEditors = std::make_unique<TKovVariableEditorList>();
+        return made;
+    }();
+    return *controls;
+}
+
+// The site-wide lists that the window edits in a grid, in the order of its sheets.
+const tSiteMemberSlot cListSlots[] = {sm_ModeList,         sm_ZoneList,        sm_InputGroups,
+                                      sm_InputSuperGroupList, sm_OutputGroups, sm_SuperGroupList,
+                                      sm_Sequences,        sm_PulsePatterns,   sm_GroupActionList};
+
+// The grid's columns (GlobalArrayEditor.cpp).
+constexpr int cNameCol = 1;
+constexpr int cIDCol = 2;
+constexpr int cFirstPanelCol = 3;
+
+// ---------------------------------------------------------------------------------
+// The edits
+
+enum tEditKind {
+    // site-wide lists
+    ek_ListAdd,
+    ek_ListDelete,
+    ek_ListRename,
+    ek_ListID,
+    ek_ListPanelCell,
+    ek_ListPanelTitle,
+    ek_ListSortByName,
+    ek_ListSortByID,
+    // nodes
+    ek_NodeAdd,
+    ek_NodeDelete,
+    ek_NodeSwap,
+    ek_NodeAddress,
+    // loops and devices
+    ek_LoopsFitted,
+    ek_LoopProtocol,
+    ek_DevicePlace,
+    ek_DeviceClear,
+    ek_DeviceSwap,
+    ek_ChannelObject,
+    // the cause-and-effect tree
+    ek_TreeAdd,
+    ek_TreeDelete,
+    ek_TreeObject,
+    ek_TreeMode,
+    ek_TreeSequence,
+    ek_TreeState,
+    ek_TreePanels,
+    ek_TreeCopy,
+    ek_TreeCut,
+    ek_TreePaste,
+    // a node's own sets read back
+    ek_Import,
+    // the history
+    ek_Undo,
+    ek_Redo,
+    ek_Count
+};
+
+const char *const cEditNames[ek_Count] = {
+    "list add",        "list delete",   "list rename",   "list ID",        "list panel cell", "list panel title",
+    "list sort by name", "list sort by ID", "node add",    "node delete",    "node swap",       "node address",
+    "loops fitted",    "loop protocol", "device place",  "device clear",   "device swap",     "channel object",
+    "tree add",        "tree delete",   "tree object",   "tree mode",      "tree sequence",   "tree state",
+    "tree panels",     "tree copy",     "tree cut",      "tree paste",     "import",          "undo",
+    "redo"};
+
+class tEditRun {
+public:
+    tEditRun(const uint8_t *pData, size_t pSize);
+    ~tEditRun();
+    void Run();
+
+private:
+    // --- the history as the checks know it: the saved lines of each step of the undo
+    // history, the step the site stands at, and the lines it was last saved with
+    void Record(const char *pWhat);
+    void CheckReplay(int pSteps);
+    int UndoSteps() const;
+    int RedoSteps() const;
+    QStringList Saved() { return fSite->WriteToLines(); }
+    void CheckSite();
+    void CheckReopened(const QStringList &pSaved, const QStringList &pSent);
+
+    // --- choices
+    tBrelmGlobalArray *List(int pSlot) const;
+    tBrelmGlobalArray *PickList();
+    tBrelmNode *PickNode();
+    tLoop *PickLoop(tBrelmNode *pNode);
+    std::vector<tCETreeProperty *> TreeNodes() const;
+    tCETreeProperty *PickTreeNode();
+    QString PickName(tBrelmGlobalArray *pList);
+
+    // --- the commands
+    void Edit(tEditKind pKind);
+    void ListEdit(tEditKind pKind);
+    void NodeEdit(tEditKind pKind);
+    void DeviceEdit(tEditKind pKind);
+    void TreeEdit(tEditKind pKind);
+    void Import();
+    void Replay(bool pUndo);
+    // The tree page's row pRow of the node selected on it.
+    TKovVariableEditor *TreeRow(tCETreeProperty *pNode, int pRow);
+
+    tInput fInput;
+    tUndoRedo fUndo;
+    tKovPtr<tBrelmFile> fSite;
+    std::vector<QStringList> fHistory;
+    int fAt = 0;
+    // The lines last saved, and those that the history compares (WithoutSelection).
+    QStringList fSaved;
+    QStringList fKept;
+    // What the step did, for the trace.
+    QString fDid;
+    int fStep = 0;
+};
+
+tEditRun::tEditRun(const uint8_t *pData, size_t pSize) : fInput(pData, pSize)
+{
+    fSite = NewBrelmFile(&fUndo);
+    fUndo.Attach(fSite.get());
+    static const QString fixture = [] {
+        const QString copy = Controls().Folder.filePath(QStringLiteral("FixtureSite.brelm"));
+        TextFile::WriteLines(copy, Fuzz::FixtureSiteLines());
+        return copy;
+    }();
+    if (!fSite->Load(fixture))
+        Fail("opening the fixture", QString());
+    // The window binds every list's grid and the tree page; the device page works in the
+    // devices mode, where palette types are placed and devices dragged.
+    for (const int slot : cListSlots)
+        if (tBrelmGlobalArray *list = List(slot))
+            list->SetEditor(Controls().Grids[size_t(slot)].get());
+    fSite->CauseAndEffects()->SetCEVariableEditor(Controls().TreeEditors.get());
+    fSite->SetDeviceEditMode(demDevices);
+    fUndo.Clear();
+    fSaved = Saved();
+    fKept = WithoutSelection(fSaved);
+    fHistory = {fKept};
+}
+
+tEditRun::~tEditRun()
+{
+    for (const int slot : cListSlots)
+        if (tBrelmGlobalArray *list = List(slot))
+            list->SetEditor(nullptr);
+    fSite->CauseAndEffects()->SetCEVariableEditor(nullptr);
+    TypingSteps().End();
+}
+
+void tEditRun::Run()
+{
+    const ModalExec::TScopedHook dialogs(&AnswerDialog);
+    gAnswers = &fInput;
+    CheckSite();
+    while (!fInput.AtEnd()) {
+        // Undo and Redo come up more often than any one command: every step they replay is
+        // checked.
+        const int pick = fInput.Pick(ek_Count + 8);
+        const auto kind = pick < ek_Count ? tEditKind(pick) : pick % 2 == 0 ? ek_Undo : ek_Redo;
+        ++fStep;
+        gStepText = QStringLiteral("step %1 (%2)").arg(fStep).arg(QLatin1String(cEditNames[kind]));
+        const int stepsBefore = UndoSteps();
+        Edit(kind);
+        static const bool trace = qEnvironmentVariableIsSet("BRELM_EDIT_SEQUENCE_TRACE");
+        if (trace)
+            std::fprintf(stderr, "%s %s: undo steps %d -> %d\n", qPrintable(gStepText), qPrintable(fDid), stepsBefore,
+                         UndoSteps());
+        fDid.clear();
+        CheckSite();
+    }
+    gAnswers = nullptr;
+}
+
+// ---------------------------------------------------------------------------------
+// The history
+
+namespace {
+
+// Whether a record changes only a device page's selection: the page keeps it in the
+// document and its steps come and go with the devices, but it is not saved.
+bool SelectionRecord(const tUndoRedoRec &pRecord)
+{
+    const tKovBaseProperty *object = pRecord.UndoObject();
+    const auto *devices = object ? dynamic_cast<const tLoopDevices *>(object->Owner()) : nullptr;
+    return devices && devices->DeviceList() == object;
+}
+
+// The steps of a history that change more than a selection.
+int StepsOf(const tUndoRedoStack &pRecords, const tUndoCountStack &pSteps)
+{
+    int steps = 0;
+    int record = 0;
+    for (int i = 0; i < pSteps.Count(); ++i) {
+        bool changes = false;
+        for (int r = 0; r < pSteps.At(i).Count && record < pRecords.Count(); ++r, ++record)
+            changes = changes || !SelectionRecord(pRecords.At(record));
+        if (changes)
+            ++steps;
+    }
+    return steps;
+}
+
+} // namespace
+
+int tEditRun::UndoSteps() const
+{
+    return StepsOf(fUndo.UndoStack(), fUndo.UndoCountStack());
+}
+
+int tEditRun::RedoSteps() const
+{
+    return StepsOf(fUndo.RedoStack(), fUndo.RedoCountStack());
+}
+
+// After one command of the window (or the part of one that the window runs as a step of its
+// own): the saved lines of the step it made join the history.
+void tEditRun::Record(const char *pWhat)
+{
+    const QStringList saved = Saved();
+    const QStringList kept = WithoutSelection(saved);
+    fSaved = saved;
+    const int steps = UndoSteps();
+    if (steps < fAt)
+        Fail("the undo history", QStringLiteral("%1 left %2 undo steps of %3").arg(QLatin1String(pWhat)).arg(steps).arg(fAt));
+    if (steps == fAt) {
+        // No step: nothing may have changed. A step of a selection alone ends the redo
+        // history as any step does.
+        if (kept != fKept)
+            Fail("a change without an undo step", QString::fromLatin1(pWhat) + QLatin1Char('\n') + Differences(fKept, kept));
+        if (RedoSteps() != int(fHistory.size()) - 1 - fAt) {
+            if (RedoSteps() != 0)
+                Fail("the redo history", QStringLiteral("%1 kept %2 redo steps").arg(QLatin1String(pWhat)).arg(RedoSteps()));
+            fHistory.resize(size_t(fAt) + 1);
+        }
+        return;
+    }
+    fHistory.resize(size_t(fAt) + 1);
+    // Steps that a command made at once: the lines between them are not known.
+    while (fAt + 1 < steps) {
+        fHistory.emplace_back();
+        ++fAt;
+    }
+    fHistory.push_back(kept);
+    fKept = kept;
+    ++fAt;
+    if (RedoSteps() != 0)
+        Fail("the redo history", QStringLiteral("%1 kept %2 redo steps").arg(QLatin1String(pWhat)).arg(RedoSteps()));
+}
+
+void tEditRun::CheckReplay(int pSteps)
+{
+    fSaved = Saved();
+    const QStringList saved = WithoutSelection(fSaved);
+    fKept = saved;
+    if (UndoSteps() != fAt || RedoSteps() != int(fHistory.size()) - 1 - fAt)
+        Fail("the undo history", QStringLiteral("%1 steps replayed: %2 undo and %3 redo steps, expected %4 and %5")
+                                     .arg(pSteps)
+                                     .arg(UndoSteps())
+                                     .arg(RedoSteps())
+                                     .arg(fAt)
+                                     .arg(int(fHistory.size()) - 1 - fAt));
+    const QStringList &expected = fHistory[size_t(fAt)];
+    if (!expected.isEmpty() && saved != expected)
+        Fail("Undo and Redo give back the saved lines", Differences(expected, saved));
+}
+
+void tEditRun::Replay(bool pUndo)
+{
+    const int steps = 1 + fInput.Pick(3);
+    int replayed = 0;
+    for (int i = 0; i < steps; ++i) {
+        if (pUndo ? !fUndo.CanUndo() : !fUndo.CanRedo())
+            break;
+        // What the window's Undo and Redo buttons do (TFormMain::UndoClick, RedoClick); an
+        // exception is a fault of the replay, not a refused command.
+        try {
+            pUndo ? fUndo.Undo() : fUndo.Redo();
+        } catch (const EKovError &e) {
+            Fail(pUndo ? "Undo" : "Redo", e.Message());
+        }
+        fSite->RefreshEditors();
+        // A step of a selection alone goes back or forward with nothing else.
+        const int at = UndoSteps();
+        if (at != fAt && at != fAt + (pUndo ? -1 : 1))
+            Fail("the undo history", QStringLiteral("one step replayed went from step %1 to step %2").arg(fAt).arg(at));
+        fAt = at;
+        if (fAt < 0 || fAt >= int(fHistory.size()))
+            Fail("the undo history", QStringLiteral("a step replayed beyond the steps made"));
+        ++replayed;
+        CheckReplay(replayed);
+    }
+}
+
+// ---------------------------------------------------------------------------------
+// The checks after every step
+
+void tEditRun::CheckSite()
+{
+    const QStringList saved = fSaved;
+    // Sets written in a run of all the nodes, where the runs before it kept what they could.
+    QStringList kept;
+    {
+        FixClock(fSite.get());
+        const tRecordExportRun run(fSite.get());
+        for (int n = 0; n < fSite->NodeList()->NodeCount(); ++n) {
+            QList<tSentSet> sets;
+            AppendNodeSets(fSite.get(), fSite->NodeList()->GetNode(n), NodeSendOrder(), sets);
+            kept += SetLines(sets);
+        }
+    }
+    const QStringList fresh = SentAfresh(fSite.get());
+    if (kept != fresh)
+        Fail("the sets of a run are the sets written afresh", Differences(fresh, kept));
+    CheckReopened(saved, fresh);
+}
+
+// Save -> reopen -> save gives the same lines, and the site read back sends pSent. A document
+// read back gives the same whatever site it came from: each one is read once.
+void tEditRun::CheckReopened(const QStringList &pSaved, const QStringList &pSent)
+{
+    // Documents read back already, by the hash of their lines: the hash of the sets the site
+    // read back sends. A fixed table, so that the checks make no allocation that outlives the
+    // input (libFuzzer runs an input again when they do, to look for leaks).
+    struct tReadBack {
+        size_t Saved = 0;
+        size_t Sent = 0;
+    };
+    static std::vector<tReadBack> readBack(size_t(1) << 20);
+    const size_t key = qHash(pSaved) | 1;
+    tReadBack &slot = readBack[key % readBack.size()];
+    if (slot.Saved != key) {
+        tUndoRedo undo;
+        tKovPtr<tBrelmFile> reopened = NewBrelmFile(&undo);
+        undo.Attach(reopened.get());
+        const QString file = Controls().Folder.filePath(QStringLiteral("Saved.brelm"));
+        QString error;
+        if (!TextFile::WriteLines(file, pSaved, &error))
+            Fail("saving", error);
+        reopened->Load(file);
+        const QStringList again = reopened->WriteToLines();
+        if (again != pSaved)
+            Fail("save, reopen, save gives the same lines", Differences(pSaved, again));
+        const QStringList sent = SentAfresh(reopened.get());
+        if (sent != pSent)
+            Fail("the reopened site sends what the site sent", Differences(pSent, sent));
+        // A slot taken by another document is taken over.
+        slot = {key, qHash(sent)};
+        return;
+    }
+    if (slot.Sent != qHash(pSent))
+        Fail("the reopened site sends what the site sent",
+             QStringLiteral("a document read back before sends other sets than this site"));
+}
+
+// ---------------------------------------------------------------------------------
+// Choices
+
+tBrelmGlobalArray *tEditRun::List(int pSlot) const
+{
+    return dynamic_cast<tBrelmGlobalArray *>(fSite->Member(tSiteMemberSlot(pSlot)));
+}
+
+tBrelmGlobalArray *tEditRun::PickList()
+{
+    return List(cListSlots[fInput.Pick(int(std::size(cListSlots)))]);
+}
+
+tBrelmNode *tEditRun::PickNode()
+{
+    const tBrelmNodeList *nodes = fSite->NodeList();
+    return nodes->NodeCount() > 0 ? nodes->GetNode(fInput.Pick(nodes->NodeCount())) : nullptr;
+}
+
+tLoop *tEditRun::PickLoop(tBrelmNode *pNode)
+{
+    std::vector<tLoop *> shown;
+    for (int i = 0; pNode && i < pNode->LoopList()->LoopCount(); ++i)
+        if (tLoop *loop = pNode->LoopList()->GetLoop(i); loop && loop->Shown())
+            shown.push_back(loop);
+    return fInput.PickOf(shown);
+}
+
+std::vector<tCETreeProperty *> tEditRun::TreeNodes() const
+{
+    std::vector<tCETreeProperty *> nodes;
+    std::vector<tCETreeProperty *> waiting{fSite->CauseAndEffects()->CETree()};
+    while (!waiting.empty()) {
+        tCETreeProperty *node = waiting.back();
+        waiting.pop_back();
+        nodes.push_back(node);
+        node->ForEachTreeChild([&](tCETreeProperty *pChild) { waiting.push_back(pChild); });
+    }
+    return nodes;
+}
+
+tCETreeProperty *tEditRun::PickTreeNode()
+{
+    return fInput.PickOf(TreeNodes());
+}
+
+QString tEditRun::PickName(tBrelmGlobalArray *pList)
+{
+    static const QString cNames[] = {QStringLiteral("Alpha"), QStringLiteral("alpha"), QStringLiteral("Zone <z>"),
+                                     QStringLiteral("Plant"), QStringLiteral("Night"), QStringLiteral("B 2"),
+                                     QStringLiteral("")};
+    const int choice = fInput.Pick(int(std::size(cNames)) + 1);
+    // The last choice: the name of another object of the list.
+    if (choice == int(std::size(cNames)))
+        return pList->Count() > 0 ? pList->GetGlobalObject(fInput.Pick(pList->Count()))->Name() : QString();
+    return cNames[choice];
+}
+
+// ---------------------------------------------------------------------------------
+// The commands
+
+void tEditRun::Edit(tEditKind pKind)
+{
+    switch (pKind) {
+    case ek_Undo: Replay(true); return;
+    case ek_Redo: Replay(false); return;
+    case ek_Import: Import(); return;
+    default: break;
+    }
+    const int stepsBefore = UndoSteps();
+    // A command runs inside the window's exception boundary: a refused command shows its
+    // message and leaves what it did.
+    ExceptionBoundary::Guarded([&] {
+        if (pKind <= ek_ListSortByID)
+            ListEdit(pKind);
+        else if (pKind <= ek_NodeAddress)
+            NodeEdit(pKind);
+        else if (pKind <= ek_ChannelObject)
+            DeviceEdit(pKind);
+        else
+            TreeEdit(pKind);
+    });
+    // The typed edit ends with the command (Enter, or the focus moving on).
+    TypingSteps().End();
+    Record(cEditNames[pKind]);
+    // What the user did once, one Undo takes back.
+    if (const int made = UndoSteps() - stepsBefore; made > 1)
+        Fail("a command is one undo step", QStringLiteral("the command made %1 undo steps").arg(made));
+}
+
+// The list's grid as the window's sheet shows it (GlobalArrayEditor.cpp): a name typed into
+// the blank last row adds an object, into an object's row renames it; an ID typed; a panel
+// cell clicked; a title clicked (the name and ID titles sort, the panel titles and the
+// corner put every object on or off those panels); a row clicked and "Delete Selected".
+void tEditRun::ListEdit(tEditKind pKind)
+{
+    tBrelmGlobalArray *list = PickList();
+    TKovGeneralGrid *grid = list ? list->Editor() : nullptr;
+    if (!grid)
+        return;
+    const int row = 1 + fInput.Pick(list->Count());
+    fDid = list->SelectFromListCaption() + QStringLiteral(" row %1").arg(row);
+    // A text typed into a cell: the grid reports the cell's text at every key.
+    const auto type = [&](int pCol, int pRow, const QString &pText) {
+        for (qsizetype typed = pText.isEmpty() ? 0 : 1; typed <= pText.size(); ++typed)
+            list->EditorCellEditChange(grid, pCol, pRow, pText.left(typed));
+    };
+    switch (pKind) {
+    case ek_ListAdd: type(cNameCol, list->Count() + 1, PickName(list)); break;
+    case ek_ListRename:
+        if (list->Count() > 0)
+            type(cNameCol, row, PickName(list));
+        break;
+    case ek_ListID: {
+        // The ID column's spin edit keeps to the list's legal IDs as the user sees them.
+        static const int cIDs[] = {0, 1, 2, 3, 4, 5, 8, 12, 21, 64, 250, 255, 256, 640, 9999, 10000};
+        const int shift = list->ZeroBased() ? 1 : 0;
+        const int id = std::clamp(cIDs[fInput.Pick(int(std::size(cIDs)))], list->MinLegalAddress() + shift,
+                                  list->UpperLegalAddress() + shift);
+        if (list->Count() > 0)
+            type(cIDCol, row, QString::number(id));
+        break;
+    }
+    case ek_ListPanelCell: {
+        const int col = cFirstPanelCol + fInput.Pick(fSite->NodeList()->NodeCount());
+        bool canSelect = true;
+        if (list->Count() > 0 && col < grid->ColCount())
+            list->EditorSelectCell(grid, col, row, canSelect);
+        break;
+    }
+    case ek_ListPanelTitle: {
+        // The corner or a panel's title.
+        const int col = fInput.Pick(fSite->NodeList()->NodeCount() + 1);
+        list->EditorTitleClick(grid, col == 0 ? 0 : cFirstPanelCol + col - 1, 0);
+        break;
+    }
+    case ek_ListSortByName: list->EditorTitleClick(grid, cNameCol, 0); break;
+    case ek_ListSortByID: list->EditorTitleClick(grid, cIDCol, 0); break;
+    case ek_ListDelete:
+        if (list->Count() > 0) {
+            // A plain click on the row selects it alone.
+            list->SetActiveChildObject(list->GetGlobalObject(row - 1));
+            list->DeleteSelected();
+        }
+        break;
+    default: break;
+    }
+}
+
+namespace {
+
+// The node types of the network grid's palette (every class's), and the empty place that
+// takes a node away.
+std::vector<tNodalType *> PaletteNodeTypes()
+{
+    std::vector<tNodalType *> types;
+    const tNodalInfo *info = PgmCfg()->NodalInfo();
+    for (int c = 0; c < info->NodalClassList()->NodalClassCount(); ++c)
+        for (int t = 0; info->NodalType(c, t); ++t)
+            if (tNodalType *type = info->NodalType(c, t); !info->IsEmptyNode(type))
+                types.push_back(type);
+    return types;
+}
+
+tNodalType *EmptyNodeType()
+{
+    const tNodalInfo *info = PgmCfg()->NodalInfo();
+    return info->NodalType(info->EmptySpaceMap());
+}
+
+int FieldIndex(const tLoopSubDevice *pItem, const tLoopSubDeviceField *pField)
+{
+    for (int i = 0; i < pItem->FieldCount(); ++i)
+        if (pItem->GetField(i) == pField)
+            return i;
+    return -1;
+}
+
+// A palette type that fits nothing: placing it clears the addresses.
+bool NotFitted(const tDevice *pType)
+{
+    const tSubDevice *own = pType->SubDevices()->SubDeviceCount() > 0 ? pType->SubDevices()->GetSubDevice(0) : nullptr;
+    return !own || own->SubDeviceTypeVal() == sdt_Not_Fitted;
+}
+
+} // namespace
+
+// The network grid (NetworkGrid.cpp: a type placed on an address, the empty place on a node,
+// Alt+drag of one address onto another, each one undo step) and the node page's address.
+void tEditRun::NodeEdit(tEditKind pKind)
+{
+    tBrelmNodeList *nodes = fSite->NodeList();
+    const int maxAddress = PgmCfg()->MaxPanelsInSystem();
+    // Mostly the addresses near those the fixture uses.
+    const auto pickAddress = [&] { return 1 + fInput.Pick(fInput.Pick(4) == 0 ? maxAddress : 12); };
+    switch (pKind) {
+    case ek_NodeAdd: {
+        const int address = pickAddress();
+        tNodalType *type = fInput.PickOf(PaletteNodeTypes());
+        if (nodes->NodeWithID(address) || !type)
+            return;
+        fDid = QStringLiteral("address %1 type %2").arg(address).arg(type->TypeDescription());
+        const tUndoGroup group(fSite->UndoRedo());
+        tBrelmNode *added = nodes->CreateNode(address, type);
+        fSite->OnAddNodeFull(added);
+        break;
+    }
+    case ek_NodeDelete: {
+        tBrelmNode *node = PickNode();
+        if (!node || !EmptyNodeType())
+            return;
+        fDid = QStringLiteral("node %1").arg(node->ID());
+        const tUndoGroup group(fSite->UndoRedo());
+        node->SetNodalType(EmptyNodeType());
+        break;
+    }
+    case ek_NodeSwap: {
+        tBrelmNode *node = PickNode();
+        const int to = pickAddress();
+        if (!node || node->ID() == to)
+            return;
+        fDid = QStringLiteral("node %1 onto %2").arg(node->ID()).arg(to);
+        const tUndoGroup group(fSite->UndoRedo());
+        nodes->Swap(node->ID(), to);
+        break;
+    }
+    case ek_NodeAddress: {
+        // The Address field of the node page (tPanelID::SpinChange): an address another node
+        // holds is refused; the new value is a step, and the window then puts the nodes in
+        // order (TFormMain::SortNodesKeepingShown), a step of its own.
+        tBrelmNode *node = PickNode();
+        const int address = pickAddress();
+        if (!node || node->ID() == address)
+            return;
+        fDid = QStringLiteral("node %1 to %2").arg(node->ID()).arg(address);
+        if (nodes->NodeWithID(address))
+            throw EKovError(QStringLiteral("Panel Address already in use"));
+        node->NetworkFile()->PanelAddress()->Address()->SetValueAsInt(address);
+        Record("the node page's address");
+        nodes->Sort();
+        break;
+    }
+    default: break;
+    }
+}
+
+// The node page's loop settings and the device page of a loop (FrameLoopDevices.cpp): a
+// palette type placed on a range of addresses (the selection set first), a device dragged
+// onto another address, and a zone or group chosen for a channel.
+void tEditRun::DeviceEdit(tEditKind pKind)
+{
+    tBrelmNode *node = PickNode();
+    if (!node)
+        return;
+    tBrelmPanelGeneralProperties *settings = node->GeneralProperties();
+    switch (pKind) {
+    case ek_LoopsFitted:
+        settings->LoopsFitted()->LoopsFitted()->SetValueAsInt(fInput.Pick(settings->LoopsFitted()->LoopsFitted()->MaxVal() + 1));
+        return;
+    case ek_LoopProtocol: {
+        tKovMappedEnum *protocol = settings->LoopProtocol()->LoopProtocol();
+        const int items = protocol->Map() ? protocol->Map()->Count() : 0;
+        if (items > 0)
+            protocol->SetValueAsInt(protocol->MapItemToValue(fInput.Pick(items)));
+        return;
+    }
+    default: break;
+    }
+    tLoop *loop = PickLoop(node);
+    tLoopDevices *devices = loop ? loop->LoopDevices() : nullptr;
+    if (!devices)
+        return;
+    fDid = QStringLiteral("node %1 loop %2").arg(node->ID()).arg(loop->LoopAddress());
+    const int cells = devices->CellCount();
+    if (cells < 1)
+        return;
+    switch (pKind) {
+    case ek_DevicePlace:
+    case ek_DeviceClear: {
+        std::vector<tDeviceButton> buttons;
+        loop->FillDeviceButtons(nullptr, buttons);
+        std::vector<tDevice *> types;
+        for (const tDeviceButton &button : buttons)
+            if ((pKind == ek_DeviceClear) == NotFitted(button.Device))
+                types.push_back(button.Device);
+        tDevice *type = fInput.PickOf(types);
+        const int first = 1 + fInput.Pick(cells);
+        const int last = fInput.Pick(2) == 0 ? first : 1 + fInput.Pick(cells);
+        if (!type)
+            return;
+        fDid += QStringLiteral(" addresses %1-%2 type %3").arg(first).arg(last).arg(type->TypeName());
+        {
+            const tUndoGroup group(fSite->UndoRedo());
+            devices->SetSelection(tRVXList(tRVXRange(first, last)));
+        }
+        // The replacement question (TDeviceGrid::PlacePaletteDevice): an address where nothing
+        // is fitted takes the type without asking, the same picture is no replacement.
+        devices->PlaceDeviceType(first, last, type, [type](tLoopDevice *pTarget) {
+            if (!pTarget->Device() || !pTarget->Fitted())
+                return true;
+            return pTarget->Device() != type && Answer(4) != 0;
+        });
+        return;
+    }
+    case ek_DeviceSwap: {
+        const int from = 1 + fInput.Pick(cells);
+        const int to = 1 + fInput.Pick(cells);
+        const bool onto = from != to && devices->GetCellIcon(to) >= 0;
+        fDid += QStringLiteral(" address %1 onto %2").arg(from).arg(to);
+        if (onto)
+            devices->SwapDevices(from - 1, to - 1);
+        devices->SetSelection(tRVXList(onto ? to : from));
+        return;
+    }
+    case ek_ChannelObject: {
+        // A reference field of one item: its button opens the selection of the node's zones
+        // or groups (TFrameLoopDevices::ReferenceEdited).
+        tLoopDevice *device = devices->LoopDevice(fInput.Pick(devices->DeviceCount()));
+        if (!device || !device->Fitted())
+            return;
+        tLoopSubDevice *item = device->GetSubDevice(fInput.Pick(device->SubDeviceCount() + 1));
+        std::vector<tLoopSubDeviceField *> fields;
+        for (int i = 0; item && i < item->FieldCount(); ++i)
+            if (tLoopSubDeviceField *field = item->GetField(i))
+                switch (field->EditorStyle()) {
+                case es_Zone:
+                case es_IO_Group:
+                case es_Isolation_Group:
+                case es_Fault_Group: fields.push_back(field); break;
+                default: break;
+                }
+        tLoopSubDeviceField *field = fInput.PickOf(fields);
+        if (!field)
+            return;
+        tLoopFieldPointerTypeEnum kind = lf_Input;
+        const char *caption = "Select Input Group";
+        switch (field->EditorStyle()) {
+        case es_Zone:
+            kind = lf_Zone;
+            caption = "Select Zone";
+            break;
+        case es_IO_Group:
+            if (item->IOType() == sdt_Output) {
+                kind = lf_Output;
+                caption = "Select Output Group";
+            } else if (item->IOType() != sdt_Input) {
+                return;
+            }
+            break;
+        default: break;
+        }
+        const tLoopFieldReference *reference = field->CurrentPointer();
+        tKovBaseProperty *current = reference ? reference->DestinationObject() : nullptr;
+        tLoopFieldPointerTypeEnum page = kind;
+        tKovBaseProperty *chosen =
+            fSite->SelectFromList(QString::fromLatin1(caption), false, current, {kind}, page, devices->OwnerNode());
+        if (chosen == current)
+            return;
+        const auto *object = dynamic_cast<const tBrelmGlobalObject *>(chosen);
+        fDid += QStringLiteral(" address %1 item %2 field %3: %4")
+                    .arg(device->LoopAddress())
+                    .arg(item->Position())
+                    .arg(FieldIndex(item, field))
+                    .arg(object ? object->Name() : QStringLiteral("none"));
+        const tUndoGroup group(fSite->UndoRedo());
+        switch (kind) {
+        case lf_Zone: field->SetZone(chosen); break;
+        case lf_Output: field->SetOutputGroup1(chosen); break;
+        default: field->SetInputGroup1(chosen); break;
+        }
+        field->SetValue(QString::number(object ? object->IDValue() : 0));
+        return;
+    }
+    default: break;
+    }
+}
+
+TKovVariableEditor *tEditRun::TreeRow(tCETreeProperty *pNode, int pRow)
+{
+    // The node selected in the tree view: the page's buttons and rows are its own.
+    pNode->Top()->BindNode(pNode);
+    TKovVariableEditorList *rows = Controls().TreeEditors.get();
+    return pRow < rows->Count() ? rows->GetEditor(pRow) : nullptr;
+}
+
+// The cause-and-effect page (CETree.cpp, CETreeNodes.cpp): a node selected in the view, then
+// one of its speed buttons or the row of its page that chooses its object, mode, sequence,
+// state or panels.
+void tEditRun::TreeEdit(tEditKind pKind)
+{
+    tCETreeProperty *node = PickTreeNode();
+    if (!node)
+        return;
+    fDid = node->PlaceText();
+    const auto click = [&](tCETreeButtonSlot pSlot) {
+        TreeRow(node, 0);
+        node->CheckButtonsStatus();
+        tCETreeButtonProperty *button = node->ButtonBinding(pSlot);
+        if (button && button->Visible() && button->Enabled())
+            button->Click();
+    };
+    switch (pKind) {
+    case ek_TreeAdd: {
+        static const tCETreeButtonSlot cAdds[] = {bs_AddChild1,      bs_AddChild2,     bs_AddChild3,
+                                                  bs_Sibling1Before, bs_Sibling1After, bs_Sibling2Before,
+                                                  bs_Sibling2After};
+        click(cAdds[fInput.Pick(int(std::size(cAdds)))]);
+        return;
+    }
+    case ek_TreeDelete: click(bs_Delete); return;
+    case ek_TreeCopy: click(bs_Copy); return;
+    case ek_TreeCut: click(bs_Cut); return;
+    case ek_TreePaste: click(bs_Paste); return;
+    default: break;
+    }
+    // The node's own row, after its "Name:" row.
+    const tCETreeKind wanted = pKind == ek_TreeMode       ? ck_ModeSet
+                               : pKind == ek_TreeSequence ? ck_Action
+                               : pKind == ek_TreeState    ? ck_State
+                               : pKind == ek_TreePanels   ? ck_Block
+                                                          : ck_None;
+    if (pKind == ek_TreeObject ? node->Kind() != ck_Input && node->Kind() != ck_Output : node->Kind() != wanted)
+        return;
+    TKovVariableEditor *row = TreeRow(node, 1);
+    if (!row || !row->OnChange())
+        return;
+    switch (pKind) {
+    case ek_TreeState: {
+        QComboBox *combo = row->EditorAsComboBox();
+        if (!combo || combo->count() == 0)
+            return;
+        row->SetText(combo->itemText(fInput.Pick(combo->count())));
+        break;
+    }
+    case ek_TreePanels: {
+        // A range of the site's addresses, or none (every panel).
+        QStringList addresses;
+        const int mask = fInput.Byte();
+        for (int n = 0; n < fSite->NodeList()->NodeCount() && n < 8; ++n)
+            if (mask & (1 << n))
+                addresses.append(QString::number(fSite->NodeList()->GetNode(n)->ID()));
+        row->SetText(addresses.join(QLatin1Char(',')));
+        break;
+    }
+    default: break;
+    }
+    row->OnChange()(row);
+}
+
+// Tools > Import of a file that holds sets a node was sent (TFormMain::ImportLines): every set
+// of the node, or one of them. An import cannot be undone: the history is emptied.
+void tEditRun::Import()
+{
+    tBrelmNode *node = PickNode();
+    if (!node)
+        return;
+    const int choice = fInput.Pick(int(NodeSendOrder().size()) + 4);
+    QList<tBrelmRecord> records = NodeSendOrder();
+    if (choice < NodeSendOrder().size())
+        records = {NodeSendOrder()[choice]};
+    QList<tSentSet> sets;
+    FixClock(fSite.get());
+    AppendNodeSets(fSite.get(), node, records, sets);
+    fDid = QStringLiteral("node %1, %2 sets").arg(node->ID()).arg(sets.size());
+    tErrorList errors;
+    fSite->ImportRecordSets(SetLines(sets), &errors, nullptr);
+    fSite->RefreshEditors();
+    fUndo.Clear();
+    fSaved = Saved();
+    fKept = WithoutSelection(fSaved);
+    fHistory = {fKept};
+    fAt = 0;
+}
+
+} // namespace
+
+BRELM_FUZZ_TARGET(EditSequence)
+{
+    Fuzz::EnsureApplication();
+    static const bool quiet = [] {
+        // A refused command's message box says nothing the checks need.
+        // An internal error is a fault wherever it shows.
+        ExceptionBoundary::SetMessageSink([](const QString &pMessage) {
+            if (pMessage.contains(QLatin1String("Internal"), Qt::CaseInsensitive))
+                Fail("a command", pMessage);
+        });
+        return true;
+    }();
+    (void)quiet;
+    tEditRun run(pData, pSize);
+    run.Run();
+    return 0;
+}
