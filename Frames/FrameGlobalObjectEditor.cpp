@@ -93,6 +93,7 @@ TFrameGlobalObjectEditor::TFrameGlobalObjectEditor(QWidget *pParent)
       fKovGeneralGridGlobal(new TKovGeneralGrid(this)),
       fImageListSelection(new TImageList(FrameImages::SmallSize(), FrameImages::SmallSize(), this)),
       fImageListPanels(new TImageList(FrameImages::SmallSize(), FrameImages::SmallSize(), this)),
+      fImageListPulseSteps(new TImageList(3 * FrameImages::SmallSize(), FrameImages::SmallSize(), this)),
       fPanelTools(new TPanel(this)),
       fBitBtnBlockAdd(new QPushButton(QStringLiteral("Block Add..."), fPanelTools)),
       fBitBtnDeleteSelected(new QPushButton(QStringLiteral("Delete Selected"), fPanelTools)),
@@ -128,6 +129,7 @@ TFrameGlobalObjectEditor::TFrameGlobalObjectEditor(QWidget *pParent)
     // The object grid: selection mark, name, ID, then one column per panel.
     FrameImages::Fill(*fImageListSelection, {FrameImages::mkBlank, FrameImages::mkSelected, FrameImages::mkDiffers});
     FrameImages::Fill(*fImageListPanels, {FrameImages::mkBlank, FrameImages::mkTick});
+    FrameImages::FillPulseSteps(*fImageListPulseSteps);
     SetErrorLook(fKovGeneralGridGlobal);
     fKovGeneralGridGlobal->SetFixedCols(0);
     fKovGeneralGridGlobal->SetColCount(4);
