@@ -115,6 +115,9 @@ TFrameGlobalObjectEditor::TFrameGlobalObjectEditor(QWidget *pParent)
     fFrameErrorList->hide();
     fKovGeneralGridGlobalPanelList->setObjectName(QStringLiteral("KovGeneralGridGlobalPanelList"));
     fPageControlProperties->setObjectName(QStringLiteral("PageControlProperties"));
+    // Every page's tab is read at once (a kind may add several): the strip asks its layout for
+    // their room rather than hiding the last ones behind scroll arrows.
+    fPageControlProperties->setUsesScrollButtons(false);
     fTabSheetProperties->setObjectName(QStringLiteral("TabSheetProperties"));
     fKovVariableEditorListProperties->setObjectName(QStringLiteral("KovVariableEditorListProperties"));
     fKovVariableEditorListProperties->SetComponentSpacing(
