@@ -1,5 +1,6 @@
 #include "Causes/PulsePatterns.h"
 
+#include "Frames/FrameGlobalObjectEditor.h"
 #include "Lib/Property/UndoRedo.h"
 #include "Site/BrelmFile.h"
 #include "Site/RecordLines.h"
@@ -100,7 +101,7 @@ void tPulsePattern::ClickStep(int pStep)
     UpdateStepRows();
 }
 
-void tPulsePattern::ShowStepRows(TKovVariableEditorList *pList)
+void tPulsePattern::ShowStepRows(TKovVariableEditorList *pList, TImageList *pImages)
 {
     ReleaseStepRows();
     fStepRowList = pList;
@@ -108,6 +109,7 @@ void tPulsePattern::ShowStepRows(TKovVariableEditorList *pList)
         return;
     for (int s = 1; s <= cSteps; ++s) {
         TKovVariableEditor *row = pList->Add(vesImage);
+        row->SetImageList(pImages);
         row->SetLabelText(Translate(QStringLiteral("Interval")) + QLatin1Char(' ') + QString::number(s) +
                           QStringLiteral("   (") + Translate(QStringLiteral("0.25 secs")) + QLatin1Char(')'));
         row->SetOnChange([this, s](TObject *) { ClickStep(s); });
@@ -241,6 +243,6 @@ void tPulsePatternList::ShowActiveStepRows()
     const TFrameGlobalObjectEditor *frame = EditorFrame();
     if (!active || !frame)
         return;
-    active->ShowStepRows(frame->KovVariableEditorListProperties());
+    active->ShowStepRows(frame->KovVariableEditorListProperties(), frame->ImageListPulseSteps());
     fShownPattern = active;
 }

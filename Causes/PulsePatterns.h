@@ -39,9 +39,10 @@ public:
     // step clicked last); a step that is not played does nothing.
     void ClickStep(int pStep);
 
-    // The eight step rows in pList (after the rows it holds), following the pattern; the
-    // rows are given back when the pattern stops being shown.
-    void ShowStepRows(TKovVariableEditorList *pList);
+    // The eight step rows in pList (after the rows it holds), showing the pictures of
+    // pImages and following the pattern; the rows are given back when the pattern stops
+    // being shown.
+    void ShowStepRows(TKovVariableEditorList *pList, TImageList *pImages);
     void ReleaseStepRows();
     // Redraws the rows by the pattern.
     void UpdateStepRows();

@@ -93,6 +93,7 @@ TFrameGlobalObjectEditor::TFrameGlobalObjectEditor(QWidget *pParent)
       fKovGeneralGridGlobal(new TKovGeneralGrid(this)),
       fImageListSelection(new TImageList(FrameImages::SmallSize(), FrameImages::SmallSize(), this)),
       fImageListPanels(new TImageList(FrameImages::SmallSize(), FrameImages::SmallSize(), this)),
+      fImageListPulseSteps(new TImageList(3 * FrameImages::SmallSize(), FrameImages::SmallSize(), this)),
       fPanelTools(new TPanel(this)),
       fBitBtnBlockAdd(new QPushButton(QStringLiteral("Block Add..."), fPanelTools)),
       fBitBtnDeleteSelected(new QPushButton(QStringLiteral("Delete Selected"), fPanelTools)),
@@ -114,6 +115,9 @@ TFrameGlobalObjectEditor::TFrameGlobalObjectEditor(QWidget *pParent)
     fFrameErrorList->hide();
     fKovGeneralGridGlobalPanelList->setObjectName(QStringLiteral("KovGeneralGridGlobalPanelList"));
     fPageControlProperties->setObjectName(QStringLiteral("PageControlProperties"));
+    // Every page's tab is read at once (a kind may add several): the strip asks its layout for
+    // their room rather than hiding the last ones behind scroll arrows.
+    fPageControlProperties->setUsesScrollButtons(false);
     fTabSheetProperties->setObjectName(QStringLiteral("TabSheetProperties"));
     fKovVariableEditorListProperties->setObjectName(QStringLiteral("KovVariableEditorListProperties"));
     fKovVariableEditorListProperties->SetComponentSpacing(
@@ -128,6 +132,7 @@ TFrameGlobalObjectEditor::TFrameGlobalObjectEditor(QWidget *pParent)
     // The object grid: selection mark, name, ID, then one column per panel.
     FrameImages::Fill(*fImageListSelection, {FrameImages::mkBlank, FrameImages::mkSelected, FrameImages::mkDiffers});
     FrameImages::Fill(*fImageListPanels, {FrameImages::mkBlank, FrameImages::mkTick});
+    FrameImages::FillPulseSteps(*fImageListPulseSteps);
     SetErrorLook(fKovGeneralGridGlobal);
     fKovGeneralGridGlobal->SetFixedCols(0);
     fKovGeneralGridGlobal->SetColCount(4);

@@ -48,6 +48,8 @@ public:
     TImageList *ImageListSelection() const { return fImageListSelection; }
     // Panel cells: blank, tick.
     TImageList *ImageListPanels() const { return fImageListPanels; }
+    // The pictures of a pulse pattern's steps, for the step rows of the properties.
+    TImageList *ImageListPulseSteps() const { return fImageListPulseSteps; }
     TPanel *PanelTools() const { return fPanelTools; }
     QPushButton *BitBtnBlockAdd() const { return fBitBtnBlockAdd; }
     QPushButton *BitBtnDeleteSelected() const { return fBitBtnDeleteSelected; }
@@ -78,6 +80,7 @@ private:
     TKovGridEditor *fEditorPanels;
     TImageList *fImageListSelection;
     TImageList *fImageListPanels;
+    TImageList *fImageListPulseSteps;
     TPanel *fPanelTools;
     QPushButton *fBitBtnBlockAdd;
     QPushButton *fBitBtnDeleteSelected;

@@ -7,6 +7,8 @@
 #include <QPainterPath>
 #include <QStyle>
 
+#include <functional>
+
 namespace FrameImages {
 
 namespace {
@@ -87,6 +89,56 @@ void Fill(TImageList &pList, std::initializer_list<tMark> pMarks)
     pList.Clear();
     for (tMark mark : pMarks)
         pList.Add(Mark(mark, pList.Width()));
+}
+
+void FillPulseSteps(TImageList &pList)
+{
+    const QRectF box(1.5, 1.5, pList.Width() - 3, pList.Height() - 3);
+    const auto picture = [&](const std::function<void(QPainter &)> &pDraw) {
+        QPixmap step(pList.Width(), pList.Height());
+        step.fill(Qt::transparent);
+        QPainter painter(&step);
+        painter.setRenderHint(QPainter::Antialiasing);
+        pDraw(painter);
+        return step;
+    };
+    const QPen outline(QColor(64, 64, 64), 1.5);
+    // Off: an empty box; on: the box filled, as a sounder sounding.
+    const QPixmap off = picture([&](QPainter &p) {
+        p.setPen(outline);
+        p.setBrush(Qt::white);
+        p.drawRect(box);
+    });
+    const QPixmap on = picture([&](QPainter &p) {
+        p.setPen(outline);
+        p.setBrush(QColor(200, 0, 0));
+        p.drawRect(box);
+    });
+    // Not played: the box greyed and crossed through.
+    const QPixmap notPlayed = picture([&](QPainter &p) {
+        p.setPen(QPen(QColor(160, 160, 160), 1.5));
+        p.setBrush(QColor(224, 224, 224));
+        p.drawRect(box);
+        p.drawLine(box.bottomLeft(), box.topRight());
+    });
+    // The repeat point: an arrow turning back to the first step.
+    const QPixmap repeat = picture([&](QPainter &p) {
+        p.setPen(outline);
+        p.setBrush(Qt::white);
+        p.drawRect(box);
+        QPen arrow(QColor(0, 0, 160), std::max(1.5, box.height() / 8));
+        arrow.setCapStyle(Qt::RoundCap);
+        p.setPen(arrow);
+        const qreal y = box.center().y(), h = box.height();
+        const qreal left = box.left() + h * 0.35, right = box.right() - h * 0.35;
+        p.drawLine(QPointF(left, y), QPointF(right, y));
+        p.drawLine(QPointF(left, y), QPointF(left + h * 0.3, y - h * 0.25));
+        p.drawLine(QPointF(left, y), QPointF(left + h * 0.3, y + h * 0.25));
+    });
+    const QPixmap blank = picture([](QPainter &) {});
+    pList.Clear();
+    for (const QPixmap &step : {off, on, blank, notPlayed, blank, repeat})
+        pList.Add(step);
 }
 
 } // namespace FrameImages

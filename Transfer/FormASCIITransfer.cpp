@@ -81,6 +81,8 @@ QListWidget *CheckList(QWidget *pParent, const char *pName)
 {
     auto *list = new QListWidget(pParent);
     list->setObjectName(QLatin1String(pName));
+    // The entries are file names, read whole: the list asks for their width.
+    list->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
     return list;
 }
 

@@ -15,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyleOptionFrame>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSpinBox>
@@ -46,6 +47,22 @@ void MarkDiffers(QWidget *pEditor, bool pDiffers, bool pBold = false)
     QPalette palette = pEditor->palette();
     palette.setColor(QPalette::Text, pDiffers ? QColor(Qt::red) : pEditor->style()->standardPalette().color(QPalette::Text));
     pEditor->setPalette(palette);
+}
+
+// A field that is only read shows its text whole and from its start: it asks its layout for
+// the room the text needs (in its font as marked).
+void ShowWhole(QLineEdit *pField, const QString &pText)
+{
+    pField->setText(pText);
+    pField->setCursorPosition(0);
+    QStyleOptionFrame option;
+    option.initFrom(pField);
+    option.lineWidth = pField->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, pField);
+    const QMargins margins = pField->textMargins();
+    // The line keeps two pixels clear each side of its text.
+    const QSize text(pField->fontMetrics().horizontalAdvance(pText) + margins.left() + margins.right() + 4,
+                     pField->fontMetrics().height());
+    pField->setMinimumWidth(pField->style()->sizeFromContents(QStyle::CT_LineEdit, &option, text, pField).width());
 }
 
 } // namespace
@@ -599,10 +616,10 @@ void TFrameLoopDevices::BuildNameEditor()
 
     const bool typesDiffer = differs([](const tLoopSubDevice *p) { return p->Device()->Device(); });
     const tDevice *type = first->Device()->Device();
-    fTypeEditor->setText(typesDiffer ? TranslatePlaceholder(QStringLiteral("Various"))
-                         : type      ? first->Device()->TypeName()
-                                     : TranslatePlaceholder(QStringLiteral("Unknown")));
     MarkDiffers(fTypeEditor, typesDiffer);
+    ShowWhole(fTypeEditor, typesDiffer ? TranslatePlaceholder(QStringLiteral("Various"))
+                           : type      ? first->Device()->TypeName()
+                                       : TranslatePlaceholder(QStringLiteral("Unknown")));
 
     fActualIOValue = first->IOType();
     const bool permittedDiffer = differs([](const tLoopSubDevice *p) { return p->PermittedIOType(); });
@@ -616,8 +633,8 @@ void TFrameLoopDevices::BuildNameEditor()
     MarkDiffers(fIOTypeEditor, differs([](const tLoopSubDevice *p) { return p->IOType(); }), several);
 
     const bool textsDiffer = differs([](const tLoopSubDevice *p) { return p->ShortText(); });
-    fBriefTextEditor->setText(first->ExpandedShortText());
     MarkDiffers(fBriefTextEditor, textsDiffer);
+    ShowWhole(fBriefTextEditor, first->ExpandedShortText());
 }
 
 void TFrameLoopDevices::ClearFieldEditors()

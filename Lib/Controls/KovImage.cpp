@@ -3,6 +3,7 @@
 #include "Platform/ExceptionBoundary.h"
 
 #include <QMouseEvent>
+#include <QStyle>
 
 TKovImage::TKovImage(QWidget *pParent) : QLabel(pParent)
 {
@@ -44,9 +45,17 @@ void TKovImage::Redraw()
     update();
 }
 
+QRect TKovImage::PictureRect() const
+{
+    const QPixmap shown = pixmap();
+    if (shown.isNull())
+        return {};
+    return QStyle::alignedRect(layoutDirection(), alignment(), shown.deviceIndependentSize().toSize(), contentsRect());
+}
+
 void TKovImage::mouseReleaseEvent(QMouseEvent *pEvent)
 {
     QLabel::mouseReleaseEvent(pEvent);
-    if (pEvent->button() == Qt::LeftButton && rect().contains(pEvent->position().toPoint()) && fOnClick)
+    if (pEvent->button() == Qt::LeftButton && PictureRect().contains(pEvent->position().toPoint()) && fOnClick)
         ExceptionBoundary::Guarded([this] { fOnClick(this); });
 }

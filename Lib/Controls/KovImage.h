@@ -20,6 +20,10 @@ public:
     bool Transparent() const { return fTransparent; }
     void SetTransparent(bool pTransparent);
 
+    // Where the picture is drawn within the control (empty while it shows none).
+    QRect PictureRect() const;
+
+    // A left click on the picture; the rest of the control is blank and takes no click.
     const TNotifyEvent &OnClick() const { return fOnClick; }
     void SetOnClick(TNotifyEvent p) { fOnClick = std::move(p); }
 

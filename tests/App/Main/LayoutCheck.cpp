@@ -9,7 +9,12 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionFrame>
 #include <QMap>
 #include <QPointer>
 #include <QSet>
@@ -91,6 +96,89 @@ void CheckTabBar(const QTabBar *pBar, QStringList &pFaults)
     for (int i = 0; i < pBar->count(); ++i)
         if (pBar->isTabVisible(i) && pBar->tabRect(i).width() < TextWidth(metrics, pBar->tabText(i)) + padding)
             pFaults << Describe(pBar, pBar->tabText(i)) + QStringLiteral(": tab caption elided");
+}
+
+// The size a laptop screen gives a window.
+constexpr QSize cLaptopScreen(1366, 768);
+
+// Whether the window is on a screen with a laptop's room at least: the least screen the
+// window is laid out for, so what it cannot show on a smaller one (as the offscreen
+// platform's default) is not its fault.
+bool OnALaptopScreenAtLeast(const QWidget *pWidget)
+{
+    const QScreen *screen = pWidget->window()->screen();
+    return screen && screen->availableGeometry().width() >= cLaptopScreen.width() &&
+           screen->availableGeometry().height() >= cLaptopScreen.height() - 40;
+}
+
+// A page control whose tabs do not all fit its strip: the last ones lie behind the scroll
+// arrows, though a page control's pages are a fixed few to be seen at once (strips of their
+// own, of nodes or loops, grow with the site and may scroll).
+void CheckPageTabs(const QTabWidget *pPages, QStringList &pFaults)
+{
+    const QTabBar *bar = pPages->tabBar();
+    if (!bar->isVisible())
+        return;
+    for (int i = 0; i < bar->count(); ++i)
+        if (bar->isTabVisible(i) && !bar->rect().contains(bar->tabRect(i))) {
+            pFaults << Describe(bar, bar->tabText(i)) + QStringLiteral(": tab behind the scroll arrows");
+            return;
+        }
+    for (const QObject *child : bar->children())
+        if (const auto *arrow = qobject_cast<const QToolButton *>(child); arrow && arrow->isVisible()) {
+            pFaults << Describe(bar) + QStringLiteral(": tabs behind the scroll arrows");
+            return;
+        }
+}
+
+// A text cut by its field: a line's text wider than the line shows (its start or end
+// scrolled away), a box's choice wider than the box, an entry of a list wider than the list.
+void CheckFieldText(const QWidget *pWidget, QStringList &pFaults)
+{
+    QString text;
+    int room = 0;
+    if (const auto *line = qobject_cast<const QLineEdit *>(pWidget)) {
+        // A box's line is judged with its box.
+        if (qobject_cast<const QComboBox *>(line->parentWidget()))
+            return;
+        text = line->displayText();
+        QStyleOptionFrame option;
+        option.initFrom(line);
+        option.rect = line->rect();
+        option.lineWidth = line->hasFrame() ? line->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, line) : 0;
+        const QMargins margins = line->textMargins();
+        // The line keeps two pixels clear each side of its text.
+        room = line->style()->subElementRect(QStyle::SE_LineEditContents, &option, line).width() - margins.left() -
+               margins.right() - 4;
+    } else if (const auto *box = qobject_cast<const QComboBox *>(pWidget)) {
+        text = box->currentText();
+        QStyleOptionComboBox option;
+        option.initFrom(box);
+        option.rect = box->rect();
+        option.editable = box->isEditable();
+        option.frame = box->hasFrame();
+        room = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box).width() -
+               (box->isEditable() ? 4 : 0);
+    } else if (const auto *list = qobject_cast<const QListView *>(pWidget)) {
+        const QScrollBar *bar = list->horizontalScrollBar();
+        if (list->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff && bar->maximum() > 0 && list->model() &&
+            list->model()->rowCount(list->rootIndex()) > 0)
+            pFaults << Describe(list) + QStringLiteral(": a text cut by its field (the list is %1 pixels too narrow)")
+                                            .arg(bar->maximum());
+        return;
+    } else {
+        return;
+    }
+    const int needed = QFontMetrics(pWidget->font()).horizontalAdvance(text);
+    if (!text.isEmpty() && needed > room)
+        pFaults << Describe(pWidget, text) + QStringLiteral(": a text cut by its field (needs %1, has %2)").arg(needed).arg(room);
+}
+
+void CheckTexts(const QWidget *pWidget, QStringList &pFaults)
+{
+    if (const auto *pages = qobject_cast<const QTabWidget *>(pWidget))
+        CheckPageTabs(pages, pFaults);
+    CheckFieldText(pWidget, pFaults);
 }
 
 void CheckLabel(const QLabel *pLabel, QStringList &pFaults)
@@ -345,9 +433,6 @@ void CheckRowsCut(const QScrollArea *pArea, QStringList &pFaults)
         }
 }
 
-// The size a laptop screen gives a window.
-constexpr QSize cLaptopScreen(1366, 768);
-
 // A window or dialog fits a laptop screen: its frame (unless it fills the screen it is on,
 // maximised) and the least size its layout allows.
 void CheckWindowSize(const QWidget *pWindow, QStringList &pFaults)
@@ -380,11 +465,8 @@ void CheckButtonReach(const QAbstractButton *pButton, QStringList &pFaults)
     }
     // Off the screen: judged on screens with a laptop's room at least (a smaller one, as the
     // offscreen platform's default, would blame windows that fit a laptop).
-    const QScreen *screen = window->screen();
     const QRect global(pButton->mapToGlobal(QPoint()), pButton->size());
-    if (screen && screen->availableGeometry().width() >= cLaptopScreen.width() &&
-        screen->availableGeometry().height() >= cLaptopScreen.height() - 40 &&
-        !screen->availableGeometry().contains(global))
+    if (OnALaptopScreenAtLeast(window) && !window->screen()->availableGeometry().contains(global))
         pFaults << Describe(pButton, pButton->text()) + QStringLiteral(": lies off the screen");
 }
 
@@ -402,6 +484,9 @@ void CheckWidget(const QWidget *pWidget, QStringList &pFaults)
         CheckHeader(header, pFaults);
     else if (const auto *grid = dynamic_cast<const TKovGeneralGrid *>(pWidget))
         CheckGrid(grid, pFaults);
+    // Texts and tabs need the room the window is laid out for.
+    if (OnALaptopScreenAtLeast(pWidget))
+        CheckTexts(pWidget, pFaults);
     if (const auto *area = qobject_cast<const QScrollArea *>(pWidget)) {
         CheckScrollBox(area, pFaults);
         CheckRowsCut(area, pFaults);
@@ -571,6 +656,22 @@ QStringList Faults(QWidget *pWindow)
         CheckWindowSize(pWindow, faults);
     Visit(pWindow, faults);
     CheckTabOrder(pWindow, faults);
+    faults.removeDuplicates();
+    return faults;
+}
+
+QStringList CutTexts(QWidget *pScope)
+{
+    QApplication::processEvents();
+    QStringList faults;
+    const std::function<void(const QWidget *)> visit = [&](const QWidget *pWidget) {
+        for (const QObject *object : pWidget->children())
+            if (const auto *child = qobject_cast<const QWidget *>(object); child && Shows(child)) {
+                CheckTexts(child, faults);
+                visit(child);
+            }
+    };
+    visit(pScope);
     faults.removeDuplicates();
     return faults;
 }

@@ -41,8 +41,10 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
 #include <QTreeWidget>
@@ -58,6 +60,9 @@ struct tFaultCase {
     const char *Name;
     const char *Expected; // a phrase of the fault's line
     std::function<void(QWidget &pWindow)> Build;
+    // Judged by the window's check on a screen with a laptop's room at least (texts and
+    // tabs), by CutTexts on any.
+    bool OnALaptop = false;
 };
 
 const QString cLong = QStringLiteral("Verification Time - Manual Call Points");
@@ -205,6 +210,32 @@ const tFaultCase cFaultCases[] = {
          area->setWidgetResizable(true);
          layout->addWidget(area);
      }},
+    {"line showing part of its text", "a text cut by its field",
+     [](QWidget &pWindow) {
+         auto *type = new QLineEdit(QStringLiteral("Optical Smoke Detector"), &pWindow);
+         type->setReadOnly(true);
+         type->setGeometry(10, 10, 60, 24);
+     },
+     true},
+    {"list entry wider than its list", "a text cut by its field",
+     [](QWidget &pWindow) {
+         auto *files = new QListWidget(&pWindow);
+         files->addItem(QStringLiteral("C:/Sites/Plant Room/Shared Output Supergroups.csv"));
+         files->setGeometry(10, 10, 120, 100);
+     },
+     true},
+    {"page tabs behind scroll arrows", "behind the scroll arrows",
+     [](QWidget &pWindow) {
+         auto *layout = new QVBoxLayout(&pWindow);
+         auto *pages = new QTabWidget;
+         for (const char *caption : {"Properties", "Devices", "Modal Operation", "Disablement", "Fault Activation"})
+             pages->addTab(new QWidget, QString::fromLatin1(caption));
+         pages->setUsesScrollButtons(true);
+         pages->setElideMode(Qt::ElideNone);
+         layout->addWidget(pages);
+         pWindow.setFixedWidth(240);
+     },
+     true},
     {"tab order back up the form", "Tab jumps back up the form",
      [](QWidget &pWindow) {
          auto *layout = new QFormLayout(&pWindow);
@@ -228,7 +259,7 @@ TEST_P(LayoutCheckFinds, TheFaultOfItsWindow)
     GetParam().Build(window);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    const QStringList faults = LayoutCheck::Faults(&window);
+    const QStringList faults = GetParam().OnALaptop ? LayoutCheck::CutTexts(&window) : LayoutCheck::Faults(&window);
     EXPECT_TRUE(TestSupport::Joined(faults).contains(QLatin1String(GetParam().Expected)))
         << TestSupport::Joined(faults).toStdString();
 }

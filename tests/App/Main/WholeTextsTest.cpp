@@ -1,0 +1,108 @@
+// Texts read whole, from their start, on a laptop's screen: a device's type beside the
+// device grid, the file names of a retrieve, and the page tabs of an input group.
+#include "App/DevicePage/FrameLoopDevices.h"
+#include "Frames/FrameGlobalObjectEditor.h"
+#include "Lib/Controls/KovGeneralGrid.h"
+#include "Lib/Property/ExpertModes.h"
+#include "Transfer/FormASCIITransfer.h"
+#include "LayoutCheck.h"
+#include "PanelFixture.h"
+#include "common/WindowUser.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+
+namespace {
+
+using namespace WindowUser;
+
+class TextsShownWhole : public MainWindowWithPanel {
+protected:
+    void SetUp() override
+    {
+        MainWindowWithPanel::SetUp();
+        Start(site);
+        window->showNormal();
+        // The frame, as a laptop's screen holds it.
+        window->resize(QSize(1366, 768) - (window->frameGeometry().size() - window->size()));
+        window->activateWindow();
+        Settle();
+    }
+    void ShowNode(int pAddress)
+    {
+        const tBrelmNode *node = Nodes()->NodeWithID(pAddress);
+        ASSERT_NE(node, nullptr);
+        ASSERT_TRUE(ClickTab(window->PageControlMain(), QStringLiteral("Node View")));
+        ASSERT_TRUE(ClickTab(window->TabControlPanels(),
+                             QStringLiteral("[%1]%2").arg(pAddress).arg(node->Name()->Value())));
+    }
+};
+
+// Loops > Edit Devices: the chosen detector's type reads whole in its field, from its start.
+TEST_F(TextsShownWhole, ADevicesTypeBesideTheDeviceGrid)
+{
+    ShowNode(3);
+    ASSERT_TRUE(ClickTab(window->PageControlPanelView(), QStringLiteral("Loops")));
+    QAbstractButton *edit = ShownButton(window.get(), QStringLiteral("Edit Devices"));
+    ASSERT_TRUE(edit && Click(edit));
+    ASSERT_TRUE(ClickTab(window->TabControlLoops(), QStringLiteral("Loop 1")));
+    TDeviceGrid *grid = window->FrameLoopDevices()->DeviceGrid();
+    Sweep(grid->viewport(), grid->CellRectOf(1).center(), grid->CellRectOf(1).center());
+    QLineEdit *type = window->FrameLoopDevices()->SubDeviceTypeEditor();
+    ASSERT_TRUE(OnScreen(type));
+    ASSERT_EQ(type->text(), QStringLiteral("Optical Smoke Detector"));
+    EXPECT_EQ(type->cursorPosition(), 0);
+    EXPECT_EQ(LayoutCheck::CutTexts(window->FrameLoopDevices()), QStringList());
+}
+
+// Retrieve All Data in the advanced layout: the list names each file whole, with no
+// sideways scroll bar over it.
+TEST_F(TextsShownWhole, TheFileNamesOfARetrieve)
+{
+    SetExpertModes(em_Show_Advanced_Send_Rcv);
+    tHeldSets held;
+    held.Hold(panel, Nodes()->NodeWithID(3));
+    ShowNode(3);
+    tTransferDriver driver(FormASCIITransfer());
+    QStringList cut;
+    int listed = 0;
+    driver.OnShown = [&] {
+        TFormASCIITransfer &form = FormASCIITransfer();
+        QListWidget *files = form.CheckListBoxToRetrieve();
+        ASSERT_TRUE(OnScreen(files));
+        listed = files->count();
+        cut = LayoutCheck::CutTexts(&form);
+        EXPECT_EQ(files->horizontalScrollBar()->maximum(), 0);
+        // Only the panel's identity and network file are fetched.
+        for (int i = 2; i < files->count(); ++i)
+            files->item(i)->setCheckState(Qt::Unchecked);
+        form.ButtonStartRetrieve()->click();
+    };
+    window->SpeedButtonRetrieveAllData()->click();
+    EXPECT_EQ(listed, 27);
+    EXPECT_EQ(cut, QStringList());
+    EXPECT_EQ(driver.Messages, QStringList());
+}
+
+// Network View > Input Groups: every page's tab shows on the strip and is clicked there.
+TEST_F(TextsShownWhole, TheTabsOfAnInputGroup)
+{
+    ASSERT_TRUE(ClickTab(window->PageControlMain(), QStringLiteral("Network View")));
+    ASSERT_TRUE(ClickTab(window->PageControlNetworkView(), QStringLiteral("Input Groups")));
+    TFrameGlobalObjectEditor *frame = window->ListEditorFrame(sm_InputGroups);
+    ClickCell(frame->KovGeneralGridGlobal(), 1, 1);
+    QTabBar *tabs = frame->PageControlProperties()->tabBar();
+    ASSERT_GE(tabs->count(), 5);
+    for (int i = 0; i < tabs->count(); ++i) {
+        SCOPED_TRACE(tabs->tabText(i).toStdString());
+        EXPECT_TRUE(tabs->rect().contains(tabs->tabRect(i)));
+    }
+    EXPECT_TRUE(ClickTab(tabs, tabs->tabText(tabs->count() - 1)));
+    EXPECT_EQ(LayoutCheck::CutTexts(frame), QStringList());
+}
+
+} // namespace
