@@ -455,6 +455,60 @@ TEST_F(NetworkView, AListSheetShowsTheNodesAsTheyAreWhenChosen)
     EXPECT_GE(objects->ColWidths(column), objects->fontMetrics().horizontalAdvance(QStringLiteral("N12")));
 }
 
+// A list sheet in view while a move of nodes is undone shows the nodes as they are again:
+// each panel column is titled with its node's address and ticked where the node holds the
+// object, on every list's sheet, after an exchange of two nodes and after a node's move to
+// an empty address.
+TEST_F(NetworkView, AListSheetShowsTheNodesAsTheyAreAfterAnUndo)
+{
+    struct tSheet {
+        const char *Caption;
+        tSiteMemberSlot List;
+    };
+    const tSheet sheets[] = {{"Global Zoning", sm_ZoneList},
+                             {"Modes", sm_ModeList},
+                             {"Sequences", sm_Sequences},
+                             {"Pulse Patterns", sm_PulsePatterns}};
+    struct tMove {
+        int From;
+        int To;
+    };
+    // Nodes 1 and 3 exchanged; node 1 moved to the empty address 2.
+    const tMove moves[] = {{1, 3}, {1, 2}};
+    ASSERT_NE(Nodes()->NodeWithID(3), nullptr);
+    ASSERT_EQ(Nodes()->NodeWithID(2), nullptr);
+    const auto shownAsTheyAre = [&](const tSheet &pSheet) {
+        const auto *list = dynamic_cast<const tBrelmGlobalArray *>(Site()->Member(pSheet.List));
+        ASSERT_NE(list, nullptr);
+        TKovGeneralGrid *grid = window->ListEditorFrame(pSheet.List)->KovGeneralGridGlobal();
+        ASSERT_TRUE(OnScreen(grid));
+        ASSERT_EQ(grid->ColCount(), 3 + Nodes()->NodeCount());
+        for (int n = 0; n < Nodes()->NodeCount(); ++n) {
+            const tBrelmNode *node = Nodes()->GetNode(n);
+            EXPECT_EQ(grid->Cell(3 + n, 0), QStringLiteral("N%1").arg(node->ID())) << n;
+            for (int i = 0; i < list->Count(); ++i)
+                EXPECT_EQ(grid->Cell(3 + n, i + 1), list->GetGlobalObject(i)->ValidOnPanel(node) ? QStringLiteral("1")
+                                                                                                  : QStringLiteral("0"))
+                    << list->GetGlobalObject(i)->Name().toStdString() << " on N" << node->ID();
+        }
+    };
+    for (const tSheet &sheet : sheets)
+        for (const tMove &move : moves) {
+            SCOPED_TRACE(QStringLiteral("%1, %2 to %3").arg(QString::fromLatin1(sheet.Caption)).arg(move.From).arg(move.To).toStdString());
+            tBrelmNode *moved = Nodes()->NodeWithID(move.From);
+            ShowPage(QStringLiteral("Network View"), window->PageControlNetworkView(), QStringLiteral("Network Overview"));
+            SweepCells(window->NodeGrid(), window->NodeGrid()->CellOf(move.From), window->NodeGrid()->CellOf(move.To),
+                       Qt::AltModifier);
+            ASSERT_EQ(moved->ID(), move.To);
+            ClickTab(window->PageControlNetworkView(), QString::fromLatin1(sheet.Caption));
+            shownAsTheyAre(sheet);
+            ClickTool(window.get(), window->ActionUndo());
+            ASSERT_EQ(moved->ID(), move.From);
+            shownAsTheyAre(sheet);
+        }
+    EXPECT_TRUE(messages.isEmpty()) << TestSupport::Joined(messages).toStdString();
+}
+
 // The problems of an import stay with their file: its tab on the Errors page shows the
 // file's lines.
 TEST_F(NetworkView, AnImportWithProblemsShowsItsFileOnTheErrorsPage)
