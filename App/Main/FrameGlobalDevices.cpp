@@ -338,6 +338,7 @@ TFrameGlobalDevices::TFrameGlobalDevices(QWidget *pParent) : QFrame(pParent)
         if (auto *device = dynamic_cast<tLoopDevice *>(fDeviceSummary->CellObject(dsName, pRow))) {
             const tBrelmFile *site = device->GetOwnerOfType<tBrelmFile>();
             fNameEdit.Change(site ? site->UndoRedo() : nullptr, device, [&] { device->SetName(pValue); });
+            ShowZonalName(device);
         }
     });
     fDeviceSummary->SetOnRowSelectionChange([this](TObject *, int) { fNameEdit.End(); });
@@ -526,6 +527,18 @@ void TFrameGlobalDevices::FillZonalSummary(const tNodeDevices &pDevices, const t
     }
     FillRows(fZonalSummary, cZoneColumns, rows, zsName);
     ShowRows(fZonalSummary, cTitleRows + int(rows.Texts.size()), fPages);
+}
+
+void TFrameGlobalDevices::ShowZonalName(const tLoopDevice *pDevice)
+{
+    bool shown = false;
+    for (int row = cTitleRows; row < fZonalSummary->RowCount(); ++row)
+        if (fZonalSummary->CellObject(zsName, row) == pDevice) {
+            fZonalSummary->SetCell(zsName, row, pDevice->Name());
+            shown = true;
+        }
+    if (shown)
+        FitColumns(fZonalSummary, cZoneColumns);
 }
 
 void TFrameGlobalDevices::ChooseObject(int pColumn)

@@ -9,6 +9,7 @@
 class QTabWidget;
 class tBrelmNode;
 class tBrelmZoneList;
+class tLoopDevice;
 class TImageList;
 class TKovGeneralGrid;
 class TKovGridEditor;
@@ -56,6 +57,8 @@ private:
     struct tNodeDevices;
     void FillDeviceSummary(const tNodeDevices &pDevices);
     void FillZonalSummary(const tNodeDevices &pDevices, const tBrelmZoneList *pZones);
+    // The zonal summary's rows of pDevice show its name as it is now.
+    void ShowZonalName(const tLoopDevice *pDevice);
     // The click on the zone or group cell in pColumn of the row being edited.
     void ChooseObject(int pColumn);
 

@@ -509,6 +509,56 @@ TEST_F(NetworkView, AListSheetShowsTheNodesAsTheyAreAfterAnUndo)
     EXPECT_TRUE(messages.isEmpty()) << TestSupport::Joined(messages).toStdString();
 }
 
+// A device renamed in the device summary is shown under its new name in the zonal summary
+// as one filled afresh shows it, also on a node moved to another address: a node added, the
+// device summary in view, nodes 7 and 1 exchanged, and a device named by a template renamed.
+TEST_F(NetworkView, TheZonalSummaryShowsANameTypedIntoTheDeviceSummary)
+{
+    ShowPage(QStringLiteral("Network View"));
+    ChooseNodeType(QStringLiteral("BP-4 Four Loop Panel"));
+    SweepAddresses(20, 20);
+    ChooseNodeType(QStringLiteral("BP-4 Four Loop Panel")); // let go of the type
+    ASSERT_NE(Nodes()->NodeWithID(20), nullptr);
+    ShowDeviceSummary();
+    tBrelmNode *moved = Nodes()->NodeWithID(1);
+    ShowPage(QStringLiteral("Network View"), window->PageControlNetworkView(), QStringLiteral("Network Overview"));
+    SweepCells(window->NodeGrid(), window->NodeGrid()->CellOf(7), window->NodeGrid()->CellOf(1), Qt::AltModifier);
+    ASSERT_EQ(moved->ID(), 7);
+    ShowPage(QStringLiteral("Node View"));
+    ShowNode(7);
+    ASSERT_TRUE(OnScreen(DeviceGrid()));
+    const int row = DeviceRow([](const tLoopDevice *d) { return d->Name() == QStringLiteral("Unit <d>") && d->FirstZone(); });
+    ASSERT_GE(row, DeviceGrid()->FixedRows()) << "the fixture's node 1 has a zoned device named by a template";
+    const tLoopDevice *device = DeviceOf(DeviceGrid(), TFrameGlobalDevices::dsName, row);
+    TypeName(row, QStringLiteral("Alpha"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    Settle();
+    ASSERT_EQ(device->Name(), QStringLiteral("Alpha"));
+
+    const auto shown = [&] {
+        QStringList texts;
+        for (int r = ZonalGrid()->FixedRows(); r < ZonalGrid()->RowCount(); ++r)
+            for (int c = 0; c < ZonalGrid()->ColCount(); ++c)
+                texts.append(ZonalGrid()->Cell(c, r));
+        return texts;
+    };
+    ClickTab(window->FrameGlobalDevices()->PageControl(), QStringLiteral("Zonal Summary"));
+    ASSERT_TRUE(OnScreen(ZonalGrid()));
+    int rows = 0;
+    for (int r = ZonalGrid()->FixedRows(); r < ZonalGrid()->RowCount(); ++r)
+        if (DeviceOf(ZonalGrid(), TFrameGlobalDevices::zsName, r) == device) {
+            ++rows;
+            EXPECT_EQ(ZonalGrid()->Cell(TFrameGlobalDevices::zsName, r), QStringLiteral("Alpha")) << r;
+        }
+    EXPECT_GT(rows, 0);
+    // The same as a summary filled afresh.
+    const QStringList typed = shown();
+    ShowNode(Nodes()->GetNode(0)->ID());
+    ShowNode(7);
+    EXPECT_EQ(shown(), typed);
+    EXPECT_TRUE(messages.isEmpty()) << TestSupport::Joined(messages).toStdString();
+}
+
 // The problems of an import stay with their file: its tab on the Errors page shows the
 // file's lines.
 TEST_F(NetworkView, AnImportWithProblemsShowsItsFileOnTheErrorsPage)
