@@ -559,6 +559,32 @@ TEST_F(NetworkView, TheZonalSummaryShowsANameTypedIntoTheDeviceSummary)
     EXPECT_TRUE(messages.isEmpty()) << TestSupport::Joined(messages).toStdString();
 }
 
+// The address clicked on the network grid is marked in the site it was clicked in only: the
+// next site, new or opened, shows no address marked.
+TEST_F(NetworkView, TheNetworkGridMarksNoAddressInTheNextSite)
+{
+    TNodeGrid *grid = window->NodeGrid();
+    // The band under the cell's picture where its address is written: black while marked.
+    const auto marked = [&](int pAddress) {
+        const QPoint cell = grid->CellOf(pAddress);
+        const QRect rect = grid->CellRect(cell.x(), cell.y());
+        return grid->viewport()->grab().toImage().pixel(rect.left() + 2, rect.bottom() - 1) == QColor(Qt::black).rgb();
+    };
+    for (QAction *next : {window->ActionNew(), window->ActionOpen()}) {
+        SCOPED_TRACE(next->text().toStdString());
+        ShowPage(QStringLiteral("Network View"), window->PageControlNetworkView(), QStringLiteral("Network Overview"));
+        SweepAddresses(3, 3);
+        ASSERT_TRUE(marked(3));
+        answers.files = {site};
+        ClickTool(window.get(), next);
+        ShowPage(QStringLiteral("Network View"), window->PageControlNetworkView(), QStringLiteral("Network Overview"));
+        EXPECT_FALSE(marked(3));
+        EXPECT_TRUE(grid->Selection().isEmpty());
+    }
+    EXPECT_EQ(Site()->FileName(), site);
+    EXPECT_TRUE(messages.isEmpty()) << TestSupport::Joined(messages).toStdString();
+}
+
 // The problems of an import stay with their file: its tab on the Errors page shows the
 // file's lines.
 TEST_F(NetworkView, AnImportWithProblemsShowsItsFileOnTheErrorsPage)
