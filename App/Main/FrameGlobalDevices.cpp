@@ -394,6 +394,8 @@ void TFrameGlobalDevices::Clear()
 {
     fNameEdit.End();
     for (TKovGeneralGrid *grid : {fDeviceSummary, fZonalSummary}) {
+        NotePlace(grid);
+        PlaceOf(grid).Showing = false;
         HideCellControls(grid);
         grid->ClearCells();
         grid->SetRowCount(3);
@@ -418,7 +420,7 @@ struct TFrameGlobalDevices::tNodeDevices {
         tLoopDevice::tObjects Objects;
     };
 
-    explicit tNodeDevices(const tBrelmNode *pNode)
+    explicit tNodeDevices(const tBrelmNode *pNode) : Node(pNode)
     {
         const tLoopList *loops = pNode ? pNode->LoopList() : nullptr;
         // The loops' texts stay in place while the devices point at them.
@@ -435,9 +437,41 @@ struct TFrameGlobalDevices::tNodeDevices {
         });
     }
 
+    const tBrelmNode *Node;
     std::vector<tLoopTexts> Loops;
     std::vector<tDevice> Devices;
 };
+
+TFrameGlobalDevices::tPlace &TFrameGlobalDevices::PlaceOf(const TKovGeneralGrid *pGrid)
+{
+    return pGrid == fDeviceSummary ? fDevicePlace : fZonalPlace;
+}
+
+void TFrameGlobalDevices::NotePlace(TKovGeneralGrid *pGrid)
+{
+    tPlace &place = PlaceOf(pGrid);
+    if (!place.Showing)
+        return;
+    place.TopRow = pGrid->TopRow();
+    place.LeftCol = pGrid->LeftCol();
+    place.Row = pGrid->Row();
+    place.Col = pGrid->Col();
+}
+
+void TFrameGlobalDevices::TakePlace(TKovGeneralGrid *pGrid, const tBrelmNode *pNode)
+{
+    tPlace &place = PlaceOf(pGrid);
+    if (pNode && place.Node.Get() == pNode && pGrid->RowCount() > cTitleRows) {
+        // The current cell first: moving it scrolls it into view, and the first row and
+        // column shown are then set as they were.
+        pGrid->SetRow(std::clamp(place.Row, cTitleRows, pGrid->RowCount() - 1));
+        pGrid->SetCol(std::clamp(place.Col, pGrid->FixedCols(), pGrid->ColCount() - 1));
+        pGrid->SetTopRow(place.TopRow);
+        pGrid->SetLeftCol(place.LeftCol);
+    }
+    place.Node = pNode;
+    place.Showing = true;
+}
 
 void TFrameGlobalDevices::ShowDeviceSummary(const tBrelmNode *pNode)
 {
@@ -459,6 +493,7 @@ void TFrameGlobalDevices::ShowSummaries(const tBrelmNode *pNode, const tBrelmZon
 void TFrameGlobalDevices::FillDeviceSummary(const tNodeDevices &pDevices)
 {
     fNameEdit.End();
+    NotePlace(fDeviceSummary);
     const tHeldUpdates held(fDeviceSummary);
     tSummaryRows<dsColumns> rows;
     rows.Texts.reserve(pDevices.Devices.size());
@@ -481,10 +516,12 @@ void TFrameGlobalDevices::FillDeviceSummary(const tNodeDevices &pDevices)
                                            (device.Device->*kind.Supports)() && !device.Objects.Several[size_t(kind.Kind)]);
     }
     ShowRows(fDeviceSummary, cTitleRows + int(rows.Texts.size()), fPages);
+    TakePlace(fDeviceSummary, pDevices.Node);
 }
 
 void TFrameGlobalDevices::FillZonalSummary(const tNodeDevices &pDevices, const tBrelmZoneList *pZones)
 {
+    NotePlace(fZonalSummary);
     const tHeldUpdates held(fZonalSummary);
     // One pass over the node's devices gathers, for each zone, its devices in order with the
     // sub-devices placed in it; the rows then follow the zones' order.
@@ -527,6 +564,7 @@ void TFrameGlobalDevices::FillZonalSummary(const tNodeDevices &pDevices, const t
     }
     FillRows(fZonalSummary, cZoneColumns, rows, zsName);
     ShowRows(fZonalSummary, cTitleRows + int(rows.Texts.size()), fPages);
+    TakePlace(fZonalSummary, pDevices.Node);
 }
 
 void TFrameGlobalDevices::ShowZonalName(const tLoopDevice *pDevice)

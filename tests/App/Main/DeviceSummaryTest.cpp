@@ -371,6 +371,35 @@ TEST_F(DeviceSummary, OnlyTheSummaryOfTheChosenTabIsOnTheScreen)
     EXPECT_EQ(Grid()->RowCount(), devices0);
 }
 
+// Undo of a name typed far down the summary brings the old name back where it was typed:
+// the summary keeps its place, the row in view.
+TEST_F(DeviceSummary, UndoOfATypedNameKeepsTheRowInView)
+{
+    window->resize(1366, 768);
+    WindowUser::Settle();
+    const int row = Grid()->RowCount() - 1;
+    tLoopDevice *device = DeviceOf(row);
+    ASSERT_NE(device, nullptr);
+    const QString before = device->Name();
+    Click(TFrameGlobalDevices::dsName, row);
+    const int top = Grid()->TopRow();
+    ASSERT_GT(top, Grid()->FixedRows()) << "the row lies below the first rows shown";
+    QWidget *edit = Grid()->Editor(TFrameGlobalDevices::dsName)->Editor();
+    ASSERT_TRUE(WindowUser::OnScreen(edit));
+    QTest::keyClicks(edit, QStringLiteral("Boiler House"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    WindowUser::Settle();
+    ASSERT_EQ(device->Name(), QStringLiteral("Boiler House"));
+    for (QAction *step : {window->ActionUndo(), window->ActionRedo()}) {
+        SCOPED_TRACE(step->text().toStdString());
+        WindowUser::ClickTool(window.get(), step);
+        EXPECT_EQ(device->Name(), step == window->ActionUndo() ? before : QStringLiteral("Boiler House"));
+        EXPECT_EQ(Grid()->Cell(TFrameGlobalDevices::dsName, row), device->Name());
+        EXPECT_EQ(Grid()->TopRow(), top);
+        EXPECT_FALSE(Grid()->CellRect(TFrameGlobalDevices::dsName, row).isEmpty()) << "the row is in view";
+    }
+}
+
 // Each data row is set off by a grey line two pixels above its cells and a white one on
 // the grid line below them: in every column of the device summary, in the fixed columns of
 // the zonal summary.
