@@ -76,6 +76,9 @@ private:
     void TakePlace(TKovGeneralGrid *pGrid, const tBrelmNode *pNode);
     // The zonal summary's rows of pDevice show its name as it is now.
     void ShowZonalName(const tLoopDevice *pDevice);
+    // A click on the zone or group cell in pColumn of pRow, which offers nothing: when the
+    // row's device is locked, a message says why and how to unlock it.
+    void SayWhyLocked(int pColumn, int pRow);
     // The click on the zone or group cell in pColumn of the row being edited.
     void ChooseObject(int pColumn);
 

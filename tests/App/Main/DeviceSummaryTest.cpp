@@ -5,6 +5,7 @@
 #include "App/Main/FrameGlobalDevices.h"
 #include "Causes/GlobalObject.h"
 #include "Definitions/Protocols.h"
+#include "Lib/Property/ExpertModes.h"
 #include "Lib/Controls/KovGeneralGrid.h"
 #include "Lib/Controls/KovGridEditor.h"
 #include "Site/LoopDevice.h"
@@ -14,7 +15,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -239,11 +242,14 @@ TEST_F(DeviceSummary, ComingBackAfterAnOpenListsTheOpenedDocumentsDevices)
 }
 
 // A zone or group cell of a device that cannot take such an object (a System-loop device
-// takes no groups) offers no button to click, and a click on it opens nothing.
+// takes no groups) offers no button to click, and a click on it opens no selection.
 TEST_F(DeviceSummary, ACellOfAKindTheDeviceCannotTakeOffersNothingToClick)
 {
     int shown = 0;
-    ModalExec::TScopedHook hook([&](QDialog *) {
+    ModalExec::TScopedHook hook([&](QDialog *pDialog) {
+        // A locked device's cell says why it offers nothing.
+        if (qobject_cast<QMessageBox *>(pDialog))
+            return int(QMessageBox::Ok);
         ++shown;
         return int(TFormSelectGlobalObject::saCancel);
     });
@@ -398,6 +404,61 @@ TEST_F(DeviceSummary, UndoOfATypedNameKeepsTheRowInView)
         EXPECT_EQ(Grid()->TopRow(), top);
         EXPECT_FALSE(Grid()->CellRect(TFrameGlobalDevices::dsName, row).isEmpty()) << "the row is in view";
     }
+}
+
+// A click on a zone or group cell of a locked System-loop device whose type takes no such
+// object says why: the System devices are locked, and where they are unlocked. Nothing
+// changes. Unlocked, the cell is one like any other of a type without the object, and says
+// nothing.
+TEST_F(DeviceSummary, AClickOnALockedSystemDevicesCellSaysWhy)
+{
+    QStringList said;
+    ModalExec::TScopedHook hook([&](QDialog *pDialog) {
+        if (auto *box = qobject_cast<QMessageBox *>(pDialog))
+            said.append(box->text());
+        return int(QMessageBox::Ok);
+    });
+    struct tCase {
+        int Column;
+        bool (tLoopDevice::*Supports)() const;
+        const char *Kind;
+    };
+    const tCase cases[] = {{TFrameGlobalDevices::dsZone, &tLoopDevice::SupportsZones, "zone"},
+                           {TFrameGlobalDevices::dsInputGroup, &tLoopDevice::SupportsInputGroups, "input group"},
+                           {TFrameGlobalDevices::dsOutputGroup, &tLoopDevice::SupportsOutputGroups, "output group"}};
+    const QString before = Site()->WriteToLines().join(QLatin1Char('\n'));
+    for (const bool unlocked : {false, true}) {
+        if (unlocked) {
+            // The Configuration page's option, its page shown by its short cut.
+            QTest::keyClick(window.get(), Qt::Key_F5, Qt::ShiftModifier | Qt::ControlModifier);
+            ASSERT_TRUE(WindowUser::ClickTab(window->PageControlMain(), QStringLiteral("Configuration")));
+            auto *unlock = WindowUser::ShownButton<QCheckBox>(window.get(), QStringLiteral("Unlock System Devices (this session only)"));
+            ASSERT_NE(unlock, nullptr);
+            ASSERT_TRUE(WindowUser::Click(unlock));
+            ASSERT_TRUE(ExpertModeSet(em_Unlock_System_Devices));
+            ASSERT_TRUE(WindowUser::ClickTab(window->PageControlMain(), QStringLiteral("Node View")));
+        }
+        for (const tCase &c : cases) {
+            SCOPED_TRACE(std::string(c.Kind) + (unlocked ? " unlocked" : " locked"));
+            const int row = RowWhere([&](const tLoopDevice *d) {
+                return d->LockedProperty()->ValueAsBool() && !(d->*c.Supports)();
+            });
+            ASSERT_GE(row, 2) << "the fixture's System loop has a fixed device without that object";
+            said.clear();
+            ClickButton(c.Column, row);
+            if (unlocked) {
+                EXPECT_TRUE(said.isEmpty()) << TestSupport::Joined(said).toStdString();
+                continue;
+            }
+            ASSERT_EQ(said.size(), 1);
+            EXPECT_TRUE(said.first().contains(QStringLiteral("The System devices are locked"))) << said.first().toStdString();
+            EXPECT_TRUE(said.first().contains(QStringLiteral("takes no ") + QString::fromLatin1(c.Kind)))
+                << said.first().toStdString();
+            EXPECT_TRUE(said.first().contains(QStringLiteral("Configuration > \"Unlock System Devices\"")))
+                << said.first().toStdString();
+        }
+    }
+    EXPECT_EQ(Site()->WriteToLines().join(QLatin1Char('\n')), before);
 }
 
 // Each data row is set off by a grey line two pixels above its cells and a white one on
