@@ -18,9 +18,12 @@
 #include <QCheckBox>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -375,6 +378,77 @@ TEST_F(DeviceSummary, OnlyTheSummaryOfTheChosenTabIsOnTheScreen)
     WindowUser::Settle();
     EXPECT_TRUE(WindowUser::OnScreen(Grid()));
     EXPECT_EQ(Grid()->RowCount(), devices0);
+}
+
+// At a laptop's size the summary's scroll bar shows its thumb where the rows are, as a
+// person sees it (the block drawn darker than the groove): at the top with the first rows,
+// at the bottom with the last ones; the thumb dragged moves the rows with it.
+TEST_F(DeviceSummary, TheScrollBarsThumbShowsWhereTheRowsAreAndDragsThem)
+{
+    window->resize(1366, 768);
+    WindowUser::Settle();
+    QScrollBar *bar = Grid()->verticalScrollBar();
+    ASSERT_TRUE(WindowUser::OnScreen(bar)) << "the node has more rows than the summary shows at once";
+    ASSERT_EQ(Grid()->TopRow(), Grid()->FixedRows());
+    // The groove lies between the arrow buttons, each as long as the bar is wide.
+    const int grooveTop = bar->width();
+    const int grooveEnd = bar->height() - bar->width();
+    // The thumb as drawn: the longest run of the groove darker than halfway between its
+    // lightest and darkest lines (each line's grey read across its middle half).
+    const auto drawnThumb = [&]() -> std::pair<int, int> {
+        const QImage picture = bar->grab().toImage();
+        std::vector<int> grey;
+        for (int y = grooveTop; y < grooveEnd; ++y) {
+            int sum = 0;
+            for (int x = bar->width() / 4; x < bar->width() * 3 / 4; ++x)
+                sum += qGray(picture.pixel(x, y));
+            grey.push_back(sum / std::max(1, bar->width() / 2));
+        }
+        const auto [lightest, darkest] = std::minmax_element(grey.begin(), grey.end());
+        const int half = (*lightest + *darkest) / 2;
+        std::pair<int, int> best{0, 0};
+        for (size_t i = 0; i < grey.size();) {
+            size_t end = i;
+            while (end < grey.size() && grey[end] < half)
+                ++end;
+            if (int(end - i) > best.second - best.first)
+                best = {grooveTop + int(i), grooveTop + int(end)};
+            i = std::max(end, i + 1);
+        }
+        return best;
+    };
+    const auto [top, topEnd] = drawnThumb();
+    EXPECT_LE(top - grooveTop, 3) << "with the first rows shown the thumb is at the top";
+    ASSERT_GT(topEnd - top, bar->width()) << "a thumb can be seen";
+
+    // Dragged down by two rows' length of groove: two rows further on, the thumb under the
+    // pointer.
+    const int rows = bar->maximum() - bar->minimum() + bar->pageStep();
+    const int twoRows = (grooveEnd - grooveTop) * 2 / rows;
+    QPoint at(bar->width() / 2, (top + topEnd) / 2);
+    QTest::mousePress(bar, Qt::LeftButton, {}, at);
+    at.ry() += twoRows;
+    QTest::mouseMove(bar, at);
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, at);
+    WindowUser::Settle();
+    EXPECT_NEAR(Grid()->TopRow() - Grid()->FixedRows(), 2, 1);
+    const auto [moved, movedEnd] = drawnThumb();
+    EXPECT_NEAR(moved - top, twoRows, 3);
+    EXPECT_NEAR(movedEnd - moved, topEnd - top, 2) << "the thumb keeps its length";
+
+    // Dragged to the bottom: the last rows shown, the thumb at the bottom.
+    at = QPoint(bar->width() / 2, (moved + movedEnd) / 2);
+    QTest::mousePress(bar, Qt::LeftButton, {}, at);
+    for (const int y : {at.y() + (grooveEnd - at.y()) / 2, grooveEnd + bar->width()}) {
+        at.setY(y);
+        QTest::mouseMove(bar, at);
+    }
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, at);
+    WindowUser::Settle();
+    EXPECT_TRUE(Grid()->RowVisible(Grid()->RowCount() - 1));
+    const auto [bottom, bottomEnd] = drawnThumb();
+    EXPECT_LE(grooveEnd - bottomEnd, 3) << "with the last rows shown the thumb is at the bottom";
+    EXPECT_NEAR(bottomEnd - bottom, topEnd - top, 2) << "the thumb keeps its length";
 }
 
 // Undo of a name typed far down the summary brings the old name back where it was typed:
