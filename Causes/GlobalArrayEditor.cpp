@@ -249,12 +249,27 @@ void tBrelmGlobalArray::ShowMainEditor()
     // The first columns show their editors' titles; the panel columns the panel addresses.
     for (int col = 0; col < cFirstPanelCol; ++col)
         fEditor->SetCell(col, 0, QString());
-    for (int col = cFirstPanelCol; col < fEditor->ColCount(); ++col)
+    fPanelColumns.clear();
+    for (int col = cFirstPanelCol; col < fEditor->ColCount(); ++col) {
         fEditor->SetCell(col, 0, PanelTitle(ColumnNode(col)));
+        fPanelColumns.emplace_back(ColumnNode(col));
+    }
     for (int row = 1; row <= Count(); ++row)
         ShowObjectRow(row);
     ShowBlankRow();
     CheckErrors();
+}
+
+bool tBrelmGlobalArray::PanelColumnsCurrent() const
+{
+    if (fEditor->ColCount() != PanelCount() + cFirstPanelCol || int(fPanelColumns.size()) != PanelCount())
+        return false;
+    for (int col = cFirstPanelCol; col < fEditor->ColCount(); ++col) {
+        const tBrelmNode *node = ColumnNode(col);
+        if (fPanelColumns[size_t(col - cFirstPanelCol)].Get() != node || fEditor->Cell(col, 0) != PanelTitle(node))
+            return false;
+    }
+    return true;
 }
 
 void tBrelmGlobalArray::ShowPanelNames()
@@ -328,7 +343,9 @@ void tBrelmGlobalArray::UpdateEditors()
 {
     if (!fEditor)
         return;
-    if (fGridBehind || fEditor->ColCount() != PanelCount() + cFirstPanelCol || fEditor->RowCount() != Count() + 2)
+    // Nodes exchanged or moved to another address (also by an undo) leave the column count
+    // as it was: the columns are checked node by node.
+    if (fGridBehind || !PanelColumnsCurrent() || fEditor->RowCount() != Count() + 2)
         ShowEditors();
     else if (tBrelmGlobalObject *active = ActiveChildObject())
         active->RefreshEditors();

@@ -581,6 +581,9 @@ private:
     tBrelmGlobalObject *RowObject(int pRow) const;
     // The node of a panel column (3 onwards).
     tBrelmNode *ColumnNode(int pCol) const;
+    // Whether the panel columns stand for the site's nodes as they are now: the nodes they
+    // were filled for, in the same order, under the same addresses.
+    bool PanelColumnsCurrent() const;
     // The row count is Count + 2 and the last row is blank.
     void FitRows();
     void ShowObjectRow(int pRow);
@@ -654,6 +657,8 @@ private:
     bool fMovingRow = false;
     // The grid passed over a change while deferred (GridDeferred).
     bool fGridBehind = false;
+    // The nodes the grid's panel columns were filled for, in their order.
+    std::vector<TWeakRef<tBrelmNode>> fPanelColumns;
     // Whether the grid is deferred now; if so it is marked behind.
     bool DeferGrid();
     TWeakRef<tBrelmGlobalObject> fRestrictionObject;

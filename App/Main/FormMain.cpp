@@ -22,6 +22,7 @@
 #include "Transfer/FormTransferDialogs.h"
 #include "Definitions/PgmCfg.h"
 #include "Lib/Controls/InputRules.h"
+#include "Lib/Controls/ScrollBarLook.h"
 #include "Lib/Controls/KovImage.h"
 #include "Lib/Controls/KovSpinEdit.h"
 #include "Lib/Controls/PaletteButton.h"
@@ -189,8 +190,10 @@ TFormMain::TFormMain(const tMainWindowStart &pStart, QWidget *pParent)
 {
     setObjectName(QStringLiteral("FormMain"));
     setWindowTitle(QStringLiteral("Brelm Programming Tools"));
-    // The wheel, Tab and typing rules of every control of the program's windows.
+    // The wheel, Tab and typing rules of every control of the program's windows, and the
+    // look of their scroll bars.
     InputRules::Install();
+    ScrollBarLook::Install();
 
     fUndoRedo = std::make_unique<tUndoRedo>();
     ReadOptions();

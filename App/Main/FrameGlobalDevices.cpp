@@ -7,8 +7,12 @@
 #include "Site/BrelmFile.h"
 #include "Site/BrelmNode.h"
 #include "Site/Loops.h"
+#include "Definitions/PgmCfg.h"
+#include "Platform/ExceptionBoundary.h"
+#include "Platform/ModalExec.h"
 
 #include <QHash>
+#include <QMessageBox>
 #include <QPainter>
 #include <QSet>
 #include <QTabWidget>
@@ -112,18 +116,27 @@ struct tObjectKind {
     tSiteMemberSlot List;
     bool (tLoopDevice::*Supports)() const;
     void (tLoopDevice::*SetFirst)(tKovBaseProperty *);
+    const char *Word; // what one object of the kind is called
 };
 const tObjectKind cObjectKinds[] = {
-    {TFrameGlobalDevices::dsZone, so_Zone, sm_ZoneList, &tLoopDevice::SupportsZones, &tLoopDevice::SetFirstZone},
+    {TFrameGlobalDevices::dsZone, so_Zone, sm_ZoneList, &tLoopDevice::SupportsZones, &tLoopDevice::SetFirstZone,
+     "zone"},
     {TFrameGlobalDevices::dsInputGroup, so_InputGroup, sm_InputGroups, &tLoopDevice::SupportsInputGroups,
-     &tLoopDevice::SetFirstInputGroup},
+     &tLoopDevice::SetFirstInputGroup, "input group"},
     {TFrameGlobalDevices::dsOutputGroup, so_OutputGroup, sm_OutputGroups, &tLoopDevice::SupportsOutputGroups,
-     &tLoopDevice::SetFirstOutputGroup},
+     &tLoopDevice::SetFirstOutputGroup, "output group"},
     {TFrameGlobalDevices::dsDisablement, so_DisablementGroup, sm_InputGroups, &tLoopDevice::SupportsDisablementGroups,
-     &tLoopDevice::SetFirstDisablementGroup},
+     &tLoopDevice::SetFirstDisablementGroup, "disablement group"},
     {TFrameGlobalDevices::dsFault, so_FaultGroup, sm_InputGroups, &tLoopDevice::SupportsFaultGroups,
-     &tLoopDevice::SetFirstFaultGroup},
+     &tLoopDevice::SetFirstFaultGroup, "fault group"},
 };
+
+const tObjectKind *KindOfColumn(int pColumn)
+{
+    const auto kind = std::find_if(std::begin(cObjectKinds), std::end(cObjectKinds),
+                                   [pColumn](const tObjectKind &pKind) { return pKind.Column == pColumn; });
+    return kind == std::end(cObjectKinds) ? nullptr : kind;
+}
 
 // A summary grid with two title rows and one editor per column; returns the editors.
 template <size_t N>
@@ -338,12 +351,24 @@ TFrameGlobalDevices::TFrameGlobalDevices(QWidget *pParent) : QFrame(pParent)
         if (auto *device = dynamic_cast<tLoopDevice *>(fDeviceSummary->CellObject(dsName, pRow))) {
             const tBrelmFile *site = device->GetOwnerOfType<tBrelmFile>();
             fNameEdit.Change(site ? site->UndoRedo() : nullptr, device, [&] { device->SetName(pValue); });
+            ShowZonalName(device);
         }
     });
     fDeviceSummary->SetOnRowSelectionChange([this](TObject *, int) { fNameEdit.End(); });
     fDeviceSummary->SetOnColSelectionChange([this](TObject *, int) { fNameEdit.End(); });
     for (const tObjectKind &kind : cObjectKinds)
         device[kind.Column]->SetOnClick([this, column = kind.Column](TObject *) { ChooseObject(column); });
+    // A click on a cell that offers nothing because its device is locked says so, once the
+    // click is over.
+    fDeviceSummary->SetOnMouseDown([this](TObject *, Qt::MouseButton pButton, Qt::KeyboardModifiers, int pX, int pY) {
+        int col = -1, row = -1;
+        fDeviceSummary->MouseToCell(pX, pY, col, row);
+        if (pButton != Qt::LeftButton || row < cTitleRows || fDeviceSummary->CellEnabled(col, row))
+            return;
+        QMetaObject::invokeMethod(
+            this, [this, col, row] { ExceptionBoundary::Guarded([&] { SayWhyLocked(col, row); }); },
+            Qt::QueuedConnection);
+    });
     for (TKovGeneralGrid *grid : {fDeviceSummary, fZonalSummary})
         grid->SetOnKeyPress([grid](TObject *, QChar &pKey) { EnterMovesDown(grid, pKey); });
     // Every cell of a device summary row is grooved, only the fixed ones of a zonal one.
@@ -393,6 +418,8 @@ void TFrameGlobalDevices::Clear()
 {
     fNameEdit.End();
     for (TKovGeneralGrid *grid : {fDeviceSummary, fZonalSummary}) {
+        NotePlace(grid);
+        PlaceOf(grid).Showing = false;
         HideCellControls(grid);
         grid->ClearCells();
         grid->SetRowCount(3);
@@ -417,7 +444,7 @@ struct TFrameGlobalDevices::tNodeDevices {
         tLoopDevice::tObjects Objects;
     };
 
-    explicit tNodeDevices(const tBrelmNode *pNode)
+    explicit tNodeDevices(const tBrelmNode *pNode) : Node(pNode)
     {
         const tLoopList *loops = pNode ? pNode->LoopList() : nullptr;
         // The loops' texts stay in place while the devices point at them.
@@ -434,9 +461,41 @@ struct TFrameGlobalDevices::tNodeDevices {
         });
     }
 
+    const tBrelmNode *Node;
     std::vector<tLoopTexts> Loops;
     std::vector<tDevice> Devices;
 };
+
+TFrameGlobalDevices::tPlace &TFrameGlobalDevices::PlaceOf(const TKovGeneralGrid *pGrid)
+{
+    return pGrid == fDeviceSummary ? fDevicePlace : fZonalPlace;
+}
+
+void TFrameGlobalDevices::NotePlace(TKovGeneralGrid *pGrid)
+{
+    tPlace &place = PlaceOf(pGrid);
+    if (!place.Showing)
+        return;
+    place.TopRow = pGrid->TopRow();
+    place.LeftCol = pGrid->LeftCol();
+    place.Row = pGrid->Row();
+    place.Col = pGrid->Col();
+}
+
+void TFrameGlobalDevices::TakePlace(TKovGeneralGrid *pGrid, const tBrelmNode *pNode)
+{
+    tPlace &place = PlaceOf(pGrid);
+    if (pNode && place.Node.Get() == pNode && pGrid->RowCount() > cTitleRows) {
+        // The current cell first: moving it scrolls it into view, and the first row and
+        // column shown are then set as they were.
+        pGrid->SetRow(std::clamp(place.Row, cTitleRows, pGrid->RowCount() - 1));
+        pGrid->SetCol(std::clamp(place.Col, pGrid->FixedCols(), pGrid->ColCount() - 1));
+        pGrid->SetTopRow(place.TopRow);
+        pGrid->SetLeftCol(place.LeftCol);
+    }
+    place.Node = pNode;
+    place.Showing = true;
+}
 
 void TFrameGlobalDevices::ShowDeviceSummary(const tBrelmNode *pNode)
 {
@@ -458,6 +517,7 @@ void TFrameGlobalDevices::ShowSummaries(const tBrelmNode *pNode, const tBrelmZon
 void TFrameGlobalDevices::FillDeviceSummary(const tNodeDevices &pDevices)
 {
     fNameEdit.End();
+    NotePlace(fDeviceSummary);
     const tHeldUpdates held(fDeviceSummary);
     tSummaryRows<dsColumns> rows;
     rows.Texts.reserve(pDevices.Devices.size());
@@ -480,10 +540,12 @@ void TFrameGlobalDevices::FillDeviceSummary(const tNodeDevices &pDevices)
                                            (device.Device->*kind.Supports)() && !device.Objects.Several[size_t(kind.Kind)]);
     }
     ShowRows(fDeviceSummary, cTitleRows + int(rows.Texts.size()), fPages);
+    TakePlace(fDeviceSummary, pDevices.Node);
 }
 
 void TFrameGlobalDevices::FillZonalSummary(const tNodeDevices &pDevices, const tBrelmZoneList *pZones)
 {
+    NotePlace(fZonalSummary);
     const tHeldUpdates held(fZonalSummary);
     // One pass over the node's devices gathers, for each zone, its devices in order with the
     // sub-devices placed in it; the rows then follow the zones' order.
@@ -526,13 +588,43 @@ void TFrameGlobalDevices::FillZonalSummary(const tNodeDevices &pDevices, const t
     }
     FillRows(fZonalSummary, cZoneColumns, rows, zsName);
     ShowRows(fZonalSummary, cTitleRows + int(rows.Texts.size()), fPages);
+    TakePlace(fZonalSummary, pDevices.Node);
+}
+
+void TFrameGlobalDevices::ShowZonalName(const tLoopDevice *pDevice)
+{
+    bool shown = false;
+    for (int row = cTitleRows; row < fZonalSummary->RowCount(); ++row)
+        if (fZonalSummary->CellObject(zsName, row) == pDevice) {
+            fZonalSummary->SetCell(zsName, row, pDevice->Name());
+            shown = true;
+        }
+    if (shown)
+        FitColumns(fZonalSummary, cZoneColumns);
+}
+
+void TFrameGlobalDevices::SayWhyLocked(int pColumn, int pRow)
+{
+    const tObjectKind *kind = KindOfColumn(pColumn);
+    const auto *device = dynamic_cast<const tLoopDevice *>(fDeviceSummary->CellObject(dsName, pRow));
+    // Only a fixed device of a type without such objects: its cell is the one that offers
+    // nothing because of the lock (its type could be changed once unlocked).
+    if (!kind || !device || !device->Locked() || (device->*kind->Supports)())
+        return;
+    const QString text =
+        PgmCfgTranslate(QStringLiteral("The System devices are locked: the %1 at address %2 of the System loop takes "
+                                       "no %3, and its type cannot be changed. Configuration > \"Unlock System "
+                                       "Devices\" unlocks them (Shift+Ctrl+F5 shows the Configuration page)."))
+            .arg(fDeviceSummary->Cell(dsType, pRow), QString::number(device->LoopAddress()),
+                 PgmCfgTranslate(QString::fromLatin1(kind->Word)));
+    QMessageBox box(QMessageBox::Information, window()->windowTitle(), text, QMessageBox::Ok, this);
+    ModalExec::Exec(&box);
 }
 
 void TFrameGlobalDevices::ChooseObject(int pColumn)
 {
-    const auto kindOf = std::find_if(std::begin(cObjectKinds), std::end(cObjectKinds),
-                                     [pColumn](const tObjectKind &pKind) { return pKind.Column == pColumn; });
-    if (kindOf == std::end(cObjectKinds))
+    const tObjectKind *kindOf = KindOfColumn(pColumn);
+    if (!kindOf)
         return;
     const tObjectKind &kind = *kindOf;
     const int row = fDeviceSummary->RowBeingEdited();

@@ -3,12 +3,14 @@
 // ("Device Summary") and its zones with the devices in each ("Zonal Summary"), each a grid
 // with two title rows.
 #include "Lib/Property/UndoRedo.h"
+#include "Platform/KovObject.h"
 
 #include <QFrame>
 
 class QTabWidget;
 class tBrelmNode;
 class tBrelmZoneList;
+class tLoopDevice;
 class TImageList;
 class TKovGeneralGrid;
 class TKovGridEditor;
@@ -56,10 +58,33 @@ private:
     struct tNodeDevices;
     void FillDeviceSummary(const tNodeDevices &pDevices);
     void FillZonalSummary(const tNodeDevices &pDevices, const tBrelmZoneList *pZones);
+    // Where a summary stood (the first row and column shown, the current cell) when it last
+    // showed a node's rows: filled again for the same node (after an undo, a choice, a
+    // return to the sheet), it keeps its place, so the row worked on stays in view.
+    struct tPlace {
+        TWeakRef<const tBrelmNode> Node;
+        bool Showing = false;
+        int TopRow = 0;
+        int LeftCol = 0;
+        int Row = 0;
+        int Col = 0;
+    };
+    tPlace &PlaceOf(const TKovGeneralGrid *pGrid);
+    // The place of a grid that shows rows is noted.
+    void NotePlace(TKovGeneralGrid *pGrid);
+    // pGrid now shows pNode's rows: at the place it had for that node, if any.
+    void TakePlace(TKovGeneralGrid *pGrid, const tBrelmNode *pNode);
+    // The zonal summary's rows of pDevice show its name as it is now.
+    void ShowZonalName(const tLoopDevice *pDevice);
+    // A click on the zone or group cell in pColumn of pRow, which offers nothing: when the
+    // row's device is locked, a message says why and how to unlock it.
+    void SayWhyLocked(int pColumn, int pRow);
     // The click on the zone or group cell in pColumn of the row being edited.
     void ChooseObject(int pColumn);
 
     tUndoEditSteps fNameEdit;
+    tPlace fDevicePlace;
+    tPlace fZonalPlace;
     TKovGridEditor *fDeviceImage = nullptr;
     TKovGridEditor *fZoneImage = nullptr;
     TKovGridEditor *fDeviceName = nullptr;

@@ -8,6 +8,7 @@
 #include "Frames/FormLoadErrors.h"
 #include "Frames/FrameErrorList.h"
 #include "Frames/FrameGlobalObjectEditor.h"
+#include "App/Main/NetworkGrid.h"
 #include "App/Main/SmallWindows.h"
 #include "Causes/GlobalObject.h"
 #include "Transfer/FormASCIITransfer.h"
@@ -235,6 +236,8 @@ bool TFormMain::AcceptLoadErrors()
 
 void TFormMain::AfterFileNew(bool pLoading)
 {
+    // The addresses marked belonged to the site that went.
+    fNodeGrid->ClearSelection();
     fPageControlMain->setCurrentIndex(mpSiteDetails);
     fPageControlPanelView->setCurrentIndex(npGlobalProperties);
     fPageControlNetworkView->setCurrentIndex(0);

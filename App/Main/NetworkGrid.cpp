@@ -217,6 +217,15 @@ void TNodeGrid::ApplyChosenType()
     }
 }
 
+void TNodeGrid::ClearSelection()
+{
+    fNodeEditCurrent.clear();
+    fNodeEditRemoving = false;
+    fMouseIsDown = fDragging = false;
+    fPendingEnd = fPendingAnchor = fDragStart = fDragEnd = -1;
+    InvalidateGrid();
+}
+
 void TNodeGrid::EndDrag()
 {
     if (fSite && fDragStart > 0 && fDragEnd > 0 && fDragStart != fDragEnd) {

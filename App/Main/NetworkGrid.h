@@ -36,6 +36,8 @@ public:
     QPoint CellOf(int pAddress) const { return {(pAddress - 1) % ColCount(), (pAddress - 1) / ColCount()}; }
     // The selected addresses.
     const QSet<int> &Selection() const { return fNodeEditCurrent; }
+    // No address selected, swept or dragged: another site is shown.
+    void ClearSelection();
     int DragStart() const { return fDragStart; }
     int DragEnd() const { return fDragEnd; }
 

@@ -5,6 +5,7 @@
 #include "App/Main/FrameGlobalDevices.h"
 #include "Causes/GlobalObject.h"
 #include "Definitions/Protocols.h"
+#include "Lib/Property/ExpertModes.h"
 #include "Lib/Controls/KovGeneralGrid.h"
 #include "Lib/Controls/KovGridEditor.h"
 #include "Site/LoopDevice.h"
@@ -14,10 +15,15 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QListWidget>
+#include <QMessageBox>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -239,11 +245,14 @@ TEST_F(DeviceSummary, ComingBackAfterAnOpenListsTheOpenedDocumentsDevices)
 }
 
 // A zone or group cell of a device that cannot take such an object (a System-loop device
-// takes no groups) offers no button to click, and a click on it opens nothing.
+// takes no groups) offers no button to click, and a click on it opens no selection.
 TEST_F(DeviceSummary, ACellOfAKindTheDeviceCannotTakeOffersNothingToClick)
 {
     int shown = 0;
-    ModalExec::TScopedHook hook([&](QDialog *) {
+    ModalExec::TScopedHook hook([&](QDialog *pDialog) {
+        // A locked device's cell says why it offers nothing.
+        if (qobject_cast<QMessageBox *>(pDialog))
+            return int(QMessageBox::Ok);
         ++shown;
         return int(TFormSelectGlobalObject::saCancel);
     });
@@ -369,6 +378,161 @@ TEST_F(DeviceSummary, OnlyTheSummaryOfTheChosenTabIsOnTheScreen)
     WindowUser::Settle();
     EXPECT_TRUE(WindowUser::OnScreen(Grid()));
     EXPECT_EQ(Grid()->RowCount(), devices0);
+}
+
+// At a laptop's size the summary's scroll bar shows its thumb where the rows are, as a
+// person sees it (the block drawn darker than the groove): at the top with the first rows,
+// at the bottom with the last ones; the thumb dragged moves the rows with it.
+TEST_F(DeviceSummary, TheScrollBarsThumbShowsWhereTheRowsAreAndDragsThem)
+{
+    window->resize(1366, 768);
+    WindowUser::Settle();
+    QScrollBar *bar = Grid()->verticalScrollBar();
+    ASSERT_TRUE(WindowUser::OnScreen(bar)) << "the node has more rows than the summary shows at once";
+    ASSERT_EQ(Grid()->TopRow(), Grid()->FixedRows());
+    // The groove lies between the arrow buttons, each as long as the bar is wide.
+    const int grooveTop = bar->width();
+    const int grooveEnd = bar->height() - bar->width();
+    // The thumb as drawn: the longest run of the groove darker than halfway between its
+    // lightest and darkest lines (each line's grey read across its middle half).
+    const auto drawnThumb = [&]() -> std::pair<int, int> {
+        const QImage picture = bar->grab().toImage();
+        std::vector<int> grey;
+        for (int y = grooveTop; y < grooveEnd; ++y) {
+            int sum = 0;
+            for (int x = bar->width() / 4; x < bar->width() * 3 / 4; ++x)
+                sum += qGray(picture.pixel(x, y));
+            grey.push_back(sum / std::max(1, bar->width() / 2));
+        }
+        const auto [lightest, darkest] = std::minmax_element(grey.begin(), grey.end());
+        const int half = (*lightest + *darkest) / 2;
+        std::pair<int, int> best{0, 0};
+        for (size_t i = 0; i < grey.size();) {
+            size_t end = i;
+            while (end < grey.size() && grey[end] < half)
+                ++end;
+            if (int(end - i) > best.second - best.first)
+                best = {grooveTop + int(i), grooveTop + int(end)};
+            i = std::max(end, i + 1);
+        }
+        return best;
+    };
+    const auto [top, topEnd] = drawnThumb();
+    EXPECT_LE(top - grooveTop, 3) << "with the first rows shown the thumb is at the top";
+    ASSERT_GT(topEnd - top, bar->width()) << "a thumb can be seen";
+
+    // Dragged down by two rows' length of groove: two rows further on, the thumb under the
+    // pointer.
+    const int rows = bar->maximum() - bar->minimum() + bar->pageStep();
+    const int twoRows = (grooveEnd - grooveTop) * 2 / rows;
+    QPoint at(bar->width() / 2, (top + topEnd) / 2);
+    QTest::mousePress(bar, Qt::LeftButton, {}, at);
+    at.ry() += twoRows;
+    QTest::mouseMove(bar, at);
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, at);
+    WindowUser::Settle();
+    EXPECT_NEAR(Grid()->TopRow() - Grid()->FixedRows(), 2, 1);
+    const auto [moved, movedEnd] = drawnThumb();
+    EXPECT_NEAR(moved - top, twoRows, 3);
+    EXPECT_NEAR(movedEnd - moved, topEnd - top, 2) << "the thumb keeps its length";
+
+    // Dragged to the bottom: the last rows shown, the thumb at the bottom.
+    at = QPoint(bar->width() / 2, (moved + movedEnd) / 2);
+    QTest::mousePress(bar, Qt::LeftButton, {}, at);
+    for (const int y : {at.y() + (grooveEnd - at.y()) / 2, grooveEnd + bar->width()}) {
+        at.setY(y);
+        QTest::mouseMove(bar, at);
+    }
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, at);
+    WindowUser::Settle();
+    EXPECT_TRUE(Grid()->RowVisible(Grid()->RowCount() - 1));
+    const auto [bottom, bottomEnd] = drawnThumb();
+    EXPECT_LE(grooveEnd - bottomEnd, 3) << "with the last rows shown the thumb is at the bottom";
+    EXPECT_NEAR(bottomEnd - bottom, topEnd - top, 2) << "the thumb keeps its length";
+}
+
+// Undo of a name typed far down the summary brings the old name back where it was typed:
+// the summary keeps its place, the row in view.
+TEST_F(DeviceSummary, UndoOfATypedNameKeepsTheRowInView)
+{
+    window->resize(1366, 768);
+    WindowUser::Settle();
+    const int row = Grid()->RowCount() - 1;
+    tLoopDevice *device = DeviceOf(row);
+    ASSERT_NE(device, nullptr);
+    const QString before = device->Name();
+    Click(TFrameGlobalDevices::dsName, row);
+    const int top = Grid()->TopRow();
+    ASSERT_GT(top, Grid()->FixedRows()) << "the row lies below the first rows shown";
+    QWidget *edit = Grid()->Editor(TFrameGlobalDevices::dsName)->Editor();
+    ASSERT_TRUE(WindowUser::OnScreen(edit));
+    QTest::keyClicks(edit, QStringLiteral("Boiler House"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    WindowUser::Settle();
+    ASSERT_EQ(device->Name(), QStringLiteral("Boiler House"));
+    for (QAction *step : {window->ActionUndo(), window->ActionRedo()}) {
+        SCOPED_TRACE(step->text().toStdString());
+        WindowUser::ClickTool(window.get(), step);
+        EXPECT_EQ(device->Name(), step == window->ActionUndo() ? before : QStringLiteral("Boiler House"));
+        EXPECT_EQ(Grid()->Cell(TFrameGlobalDevices::dsName, row), device->Name());
+        EXPECT_EQ(Grid()->TopRow(), top);
+        EXPECT_FALSE(Grid()->CellRect(TFrameGlobalDevices::dsName, row).isEmpty()) << "the row is in view";
+    }
+}
+
+// A click on a zone or group cell of a locked System-loop device whose type takes no such
+// object says why: the System devices are locked, and where they are unlocked. Nothing
+// changes. Unlocked, the cell is one like any other of a type without the object, and says
+// nothing.
+TEST_F(DeviceSummary, AClickOnALockedSystemDevicesCellSaysWhy)
+{
+    QStringList said;
+    ModalExec::TScopedHook hook([&](QDialog *pDialog) {
+        if (auto *box = qobject_cast<QMessageBox *>(pDialog))
+            said.append(box->text());
+        return int(QMessageBox::Ok);
+    });
+    struct tCase {
+        int Column;
+        bool (tLoopDevice::*Supports)() const;
+        const char *Kind;
+    };
+    const tCase cases[] = {{TFrameGlobalDevices::dsZone, &tLoopDevice::SupportsZones, "zone"},
+                           {TFrameGlobalDevices::dsInputGroup, &tLoopDevice::SupportsInputGroups, "input group"},
+                           {TFrameGlobalDevices::dsOutputGroup, &tLoopDevice::SupportsOutputGroups, "output group"}};
+    const QString before = Site()->WriteToLines().join(QLatin1Char('\n'));
+    for (const bool unlocked : {false, true}) {
+        if (unlocked) {
+            // The Configuration page's option, its page shown by its short cut.
+            QTest::keyClick(window.get(), Qt::Key_F5, Qt::ShiftModifier | Qt::ControlModifier);
+            ASSERT_TRUE(WindowUser::ClickTab(window->PageControlMain(), QStringLiteral("Configuration")));
+            auto *unlock = WindowUser::ShownButton<QCheckBox>(window.get(), QStringLiteral("Unlock System Devices (this session only)"));
+            ASSERT_NE(unlock, nullptr);
+            ASSERT_TRUE(WindowUser::Click(unlock));
+            ASSERT_TRUE(ExpertModeSet(em_Unlock_System_Devices));
+            ASSERT_TRUE(WindowUser::ClickTab(window->PageControlMain(), QStringLiteral("Node View")));
+        }
+        for (const tCase &c : cases) {
+            SCOPED_TRACE(std::string(c.Kind) + (unlocked ? " unlocked" : " locked"));
+            const int row = RowWhere([&](const tLoopDevice *d) {
+                return d->LockedProperty()->ValueAsBool() && !(d->*c.Supports)();
+            });
+            ASSERT_GE(row, 2) << "the fixture's System loop has a fixed device without that object";
+            said.clear();
+            ClickButton(c.Column, row);
+            if (unlocked) {
+                EXPECT_TRUE(said.isEmpty()) << TestSupport::Joined(said).toStdString();
+                continue;
+            }
+            ASSERT_EQ(said.size(), 1);
+            EXPECT_TRUE(said.first().contains(QStringLiteral("The System devices are locked"))) << said.first().toStdString();
+            EXPECT_TRUE(said.first().contains(QStringLiteral("takes no ") + QString::fromLatin1(c.Kind)))
+                << said.first().toStdString();
+            EXPECT_TRUE(said.first().contains(QStringLiteral("Configuration > \"Unlock System Devices\"")))
+                << said.first().toStdString();
+        }
+    }
+    EXPECT_EQ(Site()->WriteToLines().join(QLatin1Char('\n')), before);
 }
 
 // Each data row is set off by a grey line two pixels above its cells and a white one on

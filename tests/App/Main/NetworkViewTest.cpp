@@ -476,6 +476,136 @@ TEST_F(NetworkView, ANameTypedIntoTheBlankRowIsOneUndoStep)
     EXPECT_TRUE(messages.isEmpty()) << TestSupport::Joined(messages).toStdString();
 }
 
+// A list sheet in view while a move of nodes is undone shows the nodes as they are again:
+// each panel column is titled with its node's address and ticked where the node holds the
+// object, on every list's sheet, after an exchange of two nodes and after a node's move to
+// an empty address.
+TEST_F(NetworkView, AListSheetShowsTheNodesAsTheyAreAfterAnUndo)
+{
+    struct tSheet {
+        const char *Caption;
+        tSiteMemberSlot List;
+    };
+    const tSheet sheets[] = {{"Global Zoning", sm_ZoneList},
+                             {"Modes", sm_ModeList},
+                             {"Sequences", sm_Sequences},
+                             {"Pulse Patterns", sm_PulsePatterns}};
+    struct tMove {
+        int From;
+        int To;
+    };
+    // Nodes 1 and 3 exchanged; node 1 moved to the empty address 2.
+    const tMove moves[] = {{1, 3}, {1, 2}};
+    ASSERT_NE(Nodes()->NodeWithID(3), nullptr);
+    ASSERT_EQ(Nodes()->NodeWithID(2), nullptr);
+    const auto shownAsTheyAre = [&](const tSheet &pSheet) {
+        const auto *list = dynamic_cast<const tBrelmGlobalArray *>(Site()->Member(pSheet.List));
+        ASSERT_NE(list, nullptr);
+        TKovGeneralGrid *grid = window->ListEditorFrame(pSheet.List)->KovGeneralGridGlobal();
+        ASSERT_TRUE(OnScreen(grid));
+        ASSERT_EQ(grid->ColCount(), 3 + Nodes()->NodeCount());
+        for (int n = 0; n < Nodes()->NodeCount(); ++n) {
+            const tBrelmNode *node = Nodes()->GetNode(n);
+            EXPECT_EQ(grid->Cell(3 + n, 0), QStringLiteral("N%1").arg(node->ID())) << n;
+            for (int i = 0; i < list->Count(); ++i)
+                EXPECT_EQ(grid->Cell(3 + n, i + 1), list->GetGlobalObject(i)->ValidOnPanel(node) ? QStringLiteral("1")
+                                                                                                  : QStringLiteral("0"))
+                    << list->GetGlobalObject(i)->Name().toStdString() << " on N" << node->ID();
+        }
+    };
+    for (const tSheet &sheet : sheets)
+        for (const tMove &move : moves) {
+            SCOPED_TRACE(QStringLiteral("%1, %2 to %3").arg(QString::fromLatin1(sheet.Caption)).arg(move.From).arg(move.To).toStdString());
+            tBrelmNode *moved = Nodes()->NodeWithID(move.From);
+            ShowPage(QStringLiteral("Network View"), window->PageControlNetworkView(), QStringLiteral("Network Overview"));
+            SweepCells(window->NodeGrid(), window->NodeGrid()->CellOf(move.From), window->NodeGrid()->CellOf(move.To),
+                       Qt::AltModifier);
+            ASSERT_EQ(moved->ID(), move.To);
+            ClickTab(window->PageControlNetworkView(), QString::fromLatin1(sheet.Caption));
+            shownAsTheyAre(sheet);
+            ClickTool(window.get(), window->ActionUndo());
+            ASSERT_EQ(moved->ID(), move.From);
+            shownAsTheyAre(sheet);
+        }
+    EXPECT_TRUE(messages.isEmpty()) << TestSupport::Joined(messages).toStdString();
+}
+
+// A device renamed in the device summary is shown under its new name in the zonal summary
+// as one filled afresh shows it, also on a node moved to another address: a node added, the
+// device summary in view, nodes 7 and 1 exchanged, and a device named by a template renamed.
+TEST_F(NetworkView, TheZonalSummaryShowsANameTypedIntoTheDeviceSummary)
+{
+    ShowPage(QStringLiteral("Network View"));
+    ChooseNodeType(QStringLiteral("BP-4 Four Loop Panel"));
+    SweepAddresses(20, 20);
+    ChooseNodeType(QStringLiteral("BP-4 Four Loop Panel")); // let go of the type
+    ASSERT_NE(Nodes()->NodeWithID(20), nullptr);
+    ShowDeviceSummary();
+    tBrelmNode *moved = Nodes()->NodeWithID(1);
+    ShowPage(QStringLiteral("Network View"), window->PageControlNetworkView(), QStringLiteral("Network Overview"));
+    SweepCells(window->NodeGrid(), window->NodeGrid()->CellOf(7), window->NodeGrid()->CellOf(1), Qt::AltModifier);
+    ASSERT_EQ(moved->ID(), 7);
+    ShowPage(QStringLiteral("Node View"));
+    ShowNode(7);
+    ASSERT_TRUE(OnScreen(DeviceGrid()));
+    const int row = DeviceRow([](const tLoopDevice *d) { return d->Name() == QStringLiteral("Unit <d>") && d->FirstZone(); });
+    ASSERT_GE(row, DeviceGrid()->FixedRows()) << "the fixture's node 1 has a zoned device named by a template";
+    const tLoopDevice *device = DeviceOf(DeviceGrid(), TFrameGlobalDevices::dsName, row);
+    TypeName(row, QStringLiteral("Alpha"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    Settle();
+    ASSERT_EQ(device->Name(), QStringLiteral("Alpha"));
+
+    const auto shown = [&] {
+        QStringList texts;
+        for (int r = ZonalGrid()->FixedRows(); r < ZonalGrid()->RowCount(); ++r)
+            for (int c = 0; c < ZonalGrid()->ColCount(); ++c)
+                texts.append(ZonalGrid()->Cell(c, r));
+        return texts;
+    };
+    ClickTab(window->FrameGlobalDevices()->PageControl(), QStringLiteral("Zonal Summary"));
+    ASSERT_TRUE(OnScreen(ZonalGrid()));
+    int rows = 0;
+    for (int r = ZonalGrid()->FixedRows(); r < ZonalGrid()->RowCount(); ++r)
+        if (DeviceOf(ZonalGrid(), TFrameGlobalDevices::zsName, r) == device) {
+            ++rows;
+            EXPECT_EQ(ZonalGrid()->Cell(TFrameGlobalDevices::zsName, r), QStringLiteral("Alpha")) << r;
+        }
+    EXPECT_GT(rows, 0);
+    // The same as a summary filled afresh.
+    const QStringList typed = shown();
+    ShowNode(Nodes()->GetNode(0)->ID());
+    ShowNode(7);
+    EXPECT_EQ(shown(), typed);
+    EXPECT_TRUE(messages.isEmpty()) << TestSupport::Joined(messages).toStdString();
+}
+
+// The address clicked on the network grid is marked in the site it was clicked in only: the
+// next site, new or opened, shows no address marked.
+TEST_F(NetworkView, TheNetworkGridMarksNoAddressInTheNextSite)
+{
+    TNodeGrid *grid = window->NodeGrid();
+    // The band under the cell's picture where its address is written: black while marked.
+    const auto marked = [&](int pAddress) {
+        const QPoint cell = grid->CellOf(pAddress);
+        const QRect rect = grid->CellRect(cell.x(), cell.y());
+        return grid->viewport()->grab().toImage().pixel(rect.left() + 2, rect.bottom() - 1) == QColor(Qt::black).rgb();
+    };
+    for (QAction *next : {window->ActionNew(), window->ActionOpen()}) {
+        SCOPED_TRACE(next->text().toStdString());
+        ShowPage(QStringLiteral("Network View"), window->PageControlNetworkView(), QStringLiteral("Network Overview"));
+        SweepAddresses(3, 3);
+        ASSERT_TRUE(marked(3));
+        answers.files = {site};
+        ClickTool(window.get(), next);
+        ShowPage(QStringLiteral("Network View"), window->PageControlNetworkView(), QStringLiteral("Network Overview"));
+        EXPECT_FALSE(marked(3));
+        EXPECT_TRUE(grid->Selection().isEmpty());
+    }
+    EXPECT_EQ(Site()->FileName(), site);
+    EXPECT_TRUE(messages.isEmpty()) << TestSupport::Joined(messages).toStdString();
+}
+
 // The problems of an import stay with their file: its tab on the Errors page shows the
 // file's lines.
 TEST_F(NetworkView, AnImportWithProblemsShowsItsFileOnTheErrorsPage)
