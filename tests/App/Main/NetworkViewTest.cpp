@@ -2,6 +2,7 @@
 // can be seen and clicked, the network holds only as many panels as the system has and
 // each address once, the load-error dialog shows the problems of the file just read, the
 // summaries follow the model, and the list sheets follow the nodes.
+#include "App/DevicePage/FrameLoopDevices.h"
 #include "Frames/FormLoadErrors.h"
 #include "Frames/FormSelectGlobalObject.h"
 #include "Frames/FrameGlobalObjectEditor.h"
@@ -10,6 +11,8 @@
 #include "App/Main/NetworkGrid.h"
 #include "Causes/GlobalObject.h"
 #include "Causes/Zones.h"
+#include "Definitions/NodalInfo.h"
+#include "Definitions/Protocols.h"
 #include "Lib/Controls/KovGeneralGrid.h"
 #include "Lib/Controls/KovGridEditor.h"
 #include "Lib/Controls/KovSpinEdit.h"
@@ -472,6 +475,76 @@ TEST_F(NetworkView, AnImportWithProblemsShowsItsFileOnTheErrorsPage)
     QPlainTextEdit *source = Shown<QPlainTextEdit>(window.get(), QStringLiteral("MemoImportedFile"));
     ASSERT_NE(source, nullptr);
     EXPECT_EQ(source->toPlainText(), lines.join(QLatin1Char('\n')));
+}
+
+// A new site's objects are valid on its first node as on every panel placed later: after
+// File > New its two zones are ticked in the columns of node 1 and of a node placed next,
+// and a device placed on node 1 is offered them when its zone is chosen.
+TEST_F(NetworkView, ANewSitesZonesAreValidOnItsFirstNodeAsOnANodePlacedLater)
+{
+    ClickTool(window.get(), window->ActionNew());
+    Settle();
+    ASSERT_EQ(Nodes()->NodeCount(), 1);
+    const QString panelType = Nodes()->GetNode(0)->NodalType()->TypeDescription();
+    ShowPage(QStringLiteral("Network View"), window->PageControlNetworkView(), QStringLiteral("Network Overview"));
+    ChooseNodeType(panelType);
+    SweepAddresses(2, 2);
+    ChooseNodeType(panelType); // the palette lets the type go
+    ASSERT_EQ(Nodes()->NodeCount(), 2);
+
+    ShowPage(QStringLiteral("Network View"), window->PageControlNetworkView(), QStringLiteral("Global Zoning"));
+    TKovGeneralGrid *objects = window->ListEditorFrame(sm_ZoneList)->KovGeneralGridGlobal();
+    ASSERT_TRUE(OnScreen(objects));
+    ASSERT_EQ(Site()->ZoneList()->Count(), 2) << "a new site has two zones";
+    QStringList zones;
+    for (int row = objects->FixedRows(); row < objects->FixedRows() + 2; ++row) {
+        zones.append(objects->Cell(1, row));
+        for (int node = 0; node < 2; ++node) {
+            ASSERT_EQ(objects->Cell(3 + node, 0), QStringLiteral("N%1").arg(node + 1));
+            EXPECT_EQ(objects->Cell(3 + node, row), QStringLiteral("1")) << zones.last().toStdString() << " on N" << node + 1;
+        }
+    }
+
+    // A device placed on node 1's first loop from the palette, and its zone chosen on the
+    // device summary: the choice offers both zones.
+    ShowPage(QStringLiteral("Node View"));
+    ShowNode(1);
+    ClickTab(window->PageControlPanelView(), QStringLiteral("Panel Loops"));
+    Type(Shown(window.get(), QStringLiteral("SpinEditLoopsFitted")), QStringLiteral("1"));
+    ClickTab(window->PageControlPanelView(), QStringLiteral("Loops"));
+    ASSERT_TRUE(ClickTab(window->TabControlLoops(), QStringLiteral("Loop 1")));
+    tLoop *loop = Nodes()->GetNode(0)->LoopList()->LoopAtAddress(1);
+    ASSERT_NE(loop, nullptr);
+    std::vector<tDeviceButton> offered;
+    loop->FillDeviceButtons(nullptr, offered);
+    ASSERT_FALSE(offered.empty());
+    TFrameLoopDevices *loopPage = window->FrameLoopDevices();
+    QAbstractButton *type = ShownButton(loopPage->PanelComponentPalette(), offered.front().Caption);
+    ASSERT_TRUE(Click(type));
+    Sweep(loopPage->DeviceGrid()->viewport(), loopPage->DeviceGrid()->CellRectOf(1).center(),
+          loopPage->DeviceGrid()->CellRectOf(1).center());
+    ASSERT_TRUE(Click(type)); // the palette lets the type go
+    const tLoopDevice *placed = loop->LoopDevices()->LoopDevice(0);
+    ASSERT_TRUE(placed && placed->Device() == offered.front().Device && placed->SupportsZones());
+
+    ClickTab(window->PageControlPanelView(), QStringLiteral("Device Summary"));
+    const int row = DeviceRow([&](const tLoopDevice *pDevice) { return pDevice == placed; });
+    ASSERT_GE(row, DeviceGrid()->FixedRows());
+    QStringList listed;
+    {
+        ModalExec::TScopedHook hook([&](QDialog *pDialog) {
+            if (auto *form = qobject_cast<TFormSelectGlobalObject *>(pDialog))
+                for (int i = 0; i < form->ListBoxIG()->count(); ++i)
+                    if (form->EntryObject(i))
+                        listed.append(form->ListBoxIG()->item(i)->text());
+            return int(TFormSelectGlobalObject::saCancel);
+        });
+        ClickCell(DeviceGrid(), TFrameGlobalDevices::dsZone, row);
+        DeviceGrid()->TimerTick();
+    }
+    ASSERT_EQ(listed.size(), 2) << listed.join(u',').toStdString();
+    for (const QString &zone : zones)
+        EXPECT_TRUE(listed.filter(zone).size() == 1) << zone.toStdString() << " in " << listed.join(u',').toStdString();
 }
 
 } // namespace
