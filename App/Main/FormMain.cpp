@@ -930,6 +930,8 @@ void TFormMain::OnClearErrorLists()
     fFrameCETreeErrors->SetErrorList(nullptr);
     fFrameDeviceErrors->SetErrorList(nullptr);
     fFrameGeneralErrors->SetErrorList(nullptr);
+    // The Errors page shows an import's entries only.
+    fPageControlMain->setTabVisible(mpErrors, false);
 }
 
 // ---------------------------------------------------------------------------------
@@ -1049,6 +1051,7 @@ void TFormMain::Import1Click()
                         fOpenRecordsDialog.FileName());
     GetErrors()->Clear();
     ImportLines(lines, GetErrors());
+    ShowImportErrors();
 }
 
 // ---------------------------------------------------------------------------------
