@@ -781,6 +781,10 @@ void tBrelmFile::Clear()
             tKovFileProperty::Clear();
         }
         fNodeList->SetMax(0);
+        // The new site's objects (its two zones) are valid on its first node, as on every
+        // node placed later.
+        if (tBrelmNode *first = fNodeList->GetNode(0))
+            OnAddNodeFull(first);
         fLogo->SetValue(QStringLiteral("Images\\Logo.gif"));
     });
 }

@@ -26,6 +26,13 @@
 
 namespace {
 
+// "Loop 1: 2,5-7": pDevices on the loop at pLoopAddress, as the readers' entries name them.
+QString LoopDevicesText(const tBrelmNode &pNode, int pLoopAddress, const QString &pDevices)
+{
+    return pNode.Translate(QStringLiteral("Loop")) + QLatin1Char(' ') + QString::number(pLoopAddress) +
+           QStringLiteral(": ") + pDevices;
+}
+
 // A control of the panel settings goes to the node's settings block.
 template <class C, void (tBrelmPanelGeneralProperties::*Set)(C *)>
 void HandToSettings(tBrelmNode &pNode, QWidget *pControl)
@@ -413,12 +420,25 @@ void tBrelmNode::ExportDeviceFieldsFile(QStringList &pFile) const
 
 void tBrelmNode::ImportNamesFile(const QStringList &pFile, int &pIndex, tErrorList *pErrors, TObject *pErrorObject)
 {
+    const int opening = pIndex;
     tRecordSetReader reader(pFile, pIndex, pErrors, pErrorObject, this);
     if (!reader.CheckWhole() || !reader.CheckHeader(br_Names, AddressText()))
         return;
     bool ok = true;
+    QMap<int, tRVXList> missing;
     while (reader.NextDataLine())
-        fLoopList->ImportNamesLine(reader, ok);
+        fLoopList->ImportNamesLine(reader, ok, missing);
+    // The devices a names set names are placed by the device-field set: one read later
+    // makes them, and the names set read then names them.
+    if (!pErrors || missing.isEmpty())
+        return;
+    QStringList devices;
+    for (auto loop = missing.cbegin(); loop != missing.cend(); ++loop)
+        devices.append(LoopDevicesText(*this, loop.key(), loop.value().Text()));
+    pErrors->Add(es_Error, opening, 0,
+                 Translate(QStringLiteral("Devices not found - read the node's device fields first")) +
+                     QStringLiteral(": ") + devices.join(QStringLiteral("; ")),
+                 pErrorObject);
 }
 
 void tBrelmNode::ImportDeviceFieldsFile(const QStringList &pFile, int &pIndex, tErrorList *pErrors,
@@ -446,8 +466,7 @@ void tBrelmNode::ImportDeviceFieldsFile(const QStringList &pFile, int &pIndex, t
             keptAddresses.insert(loop->LoopAddress());
             keptAddresses.insert(loop->SubLoopAddress());
         } else if (const QString gone = loop->ClearDevicesNotKeptBy(set); !gone.isEmpty()) {
-            lost.append(Translate(QStringLiteral("Loop")) + QLatin1Char(' ') + QString::number(loop->LoopAddress()) +
-                        QStringLiteral(": ") + gone);
+            lost.append(LoopDevicesText(*this, loop->LoopAddress(), gone));
         }
     }
     while (reader.NextDataLine()) {
@@ -457,14 +476,36 @@ void tBrelmNode::ImportDeviceFieldsFile(const QStringList &pFile, int &pIndex, t
             continue;
         fLoopList->ImportDeviceFieldsLine(reader);
     }
-    // What those devices held of zones and groups is gone, and an import cannot be undone; a
-    // set with an error is not read at all.
-    if (pErrors && !lost.isEmpty() && !HasErrorsFrom(pErrors, firstError))
+    // A set with an error is not read at all.
+    if (!pErrors || HasErrorsFrom(pErrors, firstError))
+        return;
+    TObject *errorObject = pErrorObject ? pErrorObject : static_cast<TObject *>(this);
+    // What those devices held of zones and groups is gone, and an import cannot be undone.
+    if (!lost.isEmpty())
         pErrors->Add(es_Warning, opening, 0,
                      Translate(QStringLiteral("Device type changed or device removed - zone and group allocations "
                                               "cleared")) +
                          QStringLiteral(": ") + lost.join(QStringLiteral("; ")),
-                     pErrorObject ? pErrorObject : static_cast<TObject *>(this));
+                     errorObject);
+    // The devices name zones and groups by number: those the site does not hold yet come with
+    // the node's share sets, and the devices take them up when one is read.
+    static const struct {
+        tSiteMemberSlot List;
+        const char *Missing;
+        const char *SharesFile;
+    } cSharedBy[] = {
+        {sm_ZoneList, "Zones not in the site yet", "Zones"},
+        {sm_InputGroups, "Input groups not in the site yet", "IG Shares"},
+        {sm_OutputGroups, "Output groups not in the site yet", "OG Shares"},
+    };
+    const QMap<tSiteMemberSlot, tRVXList> waiting = fLoopList->WaitingNumbers();
+    for (const auto &kind : cSharedBy)
+        if (const auto numbers = waiting.constFind(kind.List); numbers != waiting.cend())
+            pErrors->Add(es_Hint, opening, 0,
+                         Translate(QString::fromLatin1(kind.Missing)) + QStringLiteral(": ") + numbers->Text() +
+                             QStringLiteral(" - ") + Translate(QStringLiteral("read the node's shares file next")) +
+                             QLatin1Char(' ') + QuotedString(QString::fromLatin1(kind.SharesFile)),
+                         errorObject);
 }
 
 void tBrelmNode::ImportShares(int pRecord, tBrelmRecordList *pList, const QStringList &pFile, int &pIndex,

@@ -497,16 +497,22 @@ tLoopDevice::tObjects tLoopDevice::Objects() const
         objects.Each.append(sub ? sub->Objects() : tSubDeviceObjects{});
         for (size_t k = 0; k < so_Count; ++k) {
             tKovBaseProperty *object = objects.Each.back().Object[k];
+            const bool counts = k != so_OutputGroup || i >= cFirstOutputSub;
+            if (!objects.Waiting[k] && counts)
+                objects.Waiting[k] = objects.Each.back().Waiting[k];
             if (!object)
                 continue;
             if (!firstOfAll[k])
                 firstOfAll[k] = object;
             else if (object != firstOfAll[k])
                 objects.Several[k] = true;
-            if (!objects.First[k] && (k != so_OutputGroup || i >= cFirstOutputSub))
+            if (!objects.First[k] && counts)
                 objects.First[k] = object;
         }
     }
+    for (size_t k = 0; k < so_Count; ++k)
+        if (objects.First[k])
+            objects.Waiting[k] = 0;
     return objects;
 }
 

@@ -110,10 +110,13 @@ public:
     void SetFirstFaultGroup(tKovBaseProperty *pObject);
     // The objects of each kind the sub-devices use, found in one pass over them: the first
     // (as FirstZone() and the others give it), whether they use several (as HasMultipleZones()
-    // and the others tell), and each sub-device's own, by position.
+    // and the others tell), and each sub-device's own, by position. Where no sub-device uses
+    // an object of a kind, Waiting holds the first number of one the site does not hold
+    // (tSubDeviceObjects), taken from the same sub-devices; 0 for none.
     struct tObjects {
         std::array<tKovBaseProperty *, so_Count> First{};
         std::array<bool, so_Count> Several{};
+        std::array<int, so_Count> Waiting{};
         QVarLengthArray<tSubDeviceObjects, 8> Each;
     };
     tObjects Objects() const;

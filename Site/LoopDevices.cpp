@@ -1,6 +1,7 @@
 #include "Site/LoopDevices.h"
 
 #include "Definitions/DefinitionValues.h"
+#include "Definitions/Protocols.h"
 #include "Lib/Property/UndoRedo.h"
 #include "Platform/KovError.h"
 #include "Site/BrelmFile.h"
@@ -524,28 +525,29 @@ tLoopDevice *ABusDevice(const tLoopDevices *pDevices, const tRecordSetReader &pR
 
 } // namespace
 
-void tLoopDevices::ImportNamesFile(const tRecordSetReader &pReader)
+bool tLoopDevices::ImportNamesFile(const tRecordSetReader &pReader)
 {
     if (pReader.Fields().Count() < 3) {
         pReader.AddError(2, pReader.Translate(QStringLiteral("Missing Field")));
-        return;
+        return true;
     }
     // Names are a fitted device's: a line for an address where none is fitted names nothing,
     // and makes no device there.
     int address = 0;
     if (!pReader.ReadNumber(2, address))
-        return;
+        return true;
     if (address < 1 || address > MaxDevicesOnCurrentLoop()) {
         pReader.AddError(2, pReader.Translate(QStringLiteral("Illegal Device Address")) + QLatin1Char(' ') +
                                 QuotedString(pReader.Field(2)));
-        return;
+        return true;
     }
     tLoopDevice *device = address <= DeviceCount() ? LoopDevice(address - 1) : nullptr;
     if (!device || !device->Fitted()) {
         tLoopDevice::ReportNoDeviceToName(pReader);
-        return;
+        return false;
     }
     device->ImportNamesFile(pReader);
+    return true;
 }
 
 void tLoopDevices::ImportSubloopNamesFile(const tRecordSetReader &pReader)
@@ -577,8 +579,15 @@ void tLoopDevices::ImportDeviceFieldsFile(const tRecordSetReader &pReader)
             return;
         }
     }
-    if (tLoopDevice *device = AddressedDevice(this, pReader))
-        device->ImportDeviceFieldsFile(pReader, loopAddress);
+    tLoopDevice *device = AddressedDevice(this, pReader);
+    if (!device)
+        return;
+    const tDevice *former = device->Device();
+    device->ImportDeviceFieldsFile(pReader, loopAddress);
+    // The System loop's devices carry the names the node type gives its own devices: one
+    // that is now of another type would show the name of the device that stood there.
+    if (const tDevice *type = device->Device(); type && type != former && loop->LoopType() == ltSystem)
+        device->SetName(type->TypeName());
 }
 
 // ---------------------------------------------------------------------------------

@@ -79,12 +79,14 @@ public:
     // --- records (line layouts: the loop list's)
     void ExportNamesFile(QStringList &pFile, tErrorList *pErrors) const;
     void ExportDeviceFieldsFile(QStringList &pFile) const;
-    // One names line of the loop's own address (field 2: the device's address).
-    void ImportNamesFile(const tRecordSetReader &pReader);
+    // One names line of the loop's own address (field 2: the device's address). False when
+    // the line names a device the loop does not have fitted (its device fields not read).
+    bool ImportNamesFile(const tRecordSetReader &pReader);
     // One names line of the A-Bus sub-loop address (field 2: the A-Bus number as written).
     void ImportSubloopNamesFile(const tRecordSetReader &pReader);
     // One device fields line: of the device at field 2 (the loop's own address) or, on the
-    // A-Bus sub-loop address, of the sub-device with A-Bus number field 2.
+    // A-Bus sub-loop address, of the sub-device with A-Bus number field 2. A System-loop
+    // device that the line gives another type is named after that type.
     void ImportDeviceFieldsFile(const tRecordSetReader &pReader);
 
     // --- the device grid's cells (n from 1), by the site's device edit mode

@@ -734,6 +734,13 @@ tKovBaseProperty *GroupOf(const tLoopSubDeviceField *pField, tFieldEditorStyle p
     return pField ? pField->TargetOf(pField->InputGroupPointer(), sdt_Not_Fitted, pStyle) : nullptr;
 }
 
+// The number pField holds when no object of pPointer's list has it; 0 for none.
+int WaitingNumber(const tLoopSubDeviceField *pField, const tLoopFieldReference *pPointer)
+{
+    const int number = pField ? pField->NumberValue() : 0;
+    return number != 0 && !pPointer->ObjectWithID(number) ? number : 0;
+}
+
 } // namespace
 
 tKovBaseProperty *tLoopSubDevice::InputGroup() const
@@ -810,6 +817,17 @@ tSubDeviceObjects tLoopSubDevice::Objects() const
     objects.Object[so_OutputGroup] = OutputGroupOf(ioType, ioGroup);
     objects.Object[so_DisablementGroup] = GroupOf(isolationGroup, es_Isolation_Group);
     objects.Object[so_FaultGroup] = GroupOf(faultGroup, es_Fault_Group);
+    // The field of each kind, and the list its number is looked up in.
+    const std::pair<const tLoopSubDeviceField *, const tLoopFieldReference *> fields[so_Count] = {
+        {objects.ZoneField, objects.ZoneField ? objects.ZoneField->ZonePointer() : nullptr},
+        {ioType == sdt_Input ? ioGroup : nullptr, ioGroup ? ioGroup->InputGroupPointer() : nullptr},
+        {ioType == sdt_Output ? ioGroup : nullptr, ioGroup ? ioGroup->OutputGroupPointer() : nullptr},
+        {isolationGroup, isolationGroup ? isolationGroup->InputGroupPointer() : nullptr},
+        {faultGroup, faultGroup ? faultGroup->InputGroupPointer() : nullptr},
+    };
+    for (size_t k = 0; k < so_Count; ++k)
+        if (!objects.Object[k] && fields[k].first)
+            objects.Waiting[k] = WaitingNumber(fields[k].first, fields[k].second);
     return objects;
 }
 

@@ -287,8 +287,11 @@ enum tSubDeviceObjectKind { so_Zone, so_InputGroup, so_OutputGroup, so_Disableme
 
 // The objects of each kind a sub-device uses, as Zone(), InputGroup(), OutputGroup(),
 // DisablementGroup() and FaultGroup() give them, and its first field of the zone style.
+// Where a kind has no object, Waiting holds the number its field names when the site holds
+// no object of that number (read from a panel before the object's own set): 0 for none.
 struct tSubDeviceObjects {
     std::array<tKovBaseProperty *, so_Count> Object{};
+    std::array<int, so_Count> Waiting{};
     const tLoopSubDeviceField *ZoneField = nullptr;
 };
 

@@ -611,7 +611,7 @@ void ReportUnexpectedLoop(const tRecordSetReader &pReader)
 
 } // namespace
 
-void tLoopList::ImportNamesLine(const tRecordSetReader &pReader, bool &pOk)
+void tLoopList::ImportNamesLine(const tRecordSetReader &pReader, bool &pOk, QMap<int, tRVXList> &pMissing)
 {
     // A line of another record stops the reading of the set's lines.
     if (pReader.Fields().Count() >= 3 && !pReader.CheckRecordField(br_Names)) {
@@ -625,12 +625,22 @@ void tLoopList::ImportNamesLine(const tRecordSetReader &pReader, bool &pOk)
     // only an address that is no loop's own is an A-Bus sub-device's.
     tLoop *loop = LoopAtAddress(address);
     tLoop *subLoop = loop ? nullptr : LoopAtSubLoopAddress(address);
-    if (!loop && !subLoop)
+    bool named = true;
+    if (!loop && !subLoop) {
         ReportUnexpectedLoop(pReader);
-    else if (pOk && loop)
-        loop->LoopDevices()->ImportNamesFile(pReader);
-    else if (pOk)
+        named = false;
+    } else if (pOk && loop) {
+        named = loop->LoopDevices()->ImportNamesFile(pReader);
+    } else if (pOk) {
         subLoop->LoopDevices()->ImportSubloopNamesFile(pReader);
+    }
+    // A device of a loop the node sends, or of one of its type's loops that a device-field
+    // set would fit.
+    bool deviceOk = false;
+    const int device = pReader.Field(2).toInt(&deviceOk);
+    if (!named && deviceOk && device >= 1 && device <= tRVXList::MaxMember &&
+        (loop ? loop->Shown() : !subLoop && TypeHasLoop(address)))
+        pMissing[address].Include(device);
 }
 
 void tLoopList::ImportDeviceFieldsLine(const tRecordSetReader &pReader)
@@ -647,9 +657,7 @@ void tLoopList::ImportDeviceFieldsLine(const tRecordSetReader &pReader)
     if (!loop) {
         // A loop the node does not have yet is a normal loop the panel has fitted, within
         // the loops of its type.
-        const tBrelmNode *node = OwnerAsNode();
-        const tNodalType *type = node ? node->NodalType() : nullptr;
-        if (address < 1 || address > std::min(MaxLoopsPerPanel(), type ? type->MaxLoops() : MaxLoopsPerPanel())) {
+        if (!TypeHasLoop(address)) {
             ReportUnexpectedLoop(pReader);
             return;
         }
@@ -661,6 +669,13 @@ void tLoopList::ImportDeviceFieldsLine(const tRecordSetReader &pReader)
         return;
     }
     loop->LoopDevices()->ImportDeviceFieldsFile(pReader);
+}
+
+bool tLoopList::TypeHasLoop(int pAddress) const
+{
+    const tBrelmNode *node = OwnerAsNode();
+    const tNodalType *type = node ? node->NodalType() : nullptr;
+    return pAddress >= 1 && pAddress <= std::min(MaxLoopsPerPanel(), type ? type->MaxLoops() : MaxLoopsPerPanel());
 }
 
 QSet<int> tLoopList::LoopsWrittenAlike(const tDeviceFieldsSetLines &pSet) const
@@ -703,6 +718,22 @@ void tLoopList::BindWaitingFields(const tKovBaseProperty *pOnly)
                             field->BindWaiting(pOnly);
         }
     }
+}
+
+QMap<tSiteMemberSlot, tRVXList> tLoopList::WaitingNumbers() const
+{
+    // The list of each kind of object a sub-device uses.
+    static constexpr tSiteMemberSlot cListOfKind[so_Count] = {sm_ZoneList, sm_InputGroups, sm_OutputGroups,
+                                                              sm_InputGroups, sm_InputGroups};
+    QMap<tSiteMemberSlot, tRVXList> waiting;
+    SubDevicesWhere([&](const tLoopSubDevice *pSub) {
+        const tSubDeviceObjects objects = pSub->Objects();
+        for (size_t k = 0; k < so_Count; ++k)
+            if (objects.Waiting[k] > 0 && objects.Waiting[k] <= tRVXList::MaxMember)
+                waiting[cListOfKind[k]].Include(objects.Waiting[k]);
+        return false;
+    });
+    return waiting;
 }
 
 void tLoopList::ProtocolChanged(bool pReplaying)

@@ -9,12 +9,14 @@
 // Loop addresses follow the definition document's "Max Loops per Panel" (M): normal loops
 // 1 to M, the System loop M + 1, the A-Bus loop M + 2, whose sub-devices are addressed on
 // the sub-loop address M + 3.
+#include "Lib/Property/RangeList.h"
 #include "Platform/EventLink.h"
 #include "Site/DevicePlacement.h"
 #include "Site/LoopDevices.h"
 #include "Site/NodeEditors.h"
 
 #include <QHash>
+#include <QMap>
 #include <QPair>
 #include <QPointer>
 #include <QTabBar>
@@ -212,8 +214,9 @@ public:
     // fits a normal loop there, and the loops below it, when the address is one of the
     // node type's loops (at most M); a line for another address, or for a loop the node
     // does not send (tLoop::Shown), is "Unexpected Loop". pOk: the names set's lines are
-    // read while it holds (a line of another record clears it).
-    void ImportNamesLine(const tRecordSetReader &pReader, bool &pOk);
+    // read while it holds (a line of another record clears it). pMissing gathers, by loop
+    // address, the addresses of devices a names line names that the node does not have.
+    void ImportNamesLine(const tRecordSetReader &pReader, bool &pOk, QMap<int, tRVXList> &pMissing);
     void ImportDeviceFieldsLine(const tRecordSetReader &pReader);
     // The loop and sub-loop addresses of the loops whose lines pSetLines (the data lines of
     // a device-field set) carry exactly as the loop writes them: such a loop is the panel's
@@ -223,6 +226,9 @@ public:
     // Every field of the node's devices whose number names an object only now takes it up
     // (pOnly: only that object; tLoopSubDeviceField::BindWaiting).
     void BindWaitingFields(const tKovBaseProperty *pOnly);
+    // The numbers the fitted devices' fields name of zones, input groups and output groups
+    // that the site does not hold (tSubDeviceObjects::Waiting), by the list they belong to.
+    QMap<tSiteMemberSlot, tRVXList> WaitingNumbers() const;
 
     // --- forwarded to the active loop's devices (nothing without one)
     int MaxDevicesOnCurrentLoop() const;
@@ -274,6 +280,8 @@ private:
     // The loops up to pAddress are fitted and the count of loops fitted follows; the loop
     // at pAddress.
     tLoop *FitLoopsUpTo(int pAddress);
+    // Whether pAddress is one of the normal loops of the node's type (at most M).
+    bool TypeHasLoop(int pAddress) const;
     template <class M, class... A>
     void ForActiveLoop(M pMember, A... pArgs)
     {

@@ -1056,12 +1056,16 @@ QString TFormASCIITransfer::SetFileName(const QString &pFileBase, const QString 
 void TFormASCIITransfer::ExportASCIIFile(const QString &pFileBase, int pID, const QStringList &pLines,
                                          const QString &pSetName)
 {
-    const QString fileName = SetFileName(pFileBase, QStringLiteral("("), pID, pSetName);
+    WriteSetFiles({{SetFileName(pFileBase, QStringLiteral("("), pID, pSetName), pLines}});
+}
+
+void TFormASCIITransfer::WriteSetFiles(const QList<TextFile::tFileLines> &pFiles)
+{
     QString error;
-    if (!TextFile::WriteLines(fileName, pLines, &error))
-        throw EKovError(Translate(QStringLiteral("Cannot write file")) + QStringLiteral(" \"") + fileName +
-                        QStringLiteral("\": ") + error);
-    fASCIISend.Add(fileName, QString());
+    if (!TextFile::WriteFilesWhole(pFiles, &error))
+        throw EKovError(Translate(QStringLiteral("Cannot write file")) + QLatin1Char(' ') + error);
+    for (const TextFile::tFileLines &file : pFiles)
+        fASCIISend.Add(file.FileName, QString());
 }
 
 void TFormASCIITransfer::SetupRadioGroupASCIIFiles()

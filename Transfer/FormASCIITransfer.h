@@ -16,6 +16,7 @@
 #include "Transfer/ASCIIRequest.h"
 #include "Transfer/ReceivedSets.h"
 #include "Lib/Property/ErrorList.h"
+#include "Lib/Property/TextFile.h"
 #include "Site/BrelmFile.h"
 
 #include <QDialog>
@@ -176,6 +177,9 @@ public:
     // Writes one set file beside pFileBase ("<base without extension>(<pID>)<pSetName>.csv")
     // and lists it in the send list. A file that cannot be written raises.
     void ExportASCIIFile(const QString &pFileBase, int pID, const QStringList &pLines, const QString &pSetName);
+    // Writes the set files whole, all or none (TextFile::WriteFilesWhole), and lists them in
+    // the send list. A file that cannot be written raises.
+    void WriteSetFiles(const QList<TextFile::tFileLines> &pFiles);
     // "<base without extension><pOpening><pID>)<pSetName>.csv" in the base's folder.
     static QString SetFileName(const QString &pFileBase, const QString &pOpening, int pID, const QString &pSetName);
     // The expert layout's set lists from the send list: all ticked, the first chosen.

@@ -5,6 +5,7 @@
 #include "Transfer/FormLogIn.h"
 #include "Transfer/FormTransferDialogs.h"
 #include "Lib/Property/ExpertModes.h"
+#include "Lib/Property/TextFile.h"
 #include "Platform/ModalExec.h"
 #include "Site/BrelmNode.h"
 
@@ -295,6 +296,9 @@ void TFormASCIITransfer::PrepareExpertSend(tBrelmNode *pNode)
     fWHORUFile = QStringList{WhoAreYouRecord(FormLogIn().TakePassword())};
     fASCIISend.GetASCIIRequest(fASCIISend.Add(QStringLiteral("WHORU"), QString()))->SetLines(fWHORUFile);
     const QString base = site->FileName();
+    // Every set is made before a file is written: a send that what the sets hold refuses
+    // writes none, and the files of an earlier send stay as they were.
+    QList<TextFile::tFileLines> files;
     QStringList lines;
     for (const tSendSet &set : NodeSendSets()) {
         if (set.Kind == ssk_Logo) {
@@ -308,9 +312,12 @@ void TFormASCIITransfer::PrepareExpertSend(tBrelmNode *pNode)
         } else if (!ExportSendSet(set, pNode, lines, Errors())) {
             continue;
         }
-        ExportASCIIFile(base, pNode->ID(), lines, set.Name);
+        files.append({SetFileName(base, QStringLiteral("("), pNode->ID(), set.Name), lines});
     }
-    ExportASCIIFile(base, pNode->ID(), {ClosingRecord(true, pNode)}, QStringLiteral("Complete Checksum"));
+    files.append({SetFileName(base, QStringLiteral("("), pNode->ID(), QStringLiteral("Complete Checksum")),
+                  {ClosingRecord(true, pNode)}});
+    if (Errors()->Count() == 0)
+        WriteSetFiles(files);
     SetupRadioGroupASCIIFiles();
 }
 

@@ -937,6 +937,8 @@ void TFormMain::OnClearErrorLists()
     fFrameCETreeErrors->SetErrorList(nullptr);
     fFrameDeviceErrors->SetErrorList(nullptr);
     fFrameGeneralErrors->SetErrorList(nullptr);
+    // The Errors page shows an import's entries only.
+    fPageControlMain->setTabVisible(mpErrors, false);
 }
 
 // ---------------------------------------------------------------------------------
@@ -1056,6 +1058,7 @@ void TFormMain::Import1Click()
                         fOpenRecordsDialog.FileName());
     GetErrors()->Clear();
     ImportLines(lines, GetErrors());
+    ShowImportErrors();
 }
 
 // ---------------------------------------------------------------------------------

@@ -125,6 +125,7 @@ public:
     // undone.
     void ImportLines(const QStringList &pLines, tErrorList *pErrors);
     // "Import...": a record file the user chooses, read with the error lists emptied first.
+    // What the import met is shown on the Errors page beside the file's lines.
     void Import1Click();
     // The shown event log's lines; empty unless the Node View shows an event-log tab.
     void ExportLines(QStringList &pLines);
@@ -321,6 +322,11 @@ private:
     // The errors of a failed transfer (the exception raised again) or of a failed
     // SD-card build, shown on the cause-and-effect page.
     void ShowCETransferErrors();
+    // The frame shows the transfer error list, a double-click leading to an entry's object.
+    void ShowTransferErrorsIn(TFrameErrorList *pFrame);
+    // The entries of an import, when it left any, on the Errors page (its tab shown, and the
+    // page brought forward for a set refused).
+    void ShowImportErrors();
     // The Loops sheet of the device's node with its loop and the device selected (and the
     // sub-device's tab shown).
     void ShowLoopDevice(tLoopDevice *pDevice, tLoopSubDevice *pSubDevice);

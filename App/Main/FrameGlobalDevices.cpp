@@ -165,12 +165,13 @@ QList<TKovGridEditor *> SetUpGrid(TKovGeneralGrid *pGrid, const tColumn (&pColum
 }
 
 // The name of the first object of a kind that the device's sub-devices use, "..." after it
-// when they use several.
+// when they use several. A number naming an object the site does not hold yet shows
+// "<Unknown>", as a group that an output-group set makes for such a number is named.
 QString ObjectCell(const tLoopDevice::tObjects &pObjects, const tObjectKind &pKind)
 {
     const auto *object = dynamic_cast<const tBrelmGlobalObject *>(pObjects.First[size_t(pKind.Kind)]);
     if (!object)
-        return {};
+        return pObjects.Waiting[size_t(pKind.Kind)] ? TranslatePlaceholder(QStringLiteral("Unknown")) : QString();
     return pObjects.Several[size_t(pKind.Kind)] ? object->Name() + QStringLiteral("...") : object->Name();
 }
 

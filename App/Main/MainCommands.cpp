@@ -402,16 +402,19 @@ void TFormMain::ShowTransferErrors(bool pHighlight)
     tErrorList *errors = GetErrors();
     if (errors->Count() == 0)
         return;
-    const tErrorDblClick handler = [this](TFrameErrorList *pSender, tError *pError) {
-        TransferErrorDblClick(pSender, pError);
-    };
     for (TFrameErrorList *frame : {fFrameCETreeErrors, fFrameGeneralErrors}) {
-        frame->SetErrorList(errors);
-        frame->SetOnErrorDblClick(handler);
+        ShowTransferErrorsIn(frame);
         if (pHighlight)
             frame->SetHighlighted(1);
     }
     TransferErrorDblClick(fFrameCETreeErrors, errors->GetError(0));
+}
+
+void TFormMain::ShowTransferErrorsIn(TFrameErrorList *pFrame)
+{
+    pFrame->SetErrorList(GetErrors());
+    pFrame->SetOnErrorDblClick(
+        [this](TFrameErrorList *pSender, tError *pError) { TransferErrorDblClick(pSender, pError); });
 }
 
 void TFormMain::ShowCETransferErrors()
@@ -419,10 +422,23 @@ void TFormMain::ShowCETransferErrors()
     tErrorList *errors = GetErrors();
     if (errors->Count() == 0)
         return;
-    fFrameCETreeErrors->SetErrorList(errors);
-    fFrameCETreeErrors->SetOnErrorDblClick(
-        [this](TFrameErrorList *pSender, tError *pError) { TransferErrorDblClick(pSender, pError); });
+    ShowTransferErrorsIn(fFrameCETreeErrors);
     fPageControlMain->setCurrentIndex(mpCauseAndEffects);
+}
+
+void TFormMain::ShowImportErrors()
+{
+    tErrorList *errors = GetErrors();
+    if (errors->Count() == 0)
+        return;
+    // A set refused, or read with something to point out, is said where the import's file
+    // is shown; nothing else would tell that a set was not read. A refusal is brought
+    // forward; warnings and hints wait behind the page's tab.
+    ShowTransferErrorsIn(fFrameErrors);
+    fFrameErrors->SetHighlighted(1);
+    fPageControlMain->setTabVisible(mpErrors, true);
+    if (errors->ErrorCount() > 0)
+        fPageControlMain->setCurrentIndex(mpErrors);
 }
 
 void TFormMain::TransferErrorDblClick(TFrameErrorList *, tError *pError)

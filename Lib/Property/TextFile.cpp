@@ -12,6 +12,7 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#include <memory>
 #include <vector>
 
 namespace TextFile {
@@ -675,6 +676,31 @@ bool WriteLines(const QString &pFileName, const QStringList &pLines, QString *pE
     QStringList lines = pLines; // shares the lines' texts
     tLineWriter writer(pFileName, lines);
     return writer.Commit(pError);
+}
+
+bool WriteFilesWhole(const QList<tFileLines> &pFiles, QString *pError)
+{
+    // A file not committed is discarded with its writer: its target stays as it was.
+    std::vector<std::unique_ptr<QSaveFile>> written;
+    written.reserve(size_t(pFiles.size()));
+    auto failed = [pError](const QString &pFileName, const QString &pReason) {
+        if (pError)
+            *pError = QLatin1Char('"') + pFileName + QStringLiteral("\": ") + pReason;
+        return false;
+    };
+    for (const tFileLines &file : pFiles) {
+        auto &writer = written.emplace_back(std::make_unique<QSaveFile>(file.FileName));
+        // Unbuffered, so that a short write shows in write()'s count (see tLineWriter).
+        if (!writer->open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            return failed(file.FileName, writer->errorString());
+        const QByteArray bytes = Encode(file.Lines);
+        if (writer->write(bytes) != bytes.size())
+            return failed(file.FileName, QStringLiteral("not all of the file could be written"));
+    }
+    for (size_t i = 0; i < written.size(); ++i)
+        if (!written[i]->commit())
+            return failed(pFiles[qsizetype(i)].FileName, written[i]->errorString());
+    return true;
 }
 
 } // namespace TextFile

@@ -45,6 +45,19 @@ QByteArray EncodeAs(const QStringList &pLines, const char *pCodePage);
 // everything was written; pError receives the reason of a failure.
 bool WriteLines(const QString &pFileName, const QStringList &pLines, QString *pError = nullptr);
 
+// One file of WriteFilesWhole: its name and its lines.
+struct tFileLines {
+    QString FileName;
+    QStringList Lines;
+};
+
+// Writes each file as WriteLines does, all of them or none: every one is written under a
+// temporary name in its folder first, and the targets are replaced only once all were
+// written, so that a failure leaves every target as it was (only a failure while the
+// written files replace their targets, one after another, leaves those before it
+// replaced). pError receives the name of the file that failed and the reason.
+bool WriteFilesWhole(const QList<tFileLines> &pFiles, QString *pError = nullptr);
+
 // Writes lines as WriteLines does while they are being made, so that a large document never
 // holds all its lines at once: the lines appended to pLines are written out (and taken off
 // the list) whenever a maker of lines calls TakeMade on that list, and the rest by Commit.

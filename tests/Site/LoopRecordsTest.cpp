@@ -23,6 +23,14 @@ QString AllocationsCleared(const QString &pDevices)
     return QStringLiteral("Device type changed or device removed - zone and group allocations cleared: ") + pDevices;
 }
 
+// The hint that the devices name objects of a kind (pKind: "Zones", "Input groups", "Output
+// groups") the site does not hold, and the share set that brings them.
+QString NotInTheSiteYet(const QString &pKind, const QString &pNumbers, const QString &pSharesFile)
+{
+    return pKind + QStringLiteral(" not in the site yet: ") + pNumbers +
+           QStringLiteral(" - read the node's shares file next \"") + pSharesFile + QLatin1Char('"');
+}
+
 struct BadLine {
     const char *name;
     QStringList lines; // the set's data lines, the bad one last
@@ -65,8 +73,13 @@ TEST_P(LoopRecordLines, AreReportedAndTheSetIsNotRead)
     EXPECT_EQ(Import(good + c.lines), c.errors + QStringList{"Errors found - set not read"});
     EXPECT_TRUE(site->WriteToLines() == document) << "nothing of the set was read";
 
-    const QStringList lost{AllocationsCleared(c.lines.first() == cUnit ? QStringLiteral("Loop 9: 1; Loop 1: 1")
-                                                                       : QStringLiteral("Loop 9: 1; Loop 10: 1; Loop 1: 1"))};
+    QStringList lost{AllocationsCleared(c.lines.first() == cUnit ? QStringLiteral("Loop 9: 1; Loop 1: 1")
+                                                                 : QStringLiteral("Loop 9: 1; Loop 10: 1; Loop 1: 1"))};
+    // The unit's channels name zones and input groups that the fixture does not hold.
+    if (c.lines.first() == cUnit)
+        lost += QStringList{NotInTheSiteYet(QStringLiteral("Zones"), QStringLiteral("13-19"), QStringLiteral("Zones")),
+                            NotInTheSiteYet(QStringLiteral("Input groups"), QStringLiteral("22-29"),
+                                            QStringLiteral("IG Shares"))};
     EXPECT_EQ(Import(good + c.lines.mid(0, c.lines.size() - 1)), names ? QStringList() : lost)
         << "the set without its bad line";
     const tLoopDevice *after = Device(1, 3);
@@ -119,7 +132,9 @@ TEST_F(LoopRecords, EveryFieldHoldsTheNumberOfItsBits)
 {
     LoadFixture();
     const QString line = QStringLiteral("20,4,2,4") + QStringLiteral(",255").repeated(30);
-    ASSERT_EQ(Import({line}), QStringList{AllocationsCleared("Loop 9: 1; Loop 10: 1; Loop 1: 1")});
+    ASSERT_EQ(Import({line}), (QStringList{AllocationsCleared("Loop 9: 1; Loop 10: 1; Loop 1: 1"),
+                                           NotInTheSiteYet(QStringLiteral("Input groups"), QStringLiteral("255"),
+                                                           QStringLiteral("IG Shares"))}));
     const tLoopDevice *device = Device(4, 2);
     ASSERT_NE(device, nullptr);
     int large = 0;
@@ -159,7 +174,11 @@ TEST_F(LoopRecords, ADeviceFieldsLineWritesItsRecordInDecimals)
     for (int k = 0; k < 30; ++k)
         line += QLatin1Char(',') + QString::number(bytes[k % std::size(bytes)]);
     const int address = device->LoopAddress();
-    ASSERT_EQ(Import({line}), QStringList{AllocationsCleared("Loop 9: 1; Loop 10: 1")});
+    ASSERT_EQ(Import({line}),
+              (QStringList{AllocationsCleared("Loop 9: 1; Loop 10: 1"),
+                           NotInTheSiteYet(QStringLiteral("Zones"), QStringLiteral("1792"), QStringLiteral("Zones")),
+                           NotInTheSiteYet(QStringLiteral("Input groups"), QStringLiteral("99-100"),
+                                           QStringLiteral("IG Shares"))}));
     device = Device(1, address);
     tFieldArray record;
     for (int s = 0; s < device->SubDevices()->Count(); ++s)

@@ -47,7 +47,9 @@ TEST_F(MultiChannelModule, EachChannelKeepsItsZoneThroughTheDeviceFieldsRecord)
     for (int channel = 1; channel <= 4; ++channel)
         zoneField(channel)->SetValue(QStringLiteral("0"));
     ASSERT_TRUE(site->ImportRecordSets(sent, &errors, nullptr));
-    EXPECT_EQ(errors.Count(), 0) << ErrorTexts(&errors).join(QLatin1Char('\n')).toStdString();
+    // Only hints: the fixture holds none of the zones and groups that the node's devices name
+    // by number.
+    EXPECT_EQ(errors.Count(), errors.HintCount()) << ErrorTexts(&errors).join(QLatin1Char('\n')).toStdString();
     for (int channel = 1; channel <= 4; ++channel)
         EXPECT_EQ(zoneField(channel)->NumberValue(), zones[size_t(channel - 1)]) << "channel " << channel;
 }

@@ -90,6 +90,29 @@ struct RoundTrip {
     bool complete = true; // fixtureLines is the whole set
 };
 
+// What the fixture's device-field sets, read into an empty site, point out: the zones and
+// groups their devices name by number, which the site holds only once its share sets are read.
+QStringList FixtureDevicesNameObjectsNotHeld()
+{
+    const auto notHeld = [](const QString &pKind, const QString &pNumbers, const QString &pSharesFile) {
+        return pKind + QStringLiteral(" not in the site yet: ") + pNumbers +
+               QStringLiteral(" - read the node's shares file next \"") + pSharesFile + QLatin1Char('"');
+    };
+    const QString zones = QStringLiteral("Zones"), inputs = QStringLiteral("Input groups"),
+                  outputs = QStringLiteral("Output groups");
+    const QString zoneShares = QStringLiteral("Zones"), inputShares = QStringLiteral("IG Shares"),
+                  outputShares = QStringLiteral("OG Shares");
+    return {notHeld(zones, QStringLiteral("12,22-24,27,41,50"), zoneShares),
+            notHeld(inputs, QStringLiteral("3-7,13-20,31-34,42-43,51,60"), inputShares),
+            notHeld(outputs, QStringLiteral("21,35-37"), outputShares),
+            notHeld(zones, QStringLiteral("71-75,78-82"), zoneShares),
+            notHeld(inputs, QStringLiteral("53,63-73,81-85,88-92"), inputShares),
+            notHeld(outputs, QStringLiteral("85-86,89"), outputShares),
+            notHeld(zones, QStringLiteral("90"), zoneShares),
+            notHeld(inputs, QStringLiteral("82-84,100"), inputShares),
+            notHeld(outputs, QStringLiteral("101"), outputShares)};
+}
+
 void PrintTo(const RoundTrip &pCase, std::ostream *pOut)
 {
     *pOut << "record " << int(pCase.record);
@@ -554,7 +577,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "2,10,1,0,Unit 1", "2,10,4,0,Unit 4", "2,1,1,0,Reception 1.1", "2,2,5,0,Stair 5", "2,END,1",
                    "2,BEGIN,3", "2,1,4,0,Lab 4", "2,1,4,1,Lab 4/1", "2,1,7,1,Plant I/O", "2,1,7,2,Plant relay",
                    QStringLiteral("2,4,5,0,Store \u2019s \u20ac"), "2,END,3", "2,BEGIN,12", "2,9,2,0,Power Supply", "2,END,12"},
-                  QStringList(16, QStringLiteral("Record type no longer used")),
+                  QStringList(16, QStringLiteral("Record type no longer used")) + FixtureDevicesNameObjectsNotHeld(),
                   false,
                   std::nullopt,
                   {br_PanelSettings, br_DeviceFields},
@@ -582,7 +605,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "20,9,1,3,0,0,0,64,0,0,1,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0",
                    "20,9,2,5,0,0,0,0,0,0,12,30,33,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0",
                    "20,END,12"},
-                  QStringList(16, QStringLiteral("Record type no longer used")),
+                  QStringList(16, QStringLiteral("Record type no longer used")) + FixtureDevicesNameObjectsNotHeld(),
                   false,
                   std::nullopt,
                   {br_PanelSettings},

@@ -2,6 +2,7 @@
 // and written back byte for byte, and templates.
 #include "Causes/GlobalObject.h"
 #include "Causes/WhereUsedList.h"
+#include "Causes/Zones.h"
 #include "Site/LoopDevices.h"
 #include "Site/Loops.h"
 #include "common/SiteFixture.h"
@@ -19,6 +20,33 @@ TEST_F(SiteDocument, NewSiteHoldsOneNodeAtAddressOne)
     EXPECT_EQ(site->DeviceEditMode(), demNotDefined);
     EXPECT_FALSE(site->GlobalDefaults()->AllowPagerTexts()->ValueAsBool());
     EXPECT_EQ(site->GlobalDefaults()->DefaultAutoAdjustDST()->ValueAsBool(), Cfg()->DefaultDaylightSaving());
+}
+
+// The objects a new site starts with (its two zones among them) are valid on its node, as
+// they are on every node placed later; so after New too.
+TEST_F(SiteDocument, ANewSitesObjectsAreValidOnItsNode)
+{
+    for (const bool afterNew : {false, true}) {
+        SCOPED_TRACE(afterNew ? "after New" : "made");
+        if (afterNew) {
+            ASSERT_TRUE(site->New());
+        }
+        const tBrelmNode *node = Nodes()->GetNode(0);
+        ASSERT_EQ(site->ZoneList()->Count(), 2);
+        EXPECT_EQ(site->ZoneList()->GetGlobalObject(0)->IDValue(), 1);
+        EXPECT_EQ(site->ZoneList()->GetGlobalObject(1)->IDValue(), 2);
+        int objects = 0;
+        for (int slot = 0; slot < sm_Count; ++slot) {
+            const auto *list = dynamic_cast<const tBrelmGlobalArray *>(site->Member(tSiteMemberSlot(slot)));
+            for (int i = 0; list && i < list->Count(); ++i, ++objects)
+                EXPECT_TRUE(list->GetGlobalObject(i)->ValidOnPanel(node))
+                    << list->PropertyName().toStdString() << " " << list->GetGlobalObject(i)->Name().toStdString();
+        }
+        EXPECT_GE(objects, 2);
+        if (afterNew) {
+            EXPECT_FALSE(site->IsDirty());
+        }
+    }
 }
 
 TEST_F(SiteDocument, SavesItsBlocksInTheirOrderAndKeepsTheWorkingOnesOut)

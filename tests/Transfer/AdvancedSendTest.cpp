@@ -4,10 +4,14 @@
 #include "common/GifFiles.h"
 #include "Comms/BrelmDiskFile.h"
 #include "Transfer/TransferDriver.h"
+#include "Causes/CauseAndEffects.h"
+#include "Causes/CETree.h"
 #include "Platform/RadioGroup.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QThread>
 #include <QListWidget>
 #include <QPlainTextEdit>
 
@@ -283,6 +287,81 @@ TEST_F(ExpertSend, WritesTheSetFilesKeepsTheLogInInMemoryAndSendsFromThem)
         EXPECT_FALSE(SiteFixture::FileBytes(info.filePath()).contains("7391")) << info.fileName().toStdString();
     EXPECT_TRUE(form->ASCIISend().GetASCIIRequest(0)->Lines().isEmpty());
     EXPECT_FALSE(History().join(u'\n').contains(QStringLiteral("7391")));
+}
+
+// Every file beside the document: its bytes and the time it was written, by name.
+struct tFolderFiles {
+    QMap<QString, QByteArray> Bytes;
+    QMap<QString, QDateTime> Times;
+    bool operator==(const tFolderFiles &) const = default;
+};
+
+tFolderFiles FilesIn(const QString &pFolder)
+{
+    tFolderFiles files;
+    for (const QFileInfo &info : QDir(pFolder).entryInfoList(QDir::Files | QDir::Hidden)) {
+        files.Bytes.insert(info.fileName(), SiteFixture::FileBytes(info.filePath()));
+        files.Times.insert(info.fileName(), info.lastModified());
+    }
+    return files;
+}
+
+// A send refused for what its sets hold (here an unfinished block of the tree) writes none
+// of them: the files of the send before keep their bytes and times, and nothing is added.
+TEST_F(ExpertSend, ASendRefusedForWhatItsSetsHoldWritesNoFile)
+{
+    {
+        tTransferDriver driver(*form);
+        driver.Codes = {"7391"};
+        form->SendAllData(Node(3), &errors);
+        ASSERT_TRUE(driver.WindowShown);
+    }
+    const tFolderFiles before = FilesIn(folder.path());
+    ASSERT_TRUE(before.Bytes.contains(QStringLiteral("FixtureSite(3)Tree File.csv")));
+    // A file written again would carry a later time.
+    QThread::msleep(20);
+
+    ASSERT_NE(site->CauseAndEffects()->CETree()->AddNextValidChild(ck_Block, false), nullptr);
+    tTransferDriver driver(*form);
+    driver.Codes = {"7391"};
+    EXPECT_THROW(form->SendAllData(Node(3), &errors), EKovError);
+    EXPECT_FALSE(driver.WindowShown);
+    EXPECT_GT(errors.ErrorCount(), 0);
+    const tFolderFiles after = FilesIn(folder.path());
+    EXPECT_EQ(after.Bytes.keys(), before.Bytes.keys());
+    EXPECT_TRUE(after == before);
+}
+
+// A file that cannot be written stops the send before any file is replaced: each file of
+// the send before keeps its bytes, though the site changed since, and no part of a file is
+// left beside them.
+TEST_F(ExpertSend, AFileThatCannotBeWrittenLeavesEveryFileOfTheSendBefore)
+{
+    {
+        tTransferDriver driver(*form);
+        driver.Codes = {"7391"};
+        form->SendAllData(Node(3), &errors);
+        ASSERT_TRUE(driver.WindowShown);
+    }
+    // The zones' file is a folder now: it cannot be written. The node's name, in an earlier
+    // set, is changed.
+    const QString zones = folder.filePath(QStringLiteral("FixtureSite(3)Zones.csv"));
+    ASSERT_TRUE(QFile::remove(zones));
+    ASSERT_TRUE(QDir().mkdir(zones));
+    const tFolderFiles before = FilesIn(folder.path());
+    ASSERT_TRUE(before.Bytes.contains(QStringLiteral("FixtureSite(3)Panel Config.csv")));
+    Node(3)->Name()->SetValue(QStringLiteral("Boiler House"));
+
+    tTransferDriver driver(*form);
+    driver.Codes = {"7391"};
+    try {
+        form->SendAllData(Node(3), &errors);
+        ADD_FAILURE() << "the send went on";
+    } catch (const EKovError &e) {
+        EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Cannot write file \"") + zones)) << e.Message().toStdString();
+    }
+    EXPECT_FALSE(driver.WindowShown);
+    EXPECT_EQ(FilesIn(folder.path()).Bytes, before.Bytes);
 }
 
 // The set files go beside the document: a document without a name that cannot be saved

@@ -9,11 +9,13 @@
 #include "Lib/Controls/KovGeneralGrid.h"
 #include "Lib/Controls/KovGridEditor.h"
 #include "Site/LoopDevice.h"
+#include "Site/LoopSubDevice.h"
 #include "Site/Loops.h"
 #include "MainWindowFixture.h"
 #include "common/WindowUser.h"
 
 #include <QAction>
+#include <algorithm>
 #include <QApplication>
 #include <QCheckBox>
 #include <QListWidget>
@@ -188,7 +190,14 @@ TEST_F(DeviceSummary, AZoneCellActsOnlyForADeviceWithAtMostOneZoneAndNotOnCancel
 // opened again.
 TEST_F(DeviceSummary, NoZoneChosenStaysSoAfterSavingAndOpeningAgain)
 {
-    const int row = RowWhere([](const tLoopDevice *d) { return d->FirstZone() && !d->HasMultipleZones(); });
+    // A device none of whose sub-devices names a zone the site lacks: without its zone it
+    // names none.
+    const int row = RowWhere([](const tLoopDevice *d) {
+        const tLoopDevice::tObjects objects = d->Objects();
+        return d->FirstZone() && !d->HasMultipleZones() &&
+               std::all_of(objects.Each.cbegin(), objects.Each.cend(),
+                           [](const tSubDeviceObjects &pSub) { return pSub.Waiting[so_Zone] == 0; });
+    });
     ASSERT_GE(row, 2);
     const tLoopDevice *device = DeviceOf(row);
     const int loop = device->GetOwnerOfType<tLoop>()->LoopAddress();

@@ -2,14 +2,18 @@
 // can be seen and clicked, the network holds only as many panels as the system has and
 // each address once, the load-error dialog shows the problems of the file just read, the
 // summaries follow the model, and the list sheets follow the nodes.
+#include "App/DevicePage/FrameLoopDevices.h"
 #include "Frames/FormLoadErrors.h"
 #include "Frames/FormSelectGlobalObject.h"
+#include "Frames/FrameErrorList.h"
 #include "Frames/FrameGlobalObjectEditor.h"
 #include "Frames/FrameLogFiles.h"
 #include "App/Main/FrameGlobalDevices.h"
 #include "App/Main/NetworkGrid.h"
 #include "Causes/GlobalObject.h"
 #include "Causes/Zones.h"
+#include "Definitions/NodalInfo.h"
+#include "Definitions/Protocols.h"
 #include "Lib/Controls/KovGeneralGrid.h"
 #include "Lib/Controls/KovGridEditor.h"
 #include "Lib/Controls/KovSpinEdit.h"
@@ -623,6 +627,222 @@ TEST_F(NetworkView, AnImportWithProblemsShowsItsFileOnTheErrorsPage)
     QPlainTextEdit *source = Shown<QPlainTextEdit>(window.get(), QStringLiteral("MemoImportedFile"));
     ASSERT_NE(source, nullptr);
     EXPECT_EQ(source->toPlainText(), lines.join(QLatin1Char('\n')));
+}
+
+// A new site's objects are valid on its first node as on every panel placed later: after
+// File > New its two zones are ticked in the columns of node 1 and of a node placed next,
+// and a device placed on node 1 is offered them when its zone is chosen.
+TEST_F(NetworkView, ANewSitesZonesAreValidOnItsFirstNodeAsOnANodePlacedLater)
+{
+    ClickTool(window.get(), window->ActionNew());
+    Settle();
+    ASSERT_EQ(Nodes()->NodeCount(), 1);
+    const QString panelType = Nodes()->GetNode(0)->NodalType()->TypeDescription();
+    ShowPage(QStringLiteral("Network View"), window->PageControlNetworkView(), QStringLiteral("Network Overview"));
+    ChooseNodeType(panelType);
+    SweepAddresses(2, 2);
+    ChooseNodeType(panelType); // the palette lets the type go
+    ASSERT_EQ(Nodes()->NodeCount(), 2);
+
+    ShowPage(QStringLiteral("Network View"), window->PageControlNetworkView(), QStringLiteral("Global Zoning"));
+    TKovGeneralGrid *objects = window->ListEditorFrame(sm_ZoneList)->KovGeneralGridGlobal();
+    ASSERT_TRUE(OnScreen(objects));
+    ASSERT_EQ(Site()->ZoneList()->Count(), 2) << "a new site has two zones";
+    QStringList zones;
+    for (int row = objects->FixedRows(); row < objects->FixedRows() + 2; ++row) {
+        zones.append(objects->Cell(1, row));
+        for (int node = 0; node < 2; ++node) {
+            ASSERT_EQ(objects->Cell(3 + node, 0), QStringLiteral("N%1").arg(node + 1));
+            EXPECT_EQ(objects->Cell(3 + node, row), QStringLiteral("1")) << zones.last().toStdString() << " on N" << node + 1;
+        }
+    }
+
+    // A device placed on node 1's first loop from the palette, and its zone chosen on the
+    // device summary: the choice offers both zones.
+    ShowPage(QStringLiteral("Node View"));
+    ShowNode(1);
+    ClickTab(window->PageControlPanelView(), QStringLiteral("Panel Loops"));
+    Type(Shown(window.get(), QStringLiteral("SpinEditLoopsFitted")), QStringLiteral("1"));
+    ClickTab(window->PageControlPanelView(), QStringLiteral("Loops"));
+    ASSERT_TRUE(ClickTab(window->TabControlLoops(), QStringLiteral("Loop 1")));
+    tLoop *loop = Nodes()->GetNode(0)->LoopList()->LoopAtAddress(1);
+    ASSERT_NE(loop, nullptr);
+    std::vector<tDeviceButton> offered;
+    loop->FillDeviceButtons(nullptr, offered);
+    ASSERT_FALSE(offered.empty());
+    TFrameLoopDevices *loopPage = window->FrameLoopDevices();
+    QAbstractButton *type = ShownButton(loopPage->PanelComponentPalette(), offered.front().Caption);
+    ASSERT_TRUE(Click(type));
+    Sweep(loopPage->DeviceGrid()->viewport(), loopPage->DeviceGrid()->CellRectOf(1).center(),
+          loopPage->DeviceGrid()->CellRectOf(1).center());
+    ASSERT_TRUE(Click(type)); // the palette lets the type go
+    const tLoopDevice *placed = loop->LoopDevices()->LoopDevice(0);
+    ASSERT_TRUE(placed && placed->Device() == offered.front().Device && placed->SupportsZones());
+
+    ClickTab(window->PageControlPanelView(), QStringLiteral("Device Summary"));
+    const int row = DeviceRow([&](const tLoopDevice *pDevice) { return pDevice == placed; });
+    ASSERT_GE(row, DeviceGrid()->FixedRows());
+    QStringList listed;
+    {
+        ModalExec::TScopedHook hook([&](QDialog *pDialog) {
+            if (auto *form = qobject_cast<TFormSelectGlobalObject *>(pDialog))
+                for (int i = 0; i < form->ListBoxIG()->count(); ++i)
+                    if (form->EntryObject(i))
+                        listed.append(form->ListBoxIG()->item(i)->text());
+            return int(TFormSelectGlobalObject::saCancel);
+        });
+        ClickCell(DeviceGrid(), TFrameGlobalDevices::dsZone, row);
+        DeviceGrid()->TimerTick();
+    }
+    ASSERT_EQ(listed.size(), 2) << listed.join(u',').toStdString();
+    for (const QString &zone : zones)
+        EXPECT_TRUE(listed.filter(zone).size() == 1) << zone.toStdString() << " in " << listed.join(u',').toStdString();
+}
+
+// A node's record files read one at a time into a new site through "Import...", the names
+// first. The names set is refused while the devices it names are not there, and the
+// Errors page says which and what to read first; the device fields then place the devices:
+// a System-loop device given another type shows that type's name, and the zones and groups
+// that the devices name but the site does not hold yet show alike in every cell, named in
+// the import's entries. The names read again reach every device.
+TEST_F(NetworkView, ANodesRecordFilesReadOneAtATimeNameTheDevicesOrSayWhatToReadFirst)
+{
+    const int address = 3;
+    const auto deviceKey = [](const tLoopDevice *pDevice) {
+        return QStringLiteral("%1.%2").arg(pDevice->Loop()->LoopAddress()).arg(pDevice->LoopAddress());
+    };
+    // The node's Device Summary: each device's name, zone, input group and output group
+    // cells, by loop and device address.
+    using tRow = std::array<QString, 4>;
+    const auto summary = [&] {
+        ShowPage(QStringLiteral("Node View"));
+        ShowNode(address);
+        ClickTab(window->PageControlPanelView(), QStringLiteral("Device Summary"));
+        QMap<QString, tRow> rows;
+        for (int row = DeviceGrid()->FixedRows(); row < DeviceGrid()->RowCount(); ++row)
+            if (const tLoopDevice *device = DeviceOf(DeviceGrid(), TFrameGlobalDevices::dsName, row))
+                rows.insert(deviceKey(device), {DeviceGrid()->Cell(TFrameGlobalDevices::dsName, row),
+                                                DeviceGrid()->Cell(TFrameGlobalDevices::dsZone, row),
+                                                DeviceGrid()->Cell(TFrameGlobalDevices::dsInputGroup, row),
+                                                DeviceGrid()->Cell(TFrameGlobalDevices::dsOutputGroup, row)});
+        return rows;
+    };
+    const QMap<QString, tRow> sourceRows = summary();
+    // The node's sets as a send writes them.
+    tBrelmNode *source = Nodes()->NodeWithID(address);
+    const auto setFile = [&](int pRecord, const QString &pName) {
+        QStringList lines;
+        tErrorList errors;
+        EXPECT_TRUE(Site()->ExportRecordSet(pRecord, source, lines, &errors)) << pName.toStdString();
+        return WriteFile(QStringLiteral("FixtureSite(%1)").arg(address) + pName + QStringLiteral(".csv"), lines);
+    };
+    const QString names = setFile(br_Names, QStringLiteral("Names"));
+    const QString fields = setFile(br_DeviceFields, QStringLiteral("Device Fields"));
+    const QString sourceType = source->NodalType()->TypeDescription();
+    // The names as the set carries them (placeholders expanded).
+    QMap<QString, QString> sentNames;
+    for (int l = 0; l < source->LoopList()->LoopCount(); ++l) {
+        const tLoopDevices *devices = source->LoopList()->GetLoop(l)->LoopDevices();
+        for (int d = 0; d < devices->DeviceCount(); ++d)
+            if (const tLoopDevice *device = devices->LoopDevice(d); device && device->Fitted())
+                sentNames.insert(deviceKey(device), device->ExpandedName());
+    }
+
+    ClickTool(window.get(), window->ActionNew());
+    Settle();
+    // The node placed first, of a type whose System loop holds other devices; its
+    // System-loop devices' names and types.
+    const QString placedType = QStringLiteral("BP-4 Four Loop Panel");
+    ASSERT_NE(sourceType, placedType);
+    ShowPage(QStringLiteral("Network View"), window->PageControlNetworkView(), QStringLiteral("Network Overview"));
+    ChooseNodeType(placedType);
+    SweepAddresses(address, address);
+    ChooseNodeType(placedType); // the palette lets the type go
+    const tBrelmNode *node = Nodes()->NodeWithID(address);
+    ASSERT_NE(node, nullptr);
+    const tLoopDevices *system = node->LoopList()->SystemLoop()->LoopDevices();
+    QMap<int, QPair<QString, QString>> systemBefore;
+    for (int d = 0; d < system->DeviceCount(); ++d)
+        if (const tLoopDevice *device = system->LoopDevice(d); device && device->Fitted())
+            systemBefore.insert(d + 1, {device->Name(), device->TypeName()});
+
+    ShowImport();
+    TFrameErrorList *entries = window->FrameErrorListOverview();
+    const auto shownEntries = [&] {
+        QStringList shown;
+        TKovGeneralGrid *grid = entries->KovGeneralGridErrors();
+        for (int row = grid->FixedRows(); row < grid->RowCount(); ++row)
+            shown.append(grid->Cell(1, row));
+        return shown;
+    };
+    const auto importFile = [&](const QString &pFile) {
+        answers.files = {pFile};
+        window->ActionImport()->trigger();
+        Settle();
+    };
+
+    // The names first: refused, and said where the import's file is shown.
+    importFile(names);
+    EXPECT_EQ(window->PageControlMain()->currentIndex(), TFormMain::mpErrors);
+    ASSERT_TRUE(OnScreen(entries));
+    const QStringList refused = shownEntries();
+    EXPECT_EQ(refused.filter(QStringLiteral("read the node's device fields first: Loop 1: 1-")).size(), 1)
+        << refused.join(u'\n').toStdString();
+    EXPECT_EQ(refused.filter(QStringLiteral("set not read")).size(), 1);
+    for (auto device = systemBefore.cbegin(); device != systemBefore.cend(); ++device)
+        EXPECT_EQ(system->LoopDevice(device.key() - 1)->Name(), device.value().first) << "a refused set names nothing";
+
+    // The device fields: each System-loop device shows its own type's name, or the name it
+    // had where its type stayed.
+    importFile(fields);
+    const QStringList placed = shownEntries();
+    EXPECT_TRUE(placed.filter(QStringLiteral("set not read")).isEmpty()) << placed.join(u'\n').toStdString();
+    QMap<QString, tRow> rows = summary();
+    for (const QString &key : sourceRows.keys())
+        ASSERT_TRUE(rows.contains(key)) << key.toStdString();
+    int typeChanged = 0;
+    for (int d = 0; d < system->DeviceCount(); ++d) {
+        const tLoopDevice *device = system->LoopDevice(d);
+        if (!device || !device->Fitted())
+            continue;
+        const QString key = deviceKey(device);
+        const auto before = systemBefore.value(d + 1);
+        if (before.second == device->TypeName()) {
+            EXPECT_EQ(rows.value(key)[0], before.first) << key.toStdString();
+        } else {
+            ++typeChanged;
+            EXPECT_EQ(rows.value(key)[0], device->TypeName()) << key.toStdString() << " was " << before.first.toStdString();
+        }
+    }
+    EXPECT_GE(typeChanged, 1);
+    // A zone or group of the node's loops that the new site does not hold shows "<Unknown>"
+    // in its cell, whichever kind it is; the entries name them and the file to read.
+    const QString unknown = QStringLiteral("<Unknown>");
+    std::array<int, 4> waiting{};
+    for (auto row = sourceRows.cbegin(); row != sourceRows.cend(); ++row) {
+        if (row.key().section(u'.', 0, 0).toInt() == node->LoopList()->ABusLoop()->LoopAddress())
+            continue;
+        for (size_t k = 1; k < row->size(); ++k) {
+            const QString shown = rows.value(row.key())[k];
+            EXPECT_EQ(shown, row.value()[k].isEmpty() ? QString() : unknown) << row.key().toStdString() << " " << k;
+            waiting[k] += shown == unknown;
+        }
+    }
+    EXPECT_GE(waiting[1], 1) << "a zone not held yet";
+    EXPECT_GE(waiting[2], 1) << "an input group not held yet";
+    EXPECT_GE(waiting[3], 1) << "an output group not held yet";
+    ShowPage(QStringLiteral("Errors"));
+    const QStringList hints = shownEntries();
+    for (const QString &hint : {QStringLiteral("Zones not in the site yet"), QStringLiteral("Input groups not in the site yet"),
+                                QStringLiteral("Output groups not in the site yet")})
+        EXPECT_EQ(hints.filter(hint).size(), 1) << hint.toStdString() << " in " << hints.join(u'\n').toStdString();
+
+    // The names again: every device has its name.
+    importFile(names);
+    rows = summary();
+    for (const QString &key : sourceRows.keys())
+        EXPECT_EQ(rows.value(key)[0], sentNames.value(key)) << key.toStdString();
+    EXPECT_TRUE(messages.isEmpty()) << TestSupport::Joined(messages).toStdString();
 }
 
 } // namespace

@@ -330,7 +330,8 @@ TEST_F(NewcomersWalk, OpenRenameSendUndoAndSave)
 // summary, a cause-and-effect block; a refused deletion followed from its error to the
 // device it names; the site saved through the save dialog, each report previewed, the site
 // closed and opened again as it was; a node's records sent to files, refused first for the
-// unfinished block, and read into a new site as they were written.
+// unfinished block, and read into a new site one file at a time, the names first; a send
+// refused for an empty block leaves the files of the send before as they were.
 TEST_F(NewcomersWalk, BuildsASiteFromNothingByMouseAndKeys)
 {
     Start();
@@ -595,11 +596,17 @@ TEST_F(NewcomersWalk, BuildsASiteFromNothingByMouseAndKeys)
     ASSERT_TRUE(SendToFiles(1));
     const QMap<QString, QString> sent = SetFiles(1);
 
-    // Read into a new site, with the other two panels placed first: the sets read give the
-    // same records again.
+    // Read into a new site, with the other two panels placed first, one file at a time in
+    // the order the files were listed: the names before the devices they name are refused,
+    // and the Errors page says what to read first; read again after the device fields, they
+    // name the devices. The sets read give the same records again.
+    const QStringList listed{QStringLiteral("Names"),         QStringLiteral("Device Fields"),
+                             QStringLiteral("Zones"),         QStringLiteral("Input Groups"),
+                             QStringLiteral("Output Groups"), QStringLiteral("Panel Config"),
+                             QStringLiteral("Tree File"),     QStringLiteral("IG Shares")};
     const QStringList sets{QStringLiteral("Zones"), QStringLiteral("Input Groups"), QStringLiteral("IG Shares"),
                            QStringLiteral("Device Fields"), QStringLiteral("Names")};
-    for (const QString &set : sets)
+    for (const QString &set : listed)
         ASSERT_TRUE(sent.contains(set)) << set.toStdString() << " of " << sent.keys().join(u',').toStdString();
     {
         // The site changed since it was saved: it is saved on the way.
@@ -612,9 +619,47 @@ TEST_F(NewcomersWalk, BuildsASiteFromNothingByMouseAndKeys)
     ChooseNodeType(panelType);
     SweepAddresses(2, 3);
     ChooseNodeType(panelType); // let go of the type
-    for (const QString &set : sets)
+    // The entries the Errors page shows for the file just read.
+    auto shownEntries = [&] {
+        QStringList shown;
+        TFrameErrorList *frame = window->FrameErrorListOverview();
+        if (!OnScreen(frame))
+            return shown;
+        TKovGeneralGrid *grid = frame->KovGeneralGridErrors();
+        for (int row = grid->FixedRows(); row < grid->RowCount(); ++row)
+            shown.append(grid->Cell(1, row));
+        return shown;
+    };
+    for (const QString &set : listed) {
         Import(sent.value(set));
+        if (set != QStringLiteral("Names"))
+            continue;
+        EXPECT_EQ(window->PageControlMain()->currentIndex(), TFormMain::mpErrors);
+        const QStringList refused = shownEntries();
+        EXPECT_EQ(refused.filter(QStringLiteral("read the node's device fields first")).size(), 1)
+            << TestSupport::Joined(refused).toStdString();
+        EXPECT_EQ(refused.filter(QStringLiteral("Loop 1: 1-3")).size(), 1) << TestSupport::Joined(refused).toStdString();
+    }
+    Import(sent.value(QStringLiteral("Names")));
+    EXPECT_TRUE(shownEntries().filter(QStringLiteral("set not read")).isEmpty())
+        << TestSupport::Joined(shownEntries()).toStdString();
     EXPECT_EQ(Nodes()->NodeCount(), 3);
+    // The names on the Device Summary, as they were typed.
+    Page(QStringLiteral("Node View"));
+    NodeTab(1);
+    Sheet(QStringLiteral("Device Summary"));
+    ASSERT_TRUE(OnScreen(summary));
+    const tLoopDevice *read[] = {Devices(1, 1)->LoopDevice(0), Devices(1, 1)->LoopDevice(1),
+                                 Devices(1, 1)->LoopDevice(2), Devices(1, 2)->LoopDevice(0)};
+    for (size_t i = 0; i < std::size(read); ++i) {
+        int row = -1;
+        for (int r = summary->FixedRows(); r < summary->RowCount() && row < 0; ++r)
+            if (read[i] && summary->CellObject(TFrameGlobalDevices::dsName, r) == read[i])
+                row = r;
+        ASSERT_GE(row, 0) << names[i].toStdString();
+        EXPECT_EQ(summary->Cell(TFrameGlobalDevices::dsName, row), names[i]);
+        EXPECT_EQ(summary->Cell(TFrameGlobalDevices::dsZone, row), QStringLiteral("Floor 2")) << names[i].toStdString();
+    }
     const QString imported = folder.filePath(QStringLiteral("Imported.brelm"));
     {
         DialogAnswer answer = FileAnswer(imported);
@@ -626,6 +671,30 @@ TEST_F(NewcomersWalk, BuildsASiteFromNothingByMouseAndKeys)
     for (const QString &set : sets)
         EXPECT_EQ(MainWindowFixture::Bytes(resent.value(set)), MainWindowFixture::Bytes(sent.value(set)))
             << set.toStdString();
+
+    // An empty block added to the tree refuses the next send: the files of the send before
+    // keep their bytes and times, and none is added.
+    auto filesBeside = [&] {
+        QMap<QString, QPair<QByteArray, QDateTime>> found;
+        for (const QFileInfo &file : QFileInfo(imported).dir().entryInfoList(QDir::Files))
+            found.insert(file.fileName(), {MainWindowFixture::Bytes(file.filePath()), file.lastModified()});
+        return found;
+    };
+    const auto before = filesBeside();
+    QTest::qWait(20); // a file written again would carry a later time
+    Page(QStringLiteral("Cause and Effects"));
+    const int blocks = Site()->CauseAndEffects()->CETree()->TreeChildCount();
+    ASSERT_TRUE(Click(Shown<QPushButton>(window.get(), QStringLiteral("SpeedButtonAddChild1"))));
+    ASSERT_EQ(Site()->CauseAndEffects()->CETree()->TreeChildCount(), blocks + 1);
+    EXPECT_FALSE(SendToFiles(1));
+    EXPECT_EQ(messages, QStringList{QStringLiteral("Errors found - transfer aborted")});
+    messages.clear();
+    const auto after = filesBeside();
+    EXPECT_EQ(after.keys(), before.keys());
+    for (auto file = before.cbegin(); file != before.cend(); ++file) {
+        EXPECT_EQ(after.value(file.key()).first, file.value().first) << file.key().toStdString();
+        EXPECT_EQ(after.value(file.key()).second, file.value().second) << file.key().toStdString();
+    }
 
     EXPECT_TRUE(messages.isEmpty()) << TestSupport::Joined(messages).toStdString();
 }

@@ -13,6 +13,8 @@
 #include "Site/Loops.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QThread>
 #include <QLineEdit>
 #include <QTest>
 #include <QListWidget>
@@ -137,6 +139,61 @@ TEST_F(TransferCommands, TheTreesErrorsNameTheirBlockInAFrameOfSeveralRows)
     EXPECT_TRUE(named);
     // The title row and at least four entries are in view at once.
     EXPECT_GE(grid->viewport()->height(), grid->RowHeights(0) + 4 * grid->DefaultRowHeight());
+}
+
+// In the Advanced mode Send All Data writes the node's sets beside the site for review. A
+// send refused for an empty block added since writes none of them: the files of the send
+// before keep their bytes and times, and no other file appears.
+TEST_F(TransferCommands, ARefusedSendInTheAdvancedModeLeavesTheFilesOfTheSendBefore)
+{
+    using namespace WindowUser;
+    window->activateWindow();
+    Settle();
+    // The Advanced edit mode, on the Configuration page that its short cut shows.
+    QTest::keyClick(window.get(), Qt::Key_F5, Qt::ShiftModifier | Qt::ControlModifier);
+    ASSERT_TRUE(ClickTab(window->PageControlMain(), QStringLiteral("Configuration")));
+    ASSERT_TRUE(Click(window->RadioGroupEditMode()->Button(1)));
+    const auto sendAll = [&] {
+        EXPECT_TRUE(ClickTab(window->PageControlMain(), QStringLiteral("Node View")));
+        EXPECT_TRUE(ClickTab(window->TabControlPanels(), QStringLiteral("[3]") + Node3()->Name()->Value()));
+        EXPECT_TRUE(Click(window->SpeedButtonSendAllToPanel()));
+    };
+    // Every file beside the site: its bytes and the time it was written.
+    const auto files = [&] {
+        QMap<QString, QPair<QByteArray, QDateTime>> found;
+        for (const QFileInfo &info : QFileInfo(site).dir().entryInfoList(QDir::Files | QDir::Hidden))
+            found.insert(info.fileName(), {MainWindowFixture::Bytes(info.filePath()), info.lastModified()});
+        return found;
+    };
+    {
+        tTransferDriver driver(FormASCIITransfer());
+        sendAll();
+        ASSERT_TRUE(driver.WindowShown);
+        EXPECT_EQ(driver.Messages, QStringList());
+    }
+    const auto before = files();
+    ASSERT_TRUE(before.contains(QStringLiteral("FixtureSite(3)Tree File.csv")));
+    // A file written again would carry a later time.
+    QThread::msleep(20);
+
+    ASSERT_TRUE(ClickTab(window->PageControlMain(), QStringLiteral("Cause and Effects")));
+    const int blocks = Site()->CauseAndEffects()->CETree()->TreeChildCount();
+    ASSERT_TRUE(Click(Shown<QPushButton>(window.get(), QStringLiteral("SpeedButtonAddChild1"))));
+    ASSERT_EQ(Site()->CauseAndEffects()->CETree()->TreeChildCount(), blocks + 1);
+    {
+        tTransferDriver driver(FormASCIITransfer());
+        sendAll();
+        EXPECT_FALSE(driver.WindowShown);
+        EXPECT_EQ(driver.Messages, QStringList{"Errors found - transfer aborted"});
+    }
+    const auto after = files();
+    EXPECT_EQ(after.keys(), before.keys());
+    for (auto file = before.cbegin(); file != before.cend(); ++file) {
+        EXPECT_EQ(after.value(file.key()).first, file.value().first) << file.key().toStdString();
+        EXPECT_EQ(after.value(file.key()).second.toString(Qt::ISODateWithMs),
+                  file.value().second.toString(Qt::ISODateWithMs))
+            << file.key().toStdString();
+    }
 }
 
 TEST_F(TransferCommands, RetrieveAllDataReadsWhatCameAndACancelledOneChangesNothing)
