@@ -2,8 +2,8 @@
 // with and without Ctrl, a palette type placed on a range with the replacement question
 // answered, devices dragged to another address, a field of several devices edited as one
 // undo step; a zone row answered through the site's selection dialog; the panel's picture;
-// drawing the page makes nothing and leaves the document as it was; a System-loop device's
-// group chosen on the page is read back.
+// drawing the page makes nothing and leaves the document as it was; a click is one undo step
+// with the placement it makes; a System-loop device's group chosen on the page is read back.
 #include "App/DevicePage/FrameLoopDevices.h"
 #include "Frames/DialogAnswers.h"
 #include "Frames/FormReplace.h"
@@ -132,6 +132,40 @@ TEST_F(DeviceGrid, APaletteTypeIsPlacedOnARangeAskingForEachFittedDevice)
     Sweep(7, 7);
     EXPECT_EQ(asked, QStringList{question});
     EXPECT_EQ(devices->LoopDevice(6)->Device(), type);
+}
+
+// A click clears the selection on the press and selects and places on the release: what
+// the user did once is one undo step, and one Undo gives back the selection and the device.
+TEST_F(DeviceGrid, AClickIsOneUndoStepWithThePlacementItMakes)
+{
+    tLoopDevices *devices = Show(demDevices);
+    const tDevice *before = devices->LoopDevice(6)->Device();
+    ASSERT_NE(before, nullptr);
+    Sweep(3, 3);
+    ASSERT_EQ(devices->Selection().Text(), QStringLiteral("3"));
+    const auto steps = [this] { return undo.UndoCountStack().Count(); };
+
+    int made = steps();
+    Sweep(5, 5);
+    EXPECT_EQ(steps(), made + 1) << "a click without a palette type";
+    undo.Undo();
+    EXPECT_EQ(devices->Selection().Text(), QStringLiteral("3"));
+
+    tDevice *type = PaletteTypeOtherThan(devices, before);
+    ASSERT_NE(type, nullptr);
+    frame->SelectPaletteDevice(type);
+    const ModalExec::TScopedHook yes([](QDialog *) { return int(QDialog::Accepted); });
+    made = steps();
+    Sweep(7, 7);
+    ASSERT_EQ(devices->LoopDevice(6)->Device(), type);
+    EXPECT_EQ(devices->Selection().Text(), QStringLiteral("7"));
+    EXPECT_EQ(steps(), made + 1) << "a click that places a type";
+    undo.Undo();
+    EXPECT_EQ(devices->LoopDevice(6)->Device(), before);
+    EXPECT_EQ(devices->Selection().Text(), QStringLiteral("3"));
+    undo.Redo();
+    EXPECT_EQ(devices->LoopDevice(6)->Device(), type);
+    EXPECT_EQ(devices->Selection().Text(), QStringLiteral("7"));
 }
 
 TEST_F(DeviceGrid, LockedDevicesAreSkippedWithoutAsking)

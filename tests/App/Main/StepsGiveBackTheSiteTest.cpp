@@ -56,9 +56,8 @@ protected:
         return lines;
     }
 
-    // pStep made (one undo step unless pSelects: a click on the device page also selects, a
-    // step of its own); then Undo, Redo, and the site saved and opened again.
-    void StepGivesBackTheSite(const std::function<void()> &pStep, bool pSelects = false)
+    // pStep made (one undo step); then Undo, Redo, and the site saved and opened again.
+    void StepGivesBackTheSite(const std::function<void()> &pStep)
     {
         const QStringList before = Document();
         const int steps = Steps();
@@ -67,8 +66,7 @@ protected:
             return;
         const QStringList after = Document();
         ASSERT_NE(FirstDifference(before, after), "") << "the step changed nothing";
-        if (!pSelects)
-            EXPECT_EQ(Steps(), steps + 1) << "one step";
+        EXPECT_EQ(Steps(), steps + 1) << "one step";
         ClickTool(window.get(), window->ActionUndo());
         EXPECT_EQ(FirstDifference(before, Document()), "") << "undone";
         ClickTool(window.get(), window->ActionRedo());
@@ -265,15 +263,13 @@ TEST_F(StepsGiveBackTheSite, ADevicesTypeFromThePalette)
         if (!caption.isEmpty() && button->text() == caption)
             palette = button;
     ASSERT_TRUE(Click(palette));
-    StepGivesBackTheSite(
-        [&] {
-            // The replacement question answered Yes.
-            const ModalExec::TScopedHook hook([](QDialog *) { return int(QDialog::Accepted); });
-            QTest::mouseClick(DeviceGrid()->viewport(), Qt::LeftButton, {}, CellCentre(1));
-            Settle();
-            ASSERT_EQ(device->Device(), type);
-        },
-        true);
+    StepGivesBackTheSite([&] {
+        // The replacement question answered Yes.
+        const ModalExec::TScopedHook hook([](QDialog *) { return int(QDialog::Accepted); });
+        QTest::mouseClick(DeviceGrid()->viewport(), Qt::LeftButton, {}, CellCentre(1));
+        Settle();
+        ASSERT_EQ(device->Device(), type);
+    });
 }
 
 // The zones sorted by name and then by ID with the grid's column titles, both sorts undone
