@@ -162,6 +162,24 @@ void tCauseAndEffects::SiteRefreshTreeView()
     fCETree->RebuildEditors();
 }
 
+void tCauseAndEffects::ChangeInputModes(const std::function<void()> &pChange)
+{
+    // The members of supergroups change, never the tree: its input nodes stay while it runs.
+    std::vector<std::pair<tCETreeInputGroup *, int>> modes;
+    std::vector<tCETreeProperty *> waiting{fCETree};
+    while (!waiting.empty()) {
+        tCETreeProperty *node = waiting.back();
+        waiting.pop_back();
+        if (auto *input = dynamic_cast<tCETreeInputGroup *>(node))
+            modes.emplace_back(input, input->IGStyle());
+        node->ForEachTreeChild([&](tCETreeProperty *pChild) { waiting.push_back(pChild); });
+    }
+    pChange();
+    for (const auto &[input, before] : modes)
+        if (const int now = input->IGStyle(); now != before)
+            input->tCETreeProperty::UpdateIGStyle(before, now);
+}
+
 void tCauseAndEffects::SiteUpdateIGStyle(const tKovBaseProperty *pGroup, int pOldStyle)
 {
     if (const auto *group = dynamic_cast<const tBrelmGlobalObject *>(pGroup))

@@ -5,6 +5,7 @@
 #include "Causes/CETree.h"
 #include "Site/SiteMembers.h"
 
+#include <functional>
 #include <vector>
 
 class TFrameGlobalObjectEditor;
@@ -52,6 +53,10 @@ public:
     // pErrors, once: every node's set carries the whole tree, and a later one, read after
     // the share sets that make the objects, replaces what an earlier one could not name.
     void ReportTreeWarnings(tErrorList *pErrors);
+    // Runs pChange, which may change the trigger mode of input objects (a supergroup's
+    // members): each input node of the tree whose mode it changes carries its states' numbers
+    // to the new mode, as when a group's own trigger mode changes.
+    void ChangeInputModes(const std::function<void()> &pChange);
 
     // --- site member
     void SiteRebuildEditors() override { RebuildEditors(); }

@@ -1,5 +1,6 @@
 #include "Causes/Supergroups.h"
 
+#include "Causes/CauseAndEffects.h"
 #include "Frames/FrameGlobalObjectEditor.h"
 #include "Definitions/PgmCfg.h"
 #include "Lib/Controls/KovGeneralGrid.h"
@@ -92,43 +93,45 @@ bool tSupergroupMembers::AddSupergroup(tBrelmGlobalObject *pSupergroup)
     return true;
 }
 
+void tSupergroupMembers::ChangeChildren(const std::function<void()> &pChange)
+{
+    const tUndoGroup step(SiteUndoStep(Self()));
+    const tBrelmFile *site = Self()->BrelmFile();
+    if (tCauseAndEffects *causes = site ? site->CauseAndEffects() : nullptr)
+        causes->ChangeInputModes(pChange);
+    else
+        pChange();
+}
+
 void tSupergroupMembers::AddAllGroups()
 {
-    const tBrelmGlobalArray *groups = GroupList();
-    {
-        const tUndoGroup step(SiteUndoStep(Self()));
+    ChangeChildren([this] {
+        const tBrelmGlobalArray *groups = GroupList();
         for (int i = 0; groups && i < groups->Count(); ++i)
             GroupChildren()->AddGroup(groups->GetGlobalObject(i));
-    }
+    });
     ShowEditors();
 }
 
 void tSupergroupMembers::AddAllSupergroups()
 {
-    const tBrelmGlobalArray *supergroups = SupergroupList();
-    {
-        const tUndoGroup step(SiteUndoStep(Self()));
+    ChangeChildren([this] {
+        const tBrelmGlobalArray *supergroups = SupergroupList();
         for (int i = 0; supergroups && i < supergroups->Count(); ++i)
             AddSupergroup(supergroups->GetGlobalObject(i));
-    }
+    });
     ShowEditors();
 }
 
 void tSupergroupMembers::ClearAllGroups()
 {
-    {
-        const tUndoGroup step(SiteUndoStep(Self()));
-        GroupChildren()->SetMax(-1);
-    }
+    ChangeChildren([this] { GroupChildren()->SetMax(-1); });
     ShowEditors();
 }
 
 void tSupergroupMembers::ClearAllSupergroups()
 {
-    {
-        const tUndoGroup step(SiteUndoStep(Self()));
-        SupergroupChildren()->SetMax(-1);
-    }
+    ChangeChildren([this] { SupergroupChildren()->SetMax(-1); });
     ShowEditors();
 }
 
@@ -205,12 +208,16 @@ void tSupergroupMembers::ChildrenSelectCell(TKovGeneralGrid *pGrid, bool pSuperg
         return;
     tGroupPointerList *children = pSupergroups ? SupergroupChildren() : GroupChildren();
     if (mark == cPresent) {
-        children->RemoveGroup(object);
+        ChangeChildren([&] { children->RemoveGroup(object); });
     } else if (mark == cAbsent) {
-        const tUndoGroup step(SiteUndoStep(Self()));
-        if (!pSupergroups)
-            children->AddGroup(object);
-        else if (!AddSupergroup(object)) {
+        bool refused = false;
+        ChangeChildren([&] {
+            if (!pSupergroups)
+                children->AddGroup(object);
+            else
+                refused = !AddSupergroup(object);
+        });
+        if (refused) {
             ShowEditors(); // the grid was behind: it now shows "3"
             return;
         }

@@ -72,6 +72,9 @@ protected:
                         TObject *pErrorObject);
 
 private:
+    // Runs pChange of the children as one undo step, in which the cause-and-effect tree's
+    // states follow the trigger modes it changes.
+    void ChangeChildren(const std::function<void()> &pChange);
     void ShowChildrenGrid(TKovGeneralGrid *pGrid, const tBrelmGlobalArray *pList, bool pSupergroups) const;
     void ChildrenSelectCell(TKovGeneralGrid *pGrid, bool pSupergroups, int pCol, int pRow);
 

@@ -23,6 +23,7 @@
 #include "Causes/CETree.h"
 #include "Causes/CauseAndEffects.h"
 #include "Causes/GlobalObject.h"
+#include "Causes/Supergroups.h"
 #include "Definitions/NodalInfo.h"
 #include "Definitions/PgmCfg.h"
 #include "Definitions/Protocols.h"
@@ -34,6 +35,7 @@
 #include "Lib/Controls/KovGeneralGrid.h"
 #include "Lib/Controls/KovVariableEditor.h"
 #include "Lib/Property/ErrorList.h"
+#include "Lib/Property/ExpertModes.h"
 #include "Lib/Property/TextFile.h"
 #include "Lib/Property/TypingSteps.h"
 #include "Lib/Property/UndoRedo.h"
@@ -89,6 +91,13 @@ private:
     size_t fSize;
     size_t fAt = 0;
 };
+
+// Whether each step is listed as it runs.
+bool Tracing()
+{
+    static const bool trace = qEnvironmentVariableIsSet("BRELM_EDIT_SEQUENCE_TRACE");
+    return trace;
+}
 
 // The input that the dialogs answer from while a sequence runs.
 tInput *gAnswers = nullptr;
@@ -196,6 +205,9 @@ QStringList SentAfresh(tBrelmFile *pSite)
 struct tControls {
     std::vector<std::unique_ptr<TKovGeneralGrid>> Grids{sm_Count};
     std::unique_ptr<TKovVariableEditorList> TreeEditors;
+    // The supergroup sheet's grids of the member groups and member supergroups.
+    TKovGeneralGrid MemberGroups;
+    TKovGeneralGrid MemberSupergroups;
     QTemporaryDir Folder;
 };
 
@@ -234,6 +246,7 @@ enum tEditKind {
     ek_ListPanelTitle,
     ek_ListSortByName,
     ek_ListSortByID,
+    ek_SupergroupMembers,
     // nodes
     ek_NodeAdd,
     ek_NodeDelete,
@@ -246,6 +259,7 @@ enum tEditKind {
     ek_DeviceClear,
     ek_DeviceSwap,
     ek_ChannelObject,
+    ek_UnlockSystemDevices,
     // the cause-and-effect tree
     ek_TreeAdd,
     ek_TreeDelete,
@@ -266,12 +280,13 @@ enum tEditKind {
 };
 
 const char *const cEditNames[ek_Count] = {
-    "list add",        "list delete",   "list rename",   "list ID",        "list panel cell", "list panel title",
-    "list sort by name", "list sort by ID", "node add",    "node delete",    "node swap",       "node address",
-    "loops fitted",    "loop protocol", "device place",  "device clear",   "device swap",     "channel object",
-    "tree add",        "tree delete",   "tree object",   "tree mode",      "tree sequence",   "tree state",
-    "tree panels",     "tree copy",     "tree cut",      "tree paste",     "import",          "undo",
-    "redo"};
+    "list add",          "list delete",     "list rename",        "list ID",        "list panel cell",
+    "list panel title",  "list sort by name", "list sort by ID",  "supergroup members", "node add",
+    "node delete",       "node swap",       "node address",       "loops fitted",   "loop protocol",
+    "device place",      "device clear",    "device swap",        "channel object", "unlock system devices",
+    "tree add",          "tree delete",     "tree object",        "tree mode",      "tree sequence",
+    "tree state",        "tree panels",     "tree copy",          "tree cut",       "tree paste",
+    "import",            "undo",            "redo"};
 
 class tEditRun {
 public:
@@ -302,6 +317,7 @@ private:
     // --- the commands
     void Edit(tEditKind pKind);
     void ListEdit(tEditKind pKind);
+    void SupergroupEdit();
     void NodeEdit(tEditKind pKind);
     void DeviceEdit(tEditKind pKind);
     void TreeEdit(tEditKind pKind);
@@ -325,6 +341,8 @@ private:
 
 tEditRun::tEditRun(const uint8_t *pData, size_t pSize) : fInput(pData, pSize)
 {
+    // "Unlock System Devices" holds for the session: every sequence starts without it.
+    SetExpertModes(quint16(ExpertModes() & ~em_Unlock_System_Devices));
     fSite = NewBrelmFile(&fUndo);
     fUndo.Attach(fSite.get());
     static const QString fixture = [] {
@@ -354,6 +372,7 @@ tEditRun::~tEditRun()
             list->SetEditor(nullptr);
     fSite->CauseAndEffects()->SetCEVariableEditor(nullptr);
     TypingSteps().End();
+    SetExpertModes(quint16(ExpertModes() & ~em_Unlock_System_Devices));
 }
 
 void tEditRun::Run()
@@ -370,8 +389,7 @@ void tEditRun::Run()
         gStepText = QStringLiteral("step %1 (%2)").arg(fStep).arg(QLatin1String(cEditNames[kind]));
         const int stepsBefore = UndoSteps();
         Edit(kind);
-        static const bool trace = qEnvironmentVariableIsSet("BRELM_EDIT_SEQUENCE_TRACE");
-        if (trace)
+        if (Tracing())
             std::fprintf(stderr, "%s %s: undo steps %d -> %d\n", qPrintable(gStepText), qPrintable(fDid), stepsBefore,
                          UndoSteps());
         fDid.clear();
@@ -634,7 +652,12 @@ void tEditRun::Edit(tEditKind pKind)
     // A command runs inside the window's exception boundary: a refused command shows its
     // message and leaves what it did.
     ExceptionBoundary::Guarded([&] {
-        if (pKind <= ek_ListSortByID)
+        if (pKind == ek_SupergroupMembers)
+            SupergroupEdit();
+        else if (pKind == ek_UnlockSystemDevices)
+            // The Configuration page's check box "Unlock System Devices (this session only)".
+            SetExpertModes(quint16(ExpertModes() ^ em_Unlock_System_Devices));
+        else if (pKind <= ek_ListSortByID)
             ListEdit(pKind);
         else if (pKind <= ek_NodeAddress)
             NodeEdit(pKind);
@@ -708,6 +731,45 @@ void tEditRun::ListEdit(tEditKind pKind)
         break;
     default: break;
     }
+}
+
+// The supergroup sheets (Supergroups.cpp): a supergroup's row clicked shows its members in
+// the grids of member groups and member supergroups; a click in a grid's second column adds
+// or takes away the row's object, or one of the four buttons adds or takes away them all.
+void tEditRun::SupergroupEdit()
+{
+    tBrelmGlobalArray *list = List(fInput.Pick(2) == 0 ? sm_InputSuperGroupList : sm_SuperGroupList);
+    if (!list || list->Count() == 0)
+        return;
+    tBrelmGlobalObject *supergroup = list->GetGlobalObject(fInput.Pick(list->Count()));
+    auto *members = dynamic_cast<tSupergroupMembers *>(supergroup);
+    if (!members)
+        return;
+    list->SetActiveChildObject(supergroup);
+    tControls &controls = Controls();
+    members->SetChildrenEditors(&controls.MemberGroups, &controls.MemberSupergroups);
+    const int choice = fInput.Pick(6);
+    fDid = supergroup->Name();
+    try {
+        switch (choice) {
+        case 0:
+        case 1: {
+            TKovGeneralGrid *grid = choice == 0 ? &controls.MemberGroups : &controls.MemberSupergroups;
+            const int row = 1 + fInput.Pick(grid->RowCount() - 1);
+            fDid += QStringLiteral(" %1 row %2").arg(choice == 0 ? "groups" : "supergroups").arg(row);
+            choice == 0 ? members->GroupChildrenSelectCell(1, row) : members->SupergroupChildrenSelectCell(1, row);
+            break;
+        }
+        case 2: members->AddAllGroups(); break;
+        case 3: members->ClearAllGroups(); break;
+        case 4: members->AddAllSupergroups(); break;
+        default: members->ClearAllSupergroups(); break;
+        }
+    } catch (...) {
+        members->SetChildrenEditors(nullptr, nullptr);
+        throw;
+    }
+    members->SetChildrenEditors(nullptr, nullptr);
 }
 
 namespace {
@@ -790,7 +852,7 @@ void tEditRun::NodeEdit(tEditKind pKind)
     case ek_NodeAddress: {
         // The Address field of the node page (tPanelID::SpinChange): an address another node
         // holds is refused; the new value is a step, and the window then puts the nodes in
-        // order (TFormMain::SortNodesKeepingShown), a step of its own.
+        // order joined to it (TFormMain::PutNodeInPlace).
         tBrelmNode *node = PickNode();
         const int address = pickAddress();
         if (!node || node->ID() == address)
@@ -799,8 +861,9 @@ void tEditRun::NodeEdit(tEditKind pKind)
         if (nodes->NodeWithID(address))
             throw EKovError(QStringLiteral("Panel Address already in use"));
         node->NetworkFile()->PanelAddress()->Address()->SetValueAsInt(address);
-        Record("the node page's address");
-        nodes->Sort();
+        tUndoEditSteps steps;
+        steps.Began(&fUndo, node);
+        steps.Change(&fUndo, node, [nodes] { nodes->Sort(); });
         break;
     }
     default: break;
@@ -852,26 +915,43 @@ void tEditRun::DeviceEdit(tEditKind pKind)
         if (!type)
             return;
         fDid += QStringLiteral(" addresses %1-%2 type %3").arg(first).arg(last).arg(type->TypeName());
-        {
-            const tUndoGroup group(fSite->UndoRedo());
-            devices->SetSelection(tRVXList(tRVXRange(first, last)));
-        }
-        // The replacement question (TDeviceGrid::PlacePaletteDevice): an address where nothing
-        // is fitted takes the type without asking, the same picture is no replacement.
-        devices->PlaceDeviceType(first, last, type, [type](tLoopDevice *pTarget) {
-            if (!pTarget->Device() || !pTarget->Fitted())
-                return true;
-            return pTarget->Device() != type && Answer(4) != 0;
+        // The press on the first address clears the selection, the release on the last
+        // selects the range and places the type there: one undo step (TDeviceGrid::EndRange).
+        tUndoEditSteps click;
+        if (devices->Selection().Count() > 0)
+            click.Change(&fUndo, devices, [devices] { devices->SetSelection(tRVXList()); });
+        click.Change(&fUndo, devices, [&] {
+            const tUndoGroup group(&fUndo);
+            if (const tRVXList range(tRVXRange(first, last)); devices->Selection() != range)
+                devices->SetSelection(range);
+            // The replacement question (TDeviceGrid::PlacePaletteDevice): an address where
+            // nothing is fitted takes the type without asking, the same picture is no
+            // replacement.
+            devices->PlaceDeviceType(first, last, type, [type](tLoopDevice *pTarget) {
+                if (!pTarget->Device() || !pTarget->Fitted())
+                    return true;
+                return pTarget->Device() != type && Answer(4) != 0;
+            });
         });
         return;
     }
     case ek_DeviceSwap: {
         const int from = 1 + fInput.Pick(cells);
         const int to = 1 + fInput.Pick(cells);
-        const bool onto = from != to && devices->GetCellIcon(to) >= 0;
+        // The window drops only on a cell that shows a picture, which every address does
+        // there (an empty one too); this process loads no pictures.
+        const bool onto = from != to;
         fDid += QStringLiteral(" address %1 onto %2").arg(from).arg(to);
-        if (onto)
-            devices->SwapDevices(from - 1, to - 1);
+        // The exchange and the new selection are one step; a refused exchange (a locked
+        // device) selects where the drag began (TDeviceGrid::EndDrag).
+        const tUndoGroup step(&fUndo);
+        try {
+            if (onto)
+                devices->SwapDevices(from - 1, to - 1);
+        } catch (...) {
+            devices->SetSelection(tRVXList(from));
+            throw;
+        }
         devices->SetSelection(tRVXList(onto ? to : from));
         return;
     }
@@ -1046,6 +1126,8 @@ BRELM_FUZZ_TARGET(EditSequence)
         ExceptionBoundary::SetMessageSink([](const QString &pMessage) {
             if (pMessage.contains(QLatin1String("Internal"), Qt::CaseInsensitive))
                 Fail("a command", pMessage);
+            if (Tracing())
+                std::fprintf(stderr, "refused: %s\n", qPrintable(pMessage));
         });
         return true;
     }();

@@ -21,7 +21,13 @@ export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export ASAN_OPTIONS="detect_leaks=1:verify_asan_link_order=0:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export QT_QPA_PLATFORM=offscreen
+# An edit sequence reads the site back after each of its steps: a long one on a grown site
+# takes seconds, more while other work shares the machine.
+timeout=10
+if [ "$target" = EditSequence ]; then
+  timeout=60
+fi
 mkdir -p "$build/corpus/$target"
 cd "$build"
-exec "./fuzz/${target}Fuzz" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 -print_final_stats=1 \
+exec "./fuzz/${target}Fuzz" -max_total_time="$seconds" -timeout="$timeout" -rss_limit_mb=4096 -print_final_stats=1 \
   "$@" "corpus/$target" "../fuzz/corpus/$target"

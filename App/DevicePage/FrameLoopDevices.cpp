@@ -25,6 +25,13 @@
 
 namespace {
 
+// The history of the site that holds pDevices (nullptr outside a site).
+tUndoRedo *UndoRedoOf(const tLoopDevices *pDevices)
+{
+    const tBrelmFile *site = pDevices ? pDevices->BrelmFile() : nullptr;
+    return site ? site->UndoRedo() : nullptr;
+}
+
 constexpr int cMinColumns = 8;
 constexpr int cRowsWithoutCells = 17;
 
@@ -221,10 +228,11 @@ void TDeviceGrid::mousePressEvent(QMouseEvent *pEvent)
             return;
         }
         fPending = tRVXRange(n, n);
+        fClickSteps.End();
         if (keys & Qt::ControlModifier)
             fRemoving = devices->Selection().Contains(n);
         else if (devices->Selection().Count() > 0)
-            devices->SetSelection(tRVXList());
+            fClickSteps.Change(UndoRedoOf(devices), this, [devices] { devices->SetSelection(tRVXList()); });
         fMouseIsDown = true;
         InvalidateGrid();
     });
@@ -268,8 +276,7 @@ void TDeviceGrid::EndDrag(int pCell)
     else
         fDragEnd = -1;
     // The exchange and the selection of the address the device went to are one undo step.
-    const tBrelmFile *site = devices ? devices->BrelmFile() : nullptr;
-    const tUndoGroup step(site ? site->UndoRedo() : nullptr);
+    const tUndoGroup step(UndoRedoOf(devices));
     const auto finish = [&](int pSelected) {
         if (devices)
             devices->SetSelection(tRVXList(pSelected));
@@ -298,20 +305,30 @@ void TDeviceGrid::EndRange(bool pCtrl)
     fMouseIsDown = false;
     if (!devices)
         return;
-    {
-        const tBrelmFile *site = devices->BrelmFile();
-        const tUndoGroup group(site ? site->UndoRedo() : nullptr);
-        const tRVXList selection = devices->Selection();
-        if (pCtrl)
-            devices->SetSelection(fRemoving ? selection - fPending : selection + fPending);
-        else if (selection != tRVXList(fPending))
-            devices->SetSelection(tRVXList(fPending));
+    // The new selection and the type placed on it are one undo step with the press's.
+    const auto finish = [this] {
+        fClickSteps.End();
+        fPending = tRVXRange(-1, -1);
+        fRemoving = false;
+        Changed();
+    };
+    try {
+        tUndoRedo *history = UndoRedoOf(devices);
+        fClickSteps.Change(history, this, [&] {
+            const tUndoGroup group(history);
+            const tRVXList selection = devices->Selection();
+            if (pCtrl)
+                devices->SetSelection(fRemoving ? selection - fPending : selection + fPending);
+            else if (selection != tRVXList(fPending))
+                devices->SetSelection(tRVXList(fPending));
+            if (devices->DeviceEditMode() == demDevices && PaletteDevice())
+                PlacePaletteDevice(devices);
+        });
+    } catch (...) {
+        finish();
+        throw;
     }
-    if (devices->DeviceEditMode() == demDevices && PaletteDevice())
-        PlacePaletteDevice(devices);
-    fPending = tRVXRange(-1, -1);
-    fRemoving = false;
-    Changed();
+    finish();
 }
 
 void TDeviceGrid::PlacePaletteDevice(tLoopDevices *pDevices)

@@ -12,6 +12,7 @@
 // Drawing and refreshing only look the model up: they make no device and leave the document
 // as it was.
 #include "Definitions/Protocols.h"
+#include "Lib/Property/UndoRedo.h"
 #include "Platform/DrawGrid.h"
 #include "Platform/EventLink.h"
 #include "Site/LoopDevices.h"
@@ -77,6 +78,8 @@ private:
     bool fDragging = false;
     int fDragStart = -1;
     int fDragEnd = -1;
+    // A press that clears the selection and its release are one undo step.
+    tUndoEditSteps fClickSteps;
     TNotifyEvent fOnChange;
 };
 

@@ -2,16 +2,20 @@
 // with and without Ctrl, a palette type placed on a range with the replacement question
 // answered, devices dragged to another address, a field of several devices edited as one
 // undo step; a zone row answered through the site's selection dialog; the panel's picture;
-// drawing the page makes nothing and leaves the document as it was.
+// drawing the page makes nothing and leaves the document as it was; a click is one undo step
+// with the placement it makes; a System-loop device's group chosen on the page is read back.
 #include "App/DevicePage/FrameLoopDevices.h"
 #include "Frames/DialogAnswers.h"
 #include "Frames/FormReplace.h"
 #include "Frames/FormSelectGlobalObject.h"
+#include "Causes/CauseAndEffects.h"
+#include "Causes/Groups.h"
 #include "Causes/Zones.h"
 #include "Platform/ImageList.h"
 #include "Platform/ModalExec.h"
 #include "Site/Loops.h"
 #include "common/PicturesFixture.h"
+#include "common/TestSupport.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -50,6 +54,17 @@ protected:
         frame->SetLoopDevices(devices);
         QCoreApplication::processEvents();
         return devices;
+    }
+
+    // A palette type with a picture of its own other than pNot's.
+    static tDevice *PaletteTypeOtherThan(const tLoopDevices *pDevices, const tDevice *pNot)
+    {
+        std::vector<tDeviceButton> types;
+        pDevices->Loop()->FillDeviceButtons(nullptr, types);
+        for (const tDeviceButton &button : types)
+            if (button.ImageIndex > 0 && button.ImageIndex != pNot->ImageIndex())
+                return button.Device;
+        return nullptr;
     }
 
     QWidget *Cells() const { return frame->DeviceGrid()->viewport(); }
@@ -92,13 +107,8 @@ TEST_F(DeviceGrid, APaletteTypeIsPlacedOnARangeAskingForEachFittedDevice)
     ASSERT_NE(before, nullptr);
     ASSERT_GT(before->ImageIndex(), 0);
     ASSERT_EQ(devices->LoopDevice(7)->IOType(), sdt_Not_Fitted);
-    std::vector<tDeviceButton> types;
-    devices->Loop()->FillDeviceButtons(nullptr, types);
     // The question shows both pictures: a type with a picture of its own.
-    tDevice *type = nullptr;
-    for (const tDeviceButton &button : types)
-        if (!type && button.ImageIndex > 0 && button.ImageIndex != before->ImageIndex())
-            type = button.Device;
+    tDevice *type = PaletteTypeOtherThan(devices, before);
     ASSERT_NE(type, nullptr);
     frame->SelectPaletteDevice(type);
 
@@ -124,6 +134,40 @@ TEST_F(DeviceGrid, APaletteTypeIsPlacedOnARangeAskingForEachFittedDevice)
     EXPECT_EQ(devices->LoopDevice(6)->Device(), type);
 }
 
+// A click clears the selection on the press and selects and places on the release: what
+// the user did once is one undo step, and one Undo gives back the selection and the device.
+TEST_F(DeviceGrid, AClickIsOneUndoStepWithThePlacementItMakes)
+{
+    tLoopDevices *devices = Show(demDevices);
+    const tDevice *before = devices->LoopDevice(6)->Device();
+    ASSERT_NE(before, nullptr);
+    Sweep(3, 3);
+    ASSERT_EQ(devices->Selection().Text(), QStringLiteral("3"));
+    const auto steps = [this] { return undo.UndoCountStack().Count(); };
+
+    int made = steps();
+    Sweep(5, 5);
+    EXPECT_EQ(steps(), made + 1) << "a click without a palette type";
+    undo.Undo();
+    EXPECT_EQ(devices->Selection().Text(), QStringLiteral("3"));
+
+    tDevice *type = PaletteTypeOtherThan(devices, before);
+    ASSERT_NE(type, nullptr);
+    frame->SelectPaletteDevice(type);
+    const ModalExec::TScopedHook yes([](QDialog *) { return int(QDialog::Accepted); });
+    made = steps();
+    Sweep(7, 7);
+    ASSERT_EQ(devices->LoopDevice(6)->Device(), type);
+    EXPECT_EQ(devices->Selection().Text(), QStringLiteral("7"));
+    EXPECT_EQ(steps(), made + 1) << "a click that places a type";
+    undo.Undo();
+    EXPECT_EQ(devices->LoopDevice(6)->Device(), before);
+    EXPECT_EQ(devices->Selection().Text(), QStringLiteral("3"));
+    undo.Redo();
+    EXPECT_EQ(devices->LoopDevice(6)->Device(), type);
+    EXPECT_EQ(devices->Selection().Text(), QStringLiteral("7"));
+}
+
 TEST_F(DeviceGrid, LockedDevicesAreSkippedWithoutAsking)
 {
     tLoopDevices *devices = Show(demDevices, MaxLoopsPerPanel() + 1);
@@ -141,6 +185,61 @@ TEST_F(DeviceGrid, LockedDevicesAreSkippedWithoutAsking)
     Sweep(1, 1);
     EXPECT_EQ(asked, 0);
     EXPECT_EQ(devices->LoopDevice(0)->Device(), before);
+}
+
+// Node 1's System-loop device at address 4 given the isolation group "Smoke detectors" on
+// its page: the site saved and opened again holds the group, by number and by reference, as
+// the site it was saved from.
+TEST_F(DeviceGrid, AGroupChosenForASystemLoopDeviceStaysWhenTheSiteIsReadBack)
+{
+    tLoopDevices *devices = Show(demDeviceEntries, MaxLoopsPerPanel() + 1);
+    ASSERT_TRUE(devices->LoopDevice(3)->Locked());
+    ASSERT_EQ(devices->GetVisibleLoopDeviceIndex(3), 3);
+    Sweep(4, 4);
+    // The tab and row of the device's isolation group.
+    int field = -1;
+    for (int tab = 0; tab < frame->SubDeviceEditor()->count() && field < 0; ++tab) {
+        frame->SubDeviceEditor()->setCurrentIndex(tab);
+        QCoreApplication::processEvents();
+        const tLoopSubDevice *item = frame->EditedSubDevices().value(0);
+        for (int i = 0; item && i < item->FieldCount() && field < 0; ++i)
+            if (item->GetField(i)->EditorStyle() == es_Isolation_Group)
+                field = i;
+    }
+    ASSERT_GE(field, 0) << "the System loop's device at address 4 has an isolation group";
+    tLoopSubDevice *item = frame->EditedSubDevices().first();
+    const int position = item->Position();
+    tBrelmGlobalObject *smoke = site->CauseAndEffects()->InputGroups()->GetGlobalObject(0);
+    ASSERT_EQ(smoke->Name(), QStringLiteral("Smoke detectors"));
+    ASSERT_NE(item->GetField(field)->InputGroup1(), smoke);
+
+    const ModalExec::TScopedHook hook(DialogAnswers::Press("BitBtnOK", [&](QDialog *pDialog) {
+        auto *dialog = qobject_cast<TFormSelectGlobalObject *>(pDialog);
+        ASSERT_NE(dialog, nullptr);
+        dialog->ListBoxIG()->setCurrentRow(dialog->FindObjectIndex(smoke));
+    }));
+    auto *row = qobject_cast<QToolButton *>(frame->FieldEditor(field));
+    ASSERT_NE(row, nullptr);
+    QTest::mouseClick(row, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(item->GetField(field)->InputGroup1(), smoke);
+    ASSERT_EQ(item->GetField(field)->Value(), QString::number(smoke->IDValue()));
+
+    const QString file = folder.filePath(QStringLiteral("Saved.brelm"));
+    ASSERT_TRUE(site->SaveAs(file, false));
+    tUndoRedo reopenedUndo;
+    tKovPtr<tBrelmFile> reopened = NewBrelmFile(&reopenedUndo);
+    reopenedUndo.Attach(reopened.get());
+    ASSERT_TRUE(reopened->Load(file));
+    EXPECT_EQ(ErrorTexts(reopened->ErrorList()), QStringList());
+    const tLoopSubDevice *read =
+        reopened->NodeList()->NodeWithID(1)->LoopList()->LoopAtAddress(MaxLoopsPerPanel() + 1)->LoopDevices()->LoopDevice(3)->GetSubDevice(position);
+    ASSERT_NE(read, nullptr);
+    const auto *group = dynamic_cast<const tBrelmGlobalObject *>(read->GetField(field)->InputGroup1());
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->Name(), smoke->Name());
+    EXPECT_EQ(read->GetField(field)->Value(), QString::number(smoke->IDValue()));
+    EXPECT_EQ(TestSupport::FirstDifference(site->WriteToLines(), reopened->WriteToLines()), "");
 }
 
 // Alt as specified, Shift where the window manager keeps Alt-drag.

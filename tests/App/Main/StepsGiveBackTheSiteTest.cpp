@@ -2,14 +2,16 @@
 // gives back the document as it was before the step, Redo the document after it, and the
 // site saved and opened again saves the same lines and sends every node what it sent. The
 // steps: a node's new address on its page, System devices dragged to each other's address,
-// a state pasted under another input object, an input object given another group, a
-// device's type from the palette, and two sorts of a list by its column titles.
+// a state pasted under another input object, an input object given another group, a member
+// given to the input supergroup of an input object, a device's type from the palette, and
+// two sorts of a list by its column titles.
 #include "MainWindowFixture.h"
 
 #include "App/DevicePage/FrameLoopDevices.h"
 #include "Causes/CauseAndEffects.h"
 #include "Causes/CETree.h"
 #include "Causes/Groups.h"
+#include "Causes/Supergroups.h"
 #include "Causes/Zones.h"
 #include "Definitions/Protocols.h"
 #include "Frames/FormSelectGlobalObject.h"
@@ -17,6 +19,7 @@
 #include "Lib/Controls/KovGeneralGrid.h"
 #include "Lib/Controls/KovSpinEdit.h"
 #include "Lib/Controls/KovVariableEditor.h"
+#include "Lib/Property/RangeList.h"
 #include "Site/LoopDevice.h"
 #include "Site/LoopDevices.h"
 #include "Site/Loops.h"
@@ -56,9 +59,8 @@ protected:
         return lines;
     }
 
-    // pStep made (one undo step unless pSelects: a click on the device page also selects, a
-    // step of its own); then Undo, Redo, and the site saved and opened again.
-    void StepGivesBackTheSite(const std::function<void()> &pStep, bool pSelects = false)
+    // pStep made (one undo step); then Undo, Redo, and the site saved and opened again.
+    void StepGivesBackTheSite(const std::function<void()> &pStep)
     {
         const QStringList before = Document();
         const int steps = Steps();
@@ -67,8 +69,7 @@ protected:
             return;
         const QStringList after = Document();
         ASSERT_NE(FirstDifference(before, after), "") << "the step changed nothing";
-        if (!pSelects)
-            EXPECT_EQ(Steps(), steps + 1) << "one step";
+        EXPECT_EQ(Steps(), steps + 1) << "one step";
         ClickTool(window.get(), window->ActionUndo());
         EXPECT_EQ(FirstDifference(before, Document()), "") << "undone";
         ClickTool(window.get(), window->ActionRedo());
@@ -243,6 +244,67 @@ TEST_F(StepsGiveBackTheSite, AnInputObjectGivenAGroupOfAnotherTriggerMode)
     });
 }
 
+// A new input supergroup, "Panel inputs", chosen for the input object behind the mode set of
+// "Plant interlock" (no member: Classic), and then given "Manual call points" on its sheet:
+// its one member's trigger mode, Switch, is now the state's.
+TEST_F(StepsGiveBackTheSite, AMemberGivenToAnInputSupergroupOfTheTree)
+{
+    tBrelmGlobalArray *supergroups = Site()->InputSuperGroupList();
+    auto *frame = qobject_cast<TFrameSupergroupEditor *>(window->ListEditorFrame(sm_InputSuperGroupList));
+    ASSERT_NE(frame, nullptr);
+    TKovGeneralGrid *list = frame->KovGeneralGridGlobal();
+    const auto showSheet = [&] {
+        Page(TFormMain::mpNetworkView);
+        ASSERT_TRUE(ClickTab(window->PageControlNetworkView(), QStringLiteral("Input Supergroups")));
+    };
+    auto *input = dynamic_cast<tCETreeInputGroup *>(TreeNode({0, 2}));
+    ASSERT_NE(input, nullptr);
+    showSheet();
+    TypeInCell(list, 1, supergroups->Count() + 1, QStringLiteral("Panel inputs"));
+    tBrelmGlobalObject *made = supergroups->GetGlobalObject(supergroups->Count() - 1);
+    ASSERT_EQ(made->Name(), QStringLiteral("Panel inputs"));
+    // On the panels of the tree's block, where the input object may be chosen.
+    const QString panels = input->AppliesToPanels();
+    for (int node = 0; node < Nodes()->NodeCount(); ++node) {
+        const bool wanted = InRangeList(panels, Nodes()->GetNode(node)->ID());
+        if (made->ValidOnPanel(node) != wanted)
+            ClickCell(list, 3 + node, supergroups->Count());
+        ASSERT_EQ(made->ValidOnPanel(node), wanted);
+    }
+
+    Page(TFormMain::mpCauseAndEffects);
+    ClickNode(input);
+    {
+        const ModalExec::TScopedHook hook([&](QDialog *pDialog) {
+            auto *form = qobject_cast<TFormSelectGlobalObject *>(pDialog);
+            if (!form)
+                return int(QDialog::Rejected);
+            for (int tab = 0; tab < form->TabControlObjects()->count() && form->FindObjectIndex(made) < 0; ++tab)
+                form->TabControlObjects()->setCurrentIndex(tab);
+            form->ListBoxIG()->setCurrentRow(form->FindObjectIndex(made));
+            return int(TFormSelectGlobalObject::saOK);
+        });
+        auto *editors = Shown<TKovVariableEditorList>(window.get(), QStringLiteral("CEVariableEditor"));
+        ASSERT_TRUE(editors && editors->Count() > 1);
+        ASSERT_TRUE(Click(editors->GetEditor(1)->EditorAsButton()));
+    }
+    ASSERT_EQ(input->CurrentObject(), made);
+    ASSERT_EQ(input->IGStyle(), int(igs_Classic));
+
+    showSheet();
+    ClickCell(list, 1, supergroups->Count());
+    ASSERT_EQ(supergroups->ActiveChildObject(), made);
+    ASSERT_TRUE(ClickTab(frame->PageControlProperties(), QStringLiteral("Component Groups")));
+    TKovGeneralGrid *members = frame->KovGeneralGridGroups();
+    ASSERT_EQ(members->Cell(0, 2), QStringLiteral("Manual call points"));
+    ASSERT_EQ(members->Cell(1, 2), QStringLiteral("0"));
+    StepGivesBackTheSite([&] {
+        ClickCell(members, 1, 2);
+        ASSERT_EQ(members->Cell(1, 2), QStringLiteral("1"));
+        ASSERT_EQ(input->IGStyle(), int(igs_Switch));
+    });
+}
+
 // Node 3's device at address 1 of loop 1 given the type "Device Type" 6 from the palette:
 // the undo gives back its channels with their values. (The palette does not offer a type of
 // the same picture, such as the A-Bus unit's others: the replacement question refuses them
@@ -265,15 +327,13 @@ TEST_F(StepsGiveBackTheSite, ADevicesTypeFromThePalette)
         if (!caption.isEmpty() && button->text() == caption)
             palette = button;
     ASSERT_TRUE(Click(palette));
-    StepGivesBackTheSite(
-        [&] {
-            // The replacement question answered Yes.
-            const ModalExec::TScopedHook hook([](QDialog *) { return int(QDialog::Accepted); });
-            QTest::mouseClick(DeviceGrid()->viewport(), Qt::LeftButton, {}, CellCentre(1));
-            Settle();
-            ASSERT_EQ(device->Device(), type);
-        },
-        true);
+    StepGivesBackTheSite([&] {
+        // The replacement question answered Yes.
+        const ModalExec::TScopedHook hook([](QDialog *) { return int(QDialog::Accepted); });
+        QTest::mouseClick(DeviceGrid()->viewport(), Qt::LeftButton, {}, CellCentre(1));
+        Settle();
+        ASSERT_EQ(device->Device(), type);
+    });
 }
 
 // The zones sorted by name and then by ID with the grid's column titles, both sorts undone
