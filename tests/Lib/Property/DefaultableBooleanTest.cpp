@@ -93,8 +93,9 @@ TEST_F(DefaultableBoolean, AnImageRowStepsThroughTheStates)
     ASSERT_EQ(row->EditorStyle(), vesImage);
     EXPECT_EQ(row->EditorAsImage()->ImageIndex(), 2);
     QStringList seen;
+    // A click on the picture (the rest of the row's control is blank and takes none).
     for (int i = 0; i < 3; ++i) {
-        QTest::mouseClick(row->Editor(), Qt::LeftButton);
+        QTest::mouseClick(row->Editor(), Qt::LeftButton, {}, row->EditorAsImage()->PictureRect().center());
         seen.append(value->Value());
     }
     EXPECT_EQ(seen, (QStringList{QStringLiteral("FALSE"), QStringLiteral("TRUE"), QStringLiteral("DEFAULT")}));
