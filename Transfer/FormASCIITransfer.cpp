@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -81,8 +82,14 @@ QListWidget *CheckList(QWidget *pParent, const char *pName)
 {
     auto *list = new QListWidget(pParent);
     list->setObjectName(QLatin1String(pName));
-    // The entries are file names, read whole: the list asks for their width.
-    list->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+    // The entries are file names, read whole: the list is at least as wide as the widest, so
+    // that the window, made once for the run, widens when a later transfer's names are longer.
+    const auto fit = [list] {
+        list->setMinimumWidth(list->sizeHintForColumn(0) + 2 * list->frameWidth() +
+                              list->verticalScrollBar()->sizeHint().width());
+    };
+    QObject::connect(list->model(), &QAbstractItemModel::rowsInserted, list, fit);
+    QObject::connect(list->model(), &QAbstractItemModel::rowsRemoved, list, fit);
     return list;
 }
 

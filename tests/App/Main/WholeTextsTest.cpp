@@ -60,13 +60,15 @@ TEST_F(TextsShownWhole, ADevicesTypeBesideTheDeviceGrid)
 }
 
 // Retrieve All Data in the advanced layout: the list names each file whole, with no
-// sideways scroll bar over it.
+// sideways scroll bar over it, also when the window (made once for the run) was left narrow
+// by the transfer before.
 TEST_F(TextsShownWhole, TheFileNamesOfARetrieve)
 {
     SetExpertModes(em_Show_Advanced_Send_Rcv);
     tHeldSets held;
     held.Hold(panel, Nodes()->NodeWithID(3));
     ShowNode(3);
+    FormASCIITransfer().resize(200, 200);
     tTransferDriver driver(FormASCIITransfer());
     QStringList cut;
     int listed = 0;
