@@ -49,6 +49,7 @@
 #include "Site/LoopDevices.h"
 #include "Site/LoopSubDevice.h"
 #include "Site/Loops.h"
+#include "Site/ReferredList.h"
 #include "Site/NetworkProperties.h"
 #include "Site/PanelSettings.h"
 #include "Site/RecordLines.h"
@@ -975,28 +976,15 @@ void tEditRun::DeviceEdit(tEditKind pKind)
         tLoopSubDeviceField *field = fInput.PickOf(fields);
         if (!field)
             return;
-        tLoopFieldPointerTypeEnum kind = lf_Input;
-        const char *caption = "Select Input Group";
-        switch (field->EditorStyle()) {
-        case es_Zone:
-            kind = lf_Zone;
-            caption = "Select Zone";
-            break;
-        case es_IO_Group:
-            if (item->IOType() == sdt_Output) {
-                kind = lf_Output;
-                caption = "Select Output Group";
-            } else if (item->IOType() != sdt_Input) {
-                return;
-            }
-            break;
-        default: break;
-        }
+        const std::optional<tReferredList> list = ReferredList(*field, item->IOType());
+        if (!list)
+            return;
+        const tLoopFieldPointerTypeEnum kind = list->Kind;
         const tLoopFieldReference *reference = field->CurrentPointer();
         tKovBaseProperty *current = reference ? reference->DestinationObject() : nullptr;
         tLoopFieldPointerTypeEnum page = kind;
-        tKovBaseProperty *chosen =
-            fSite->SelectFromList(QString::fromLatin1(caption), false, current, {kind}, page, devices->OwnerNode());
+        tKovBaseProperty *chosen = fSite->SelectFromList(QString::fromLatin1(list->Caption), false, current, {kind},
+                                                         page, devices->OwnerNode());
         if (chosen == current)
             return;
         const auto *object = dynamic_cast<const tBrelmGlobalObject *>(chosen);

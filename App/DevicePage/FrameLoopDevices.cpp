@@ -8,6 +8,7 @@
 #include "Platform/ExceptionBoundary.h"
 #include "Site/BrelmFile.h"
 #include "Site/Loops.h"
+#include "Site/ReferredList.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -795,30 +796,14 @@ void TFrameLoopDevices::ReferenceEdited(int pField)
     const tLoopSubDeviceField *first = items.isEmpty() ? nullptr : items.first()->GetField(pField);
     if (!site || !first)
         return;
-    // The list the field refers into: an IO group by the item's IO type, isolation and fault
-    // groups are input groups.
-    tLoopFieldPointerTypeEnum kind = lf_Input;
-    const char *caption = "Select Input Group";
-    switch (first->EditorStyle()) {
-    case es_Zone:
-        kind = lf_Zone;
-        caption = "Select Zone";
-        break;
-    case es_IO_Group:
-        if (items.first()->IOType() == sdt_Output) {
-            kind = lf_Output;
-            caption = "Select Output Group";
-        } else if (items.first()->IOType() != sdt_Input)
-            return;
-        break;
-    case es_Isolation_Group:
-    case es_Fault_Group: break;
-    default: return;
-    }
+    const std::optional<tReferredList> list = ReferredList(*first, items.first()->IOType());
+    if (!list)
+        return;
+    const tLoopFieldPointerTypeEnum kind = list->Kind;
     const tLoopFieldReference *reference = first->CurrentPointer();
     tKovBaseProperty *current = reference ? reference->DestinationObject() : nullptr;
     tLoopFieldPointerTypeEnum page = kind;
-    tKovBaseProperty *chosen = site->SelectFromList(QString::fromLatin1(caption), false, current, {kind}, page,
+    tKovBaseProperty *chosen = site->SelectFromList(QString::fromLatin1(list->Caption), false, current, {kind}, page,
                                                     devices->OwnerNode());
     if (chosen == current)
         return;
