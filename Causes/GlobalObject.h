@@ -234,6 +234,7 @@ public:
     // Both remembered editor lists show the object again.
     virtual void RefreshEditors();
     TKovVariableEditorList *ToEditor() const { return fToEditor; }
+    TKovVariableEditorList *FieldEditor() const { return fFieldEditor; }
     // The view in which the cause-and-effect tree shows where it uses the object; it is
     // seen only when it holds a place (behind it the frame says the object is not used).
     QTreeWidget *WhereUsedEditor() const { return fWhereUsedEditor; }

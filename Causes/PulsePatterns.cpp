@@ -32,6 +32,8 @@ void tPulsePattern::Setup()
     fPattern = NewChild<tKovFileRVXList>(QStringLiteral("Pattern"), this);
     fCycleIndex = NewChild<tKovIntegerProperty>(QStringLiteral("Cycle Index"), this);
     fPattern->SetOnListChange([this](const QString &) { UpdateStepRows(); });
+    // Undone and redone too: the pictures show the cycle index the pattern holds.
+    fCycleIndex->SetOnChange([this](tKovBaseProperty *) { UpdateStepRows(); });
 }
 
 tPulsePatternList *tPulsePattern::OwnerAsPatternList() const
@@ -71,12 +73,6 @@ tPulsePattern::tStepImage tPulsePattern::StepImage(int pStep) const
     return pStep == cycle ? si_Repeat : si_NotPlayed;
 }
 
-void tPulsePattern::SetCycle(int pCycle)
-{
-    fCycleIndex->SetValueAsInt(pCycle);
-    UpdateStepRows();
-}
-
 void tPulsePattern::ClickStep(int pStep)
 {
     if (pStep < 1 || pStep > cSteps)
@@ -88,57 +84,66 @@ void tPulsePattern::ClickStep(int pStep)
         break;
     case si_On:
         fLastCycleindex = CycleIndexValue();
-        SetCycle(pStep);
+        fCycleIndex->SetValueAsInt(pStep);
         break;
     case si_Repeat:
         SetPulseState(pStep, false);
-        SetCycle(pStep == fLastChangeIndex ? fLastCycleindex : 0);
+        fCycleIndex->SetValueAsInt(pStep == fLastChangeIndex ? fLastCycleindex : 0);
         break;
     case si_NotPlayed:
         break;
     }
     fLastChangeIndex = pStep;
-    UpdateStepRows();
 }
 
-void tPulsePattern::ShowStepRows(TKovVariableEditorList *pList, TImageList *pImages)
+void tPulsePattern::AddOrUpdateExtraEditors2(TKovVariableEditorList *pToEditor, int &pIndex)
 {
-    ReleaseStepRows();
-    fStepRowList = pList;
-    if (!pList)
+    tVerbDetail::AddOrUpdateExtraEditors2(pToEditor, pIndex);
+    if (!pToEditor)
         return;
+    const int slot = EditorSlot(pToEditor);
+    const tPulsePatternList *list = OwnerAsPatternList();
+    const TWeakRef<tPulsePattern> self(this);
     for (int s = 1; s <= cSteps; ++s) {
-        TKovVariableEditor *row = pList->Add(vesImage);
-        row->SetImageList(pImages);
-        row->SetLabelText(Translate(QStringLiteral("Interval")) + QLatin1Char(' ') + QString::number(s) +
-                          QStringLiteral("   (") + Translate(QStringLiteral("0.25 secs")) + QLatin1Char(')'));
-        row->SetOnChange([this, s](TObject *) { ClickStep(s); });
-        fStepRows[size_t(s - 1)] = row;
+        TKovVariableEditor *row = EditorRow(pToEditor, pIndex, vesImage,
+                                            Translate(QStringLiteral("Interval")) + QLatin1Char(' ') + QString::number(s) +
+                                                QStringLiteral("   (") + Translate(QStringLiteral("0.25 secs")) +
+                                                QLatin1Char(')'));
+        row->SetImageList(list ? list->StepImages() : nullptr);
+        row->SetText(QString::number(StepImage(s)));
+        row->SetOnChange([self, s](TObject *) {
+            if (tPulsePattern *pattern = self.Get())
+                pattern->ClickStep(s);
+        });
+        fStepRows[size_t(s - 1)][size_t(slot)] = row;
     }
-    UpdateStepRows();
 }
 
-void tPulsePattern::ReleaseStepRows()
+void tPulsePattern::GiveBackStepRows(TKovVariableEditorList *pList, int pSlot)
 {
-    for (QPointer<TKovVariableEditor> &row : fStepRows) {
-        if (row && fStepRowList)
-            fStepRowList->Remove(row);
-        row = nullptr;
-    }
-    fStepRowList = nullptr;
+    for (auto &rows : fStepRows)
+        if (TKovVariableEditor *row = std::exchange(rows[size_t(pSlot)], nullptr); row && pList)
+            pList->Remove(row);
+}
+
+void tPulsePattern::ClearToEditors()
+{
+    GiveBackStepRows(ToEditor(), 0);
+    tVerbDetail::ClearToEditors();
+}
+
+void tPulsePattern::ClearFieldEditors()
+{
+    GiveBackStepRows(FieldEditor(), 1);
+    tVerbDetail::ClearFieldEditors();
 }
 
 void tPulsePattern::UpdateStepRows()
 {
     for (int s = 1; s <= cSteps; ++s)
-        if (TKovVariableEditor *row = fStepRows[size_t(s - 1)])
-            row->SetText(QString::number(StepImage(s)));
-}
-
-void tPulsePattern::ReleaseEditors()
-{
-    ReleaseStepRows();
-    tVerbDetail::ReleaseEditors();
+        for (TKovVariableEditor *row : fStepRows[size_t(s - 1)])
+            if (row)
+                row->SetText(QString::number(StepImage(s)));
 }
 
 void tPulsePattern::ExportConfigFile(const tBrelmNode *, QStringList &pStrings) const
@@ -167,7 +172,6 @@ void tPulsePattern::ImportFile(const QStringList &, int &pIndex, tBrelmNode *, c
                 pErrors->Add(es_Error, pIndex, s + 1, syntaxError, pErrorObject);
         } else if (value == cRepeatField) {
             fCycleIndex->SetValueAsInt(s);
-            UpdateStepRows();
             return;
         } else if (value != 0 && value != 1) {
             if (pErrors)
@@ -176,7 +180,6 @@ void tPulsePattern::ImportFile(const QStringList &, int &pIndex, tBrelmNode *, c
         SetPulseState(s, ok && value == 1);
     }
     fCycleIndex->SetValueAsInt(0);
-    UpdateStepRows();
 }
 
 // ---------------------------------------------------------------------------------
@@ -224,25 +227,6 @@ void tPulsePatternList::SiteNodeAdded(int pNode)
 
 void tPulsePatternList::SetEditorFrame(TFrameGlobalObjectEditor *pFrame)
 {
+    fStepImages = pFrame ? pFrame->ImageListPulseSteps() : nullptr;
     tVerbDetailList::SetEditorFrame(pFrame);
-    ShowActiveStepRows();
-}
-
-void tPulsePatternList::ApplyActiveChild(int pIndex)
-{
-    tVerbDetailList::ApplyActiveChild(pIndex);
-    ShowActiveStepRows();
-}
-
-void tPulsePatternList::ShowActiveStepRows()
-{
-    if (tPulsePattern *shown = fShownPattern.Get())
-        shown->ReleaseStepRows();
-    fShownPattern = {};
-    tPulsePattern *active = ActivePattern();
-    const TFrameGlobalObjectEditor *frame = EditorFrame();
-    if (!active || !frame)
-        return;
-    active->ShowStepRows(frame->KovVariableEditorListProperties(), frame->ImageListPulseSteps());
-    fShownPattern = active;
 }

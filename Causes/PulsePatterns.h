@@ -39,11 +39,12 @@ public:
     // step clicked last); a step that is not played does nothing.
     void ClickStep(int pStep);
 
-    // The eight step rows in pList (after the rows it holds), showing the pictures of
-    // pImages and following the pattern; the rows are given back when the pattern stops
-    // being shown.
-    void ShowStepRows(TKovVariableEditorList *pList, TImageList *pImages);
-    void ReleaseStepRows();
+    // After the common rows, the eight step rows, showing the pictures of the list's step
+    // images; they follow every change of the pattern and its cycle index (an undo and a
+    // redo as well).
+    void AddOrUpdateExtraEditors2(TKovVariableEditorList *pToEditor, int &pIndex) override;
+    void ClearToEditors() override;
+    void ClearFieldEditors() override;
     // Redraws the rows by the pattern.
     void UpdateStepRows();
 
@@ -53,18 +54,17 @@ public:
     void ImportFile(const QStringList &pFile, int &pIndex, tBrelmNode *pNode, const tInfiniteStringList &pList,
                     tErrorList *pErrors, TObject *pErrorObject) override;
 
-    void ReleaseEditors() override;
-
 private:
     void Setup();
-    void SetCycle(int pCycle);
+    // The step rows leave the list they were shown in when the pattern stops being shown
+    // there.
+    void GiveBackStepRows(TKovVariableEditorList *pList, int pSlot);
 
     tKovFileRVXList *fPattern = nullptr;
     tKovIntegerProperty *fCycleIndex = nullptr;
-    // The rows shown (nullptr where none), the cycle index before the last change and the
-    // step clicked last.
-    QPointer<TKovVariableEditorList> fStepRowList;
-    std::array<QPointer<TKovVariableEditor>, cSteps> fStepRows;
+    // The step rows of each of the two editor lists (nullptr where none), the cycle index
+    // before the last change and the step clicked last.
+    std::array<std::array<QPointer<TKovVariableEditor>, 2>, cSteps> fStepRows;
     int fLastCycleindex = 0;
     int fLastChangeIndex = 0;
 };
@@ -83,12 +83,11 @@ public:
     void Clear() override;
     // The first pattern becomes valid on a node added later.
     void SiteNodeAdded(int pNode) override;
-    // The active pattern's step rows follow the editor frame's property list.
+    // The step pictures (the editor frame's; nullptr without one).
+    TImageList *StepImages() const { return fStepImages; }
+    // The frame's step pictures are taken before its rows are filled.
     void SetEditorFrame(TFrameGlobalObjectEditor *pFrame) override;
-    void ApplyActiveChild(int pIndex) override;
 
 private:
-    void ShowActiveStepRows();
-
-    TWeakRef<tPulsePattern> fShownPattern;
+    QPointer<TImageList> fStepImages;
 };

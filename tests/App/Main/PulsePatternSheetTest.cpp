@@ -5,6 +5,7 @@
 #include "Lib/Controls/KovGeneralGrid.h"
 #include "Lib/Controls/KovImage.h"
 #include "Lib/Controls/KovVariableEditor.h"
+#include "Lib/Property/RangeList.h"
 #include "Lib/Property/UndoRedo.h"
 #include "MainWindowFixture.h"
 #include "common/WindowUser.h"
@@ -58,6 +59,40 @@ protected:
         Settle();
     }
 
+    // The picture each step shows, as the pattern's step image it matches (-1 for none).
+    QList<int> ShownSteps() const
+    {
+        QList<int> shown;
+        for (const TKovImage *picture : StepPictures()) {
+            int image = -1;
+            for (const auto candidate : {tPulsePattern::si_Off, tPulsePattern::si_On, tPulsePattern::si_NotPlayed,
+                                         tPulsePattern::si_Repeat})
+                if (Shown(picture) == StepImage(candidate))
+                    image = candidate;
+            shown.append(image);
+        }
+        return shown;
+    }
+    // The pictures the steps of pPattern must show: with c its cycle index (9 below 1), a step
+    // before c on or off, c the repeat point, the steps after it not played.
+    static QList<int> StepsOf(const tPulsePattern *pPattern)
+    {
+        const int cycle = pPattern->CycleIndexValue() < 1 ? tPulsePattern::cSteps + 1 : pPattern->CycleIndexValue();
+        const tRVXList on = tRVXList::FromText(pPattern->Pattern()->Value());
+        QList<int> steps;
+        for (int s = 1; s <= tPulsePattern::cSteps; ++s)
+            steps.append(s < cycle     ? (on.Contains(s) ? tPulsePattern::si_On : tPulsePattern::si_Off)
+                         : s == cycle ? tPulsePattern::si_Repeat
+                                      : tPulsePattern::si_NotPlayed);
+        return steps;
+    }
+    // The pattern's row clicked on its name cell; the pattern it makes active.
+    tPulsePattern *ChoosePattern(int pRow)
+    {
+        ClickCell(frame->KovGeneralGridGlobal(), 1, pRow);
+        return Site()->PulsePatterns()->ActivePattern();
+    }
+
     TFrameGlobalObjectEditor *frame = nullptr;
 };
 
@@ -96,6 +131,65 @@ TEST_P(PulsePatternSheet, EachIntervalShowsItsStepAndOnlyAClickOnThePictureChang
     EXPECT_EQ(pattern->Pattern()->Value(), QString());
     EXPECT_EQ(Shown(first), StepImage(tPulsePattern::si_Off));
     EXPECT_FALSE(window->ActionUndo()->isEnabled());
+}
+
+// Step 1 turned on and made the repeat point, then each step undone and redone: the pictures
+// show the pattern and cycle index the site holds after each, and a click on a step does what
+// its picture shows.
+TEST_P(PulsePatternSheet, ThePicturesFollowEveryUndoAndRedo)
+{
+    tPulsePattern *pattern = ChoosePattern(1);
+    ASSERT_NE(pattern, nullptr);
+    ASSERT_EQ(StepPictures().size(), tPulsePattern::cSteps);
+    TKovImage *first = StepPictures()[0];
+    ClickAt(first, first->PictureRect().center());
+    ClickAt(first, first->PictureRect().center());
+    ASSERT_EQ(pattern->CycleIndexValue(), 1);
+    EXPECT_EQ(ShownSteps(), StepsOf(pattern));
+
+    ClickTool(window.get(), window->ActionUndo());
+    ASSERT_EQ(pattern->Pattern()->Value(), QStringLiteral("1"));
+    ASSERT_EQ(pattern->CycleIndexValue(), 0);
+    EXPECT_EQ(ShownSteps(), StepsOf(pattern)) << "one Undo";
+    ClickTool(window.get(), window->ActionUndo());
+    EXPECT_EQ(ShownSteps(), StepsOf(pattern)) << "two Undos";
+    ClickTool(window.get(), window->ActionRedo());
+    ClickTool(window.get(), window->ActionRedo());
+    ASSERT_EQ(pattern->CycleIndexValue(), 1);
+    EXPECT_EQ(ShownSteps(), StepsOf(pattern)) << "two Redos";
+
+    // Step 2 is not played: a click on it changes nothing.
+    TKovImage *second = StepPictures()[1];
+    ClickAt(second, second->PictureRect().center());
+    EXPECT_EQ(pattern->Pattern()->Value(), QStringLiteral("1"));
+    EXPECT_EQ(ShownSteps(), StepsOf(pattern));
+}
+
+// The site opened from the File menu, or a new site saved and opened again: its one pattern,
+// chosen, shows the eight steps.
+TEST_P(PulsePatternSheet, TheStepsOfAnOpenedSitesPatternShow)
+{
+    for (const bool fresh : {false, true}) {
+        SCOPED_TRACE(fresh ? "a new site saved and opened" : "the fixture opened");
+        QString opened = site;
+        if (fresh) {
+            ClickTool(window.get(), window->ActionNew());
+            opened = folder.filePath(QStringLiteral("New.brelm"));
+            answers.files = {opened};
+            ClickTool(window.get(), window->ActionSaveAs());
+            ASSERT_EQ(Site()->FileName(), opened);
+        }
+        answers.files = {opened};
+        ClickTool(window.get(), window->ActionOpen());
+        ASSERT_EQ(Site()->FileName(), opened);
+        ASSERT_TRUE(ClickTab(window->PageControlMain(), QStringLiteral("Network View")));
+        ASSERT_TRUE(ClickTab(window->PageControlNetworkView(), QStringLiteral("Pulse Patterns")));
+        tPulsePattern *pattern = ChoosePattern(1);
+        ASSERT_NE(pattern, nullptr);
+        EXPECT_EQ(pattern->Name(), QStringLiteral("Default"));
+        ASSERT_EQ(StepPictures().size(), tPulsePattern::cSteps);
+        EXPECT_EQ(ShownSteps(), StepsOf(pattern));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, PulsePatternSheet, ::testing::Values(QSize(1366, 768), QSize(1920, 1080)),
