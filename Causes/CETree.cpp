@@ -13,6 +13,8 @@
 #include "Site/BrelmFile.h"
 
 #include <QPushButton>
+#include <QSet>
+#include <QSignalBlocker>
 #include <QTreeWidget>
 #include <algorithm>
 #include <utility>
@@ -597,6 +599,63 @@ void tCETreeProperty::BuildTree()
         ShowChild(child, nullptr, false);
 }
 
+void tCETreeProperty::ShowChildrenAsTheyStand()
+{
+    QTreeWidget *view = TreeView();
+    QTreeWidgetItem *parentItem = fTreeNode1;
+    if (!parentItem && Kind() == ck_Top && view)
+        parentItem = view->invisibleRootItem();
+    if (!parentItem)
+        return;
+    const QList<tCETreeProperty *> children = TreeChildren();
+    bool same = parentItem->childCount() == children.size();
+    for (int i = 0; same && i < children.size(); ++i)
+        same = children[i]->fTreeNode1 == parentItem->child(i);
+    if (!same) {
+        const QList<QTreeWidgetItem *> taken = parentItem->takeChildren();
+        QSet<QTreeWidgetItem *> kept;
+        for (tCETreeProperty *child : children) {
+            QTreeWidgetItem *item = child->fTreeNode1;
+            if (!item) {
+                item = new QTreeWidgetItem;
+                parentItem->addChild(item);
+                child->SetTreeNode1(item);
+                child->SetImages();
+                child->BuildTree();
+                continue;
+            }
+            if (!taken.contains(item)) {
+                // Shown under another node: it moves here with its branch.
+                if (QTreeWidgetItem *above = item->parent())
+                    above->removeChild(item);
+                else if (QTreeWidget *shown = item->treeWidget())
+                    shown->takeTopLevelItem(shown->indexOfTopLevelItem(item));
+            }
+            parentItem->addChild(item);
+            kept.insert(item);
+        }
+        // The view nodes left over showed nodes that are gone from here (parked for an undo):
+        // they go with the nodes' branches.
+        for (QTreeWidgetItem *item : taken) {
+            if (kept.contains(item))
+                continue;
+            auto *node = reinterpret_cast<tCETreeProperty *>(item->data(0, cNodeRole).value<quintptr>());
+            if (node && node->fTreeNode1 == item)
+                node->ZeroTreeNodes();
+            else
+                delete item;
+        }
+    }
+    for (tCETreeProperty *child : children) {
+        QTreeWidgetItem *item = child->fTreeNode1;
+        if (item->text(0) != child->TreeText())
+            item->setText(0, child->TreeText());
+        if (item->data(0, cImageRole).toInt() != child->ImageIndex())
+            child->SetImages();
+        child->ShowChildrenAsTheyStand();
+    }
+}
+
 void tCETreeProperty::ClearTreeNodeReferences()
 {
     fTreeNode1 = nullptr;
@@ -712,6 +771,8 @@ void tCETreeProperty::RebuildEditorRows()
 {
     if (!fEditorList)
         return;
+    if (tCETreeEmptyView *top = Top())
+        top->ForgetObjectRows();
     int row = 0;
     if (Kind() != ck_Top) {
         TKovVariableEditor *name = EditorRow(row, vesMaskEdit, Translate(QStringLiteral("Name:")));
@@ -945,6 +1006,7 @@ void tCETreeEmptyView::BindNode(tCETreeProperty *pNode)
             if (button)
                 button->SetButton(nullptr);
         previous->fEditorList = nullptr;
+        ForgetObjectRows();
     }
     fBoundNode = TWeakRef<tCETreeProperty>(node);
     node->CheckButtonsStatus();
@@ -955,11 +1017,48 @@ void tCETreeEmptyView::BindNode(tCETreeProperty *pNode)
         node->SetEditorList(fPageEditorList);
 }
 
+void tCETreeEmptyView::ShowObjectRows(tBrelmGlobalObject *pObject)
+{
+    if (pObject != fRowsObject.Get())
+        ForgetObjectRows();
+    fRowsObject = TWeakRef<tBrelmGlobalObject>(pObject);
+}
+
+void tCETreeEmptyView::ForgetObjectRows()
+{
+    tBrelmGlobalObject *object = fRowsObject.Get();
+    fRowsObject = {};
+    if (!object)
+        return;
+    object->ClearFieldEditors();
+    object->SetOnNameEditorChange({});
+}
+
 void tCETreeEmptyView::ClearTree()
 {
     ZeroTreeNodes();
     if (fTreeView1)
         fTreeView1->clear();
+}
+
+void tCETreeEmptyView::ShowAsItStands()
+{
+    tCETreeProperty *chosen = BoundNode();
+    if (chosen && chosen != this && !chosen->InTree())
+        chosen = nullptr;
+    if (fTreeView1) {
+        // The view's own choice follows only what a person does; the chosen node is told
+        // below.
+        const QSignalBlocker quiet(fTreeView1);
+        ShowChildrenAsTheyStand();
+        if (!chosen || (chosen != this && !chosen->TreeNode1()))
+            chosen = NodeOfItem(fTreeView1->currentItem());
+        fTreeView1->setCurrentItem(chosen && chosen != this ? chosen->TreeNode1() : nullptr);
+    }
+    if (chosen == BoundNode() && chosen)
+        chosen->RebuildEditorRows();
+    else
+        BindNode(chosen);
 }
 
 void tCETreeEmptyView::RebuildEditors()

@@ -278,6 +278,10 @@ public:
     void SetTreeNode1(QTreeWidgetItem *pItem);
     // Adds the view nodes of the tree children under this node's view node.
     void BuildTree();
+    // The view nodes of the subtree show the tree children as they stand, in order, with
+    // their texts and pictures: view nodes kept where they show the same node, made for a
+    // node without one, and taken away with a node that is no longer there.
+    void ShowChildrenAsTheyStand();
     // Forgets (and frees) the view nodes of the subtree.
     void ZeroTreeNodes();
     // The same for the children's subtrees.
@@ -408,11 +412,20 @@ public:
     void SetPageEditorList(TKovVariableEditorList *pList);
     // The node whose buttons and editors the page shows.
     tCETreeProperty *BoundNode() const { return fBoundNode.Get(); }
+    // The site-wide object whose own rows "Selected Item" shows below its node's: it lets go
+    // of them (and of the node's text) when the rows are filled again or another node is
+    // shown, so that no object it no longer shows writes there.
+    void ShowObjectRows(tBrelmGlobalObject *pObject);
+    void ForgetObjectRows();
     void BindNode(tCETreeProperty *pNode);
     // The node of a view node; nullptr for none.
     tCETreeProperty *NodeOfItem(QTreeWidgetItem *pItem) const;
     void RebuildEditors();
     void ClearTree();
+    // At the end of a replayed step, wherever it was: the view shows the tree as it stands
+    // and "Selected Item" the rows of the chosen node filled afresh (a node the step took
+    // away gives way to the one the view chooses then).
+    void ShowAsItStands();
 
     // Record 150 body of the whole tree and its reading (the reader's BEGIN and END lines
     // are the caller's): the lines replace this tree's nodes, and a read that finds any
@@ -451,6 +464,7 @@ private:
     mutable QList<QIcon> fIcons;
     QPointer<TKovVariableEditorList> fPageEditorList;
     TWeakRef<tCETreeProperty> fBoundNode;
+    TWeakRef<tBrelmGlobalObject> fRowsObject;
     tCETreeClipboard fClipboard;
     // A trial tree made outside the document reads the site's lists through this.
     tBrelmFile *fSite = nullptr;

@@ -73,6 +73,8 @@ void ChosenObjectRows(N *pNode, TKovVariableEditor *pRow, TKovVariableEditorList
     ObjectRow(pRow, pNode, object, [](tCETreeProperty *pChosen) { static_cast<N *>(pChosen)->ChooseObject(); });
     if (!object)
         return;
+    if (tCETreeEmptyView *top = pNode->Top())
+        top->ShowObjectRows(object);
     object->AddOrUpdateExtraFields2(pList, pIndex);
     FollowName(pNode, object, pRow,
                [](const tCETreeProperty *pChosen) { return static_cast<const N *>(pChosen)->CurrentObject(); });

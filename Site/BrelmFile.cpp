@@ -175,6 +175,22 @@ void tBrelmFile::SetDeviceEditMode(tDeviceEditMode pMode)
 // ---------------------------------------------------------------------------------
 // Editors and nodes
 
+void tBrelmFile::CompleteUndoing()
+{
+    tKovFileProperty::CompleteUndoing();
+    // A step anywhere may change what the tree shows (an object's name, a group's trigger
+    // mode) as well as the tree itself.
+    if (fCauseAndEffects)
+        fCauseAndEffects->CETree()->ShowAsItStands();
+}
+
+void tBrelmFile::CompleteRedoing()
+{
+    tKovFileProperty::CompleteRedoing();
+    if (fCauseAndEffects)
+        fCauseAndEffects->CETree()->ShowAsItStands();
+}
+
 void tBrelmFile::RebuildEditors()
 {
     for (tSiteMemberSlot slot : cRebuildOrder)

@@ -137,6 +137,9 @@ public:
     void SetDeviceEditMode(tDeviceEditMode pMode);
 
     // --- editors and nodes
+    // The end of a replayed step: the cause-and-effect page shows the tree as it stands.
+    void CompleteUndoing() override;
+    void CompleteRedoing() override;
     void RebuildEditors();
     void RefreshEditors();
     void RefreshLog();

@@ -1,16 +1,21 @@
 // The "Cause and Effects" page: its tree view, editor list and speed buttons work the
 // site's tree, and a document read later shows its tree there.
+#include "CauseAndEffectsPage.h"
 #include "MainWindowFixture.h"
 
 #include "Frames/BrelmErrorObjects.h"
 #include "Frames/FormSelectGlobalObject.h"
+#include "Frames/FrameGlobalObjectEditor.h"
+#include "Lib/Controls/KovGeneralGrid.h"
 #include "Causes/CauseAndEffects.h"
 #include "Causes/Groups.h"
 #include "Causes/Sequences.h"
 #include "Platform/ModalExec.h"
 #include "Lib/Controls/KovVariableEditor.h"
+#include "common/WindowUser.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
 #include <QPushButton>
@@ -170,6 +175,102 @@ TEST_F(MainWindow, AStateChosenInItsRowIsOneUndoStep)
     EXPECT_FALSE(window->ActionUndo()->isEnabled());
     window->ActionRedo()->trigger();
     EXPECT_TRUE(Site()->WriteToLines() == after);
+    EXPECT_TRUE(messages.isEmpty()) << TestSupport::Joined(messages).toStdString();
+}
+
+// An output object added under an action and given a group made in the selection dialog,
+// the steps undone and redone: after each, the view and "Selected Item" show what the same
+// site opened afresh shows, with the same entry chosen.
+TEST_F(MainWindow, AnOutputAddedAndGivenANewGroupShowsAfterUndoAndRedo)
+{
+    using namespace WindowUser;
+    using namespace CauseAndEffectsPage;
+    Start(site);
+    closer.Stop(); // the selection dialog is answered here
+    window->resize(1366, 768);
+    window->activateWindow();
+    Settle();
+    ASSERT_TRUE(ClickTab(window->PageControlMain(), QStringLiteral("Cause and Effects")));
+    auto *view = Shown<QTreeWidget>(window.get(), QStringLiteral("TreeView1"));
+    auto *rows = Shown<TKovVariableEditorList>(window.get(), QStringLiteral("CEVariableEditor"));
+    ASSERT_TRUE(view && rows);
+    const auto shown = [&] { return PageLines(view, rows); };
+
+    // "Fire alarm > Smoke detectors > state > Action Sequence 1", which has two outputs.
+    tCETreeProperty *action = Site()->CauseAndEffects()->CETree()->TreeChild(0)->TreeChild(0)->TreeChild(0)->TreeChild(0);
+    ASSERT_EQ(action->Kind(), ck_Action);
+    ClickEntry(view, action->TreeNode1());
+    const QStringList before = ViewLines(view);
+    const int steps = window->UndoRedo()->UndoCountStack().Count();
+
+    ASSERT_TRUE(Click(ShownButton(window.get(), QStringLiteral("Add Output Object"))));
+    ASSERT_EQ(action->TreeChildCount(), 3);
+    {
+        DialogAnswer answer([](QWidget *pDialog) {
+            auto *form = qobject_cast<TFormSelectGlobalObject *>(pDialog);
+            ASSERT_NE(form, nullptr) << pDialog->metaObject()->className();
+            QTest::mouseClick(form->EditNewObject(), Qt::LeftButton);
+            QTest::keyClicks(form->EditNewObject(), QStringLiteral("Strobes"));
+            Click(form->SpeedButtonAddIG());
+            Click(form->BitBtnOK());
+        });
+        ASSERT_GT(rows->Count(), 1);
+        ASSERT_TRUE(Click(rows->GetEditor(1)->EditorAsButton()));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return answer.Answered(); }));
+        Settle();
+    }
+    ASSERT_EQ(action->TreeChild(2)->TreeText(), QStringLiteral("Strobes"));
+    const QStringList chosen = shown();
+    EXPECT_EQ(chosen, PageAfresh(Site(), view));
+    EXPECT_EQ(ViewLines(view).filter(QStringLiteral("Strobes")).size(), 1);
+    EXPECT_TRUE(PaneRows(rows).contains(QStringLiteral("Output Group=Strobes"))) << PaneRows(rows).join(u'|').toStdString();
+    const int made = window->UndoRedo()->UndoCountStack().Count() - steps;
+    ASSERT_EQ(made, 3) << "the new output, its group and the choice of it";
+
+    for (int undone = 1; undone <= made; ++undone) {
+        ClickTool(window.get(), window->ActionUndo());
+        EXPECT_EQ(shown(), PageAfresh(Site(), view)) << "after Undo " << undone;
+    }
+    EXPECT_EQ(ViewLines(view), before);
+    for (int redone = 1; redone <= made; ++redone) {
+        ClickTool(window.get(), window->ActionRedo());
+        EXPECT_EQ(shown(), PageAfresh(Site(), view)) << "after Redo " << redone;
+    }
+    ClickEntry(view, action->TreeChild(2)->TreeNode1());
+    EXPECT_EQ(shown(), chosen);
+    EXPECT_TRUE(messages.isEmpty()) << TestSupport::Joined(messages).toStdString();
+}
+
+// The group of an input object chosen on its sheet and the input object on the page, then an
+// action, and a step undone: "Selected Item" shows the action's rows alone, none of the
+// group's that the input object showed before.
+TEST_F(MainWindow, AnObjectsRowsLeaveSelectedItemWithItsEntry)
+{
+    using namespace WindowUser;
+    using namespace CauseAndEffectsPage;
+    Start(site);
+    window->activateWindow();
+    Settle();
+    ASSERT_TRUE(ClickTab(window->PageControlMain(), QStringLiteral("Network View")));
+    ASSERT_TRUE(ClickTab(window->PageControlNetworkView(), QStringLiteral("Input Groups")));
+    TKovGeneralGrid *groups = window->ListEditorFrame(sm_InputGroups)->KovGeneralGridGlobal();
+    ASSERT_EQ(groups->Cell(1, 1), QStringLiteral("Smoke detectors"));
+    ClickCell(groups, 1, 1);
+    ASSERT_TRUE(ClickTab(window->PageControlMain(), QStringLiteral("Cause and Effects")));
+    auto *view = Shown<QTreeWidget>(window.get(), QStringLiteral("TreeView1"));
+    auto *rows = Shown<TKovVariableEditorList>(window.get(), QStringLiteral("CEVariableEditor"));
+    ASSERT_TRUE(view && rows);
+    tCETreeProperty *input = Site()->CauseAndEffects()->CETree()->TreeChild(0)->TreeChild(0);
+    ClickEntry(view, input->TreeNode1());
+    const QStringList groupRows = PaneRows(rows).mid(2);
+    ASSERT_FALSE(groupRows.isEmpty()) << "the group's own rows";
+    ClickEntry(view, input->TreeChild(0)->TreeChild(0)->TreeNode1());
+    ASSERT_TRUE(Click(ShownButton(window.get(), QStringLiteral("Add Output Object"))));
+    ClickEntry(view, input->TreeChild(0)->TreeChild(0)->TreeNode1());
+    const QStringList actionRows = PaneRows(rows);
+    ClickTool(window.get(), window->ActionUndo());
+    EXPECT_EQ(PaneRows(rows), actionRows);
+    EXPECT_EQ(PageLines(view, rows), PageAfresh(Site(), view));
     EXPECT_TRUE(messages.isEmpty()) << TestSupport::Joined(messages).toStdString();
 }
 

@@ -22,6 +22,7 @@
 #include "Site/LoopDevice.h"
 #include "Site/LoopDevices.h"
 #include "Site/Loops.h"
+#include "CauseAndEffectsPage.h"
 #include "PanelFixture.h"
 #include "common/PdfText.h"
 #include "common/WindowUser.h"
@@ -461,6 +462,58 @@ TEST_F(NewcomersWalk, BuildsASiteFromNothingByMouseAndKeys)
     tCETreeEmptyView *tree = Site()->CauseAndEffects()->CETree();
     ASSERT_EQ(tree->TreeChildCount(), 1);
     EXPECT_EQ(tree->TreeChild(0)->TreeChildCount(), 1);
+
+    // The action given SEQ_0, and under it a second output object given a group made in the
+    // selection dialog, "Strobes": three steps, undone and redone. After each the tree and
+    // "Selected Item" show what the site opened afresh shows with the same entry chosen.
+    {
+        using namespace CauseAndEffectsPage;
+        auto *view = Shown<QTreeWidget>(window.get(), QStringLiteral("TreeView1"));
+        auto *rows = Shown<TKovVariableEditorList>(window.get(), QStringLiteral("CEVariableEditor"));
+        ASSERT_TRUE(view && rows);
+        tCETreeProperty *action = tree->TreeChild(0)->TreeChild(0)->TreeChild(0)->TreeChild(0);
+        ASSERT_EQ(action->Kind(), ck_Action);
+        // The button of the chosen entry's row; the dialog it opens answered with pAnswer.
+        auto choose = [&](const std::function<void(TFormSelectGlobalObject *)> &pAnswer) {
+            DialogAnswer answer([&](QWidget *pDialog) {
+                auto *form = qobject_cast<TFormSelectGlobalObject *>(pDialog);
+                ASSERT_NE(form, nullptr) << pDialog->metaObject()->className();
+                pAnswer(form);
+                Click(form->BitBtnOK());
+            });
+            ASSERT_GT(rows->Count(), 1);
+            ASSERT_TRUE(Click(rows->GetEditor(1)->EditorAsButton()));
+            ASSERT_TRUE(Answered(answer));
+        };
+        ClickEntry(view, action->TreeNode1());
+        choose([](TFormSelectGlobalObject *pForm) {
+            QListWidget *list = pForm->ListBoxIG();
+            const QList<QListWidgetItem *> items = list->findItems(QStringLiteral("SEQ_0"), Qt::MatchContains);
+            ASSERT_FALSE(items.isEmpty());
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(items.first()).center());
+        });
+        ASSERT_EQ(action->TreeText(), QStringLiteral("SEQ_0"));
+        const int steps = window->UndoRedo()->UndoCountStack().Count();
+        ASSERT_TRUE(Click(ShownButton(window.get(), QStringLiteral("Add Output Object"))));
+        choose([](TFormSelectGlobalObject *pForm) {
+            QTest::mouseClick(pForm->EditNewObject(), Qt::LeftButton);
+            QTest::keyClicks(pForm->EditNewObject(), QStringLiteral("Strobes"));
+            Click(pForm->SpeedButtonAddIG());
+        });
+        ASSERT_EQ(action->TreeChildCount(), 2);
+        ASSERT_EQ(action->TreeChild(1)->TreeText(), QStringLiteral("Strobes"));
+        const QStringList chosen = PageLines(view, rows);
+        EXPECT_EQ(chosen, PageAfresh(Site(), view));
+        ASSERT_EQ(window->UndoRedo()->UndoCountStack().Count() - steps, 3)
+            << "the output, its new group and the choice of it";
+        for (QAction *replay : {window->ActionUndo(), window->ActionRedo()})
+            for (int step = 1; step <= 3; ++step) {
+                Tool(replay);
+                EXPECT_EQ(PageLines(view, rows), PageAfresh(Site(), view)) << replay->text().toStdString() << " " << step;
+            }
+        ClickEntry(view, action->TreeChild(1)->TreeNode1());
+        EXPECT_EQ(PageLines(view, rows), chosen);
+    }
 
     // A zone the devices use cannot be deleted: the refusals are listed, and the first one,
     // double-clicked, shows the device that holds the zone.
