@@ -1061,6 +1061,12 @@ void tCETreeEmptyView::ShowAsItStands()
         BindNode(chosen);
 }
 
+void tCETreeEmptyView::ShowTexts()
+{
+    if (fTreeView1)
+        ShowTreeTexts(this);
+}
+
 void tCETreeEmptyView::RebuildEditors()
 {
     if (!fTreeView1)

@@ -426,6 +426,8 @@ public:
     // and "Selected Item" the rows of the chosen node filled afresh (a node the step took
     // away gives way to the one the view chooses then).
     void ShowAsItStands();
+    // Every entry shows its node's text (the name of the object it names as it is now).
+    void ShowTexts();
 
     // Record 150 body of the whole tree and its reading (the reader's BEGIN and END lines
     // are the caller's): the lines replace this tree's nodes, and a read that finds any

@@ -328,8 +328,19 @@ void tBrelmGlobalArray::ShowEditors()
     fGridBehind = false;
     ShowMainEditor();
     ShowPanelNames();
+    FollowActiveObject();
     if (tBrelmGlobalObject *active = ActiveChildObject())
         active->RefreshEditors();
+}
+
+void tBrelmGlobalArray::FollowActiveObject()
+{
+    // While a step is replayed (or a Max changes, or a document is read) the active index
+    // waits to be applied: the refresh after it follows.
+    if (AmUndoing() || AmRedoing() || ChangingMax() || LoadingFromFile())
+        return;
+    if (fEditedObject.Get() != ActiveChildObject())
+        ApplyActiveChild(ActiveChild());
 }
 
 void tBrelmGlobalArray::RebuildEditors()
@@ -345,9 +356,12 @@ void tBrelmGlobalArray::UpdateEditors()
         return;
     // Nodes exchanged or moved to another address (also by an undo) leave the column count
     // as it was: the columns are checked node by node.
-    if (fGridBehind || !PanelColumnsCurrent() || fEditor->RowCount() != Count() + 2)
+    if (fGridBehind || !PanelColumnsCurrent() || fEditor->RowCount() != Count() + 2) {
         ShowEditors();
-    else if (tBrelmGlobalObject *active = ActiveChildObject())
+        return;
+    }
+    FollowActiveObject();
+    if (tBrelmGlobalObject *active = ActiveChildObject())
         active->RefreshEditors();
 }
 

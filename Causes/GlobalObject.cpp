@@ -5,6 +5,7 @@
 #include "Definitions/PgmCfg.h"
 #include "Lib/Property/RangeList.h"
 #include "Lib/Property/UndoRedo.h"
+#include "Causes/CauseAndEffects.h"
 #include "Site/BrelmFile.h"
 #include "Site/RecordLines.h"
 
@@ -74,9 +75,14 @@ void tBrelmGlobalObject::MakeChildren()
             list->NameChanged(this);
         }
         NameChanged();
-        // Another page that shows the name (a selected tree node) follows.
+        // Another page that shows the name (a selected tree node) follows, and so do the
+        // tree's entries that name the object (a read or a replayed step shows them when it
+        // ends).
         if (fOnNameEditorChange)
             fOnNameEditorChange(this);
+        if (tBrelmFile *site = BrelmFile(); site && site->CauseAndEffects() && !site->BulkChange() &&
+                                            !LoadingFromFile() && !AmUndoing() && !AmRedoing())
+            site->CauseAndEffects()->CETree()->ShowTexts();
     });
     fID->SetOnChange([this](tKovBaseProperty *) {
         if (tBrelmGlobalArray *list = OwnerAsBrelmGlobalArray()) {

@@ -600,6 +600,10 @@ private:
     // the object that had them lets go.
     void BindEditedObject();
     void ReleaseEditedObject();
+    // The object the pages show is the active one: an object deleted (or taken away by an
+    // undone step) gives its pages to the object that took its row, which a change of the
+    // active index alone does not tell.
+    void FollowActiveObject();
     // Asks once before the objects leave pNodes, naming the devices that lose them; with
     // pAlways false the question comes only when devices are affected. Whether to go on.
     bool ConfirmUnregister(const QList<tBrelmNode *> &pNodes, bool pAlways) const;

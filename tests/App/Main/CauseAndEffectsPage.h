@@ -90,6 +90,8 @@ inline QStringList PageAfresh(const tBrelmFile *pSite, const QTreeWidget *pView)
     causes->SetTreeView1(&view);
     causes->SetCEVariableEditor(&rows);
     EXPECT_TRUE(afresh->Load(file));
+    // As the window shows a document it opened (TFormMain::AfterFileLoad).
+    afresh->RebuildEditors();
     QTreeWidgetItem *chosen = nullptr;
     for (const int at : PlaceOf(pView->currentItem()))
         chosen = chosen ? chosen->child(at) : view.topLevelItem(at);

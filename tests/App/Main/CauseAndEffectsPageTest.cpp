@@ -16,6 +16,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QListWidget>
 #include <QTest>
 #include <QPushButton>
@@ -271,6 +272,55 @@ TEST_F(MainWindow, AnObjectsRowsLeaveSelectedItemWithItsEntry)
     ClickTool(window.get(), window->ActionUndo());
     EXPECT_EQ(PaneRows(rows), actionRows);
     EXPECT_EQ(PageLines(view, rows), PageAfresh(Site(), view));
+    EXPECT_TRUE(messages.isEmpty()) << TestSupport::Joined(messages).toStdString();
+}
+
+// An object renamed on its sheet of the Network View: every entry of the tree that names it
+// shows the new name when the tree's page is shown, as the site opened afresh does.
+TEST_F(MainWindow, AnObjectRenamedOnItsSheetShowsItsNewNameInTheTree)
+{
+    using namespace WindowUser;
+    using namespace CauseAndEffectsPage;
+    const struct {
+        const char *Sheet;
+        tSiteMemberSlot List;
+        const char *Name;
+    } renames[] = {
+        {"Sequences", sm_Sequences, "Evacuate all"},
+        {"Output Groups", sm_OutputGroups, "Door releases"},
+        {"Modes", sm_ModeList, "Night"},
+        {"Input Groups", sm_InputGroups, "Manual call points"},
+    };
+    Start(site);
+    window->activateWindow();
+    Settle();
+    auto *view = window->findChild<QTreeWidget *>(QStringLiteral("TreeView1"));
+    auto *rows = window->findChild<TKovVariableEditorList *>(QStringLiteral("CEVariableEditor"));
+    ASSERT_TRUE(view && rows);
+    for (const auto &rename : renames) {
+        SCOPED_TRACE(rename.Sheet);
+        ASSERT_TRUE(ClickTab(window->PageControlMain(), QStringLiteral("Network View")));
+        ASSERT_TRUE(ClickTab(window->PageControlNetworkView(), QLatin1String(rename.Sheet)));
+        TKovGeneralGrid *grid = window->ListEditorFrame(rename.List)->KovGeneralGridGlobal();
+        int row = -1;
+        for (int r = grid->FixedRows(); r < grid->RowCount() && row < 0; ++r)
+            if (grid->Cell(1, r) == QLatin1String(rename.Name))
+                row = r;
+        ASSERT_GT(row, 0);
+        const QString renamed = QLatin1String(rename.Name) + QStringLiteral(" B");
+        // The entries that show a name.
+        const auto showing = [view](const QString &pName) {
+            return ViewLines(view)
+                .filter(QRegularExpression(QStringLiteral("^ *") + QRegularExpression::escape(pName) + QStringLiteral(" \\[")))
+                .size();
+        };
+        const qsizetype before = showing(QLatin1String(rename.Name));
+        ASSERT_GT(before, 0) << "the tree names it";
+        TypeInCell(grid, 1, row, renamed);
+        ASSERT_TRUE(ClickTab(window->PageControlMain(), QStringLiteral("Cause and Effects")));
+        EXPECT_EQ(showing(renamed), before);
+        EXPECT_EQ(PageLines(view, rows), PageAfresh(Site(), view));
+    }
     EXPECT_TRUE(messages.isEmpty()) << TestSupport::Joined(messages).toStdString();
 }
 

@@ -192,6 +192,27 @@ TEST_P(PulsePatternSheet, TheStepsOfAnOpenedSitesPatternShow)
     }
 }
 
+// The chosen pattern deleted: the pattern that takes its row is the one chosen, and the
+// pictures show its steps, which a click changes.
+TEST_P(PulsePatternSheet, ThePatternAfterADeletedOneShowsItsSteps)
+{
+    tPulsePattern *slow = ChoosePattern(2);
+    ASSERT_NE(slow, nullptr);
+    ASSERT_EQ(slow->Name(), QStringLiteral("Slow pulse"));
+    ASSERT_TRUE(Click(frame->BitBtnDeleteSelected()));
+    tPulsePattern *pattern = Site()->PulsePatterns()->ActivePattern();
+    ASSERT_NE(pattern, nullptr);
+    ASSERT_EQ(pattern->Name(), QStringLiteral("Short beat"));
+    ASSERT_EQ(StepPictures().size(), tPulsePattern::cSteps);
+    EXPECT_EQ(ShownSteps(), StepsOf(pattern));
+
+    TKovImage *second = StepPictures()[1];
+    ClickAt(second, second->PictureRect().center());
+    EXPECT_EQ(pattern->Pattern()->Value(), QStringLiteral("1-3"));
+    EXPECT_EQ(slow->Pattern()->Value(), QStringLiteral("1-2"));
+    EXPECT_EQ(ShownSteps(), StepsOf(pattern));
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, PulsePatternSheet, ::testing::Values(QSize(1366, 768), QSize(1920, 1080)),
                          [](const auto &pInfo) {
                              return QStringLiteral("%1x%2")
