@@ -776,6 +776,7 @@ void tCETreeProperty::RebuildEditorRows()
     int row = 0;
     if (Kind() != ck_Top) {
         TKovVariableEditor *name = EditorRow(row, vesMaskEdit, Translate(QStringLiteral("Name:")));
+        fTreeTextEditor = name;
         name->SetText(TreeText());
         const TWeakRef<tCETreeProperty> self(this);
         name->SetOnChange([self, name](TObject *) {

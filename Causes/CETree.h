@@ -296,6 +296,8 @@ public:
     tCETreeButtonProperty *ButtonBinding(tCETreeButtonSlot pSlot) const { return fButtons[pSlot].get(); }
     void CheckButtonsStatus();
     TKovVariableEditorList *EditorList() const { return fEditorList; }
+    // The "Name:" row of the node's rows (nullptr while the node shows none).
+    TKovVariableEditor *TreeTextEditor() const { return fEditorList ? fTreeTextEditor.data() : nullptr; }
     // Clears the previous list and fills the new one from row 0.
     void SetEditorList(TKovVariableEditorList *pList);
     void RebuildEditorRows();
@@ -379,6 +381,7 @@ protected:
     tKovTextProperty *fTreeText = nullptr;
     QTreeWidgetItem *fTreeNode1 = nullptr;
     QPointer<TKovVariableEditorList> fEditorList;
+    QPointer<TKovVariableEditor> fTreeTextEditor;
     std::array<std::unique_ptr<tCETreeButtonProperty>, bs_Count> fButtons;
     TWeakRef<tCETreeProperty> fLastPastedChild;
     std::unique_ptr<tBrelmCandEError> fErrorPayload;

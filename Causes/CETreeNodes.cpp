@@ -44,8 +44,8 @@ void ObjectRow(TKovVariableEditor *pRow, tCETreeProperty *pNode, const tBrelmGlo
     });
 }
 
-// A rename of pObject, which pNode names, shows at once as the node's text and on the button
-// pRow of the node's page.
+// A rename of pObject, which pNode names, shows at once as the node's text, in its "Name:" row
+// and on the button pRow of the node's page.
 // pCurrent gives the object the node names now.
 void FollowName(tCETreeProperty *pNode, tBrelmGlobalObject *pObject, TKovVariableEditor *pRow,
                 const std::function<const tBrelmGlobalObject *(const tCETreeProperty *)> &pCurrent)
@@ -59,6 +59,8 @@ void FollowName(tCETreeProperty *pNode, tBrelmGlobalObject *pObject, TKovVariabl
         if (!node)
             return;
         node->RefreshTreeText();
+        if (TKovVariableEditor *name = node->TreeTextEditor())
+            name->SetText(node->TreeText());
         if (row)
             row->SetText(SelectCaption(pCurrent(node)));
     });

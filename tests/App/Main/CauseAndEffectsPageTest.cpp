@@ -16,7 +16,6 @@
 
 #include <QComboBox>
 #include <QLineEdit>
-#include <QRegularExpression>
 #include <QListWidget>
 #include <QTest>
 #include <QPushButton>
@@ -275,8 +274,9 @@ TEST_F(MainWindow, AnObjectsRowsLeaveSelectedItemWithItsEntry)
     EXPECT_TRUE(messages.isEmpty()) << TestSupport::Joined(messages).toStdString();
 }
 
-// An object renamed on its sheet of the Network View: every entry of the tree that names it
-// shows the new name when the tree's page is shown, as the site opened afresh does.
+// An object renamed on its sheet of the Network View while an entry that names it is chosen:
+// every entry that names it shows the new name, and so does "Selected Item", as the site
+// opened afresh shows them.
 TEST_F(MainWindow, AnObjectRenamedOnItsSheetShowsItsNewNameInTheTree)
 {
     using namespace WindowUser;
@@ -297,8 +297,21 @@ TEST_F(MainWindow, AnObjectRenamedOnItsSheetShowsItsNewNameInTheTree)
     auto *view = window->findChild<QTreeWidget *>(QStringLiteral("TreeView1"));
     auto *rows = window->findChild<TKovVariableEditorList *>(QStringLiteral("CEVariableEditor"));
     ASSERT_TRUE(view && rows);
+    // The entries that show a name.
+    const auto showing = [view](const QString &pName) {
+        QList<QTreeWidgetItem *> items;
+        for (QTreeWidgetItemIterator item(view); *item; ++item)
+            if ((*item)->text(0) == pName)
+                items.append(*item);
+        return items;
+    };
     for (const auto &rename : renames) {
         SCOPED_TRACE(rename.Sheet);
+        ASSERT_TRUE(ClickTab(window->PageControlMain(), QStringLiteral("Cause and Effects")));
+        const qsizetype before = showing(QLatin1String(rename.Name)).size();
+        ASSERT_GT(before, 0) << "the tree names it";
+        ClickEntry(view, showing(QLatin1String(rename.Name)).first());
+
         ASSERT_TRUE(ClickTab(window->PageControlMain(), QStringLiteral("Network View")));
         ASSERT_TRUE(ClickTab(window->PageControlNetworkView(), QLatin1String(rename.Sheet)));
         TKovGeneralGrid *grid = window->ListEditorFrame(rename.List)->KovGeneralGridGlobal();
@@ -308,17 +321,10 @@ TEST_F(MainWindow, AnObjectRenamedOnItsSheetShowsItsNewNameInTheTree)
                 row = r;
         ASSERT_GT(row, 0);
         const QString renamed = QLatin1String(rename.Name) + QStringLiteral(" B");
-        // The entries that show a name.
-        const auto showing = [view](const QString &pName) {
-            return ViewLines(view)
-                .filter(QRegularExpression(QStringLiteral("^ *") + QRegularExpression::escape(pName) + QStringLiteral(" \\[")))
-                .size();
-        };
-        const qsizetype before = showing(QLatin1String(rename.Name));
-        ASSERT_GT(before, 0) << "the tree names it";
         TypeInCell(grid, 1, row, renamed);
+
         ASSERT_TRUE(ClickTab(window->PageControlMain(), QStringLiteral("Cause and Effects")));
-        EXPECT_EQ(showing(renamed), before);
+        EXPECT_EQ(showing(renamed).size(), before);
         EXPECT_EQ(PageLines(view, rows), PageAfresh(Site(), view));
     }
     EXPECT_TRUE(messages.isEmpty()) << TestSupport::Joined(messages).toStdString();
