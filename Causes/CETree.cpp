@@ -476,6 +476,9 @@ void tCETreeProperty::RefreshTreeText()
 {
     if (fTreeNode1)
         fTreeNode1->setText(0, TreeText());
+    // The "Name:" row of the node shown follows too.
+    if (TKovVariableEditor *name = TreeTextEditor(); name && name->Text() != TreeText())
+        name->SetText(TreeText());
     for (tCETreeProperty *child : TreeChildren())
         child->RefreshTreeText();
 }

@@ -59,8 +59,6 @@ void FollowName(tCETreeProperty *pNode, tBrelmGlobalObject *pObject, TKovVariabl
         if (!node)
             return;
         node->RefreshTreeText();
-        if (TKovVariableEditor *name = node->TreeTextEditor())
-            name->SetText(node->TreeText());
         if (row)
             row->SetText(SelectCaption(pCurrent(node)));
     });
@@ -554,11 +552,10 @@ QString tCEInputGroupState::NewChildText(tCETreeKind pKind, int pIndex) const
 void tCEInputGroupState::SetupEditors(int &pRow)
 {
     TKovVariableEditor *row = EditorRow(pRow, vesComboBox, Translate(QStringLiteral("State")) + QLatin1Char(':'));
-    const tKovMappedEnum *state = StateProperty();
-    const tKovEnumMapList *map = state->Map();
+    // The visible states of the list of the trigger mode in force.
     QStringList items;
-    for (int i = 0; map && i < map->Count(); ++i)
-        items.append(state->ValueToText(state->MapItemToValue(i)));
+    if (const tKovEnumMapList *map = StateProperty()->Map())
+        map->BuildVisibleStrings(items, QString());
     if (QComboBox *combo = row->EditorAsComboBox()) {
         const QSignalBlocker quiet(combo);
         combo->clear();
@@ -570,12 +567,11 @@ void tCEInputGroupState::SetupEditors(int &pRow)
         tCEInputGroupState *node = self.Get();
         if (!node || row->Text() == node->TreeText())
             return;
-        const tKovMappedEnum *state = node->StateProperty();
-        for (int i = 0; state->Map() && i < state->Map()->Count(); ++i)
-            if (state->ValueToText(state->MapItemToValue(i)) == row->Text()) {
-                node->SetState(state->MapItemToValue(i));
-                break;
-            }
+        const tKovEnumMapList *map = node->StateProperty()->Map();
+        const tKovEnumMap *entry = map ? map->MapWithText(row->Text()) : nullptr;
+        int value = 0;
+        if (entry && entry->EnumVisible()->ValueAsBool() && entry->Enum()->ReadValue(value))
+            node->SetState(value);
     });
 }
 

@@ -14,6 +14,7 @@
 #include "Lib/Controls/KovVariableEditor.h"
 #include "common/WindowUser.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -23,6 +24,9 @@
 #include <QTreeWidgetItemIterator>
 
 namespace {
+
+using namespace WindowUser;
+using namespace CauseAndEffectsPage;
 
 TEST_F(MainWindow, TheCauseAndEffectsPageEditsTheSitesTree)
 {
@@ -178,24 +182,108 @@ TEST_F(MainWindow, AStateChosenInItsRowIsOneUndoStep)
     EXPECT_TRUE(messages.isEmpty()) << TestSupport::Joined(messages).toStdString();
 }
 
+// The window on the fixture at a laptop's size with the "Cause and Effects" page shown; the
+// tests answer the dialogs they open, and any other fails the test.
+class TreePage : public MainWindow {
+protected:
+    void SetUp() override
+    {
+        MainWindow::SetUp();
+        Start(site);
+        closer.Stop();
+        window->resize(1366, 768);
+        window->activateWindow();
+        Settle();
+        ShowPage();
+    }
+    void ShowPage()
+    {
+        ASSERT_TRUE(ClickTab(window->PageControlMain(), QStringLiteral("Cause and Effects")));
+        view = Shown<QTreeWidget>(window.get(), QStringLiteral("TreeView1"));
+        rows = Shown<TKovVariableEditorList>(window.get(), QStringLiteral("CEVariableEditor"));
+        ASSERT_TRUE(view && rows);
+    }
+    // A sheet of the Network View shown.
+    void ShowSheet(const QString &pSheet)
+    {
+        ASSERT_TRUE(ClickTab(window->PageControlMain(), QStringLiteral("Network View")));
+        ASSERT_TRUE(ClickTab(window->PageControlNetworkView(), pSheet));
+    }
+    // What the page shows, and what the site opened afresh shows with the same entry chosen.
+    QStringList PageShown() const { return PageLines(view, rows); }
+    QStringList ShownAfresh() const { return PageAfresh(Site(), view); }
+    // The entry of the node at pPlace (its texts from its block down, joined by " > ").
+    QTreeWidgetItem *Entry(const QString &pPlace) const
+    {
+        for (QTreeWidgetItemIterator item(view); *item; ++item)
+            if (tCETreeProperty *node = Site()->CauseAndEffects()->CETree()->NodeOfItem(*item);
+                node && node->PlaceText() == pPlace)
+                return *item;
+        ADD_FAILURE() << "no entry " << pPlace.toStdString();
+        return nullptr;
+    }
+    // The button of row pRow of "Selected Item" clicked, and the selection dialog it opens
+    // answered by pAnswer, then OK.
+    void ChooseInRow(int pRow, const std::function<void(TFormSelectGlobalObject *)> &pAnswer)
+    {
+        DialogAnswer answer([&](QWidget *pDialog) {
+            auto *form = qobject_cast<TFormSelectGlobalObject *>(pDialog);
+            ASSERT_NE(form, nullptr) << pDialog->metaObject()->className();
+            pAnswer(form);
+            Click(form->BitBtnOK());
+        });
+        ASSERT_GT(rows->Count(), pRow);
+        ASSERT_TRUE(Click(rows->GetEditor(pRow)->EditorAsButton()));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return answer.Answered(); }));
+        Settle();
+    }
+
+    UnexpectedDialogs unexpected;
+    QTreeWidget *view = nullptr;
+    TKovVariableEditorList *rows = nullptr;
+};
+
+// The state row of a state under an input group of each trigger mode offers the names of that
+// mode's list, and no other; the last one chosen with the keys shows in the entry and in the
+// Name row, as the site opened afresh shows it.
+TEST_F(TreePage, AStatesRowOffersItsTriggerModesStates)
+{
+    const struct {
+        const char *Place;
+        QStringList States;
+    } cases[] = {
+        {"Fire alarm > Smoke detectors > Fire", {"Normal", "Pre-Alarm", "Fire", "Fault", "Disabled", "Test"}},
+        {"Night working > Night > Manual call points > Operated", {"Released", "Operated", "Changed"}},
+        {"Night working > Plant interlock > All Active", {"None Active", "Any Active", "All Active"}},
+    };
+    for (const auto &state : cases) {
+        SCOPED_TRACE(state.Place);
+        QTreeWidgetItem *entry = Entry(QLatin1String(state.Place));
+        ClickEntry(view, entry);
+        ASSERT_GT(rows->Count(), 1);
+        QComboBox *combo = rows->GetEditor(1)->EditorAsComboBox();
+        ASSERT_TRUE(OnScreen(combo));
+        QStringList offered;
+        for (int i = 0; i < combo->count(); ++i)
+            offered.append(combo->itemText(i));
+        EXPECT_EQ(offered, state.States);
+        // The box clicked, and the arrow key pressed down to the last state.
+        QTest::mouseClick(combo, Qt::LeftButton);
+        Settle();
+        for (int i = combo->currentIndex(); i + 1 < combo->count(); ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        Settle();
+        EXPECT_EQ(entry->text(0), state.States.last());
+        EXPECT_EQ(PageShown(), ShownAfresh());
+    }
+    EXPECT_TRUE(messages.isEmpty()) << TestSupport::Joined(messages).toStdString();
+}
+
 // An output object added under an action and given a group made in the selection dialog,
 // the steps undone and redone: after each, the view and "Selected Item" show what the same
 // site opened afresh shows, with the same entry chosen.
-TEST_F(MainWindow, AnOutputAddedAndGivenANewGroupShowsAfterUndoAndRedo)
+TEST_F(TreePage, AnOutputAddedAndGivenANewGroupShowsAfterUndoAndRedo)
 {
-    using namespace WindowUser;
-    using namespace CauseAndEffectsPage;
-    Start(site);
-    closer.Stop(); // the selection dialog is answered here
-    window->resize(1366, 768);
-    window->activateWindow();
-    Settle();
-    ASSERT_TRUE(ClickTab(window->PageControlMain(), QStringLiteral("Cause and Effects")));
-    auto *view = Shown<QTreeWidget>(window.get(), QStringLiteral("TreeView1"));
-    auto *rows = Shown<TKovVariableEditorList>(window.get(), QStringLiteral("CEVariableEditor"));
-    ASSERT_TRUE(view && rows);
-    const auto shown = [&] { return PageLines(view, rows); };
-
     // "Fire alarm > Smoke detectors > state > Action Sequence 1", which has two outputs.
     tCETreeProperty *action = Site()->CauseAndEffects()->CETree()->TreeChild(0)->TreeChild(0)->TreeChild(0)->TreeChild(0);
     ASSERT_EQ(action->Kind(), ck_Action);
@@ -205,23 +293,14 @@ TEST_F(MainWindow, AnOutputAddedAndGivenANewGroupShowsAfterUndoAndRedo)
 
     ASSERT_TRUE(Click(ShownButton(window.get(), QStringLiteral("Add Output Object"))));
     ASSERT_EQ(action->TreeChildCount(), 3);
-    {
-        DialogAnswer answer([](QWidget *pDialog) {
-            auto *form = qobject_cast<TFormSelectGlobalObject *>(pDialog);
-            ASSERT_NE(form, nullptr) << pDialog->metaObject()->className();
-            QTest::mouseClick(form->EditNewObject(), Qt::LeftButton);
-            QTest::keyClicks(form->EditNewObject(), QStringLiteral("Strobes"));
-            Click(form->SpeedButtonAddIG());
-            Click(form->BitBtnOK());
-        });
-        ASSERT_GT(rows->Count(), 1);
-        ASSERT_TRUE(Click(rows->GetEditor(1)->EditorAsButton()));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return answer.Answered(); }));
-        Settle();
-    }
+    ChooseInRow(1, [](TFormSelectGlobalObject *pForm) {
+        QTest::mouseClick(pForm->EditNewObject(), Qt::LeftButton);
+        QTest::keyClicks(pForm->EditNewObject(), QStringLiteral("Strobes"));
+        Click(pForm->SpeedButtonAddIG());
+    });
     ASSERT_EQ(action->TreeChild(2)->TreeText(), QStringLiteral("Strobes"));
-    const QStringList chosen = shown();
-    EXPECT_EQ(chosen, PageAfresh(Site(), view));
+    const QStringList chosen = PageShown();
+    EXPECT_EQ(chosen, ShownAfresh());
     EXPECT_EQ(ViewLines(view).filter(QStringLiteral("Strobes")).size(), 1);
     EXPECT_TRUE(PaneRows(rows).contains(QStringLiteral("Output Group=Strobes"))) << PaneRows(rows).join(u'|').toStdString();
     const int made = window->UndoRedo()->UndoCountStack().Count() - steps;
@@ -229,58 +308,46 @@ TEST_F(MainWindow, AnOutputAddedAndGivenANewGroupShowsAfterUndoAndRedo)
 
     for (int undone = 1; undone <= made; ++undone) {
         ClickTool(window.get(), window->ActionUndo());
-        EXPECT_EQ(shown(), PageAfresh(Site(), view)) << "after Undo " << undone;
+        EXPECT_EQ(PageShown(), ShownAfresh()) << "after Undo " << undone;
     }
     EXPECT_EQ(ViewLines(view), before);
     for (int redone = 1; redone <= made; ++redone) {
         ClickTool(window.get(), window->ActionRedo());
-        EXPECT_EQ(shown(), PageAfresh(Site(), view)) << "after Redo " << redone;
+        EXPECT_EQ(PageShown(), ShownAfresh()) << "after Redo " << redone;
     }
     ClickEntry(view, action->TreeChild(2)->TreeNode1());
-    EXPECT_EQ(shown(), chosen);
+    EXPECT_EQ(PageShown(), chosen);
     EXPECT_TRUE(messages.isEmpty()) << TestSupport::Joined(messages).toStdString();
 }
 
 // The group of an input object chosen on its sheet and the input object on the page, then an
 // action, and a step undone: "Selected Item" shows the action's rows alone, none of the
 // group's that the input object showed before.
-TEST_F(MainWindow, AnObjectsRowsLeaveSelectedItemWithItsEntry)
+TEST_F(TreePage, AnObjectsRowsLeaveSelectedItemWithItsEntry)
 {
-    using namespace WindowUser;
-    using namespace CauseAndEffectsPage;
-    Start(site);
-    window->activateWindow();
-    Settle();
-    ASSERT_TRUE(ClickTab(window->PageControlMain(), QStringLiteral("Network View")));
-    ASSERT_TRUE(ClickTab(window->PageControlNetworkView(), QStringLiteral("Input Groups")));
+    ShowSheet(QStringLiteral("Input Groups"));
     TKovGeneralGrid *groups = window->ListEditorFrame(sm_InputGroups)->KovGeneralGridGlobal();
     ASSERT_EQ(groups->Cell(1, 1), QStringLiteral("Smoke detectors"));
     ClickCell(groups, 1, 1);
-    ASSERT_TRUE(ClickTab(window->PageControlMain(), QStringLiteral("Cause and Effects")));
-    auto *view = Shown<QTreeWidget>(window.get(), QStringLiteral("TreeView1"));
-    auto *rows = Shown<TKovVariableEditorList>(window.get(), QStringLiteral("CEVariableEditor"));
-    ASSERT_TRUE(view && rows);
+    ShowPage();
     tCETreeProperty *input = Site()->CauseAndEffects()->CETree()->TreeChild(0)->TreeChild(0);
     ClickEntry(view, input->TreeNode1());
-    const QStringList groupRows = PaneRows(rows).mid(2);
-    ASSERT_FALSE(groupRows.isEmpty()) << "the group's own rows";
+    ASSERT_FALSE(PaneRows(rows).mid(2).isEmpty()) << "the group's own rows";
     ClickEntry(view, input->TreeChild(0)->TreeChild(0)->TreeNode1());
     ASSERT_TRUE(Click(ShownButton(window.get(), QStringLiteral("Add Output Object"))));
     ClickEntry(view, input->TreeChild(0)->TreeChild(0)->TreeNode1());
     const QStringList actionRows = PaneRows(rows);
     ClickTool(window.get(), window->ActionUndo());
     EXPECT_EQ(PaneRows(rows), actionRows);
-    EXPECT_EQ(PageLines(view, rows), PageAfresh(Site(), view));
+    EXPECT_EQ(PageShown(), ShownAfresh());
     EXPECT_TRUE(messages.isEmpty()) << TestSupport::Joined(messages).toStdString();
 }
 
 // An object renamed on its sheet of the Network View while an entry that names it is chosen:
 // every entry that names it shows the new name, and so does "Selected Item", as the site
 // opened afresh shows them.
-TEST_F(MainWindow, AnObjectRenamedOnItsSheetShowsItsNewNameInTheTree)
+TEST_F(TreePage, AnObjectRenamedOnItsSheetShowsItsNewNameInTheTree)
 {
-    using namespace WindowUser;
-    using namespace CauseAndEffectsPage;
     const struct {
         const char *Sheet;
         tSiteMemberSlot List;
@@ -291,14 +358,8 @@ TEST_F(MainWindow, AnObjectRenamedOnItsSheetShowsItsNewNameInTheTree)
         {"Modes", sm_ModeList, "Night"},
         {"Input Groups", sm_InputGroups, "Manual call points"},
     };
-    Start(site);
-    window->activateWindow();
-    Settle();
-    auto *view = window->findChild<QTreeWidget *>(QStringLiteral("TreeView1"));
-    auto *rows = window->findChild<TKovVariableEditorList *>(QStringLiteral("CEVariableEditor"));
-    ASSERT_TRUE(view && rows);
     // The entries that show a name.
-    const auto showing = [view](const QString &pName) {
+    const auto showing = [this](const QString &pName) {
         QList<QTreeWidgetItem *> items;
         for (QTreeWidgetItemIterator item(view); *item; ++item)
             if ((*item)->text(0) == pName)
@@ -307,13 +368,12 @@ TEST_F(MainWindow, AnObjectRenamedOnItsSheetShowsItsNewNameInTheTree)
     };
     for (const auto &rename : renames) {
         SCOPED_TRACE(rename.Sheet);
-        ASSERT_TRUE(ClickTab(window->PageControlMain(), QStringLiteral("Cause and Effects")));
+        ShowPage();
         const qsizetype before = showing(QLatin1String(rename.Name)).size();
         ASSERT_GT(before, 0) << "the tree names it";
         ClickEntry(view, showing(QLatin1String(rename.Name)).first());
 
-        ASSERT_TRUE(ClickTab(window->PageControlMain(), QStringLiteral("Network View")));
-        ASSERT_TRUE(ClickTab(window->PageControlNetworkView(), QLatin1String(rename.Sheet)));
+        ShowSheet(QLatin1String(rename.Sheet));
         TKovGeneralGrid *grid = window->ListEditorFrame(rename.List)->KovGeneralGridGlobal();
         int row = -1;
         for (int r = grid->FixedRows(); r < grid->RowCount() && row < 0; ++r)
@@ -323,9 +383,9 @@ TEST_F(MainWindow, AnObjectRenamedOnItsSheetShowsItsNewNameInTheTree)
         const QString renamed = QLatin1String(rename.Name) + QStringLiteral(" B");
         TypeInCell(grid, 1, row, renamed);
 
-        ASSERT_TRUE(ClickTab(window->PageControlMain(), QStringLiteral("Cause and Effects")));
+        ShowPage();
         EXPECT_EQ(showing(renamed).size(), before);
-        EXPECT_EQ(PageLines(view, rows), PageAfresh(Site(), view));
+        EXPECT_EQ(PageShown(), ShownAfresh());
     }
     EXPECT_TRUE(messages.isEmpty()) << TestSupport::Joined(messages).toStdString();
 }
