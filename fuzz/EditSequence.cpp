@@ -8,21 +8,28 @@
 // - the saved lines read back and saved again are the same lines, and the site read back
 //   sends every node the sets the edited site sends;
 // - the sets written within runs of sets (the lines a run keeps for the runs after it) are the
-//   sets written afresh.
+//   sets written afresh;
+// - what the window shows is the site as it stands: the cause-and-effect tree view (every
+//   entry's text, picture and entries below it) and the rows of "Selected Item" are what the
+//   same site opened afresh from its saved lines shows with the same entry chosen, and the
+//   entries are the tree's nodes; the chosen pulse pattern's eight step pictures show its
+//   pattern and cycle index.
 // A failed check aborts with the check and the step it failed at.
 //
 // One byte picks the kind of edit, the bytes after it its arguments (taken modulo what there
 // is to choose from), so that most byte strings are sequences of edits; the dialogs a command
 // opens take their answers from the bytes too. With BRELM_EDIT_SEQUENCE_TRACE set each step is
-// listed with what it did, to read a failing input by.
+// listed with the place of its first byte and what it did, to read a failing input by.
 //
 // A document read back is read once: the checks keep what the reading of each document gave,
 // by the hash of its lines, so that the steps sequences share cost one reading.
 #include "fuzz/FuzzTarget.h"
 
 #include "Causes/CETree.h"
+#include "Causes/CETreeImages.h"
 #include "Causes/CauseAndEffects.h"
 #include "Causes/GlobalObject.h"
+#include "Causes/PulsePatterns.h"
 #include "Causes/Supergroups.h"
 #include "Definitions/NodalInfo.h"
 #include "Definitions/PgmCfg.h"
@@ -32,14 +39,18 @@
 #include "Frames/FormLoadErrors.h"
 #include "Frames/FormReplace.h"
 #include "Frames/FormSelectGlobalObject.h"
+#include "Frames/FrameGlobalObjectEditor.h"
 #include "Lib/Controls/KovGeneralGrid.h"
+#include "Lib/Controls/KovImage.h"
 #include "Lib/Controls/KovVariableEditor.h"
 #include "Lib/Property/ErrorList.h"
 #include "Lib/Property/ExpertModes.h"
+#include "Lib/Property/RangeList.h"
 #include "Lib/Property/TextFile.h"
 #include "Lib/Property/TypingSteps.h"
 #include "Lib/Property/UndoRedo.h"
 #include "Platform/ExceptionBoundary.h"
+#include "Platform/ImageList.h"
 #include "Platform/KovError.h"
 #include "Platform/ModalExec.h"
 #include "Site/BrelmFile.h"
@@ -61,6 +72,7 @@
 #include <QMessageBox>
 #include <QTabBar>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 
 #include <algorithm>
 #include <cstdio>
@@ -77,6 +89,8 @@ class tInput {
 public:
     tInput(const uint8_t *pData, size_t pSize) : fData(pData), fSize(pSize) {}
     bool AtEnd() const { return fAt >= fSize; }
+    // The place of the next byte.
+    size_t At() const { return fAt; }
     // The next byte; 0 past the end.
     int Byte() { return fAt < fSize ? fData[fAt++] : 0; }
     // One of pCount choices (0 when there is none).
@@ -201,11 +215,103 @@ QStringList SentAfresh(tBrelmFile *pSite)
 }
 
 // ---------------------------------------------------------------------------------
+// The cause-and-effect page
+
+// The page of a site's tree as the window shows it: the tree view with the window's pictures and
+// the rows of "Selected Item", bound to the site's tree while it is bound.
+class tTreePage {
+public:
+    tTreePage() : fImages(cIconSize, cIconSize)
+    {
+        FillCETreeImages(fImages);
+        fView.setIconSize(QSize(cIconSize, cIconSize));
+    }
+    ~tTreePage() { Bind(nullptr); }
+    tTreePage(const tTreePage &) = delete;
+    tTreePage &operator=(const tTreePage &) = delete;
+
+    QTreeWidget &View() { return fView; }
+    TKovVariableEditorList &Rows() { return fRows; }
+    void Bind(tBrelmFile *pSite)
+    {
+        if (tBrelmFile *site = std::exchange(fSite, pSite)) {
+            site->CauseAndEffects()->SetCEVariableEditor(nullptr);
+            site->CauseAndEffects()->SetTreeView1(nullptr);
+            site->CauseAndEffects()->SetCEImageList(nullptr);
+        }
+        if (!pSite)
+            return;
+        pSite->CauseAndEffects()->SetCEImageList(&fImages);
+        pSite->CauseAndEffects()->SetTreeView1(&fView);
+        pSite->CauseAndEffects()->SetCEVariableEditor(&fRows);
+    }
+
+    // The entry at pPlace (positions from the top), nullptr for none.
+    QTreeWidgetItem *EntryAt(const std::vector<int> &pPlace)
+    {
+        QTreeWidgetItem *item = fView.invisibleRootItem();
+        for (const int at : pPlace)
+            item = item ? item->child(at) : nullptr;
+        return item == fView.invisibleRootItem() ? nullptr : item;
+    }
+    static std::vector<int> PlaceOf(QTreeWidgetItem *pItem)
+    {
+        std::vector<int> place;
+        for (QTreeWidgetItem *item = pItem; item; item = item->parent()) {
+            QTreeWidgetItem *above = item->parent() ? item->parent() : item->treeWidget()->invisibleRootItem();
+            place.insert(place.begin(), above->indexOfChild(item));
+        }
+        return place;
+    }
+
+    // What the page shows: each entry of the view (by depth) with its text and the picture of
+    // the tree's images it shows, the place of the chosen entry, and each row of "Selected
+    // Item" that shows, with its caption, kind and text.
+    QStringList Lines() const
+    {
+        const tCETreeEmptyView *top = fSite->CauseAndEffects()->CETree();
+        QStringList lines;
+        const std::function<void(const QTreeWidgetItem *, int)> entry = [&](const QTreeWidgetItem *pItem, int pDepth) {
+            int picture = -1;
+            for (int i = 0; i < ci_Count && picture < 0; ++i)
+                if (!pItem->icon(0).isNull() && pItem->icon(0).cacheKey() == top->NodeIcon(i).cacheKey())
+                    picture = i;
+            lines.append(QString(pDepth, QLatin1Char(' ')) + pItem->text(0) + QStringLiteral(" [picture %1]").arg(picture));
+            for (int i = 0; i < pItem->childCount(); ++i)
+                entry(pItem->child(i), pDepth + 1);
+        };
+        for (int i = 0; i < fView.topLevelItemCount(); ++i)
+            entry(fView.topLevelItem(i), 0);
+        QStringList place;
+        for (const int at : PlaceOf(fView.currentItem()))
+            place.append(QString::number(at));
+        lines.append(QStringLiteral("chosen: ") + place.join(QLatin1Char('.')));
+        // The rows a person sees (a hidden row keeps what it last showed).
+        for (int i = 0; i < fRows.Count(); ++i)
+            if (const TKovVariableEditor *row = fRows.GetEditor(i); row->Visible())
+                lines.append(QStringLiteral("row %1 (kind %2): %3 = %4")
+                                 .arg(i)
+                                 .arg(int(row->EditorStyle()))
+                                 .arg(row->LabelText(), row->EditorStyle() == vesNone ? QString() : row->Text()));
+        return lines;
+    }
+
+private:
+    static constexpr int cIconSize = 24;
+    TImageList fImages;
+    QTreeWidget fView;
+    TKovVariableEditorList fRows;
+    tBrelmFile *fSite = nullptr;
+};
+
+// ---------------------------------------------------------------------------------
 // The process's controls: what the window binds the lists and the tree page to
 
 struct tControls {
     std::vector<std::unique_ptr<TKovGeneralGrid>> Grids{sm_Count};
-    std::unique_ptr<TKovVariableEditorList> TreeEditors;
+    tTreePage Tree;
+    // The pulse pattern sheet: the frame whose property page shows the chosen pattern's steps.
+    TFrameGlobalObjectEditor Patterns;
     // The supergroup sheet's grids of the member groups and member supergroups.
     TKovGeneralGrid MemberGroups;
     TKovGeneralGrid MemberSupergroups;
@@ -218,7 +324,6 @@ tControls &Controls()
         auto *made = new tControls;
         for (auto &grid : made->Grids)
             grid = std::make_unique<TKovGeneralGrid>();
-        made->TreeEditors = std::make_unique<TKovVariableEditorList>();
         return made;
     }();
     return *controls;
@@ -247,6 +352,8 @@ enum tEditKind {
     ek_ListPanelTitle,
     ek_ListSortByName,
     ek_ListSortByID,
+    ek_ListSelect,
+    ek_PulseStep,
     ek_SupergroupMembers,
     // nodes
     ek_NodeAdd,
@@ -262,6 +369,7 @@ enum tEditKind {
     ek_ChannelObject,
     ek_UnlockSystemDevices,
     // the cause-and-effect tree
+    ek_TreeSelect,
     ek_TreeAdd,
     ek_TreeDelete,
     ek_TreeObject,
@@ -272,8 +380,9 @@ enum tEditKind {
     ek_TreeCopy,
     ek_TreeCut,
     ek_TreePaste,
-    // a node's own sets read back
+    // a node's own sets read back; the site as last saved opened
     ek_Import,
+    ek_Open,
     // the history
     ek_Undo,
     ek_Redo,
@@ -281,13 +390,14 @@ enum tEditKind {
 };
 
 const char *const cEditNames[ek_Count] = {
-    "list add",          "list delete",     "list rename",        "list ID",        "list panel cell",
-    "list panel title",  "list sort by name", "list sort by ID",  "supergroup members", "node add",
-    "node delete",       "node swap",       "node address",       "loops fitted",   "loop protocol",
-    "device place",      "device clear",    "device swap",        "channel object", "unlock system devices",
-    "tree add",          "tree delete",     "tree object",        "tree mode",      "tree sequence",
-    "tree state",        "tree panels",     "tree copy",          "tree cut",       "tree paste",
-    "import",            "undo",            "redo"};
+    "list add",       "list delete",      "list rename",     "list ID",          "list panel cell",
+    "list panel title", "list sort by name", "list sort by ID", "list select",     "pulse step",
+    "supergroup members", "node add",     "node delete",     "node swap",        "node address",
+    "loops fitted",   "loop protocol",    "device place",    "device clear",     "device swap",
+    "channel object", "unlock system devices", "tree select", "tree add",        "tree delete",
+    "tree object",    "tree mode",        "tree sequence",   "tree state",       "tree panels",
+    "tree copy",      "tree cut",         "tree paste",      "import",           "open",
+    "undo",           "redo"};
 
 class tEditRun {
 public:
@@ -305,6 +415,23 @@ private:
     QStringList Saved() { return fSite->WriteToLines(); }
     void CheckSite();
     void CheckReopened(const QStringList &pSaved, const QStringList &pSent);
+    // What the window shows: the tree page against the site opened afresh, the pulse pattern
+    // sheet against the chosen pattern.
+    void CheckPages();
+    void CheckTreePage();
+    void CheckPatternSteps();
+
+    // A site read from saved lines, with a tree page of its own (which lets go of it first).
+    // The last few read in this sequence are kept (an undo and a redo go back to them), latest
+    // last.
+    struct tAfresh {
+        size_t Key = 0;
+        tUndoRedo Undo;
+        tKovPtr<tBrelmFile> Site;
+        std::unique_ptr<tTreePage> Page;
+    };
+    tAfresh &Afresh(const QStringList &pSaved);
+    std::vector<std::unique_ptr<tAfresh>> fAfresh;
 
     // --- choices
     tBrelmGlobalArray *List(int pSlot) const;
@@ -322,10 +449,19 @@ private:
     void NodeEdit(tEditKind pKind);
     void DeviceEdit(tEditKind pKind);
     void TreeEdit(tEditKind pKind);
+    void PulseStep();
     void Import();
+    void Open();
     void Replay(bool pUndo);
-    // The tree page's row pRow of the node selected on it.
+    // The node chosen in the tree view, as a click on its entry chooses it (the top: no
+    // entry chosen).
+    void Choose(tCETreeProperty *pNode);
+    // The tree page's row pRow of the node chosen on it.
     TKovVariableEditor *TreeRow(tCETreeProperty *pNode, int pRow);
+    // The step rows of the pulse pattern sheet's property page, from the top.
+    std::vector<TKovVariableEditor *> StepRows() const;
+    // The history starts again at the site as it is (after an import or an open).
+    void StartHistory();
 
     tInput fInput;
     tUndoRedo fUndo;
@@ -353,25 +489,34 @@ tEditRun::tEditRun(const uint8_t *pData, size_t pSize) : fInput(pData, pSize)
     }();
     if (!fSite->Load(fixture))
         Fail("opening the fixture", QString());
-    // The window binds every list's grid and the tree page; the device page works in the
-    // devices mode, where palette types are placed and devices dragged.
+    // The window binds every list's grid (the pulse patterns' sheet whole) and the tree page;
+    // the device page works in the devices mode, where palette types are placed and devices
+    // dragged.
     for (const int slot : cListSlots)
         if (tBrelmGlobalArray *list = List(slot))
-            list->SetEditor(Controls().Grids[size_t(slot)].get());
-    fSite->CauseAndEffects()->SetCEVariableEditor(Controls().TreeEditors.get());
+            slot == sm_PulsePatterns ? list->SetEditorFrame(&Controls().Patterns)
+                                     : list->SetEditor(Controls().Grids[size_t(slot)].get());
+    Controls().Tree.Bind(fSite.get());
     fSite->SetDeviceEditMode(demDevices);
+    StartHistory();
+}
+
+void tEditRun::StartHistory()
+{
     fUndo.Clear();
     fSaved = Saved();
     fKept = WithoutSelection(fSaved);
     fHistory = {fKept};
+    fAt = 0;
 }
 
 tEditRun::~tEditRun()
 {
     for (const int slot : cListSlots)
         if (tBrelmGlobalArray *list = List(slot))
-            list->SetEditor(nullptr);
-    fSite->CauseAndEffects()->SetCEVariableEditor(nullptr);
+            slot == sm_PulsePatterns ? list->SetEditorFrame(nullptr) : list->SetEditor(nullptr);
+    Controls().Tree.Bind(nullptr);
+    fAfresh.clear();
     TypingSteps().End();
     SetExpertModes(quint16(ExpertModes() & ~em_Unlock_System_Devices));
 }
@@ -384,10 +529,11 @@ void tEditRun::Run()
     while (!fInput.AtEnd()) {
         // Undo and Redo come up more often than any one command: every step they replay is
         // checked.
+        const size_t at = fInput.At();
         const int pick = fInput.Pick(ek_Count + 8);
         const auto kind = pick < ek_Count ? tEditKind(pick) : pick % 2 == 0 ? ek_Undo : ek_Redo;
         ++fStep;
-        gStepText = QStringLiteral("step %1 (%2)").arg(fStep).arg(QLatin1String(cEditNames[kind]));
+        gStepText = QStringLiteral("step %1 at byte %2 (%3)").arg(fStep).arg(at).arg(QLatin1String(cEditNames[kind]));
         const int stepsBefore = UndoSteps();
         Edit(kind);
         if (Tracing())
@@ -490,6 +636,7 @@ void tEditRun::CheckReplay(int pSteps)
     const QStringList &expected = fHistory[size_t(fAt)];
     if (!expected.isEmpty() && saved != expected)
         Fail("Undo and Redo give back the saved lines", Differences(expected, saved));
+    CheckPages();
 }
 
 void tEditRun::Replay(bool pUndo)
@@ -540,6 +687,7 @@ void tEditRun::CheckSite()
     if (kept != fresh)
         Fail("the sets of a run are the sets written afresh", Differences(fresh, kept));
     CheckReopened(saved, fresh);
+    CheckPages();
 }
 
 // Save -> reopen -> save gives the same lines, and the site read back sends pSent. A document
@@ -557,18 +705,11 @@ void tEditRun::CheckReopened(const QStringList &pSaved, const QStringList &pSent
     const size_t key = qHash(pSaved) | 1;
     tReadBack &slot = readBack[key % readBack.size()];
     if (slot.Saved != key) {
-        tUndoRedo undo;
-        tKovPtr<tBrelmFile> reopened = NewBrelmFile(&undo);
-        undo.Attach(reopened.get());
-        const QString file = Controls().Folder.filePath(QStringLiteral("Saved.brelm"));
-        QString error;
-        if (!TextFile::WriteLines(file, pSaved, &error))
-            Fail("saving", error);
-        reopened->Load(file);
+        tBrelmFile *reopened = Afresh(pSaved).Site.get();
         const QStringList again = reopened->WriteToLines();
         if (again != pSaved)
             Fail("save, reopen, save gives the same lines", Differences(pSaved, again));
-        const QStringList sent = SentAfresh(reopened.get());
+        const QStringList sent = SentAfresh(reopened);
         if (sent != pSent)
             Fail("the reopened site sends what the site sent", Differences(pSent, sent));
         // A slot taken by another document is taken over.
@@ -578,6 +719,137 @@ void tEditRun::CheckReopened(const QStringList &pSaved, const QStringList &pSent
     if (slot.Sent != qHash(pSent))
         Fail("the reopened site sends what the site sent",
              QStringLiteral("a document read back before sends other sets than this site"));
+}
+
+tEditRun::tAfresh &tEditRun::Afresh(const QStringList &pSaved)
+{
+    const size_t key = qHash(pSaved);
+    for (auto it = fAfresh.begin(); it != fAfresh.end(); ++it)
+        if ((*it)->Key == key) {
+            std::rotate(it, it + 1, fAfresh.end());
+            return *fAfresh.back();
+        }
+    if (fAfresh.size() >= 3)
+        fAfresh.erase(fAfresh.begin());
+    auto afresh = std::make_unique<tAfresh>();
+    afresh->Key = key;
+    afresh->Site = NewBrelmFile(&afresh->Undo);
+    afresh->Undo.Attach(afresh->Site.get());
+    afresh->Page = std::make_unique<tTreePage>();
+    afresh->Page->Bind(afresh->Site.get());
+    const QString file = Controls().Folder.filePath(QStringLiteral("Saved.brelm"));
+    QString error;
+    if (!TextFile::WriteLines(file, pSaved, &error))
+        Fail("saving", error);
+    afresh->Site->Load(file);
+    // As the window shows a document it opened (TFormMain::AfterFileLoad).
+    afresh->Site->RebuildEditors();
+    fAfresh.push_back(std::move(afresh));
+    return *fAfresh.back();
+}
+
+void tEditRun::CheckPages()
+{
+    CheckTreePage();
+    CheckPatternSteps();
+}
+
+// The view's entries are the tree's nodes, in order, and the chosen entry's node is the one
+// "Selected Item" shows; what the page shows is what the site opened afresh shows with the
+// entry at the same place chosen.
+void tEditRun::CheckTreePage()
+{
+    tTreePage &page = Controls().Tree;
+    tCETreeEmptyView *top = fSite->CauseAndEffects()->CETree();
+    const std::function<void(tCETreeProperty *, QTreeWidgetItem *)> entries = [&](tCETreeProperty *pNode,
+                                                                                  QTreeWidgetItem *pItem) {
+        const QList<tCETreeProperty *> children = pNode->TreeChildren();
+        if (pItem->childCount() != children.size())
+            Fail("the view shows the tree", QStringLiteral("%1 entries under %2, which has %3 nodes")
+                                                .arg(pItem->childCount())
+                                                .arg(pNode->PlaceText())
+                                                .arg(children.size()));
+        for (int i = 0; i < children.size(); ++i) {
+            if (top->NodeOfItem(pItem->child(i)) != children[i])
+                Fail("the view shows the tree", QStringLiteral("entry %1 under %2 is not its node %3")
+                                                    .arg(i)
+                                                    .arg(pNode->PlaceText(), children[i]->PlaceText()));
+            entries(children[i], pItem->child(i));
+        }
+    };
+    entries(top, page.View().invisibleRootItem());
+    tCETreeProperty *shown = top->BoundNode();
+    tCETreeProperty *chosen = top->NodeOfItem(page.View().currentItem());
+    if (shown != (chosen ? chosen : top))
+        Fail("Selected Item shows the chosen entry",
+             QStringLiteral("it shows %1, the view has chosen %2")
+                 .arg(shown ? shown->PlaceText() : QStringLiteral("nothing"),
+                      chosen ? chosen->PlaceText() : QStringLiteral("no entry")));
+
+    // What the site opened afresh showed, by the hash of its lines and the place chosen: the
+    // hash of the page's lines. A fixed table, as the documents read back are kept.
+    struct tShown {
+        size_t Key = 0;
+        size_t Lines = 0;
+    };
+    static std::vector<tShown> shownAfresh(size_t(1) << 20);
+    const std::vector<int> place = tTreePage::PlaceOf(page.View().currentItem());
+    const size_t key = qHashMulti(0, fSaved, QList<int>(place.begin(), place.end())) | 1;
+    tShown &slot = shownAfresh[key % shownAfresh.size()];
+    const QStringList lines = page.Lines();
+    if (slot.Key == key && slot.Lines == qHash(lines))
+        return;
+    tTreePage &afresh = *Afresh(fSaved).Page;
+    afresh.View().setCurrentItem(afresh.EntryAt(place));
+    const QStringList expected = afresh.Lines();
+    if (lines != expected)
+        Fail("the tree page shows what the site opened afresh shows", Differences(expected, lines));
+    slot = {key, qHash(lines)};
+}
+
+// The chosen pattern's eight steps show its pattern and cycle index: with c the cycle index (9
+// below 1), a step before c on or off, c the repeat point, a step after c not played.
+void tEditRun::CheckPatternSteps()
+{
+    const tPulsePattern *pattern = fSite->PulsePatterns()->ActivePattern();
+    if (!pattern)
+        return;
+    const std::vector<TKovVariableEditor *> rows = StepRows();
+    if (int(rows.size()) != tPulsePattern::cSteps)
+        Fail("the chosen pulse pattern shows its steps",
+             QStringLiteral("%1 shows %2 step rows").arg(pattern->Name()).arg(rows.size()));
+    const int cycle = pattern->CycleIndex()->ValueAsInt() < 1 ? tPulsePattern::cSteps + 1
+                                                               : pattern->CycleIndex()->ValueAsInt();
+    const tRVXList on = tRVXList::FromText(pattern->Pattern()->Value());
+    QStringList expected, shown;
+    for (int s = 1; s <= tPulsePattern::cSteps; ++s) {
+        const int image = s < cycle ? (on.Contains(s) ? tPulsePattern::si_On : tPulsePattern::si_Off)
+                          : s == cycle ? tPulsePattern::si_Repeat
+                                       : tPulsePattern::si_NotPlayed;
+        expected.append(QStringLiteral("step %1: picture %2 of the step pictures").arg(s).arg(image));
+        const TKovImage *picture = rows[size_t(s - 1)]->EditorAsImage();
+        shown.append(QStringLiteral("step %1: picture %2 of %3")
+                         .arg(s)
+                         .arg(picture ? picture->ImageIndex() : -1)
+                         .arg(picture && picture->ImageList() == Controls().Patterns.ImageListPulseSteps()
+                                  ? QStringLiteral("the step pictures")
+                                  : QStringLiteral("no pictures")));
+    }
+    if (shown != expected)
+        Fail("the chosen pulse pattern shows its steps",
+             QStringLiteral("%1: Pattern = %2, Cycle Index = %3\n")
+                     .arg(pattern->Name(), pattern->Pattern()->Value(), pattern->CycleIndex()->Value()) +
+                 Differences(expected, shown));
+}
+
+std::vector<TKovVariableEditor *> tEditRun::StepRows() const
+{
+    std::vector<TKovVariableEditor *> rows;
+    const TKovVariableEditorList *list = Controls().Patterns.KovVariableEditorListProperties();
+    for (int i = 0; i < list->Count(); ++i)
+        if (TKovVariableEditor *row = list->GetEditor(i); row->EditorStyle() == vesImage)
+            rows.push_back(row);
+    return rows;
 }
 
 // ---------------------------------------------------------------------------------
@@ -647,6 +919,7 @@ void tEditRun::Edit(tEditKind pKind)
     case ek_Undo: Replay(true); return;
     case ek_Redo: Replay(false); return;
     case ek_Import: Import(); return;
+    case ek_Open: Open(); return;
     default: break;
     }
     const int stepsBefore = UndoSteps();
@@ -655,10 +928,12 @@ void tEditRun::Edit(tEditKind pKind)
     ExceptionBoundary::Guarded([&] {
         if (pKind == ek_SupergroupMembers)
             SupergroupEdit();
+        else if (pKind == ek_PulseStep)
+            PulseStep();
         else if (pKind == ek_UnlockSystemDevices)
             // The Configuration page's check box "Unlock System Devices (this session only)".
             SetExpertModes(quint16(ExpertModes() ^ em_Unlock_System_Devices));
-        else if (pKind <= ek_ListSortByID)
+        else if (pKind <= ek_ListSelect)
             ListEdit(pKind);
         else if (pKind <= ek_NodeAddress)
             NodeEdit(pKind);
@@ -719,6 +994,13 @@ void tEditRun::ListEdit(tEditKind pKind)
         // The corner or a panel's title.
         const int col = fInput.Pick(fSite->NodeList()->NodeCount() + 1);
         list->EditorTitleClick(grid, col == 0 ? 0 : cFirstPanelCol + col - 1, 0);
+        break;
+    }
+    case ek_ListSelect: {
+        // A click on the row's name: its object shows on the property page.
+        bool canSelect = true;
+        if (list->Count() > 0)
+            list->EditorSelectCell(grid, cNameCol, row, canSelect);
         break;
     }
     case ek_ListSortByName: list->EditorTitleClick(grid, cNameCol, 0); break;
@@ -1006,12 +1288,24 @@ void tEditRun::DeviceEdit(tEditKind pKind)
     }
 }
 
+void tEditRun::Choose(tCETreeProperty *pNode)
+{
+    QTreeWidget &view = Controls().Tree.View();
+    if (pNode->Kind() == ck_Top) {
+        view.setCurrentItem(nullptr);
+        return;
+    }
+    if (!pNode->TreeNode1())
+        Fail("the view shows the tree", QStringLiteral("no entry shows %1").arg(pNode->PlaceText()));
+    view.setCurrentItem(pNode->TreeNode1());
+}
+
 TKovVariableEditor *tEditRun::TreeRow(tCETreeProperty *pNode, int pRow)
 {
-    // The node selected in the tree view: the page's buttons and rows are its own.
-    pNode->Top()->BindNode(pNode);
-    TKovVariableEditorList *rows = Controls().TreeEditors.get();
-    return pRow < rows->Count() ? rows->GetEditor(pRow) : nullptr;
+    // The node chosen in the tree view: the page's buttons and rows are its own.
+    Choose(pNode);
+    TKovVariableEditorList &rows = Controls().Tree.Rows();
+    return pRow < rows.Count() ? rows.GetEditor(pRow) : nullptr;
 }
 
 // The cause-and-effect page (CETree.cpp, CETreeNodes.cpp): a node selected in the view, then
@@ -1038,6 +1332,7 @@ void tEditRun::TreeEdit(tEditKind pKind)
         click(cAdds[fInput.Pick(int(std::size(cAdds)))]);
         return;
     }
+    case ek_TreeSelect: Choose(node); return;
     case ek_TreeDelete: click(bs_Delete); return;
     case ek_TreeCopy: click(bs_Copy); return;
     case ek_TreeCut: click(bs_Cut); return;
@@ -1078,6 +1373,19 @@ void tEditRun::TreeEdit(tEditKind pKind)
     row->OnChange()(row);
 }
 
+// A click on the picture of a step of the chosen pulse pattern (PulsePatterns.cpp).
+void tEditRun::PulseStep()
+{
+    const std::vector<TKovVariableEditor *> rows = StepRows();
+    const int step = fInput.Pick(int(rows.size()));
+    TKovImage *picture = rows.empty() ? nullptr : rows[size_t(step)]->EditorAsImage();
+    const tPulsePattern *pattern = fSite->PulsePatterns()->ActivePattern();
+    if (!picture || !picture->OnClick() || !pattern)
+        return;
+    fDid = QStringLiteral("%1 step %2").arg(pattern->Name()).arg(step + 1);
+    picture->OnClick()(picture);
+}
+
 // Tools > Import of a file that holds sets a node was sent (TFormMain::ImportLines): every set
 // of the node, or one of them. An import cannot be undone: the history is emptied.
 void tEditRun::Import()
@@ -1096,11 +1404,22 @@ void tEditRun::Import()
     tErrorList errors;
     fSite->ImportRecordSets(SetLines(sets), &errors, nullptr);
     fSite->RefreshEditors();
-    fUndo.Clear();
-    fSaved = Saved();
-    fKept = WithoutSelection(fSaved);
-    fHistory = {fKept};
-    fAt = 0;
+    StartHistory();
+}
+
+// File > Open of the site as it was last saved (TFormMain::AfterFileLoad), with every list,
+// sheet and page bound as the window has them. The history starts again.
+void tEditRun::Open()
+{
+    const QString file = Controls().Folder.filePath(QStringLiteral("Opened.brelm"));
+    QString error;
+    if (!TextFile::WriteLines(file, fSaved, &error))
+        Fail("saving", error);
+    fDid = QStringLiteral("%1 lines").arg(fSaved.size());
+    if (!fSite->Load(file))
+        Fail("opening the saved site", QString());
+    fSite->RebuildEditors();
+    StartHistory();
 }
 
 } // namespace
