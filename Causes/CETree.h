@@ -415,9 +415,10 @@ public:
     void SetPageEditorList(TKovVariableEditorList *pList);
     // The node whose buttons and editors the page shows.
     tCETreeProperty *BoundNode() const { return fBoundNode.Get(); }
-    // The site-wide object whose own rows "Selected Item" shows below its node's: it lets go
-    // of them (and of the node's text) when the rows are filled again or another node is
-    // shown, so that no object it no longer shows writes there.
+    // The site-wide object that the node "Selected Item" shows names: its renames reach the
+    // node's text and rows, and an input or output object's own rows follow the node's. It
+    // lets go of them when the rows are filled again or another node is shown, so that no
+    // object the page no longer shows writes there.
     void ShowObjectRows(tBrelmGlobalObject *pObject);
     void ForgetObjectRows();
     void BindNode(tCETreeProperty *pNode);

@@ -52,6 +52,9 @@ void FollowName(tCETreeProperty *pNode, tBrelmGlobalObject *pObject, TKovVariabl
 {
     if (!pObject)
         return;
+    // The page lets go of the object when it shows something else.
+    if (tCETreeEmptyView *top = pNode->Top())
+        top->ShowObjectRows(pObject);
     const TWeakRef<tCETreeProperty> self(pNode);
     const QPointer<TKovVariableEditor> row(pRow);
     pObject->SetOnNameEditorChange([self, row, pCurrent](TObject *) {
@@ -73,8 +76,6 @@ void ChosenObjectRows(N *pNode, TKovVariableEditor *pRow, TKovVariableEditorList
     ObjectRow(pRow, pNode, object, [](tCETreeProperty *pChosen) { static_cast<N *>(pChosen)->ChooseObject(); });
     if (!object)
         return;
-    if (tCETreeEmptyView *top = pNode->Top())
-        top->ShowObjectRows(object);
     object->AddOrUpdateExtraFields2(pList, pIndex);
     FollowName(pNode, object, pRow,
                [](const tCETreeProperty *pChosen) { return static_cast<const N *>(pChosen)->CurrentObject(); });

@@ -345,7 +345,8 @@ TEST_F(TreePage, AnObjectsRowsLeaveSelectedItemWithItsEntry)
 
 // An object renamed on its sheet of the Network View while an entry that names it is chosen:
 // every entry that names it shows the new name, and so does "Selected Item", as the site
-// opened afresh shows them.
+// opened afresh shows them. Renamed again once another entry (its block) has been chosen
+// since, it leaves that entry's rows as they are.
 TEST_F(TreePage, AnObjectRenamedOnItsSheetShowsItsNewNameInTheTree)
 {
     const struct {
@@ -366,26 +367,34 @@ TEST_F(TreePage, AnObjectRenamedOnItsSheetShowsItsNewNameInTheTree)
                 items.append(*item);
         return items;
     };
-    for (const auto &rename : renames) {
-        SCOPED_TRACE(rename.Sheet);
-        ShowPage();
-        const qsizetype before = showing(QLatin1String(rename.Name)).size();
-        ASSERT_GT(before, 0) << "the tree names it";
-        ClickEntry(view, showing(QLatin1String(rename.Name)).first());
-
-        ShowSheet(QLatin1String(rename.Sheet));
-        TKovGeneralGrid *grid = window->ListEditorFrame(rename.List)->KovGeneralGridGlobal();
+    // The object's name typed anew on its sheet, and the page shown again.
+    const auto rename = [this](const char *pSheet, tSiteMemberSlot pList, const QString &pFrom, const QString &pTo) {
+        ShowSheet(QLatin1String(pSheet));
+        TKovGeneralGrid *grid = window->ListEditorFrame(pList)->KovGeneralGridGlobal();
         int row = -1;
         for (int r = grid->FixedRows(); r < grid->RowCount() && row < 0; ++r)
-            if (grid->Cell(1, r) == QLatin1String(rename.Name))
+            if (grid->Cell(1, r) == pFrom)
                 row = r;
         ASSERT_GT(row, 0);
-        const QString renamed = QLatin1String(rename.Name) + QStringLiteral(" B");
-        TypeInCell(grid, 1, row, renamed);
-
+        TypeInCell(grid, 1, row, pTo);
         ShowPage();
-        EXPECT_EQ(showing(renamed).size(), before);
+    };
+    for (const auto &object : renames) {
+        SCOPED_TRACE(object.Sheet);
+        ShowPage();
+        const QString name = QLatin1String(object.Name);
+        const qsizetype naming = showing(name).size();
+        ASSERT_GT(naming, 0) << "the tree names it";
+        ClickEntry(view, showing(name).first());
+        rename(object.Sheet, object.List, name, name + QStringLiteral(" B"));
+        EXPECT_EQ(showing(name + QStringLiteral(" B")).size(), naming);
         EXPECT_EQ(PageShown(), ShownAfresh());
+
+        ClickEntry(view, showing(name + QStringLiteral(" B")).first());
+        ClickEntry(view, view->topLevelItem(0));
+        rename(object.Sheet, object.List, name + QStringLiteral(" B"), name + QStringLiteral(" C"));
+        EXPECT_EQ(showing(name + QStringLiteral(" C")).size(), naming);
+        EXPECT_EQ(PageShown(), ShownAfresh()) << "another entry chosen since";
     }
     EXPECT_TRUE(messages.isEmpty()) << TestSupport::Joined(messages).toStdString();
 }
