@@ -12,7 +12,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,6 +22,8 @@
 #include <QPointer>
 #include <QRadioButton>
 #include <QSpontaneKeyEvent>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -223,6 +227,31 @@ inline void Type(QWidget *pField, const QString &pText, bool pReturn = true)
     QTest::keyClicks(keys, pText);
     if (pReturn)
         QTest::keyClick(keys, Qt::Key_Return);
+    Settle();
+}
+
+// The entry of the combo box picked from its list, as a person picks it: the box clicked
+// open (an editable one on its arrow), the entry reached with the arrow keys and taken with
+// Return.
+inline void Pick(QComboBox *pCombo, const QString &pText)
+{
+    ASSERT_TRUE(OnScreen(pCombo));
+    const int row = pCombo->findText(pText);
+    ASSERT_GE(row, 0) << pText.toStdString();
+    QPoint at = pCombo->rect().center();
+    if (pCombo->isEditable()) {
+        QStyleOptionComboBox option;
+        option.initFrom(pCombo);
+        option.editable = true;
+        at = pCombo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, pCombo).center();
+    }
+    QTest::mouseClick(pCombo, Qt::LeftButton, {}, at);
+    Settle();
+    QAbstractItemView *list = pCombo->view();
+    ASSERT_TRUE(OnScreen(list));
+    for (int step = pCombo->currentIndex(); step != row; step += step < row ? 1 : -1)
+        QTest::keyClick(list, step < row ? Qt::Key_Down : Qt::Key_Up);
+    QTest::keyClick(list, Qt::Key_Return);
     Settle();
 }
 
