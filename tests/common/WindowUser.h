@@ -18,6 +18,9 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QRadioButton>
@@ -151,6 +154,30 @@ inline void ClickTool(const QWidget *pWindow, QAction *pAction)
             return;
         }
     ADD_FAILURE() << "no tool button " << pAction->text().toStdString();
+}
+
+// The item of a menu of the window's menu bar clicked, the menu opened with a click on its
+// title first (captions compared without their "&"); a failure when either is not shown.
+inline void ClickMenu(QMainWindow *pWindow, const QString &pMenu, const QString &pItem)
+{
+    QMenuBar *bar = pWindow->menuBar();
+    auto plain = [](QString pText) { return pText.remove(QLatin1Char('&')); };
+    for (QAction *title : bar->actions())
+        if (plain(title->text()) == pMenu && title->menu()) {
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(title).center());
+            Settle();
+            QMenu *menu = title->menu();
+            ASSERT_TRUE(OnScreen(menu)) << pMenu.toStdString();
+            for (QAction *item : menu->actions())
+                if (plain(item->text()) == pItem && item->isVisible()) {
+                    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+                    Settle();
+                    return;
+                }
+            menu->close();
+            FAIL() << "no item " << pItem.toStdString();
+        }
+    FAIL() << "no menu " << pMenu.toStdString();
 }
 
 // The centre of a grid's cell in its viewport (the cell must be in view).
