@@ -985,7 +985,10 @@ void TFormMain::OnClearErrorLists()
     fFrameCETreeErrors->SetErrorList(nullptr);
     fFrameDeviceErrors->SetErrorList(nullptr);
     fFrameGeneralErrors->SetErrorList(nullptr);
-    // The Errors page shows an import's entries only.
+    // The Errors page shows an import's entries only. Hidden while in front, it gives back
+    // the page the person was on before it.
+    if (fPageControlMain->currentIndex() == mpErrors && fPageControlMain->isTabVisible(fPageBeforeErrors))
+        fPageControlMain->setCurrentIndex(fPageBeforeErrors);
     fPageControlMain->setTabVisible(mpErrors, false);
 }
 
@@ -1297,6 +1300,8 @@ void TFormMain::RefreshEditorsGuarded()
 
 void TFormMain::PageControlMainChange()
 {
+    if (fPageControlMain->currentIndex() != mpErrors)
+        fPageBeforeErrors = fPageControlMain->currentIndex();
     if (fPageControlMain->currentIndex() == mpNodeView) {
         if (fTabControlPanels->count() != fKovFile->NodeList()->NodeCount())
             UpdatePanelTabs();

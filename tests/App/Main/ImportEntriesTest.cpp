@@ -1,5 +1,5 @@
 // The Errors page after "Tools > Import...": the entry that says what to do comes first where
-// a person looks.
+// a person looks, and a later import with nothing to say gives back the page the person was on.
 #include "Frames/FrameErrorList.h"
 #include "Lib/Controls/KovGeneralGrid.h"
 #include "Lib/Property/TextFile.h"
@@ -115,6 +115,34 @@ TEST_F(ImportEntries, TheEntryThatSaysWhatToDoIsTheFirstShown)
         const QStringList shown = ShownEntries();
         ASSERT_GE(shown.filter(c.LineEntry).size(), 1) << TestSupport::Joined(shown).toStdString();
         EXPECT_TRUE(FirstShownEntry().contains(c.Advice)) << TestSupport::Joined(shown).toStdString();
+    }
+    EXPECT_TRUE(messages.isEmpty()) << TestSupport::Joined(messages).toStdString();
+}
+
+// An import with problems brings the Errors page forward; a later one with nothing to say
+// hides the page and gives back the page the person was on before the imports, also after a
+// second import with problems in between.
+TEST_F(ImportEntries, ACleanImportGivesBackThePageOfBefore)
+{
+    const QString refused = SetFile(br_Names, QStringLiteral("Names"), [](QStringList &pLines) {
+        pLines.insert(1, pLines.value(1).section(u',', 0, 1) + QStringLiteral(",99,0,\"No such device\""));
+    });
+    const QString clean = SetFile(br_PanelNotes, QStringLiteral("Comments"));
+    ASSERT_NO_FATAL_FAILURE(ShowImport());
+    for (const QString &page : {QStringLiteral("Site Details"), QStringLiteral("Network View"),
+                                QStringLiteral("Node View"), QStringLiteral("Cause and Effects")}) {
+        SCOPED_TRACE(page.toStdString());
+        ASSERT_TRUE(ClickTab(window->PageControlMain(), page));
+        const int before = window->PageControlMain()->currentIndex();
+        Import(refused);
+        ASSERT_EQ(window->PageControlMain()->currentIndex(), TFormMain::mpErrors)
+            << TestSupport::Joined(ShownEntries()).toStdString();
+        Import(refused);
+        ASSERT_EQ(window->PageControlMain()->currentIndex(), TFormMain::mpErrors);
+        Import(clean);
+        EXPECT_EQ(window->GetErrors()->Count(), 0) << TestSupport::Joined(ShownEntries()).toStdString();
+        EXPECT_FALSE(window->PageControlMain()->isTabVisible(TFormMain::mpErrors));
+        EXPECT_EQ(window->PageControlMain()->currentIndex(), before);
     }
     EXPECT_TRUE(messages.isEmpty()) << TestSupport::Joined(messages).toStdString();
 }
