@@ -407,7 +407,8 @@ bool tLoopDevice::HasMultiple(G pGet, int pFirstSub) const
 }
 
 template <class G, class S, class H>
-void tLoopDevice::SetFirstOf(G pGet, S pSet, H pHasField, tKovBaseProperty *pObject, int pFirstSub)
+void tLoopDevice::SetFirstOf(tSubDeviceObjectKind pKind, G pGet, S pSet, H pHasField, tKovBaseProperty *pObject,
+                             int pFirstSub)
 {
     const tKovBaseProperty *current = FirstOf(pGet, pFirstSub);
     for (int i = 0; i < fSubDevices->Count(); ++i) {
@@ -415,7 +416,9 @@ void tLoopDevice::SetFirstOf(G pGet, S pSet, H pHasField, tKovBaseProperty *pObj
         if (!sub)
             continue;
         const tKovBaseProperty *own = (sub->*pGet)();
-        if (current ? own == current : !own && pHasField(sub))
+        // A number that names no object is sent all the same: none leaves none of them.
+        const bool waiting = !pObject && !own && current && sub->Objects().Waiting[pKind] != 0;
+        if (current ? own == current || waiting : !own && pHasField(sub))
             (sub->*pSet)(pObject);
     }
 }
@@ -454,33 +457,33 @@ tKovBaseProperty *tLoopDevice::FirstFaultGroup() const
 
 void tLoopDevice::SetFirstZone(tKovBaseProperty *pObject)
 {
-    SetFirstOf(&tLoopSubDevice::Zone, &tLoopSubDevice::SetZone,
+    SetFirstOf(so_Zone, &tLoopSubDevice::Zone, &tLoopSubDevice::SetZone,
                [](const tLoopSubDevice *s) { return s->SupportsZones(); }, pObject, 0);
 }
 
 void tLoopDevice::SetFirstInputGroup(tKovBaseProperty *pObject)
 {
-    SetFirstOf(&tLoopSubDevice::InputGroup, &tLoopSubDevice::SetInputGroup,
+    SetFirstOf(so_InputGroup, &tLoopSubDevice::InputGroup, &tLoopSubDevice::SetInputGroup,
                [](const tLoopSubDevice *s) { return s->IOType() == sdt_Input && s->HasFieldOfStyle(es_IO_Group); },
                pObject, 0);
 }
 
 void tLoopDevice::SetFirstOutputGroup(tKovBaseProperty *pObject)
 {
-    SetFirstOf(&tLoopSubDevice::OutputGroup, &tLoopSubDevice::SetOutputGroup,
+    SetFirstOf(so_OutputGroup, &tLoopSubDevice::OutputGroup, &tLoopSubDevice::SetOutputGroup,
                [](const tLoopSubDevice *s) { return s->IOType() == sdt_Output && s->HasFieldOfStyle(es_IO_Group); },
                pObject, cFirstOutputSub);
 }
 
 void tLoopDevice::SetFirstDisablementGroup(tKovBaseProperty *pObject)
 {
-    SetFirstOf(&tLoopSubDevice::DisablementGroup, &tLoopSubDevice::SetDisablementGroup,
+    SetFirstOf(so_DisablementGroup, &tLoopSubDevice::DisablementGroup, &tLoopSubDevice::SetDisablementGroup,
                [](const tLoopSubDevice *s) { return s->SupportsDisablementGroups(); }, pObject, 0);
 }
 
 void tLoopDevice::SetFirstFaultGroup(tKovBaseProperty *pObject)
 {
-    SetFirstOf(&tLoopSubDevice::FaultGroup, &tLoopSubDevice::SetFaultGroup,
+    SetFirstOf(so_FaultGroup, &tLoopSubDevice::FaultGroup, &tLoopSubDevice::SetFaultGroup,
                [](const tLoopSubDevice *s) { return s->SupportsFaultGroups(); }, pObject, 0);
 }
 

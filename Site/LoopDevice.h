@@ -102,7 +102,9 @@ public:
     tKovBaseProperty *FirstDisablementGroup() const;
     tKovBaseProperty *FirstFaultGroup() const;
     // Each setter gives pObject to every sub-device that used the first object of its kind,
-    // or, when none used one, to every sub-device that has a field for it.
+    // or, when none used one, to every sub-device that has a field for it. None (nullptr)
+    // also takes away the numbers that name no object the site holds: the device is then
+    // sent no object of the kind at all.
     void SetFirstZone(tKovBaseProperty *pObject);
     void SetFirstInputGroup(tKovBaseProperty *pObject);
     void SetFirstOutputGroup(tKovBaseProperty *pObject);
@@ -207,7 +209,8 @@ private:
     template <class G>
     bool HasMultiple(G pGet, int pFirstSub) const;
     template <class G, class S, class H>
-    void SetFirstOf(G pGet, S pSet, H pHasField, tKovBaseProperty *pObject, int pFirstSub);
+    void SetFirstOf(tSubDeviceObjectKind pKind, G pGet, S pSet, H pHasField, tKovBaseProperty *pObject,
+                    int pFirstSub);
     // Fields 3 to 33 of a device fields line as a record (bytes 0 and 1 from field 3); false,
     // with "Syntax Error" at the field, when one is no number.
     bool ReadRecord(const tRecordSetReader &pReader, tFieldArray &pRecord) const;

@@ -160,17 +160,7 @@ bool tLoopSubDeviceField::BindWaiting(const tKovBaseProperty *pOnly)
     if (!descriptor)
         return false;
     const tLoopSubDevice *sub = OwnerAsSubdevice();
-    const tSubDeviceType ioType = sub ? sub->IOType() : sdt_Not_Fitted;
-    tLoopFieldReference *pointer = nullptr;
-    switch (descriptor->DeviceFieldEditorStyle()) {
-    case es_Zone: pointer = fZonePointer; break;
-    case es_IO_Group:
-        pointer = ioType == sdt_Input ? fInputGroupPointer : ioType == sdt_Output ? fOutputGroupPointer : nullptr;
-        break;
-    case es_Isolation_Group:
-    case es_Fault_Group: pointer = fInputGroupPointer; break;
-    default: break;
-    }
+    const tLoopFieldReference *pointer = ReferenceFor(sub ? sub->IOType() : sdt_Not_Fitted);
     if (!pointer || pointer->DestinationObject())
         return false;
     const tKovBaseProperty *object = pointer->ObjectWithID(NumberValue());
@@ -179,6 +169,18 @@ bool tLoopSubDeviceField::BindWaiting(const tKovBaseProperty *pOnly)
     // What a document read does with the number: the reference takes the object.
     SetFieldDescriptor(descriptor);
     return true;
+}
+
+tLoopFieldReference *tLoopSubDeviceField::ReferenceFor(tSubDeviceType pIOType) const
+{
+    switch (EditorStyle()) {
+    case es_Zone: return fZonePointer;
+    case es_IO_Group:
+        return pIOType == sdt_Input ? fInputGroupPointer : pIOType == sdt_Output ? fOutputGroupPointer : nullptr;
+    case es_Isolation_Group:
+    case es_Fault_Group: return fInputGroupPointer;
+    default: return nullptr;
+    }
 }
 
 tFieldEditorStyle tLoopSubDeviceField::EditorStyle() const

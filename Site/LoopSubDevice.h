@@ -187,6 +187,10 @@ public:
 
     // The reference in force by "Pointer Type" and the owning sub-device's IO type.
     tLoopFieldReference *CurrentPointer() const;
+    // The reference a field of its style takes on a sub-device of IO type pIOType: the zone's,
+    // the input or output group's of an IO group field by the IO type, the input group's of
+    // an isolation or fault group field; nullptr for other styles and IO types.
+    tLoopFieldReference *ReferenceFor(tSubDeviceType pIOType) const;
     // The target of pPointer when it is the reference in force for a sub-device of that IO
     // type and a definition field of that style; else nullptr. What Zone(), InputGroup1() and
     // OutputGroup1() give, for a caller that knows both without looking them up.

@@ -1262,12 +1262,11 @@ void tEditRun::DeviceEdit(tEditKind pKind)
         if (!list)
             return;
         const tLoopFieldPointerTypeEnum kind = list->Kind;
-        const tLoopFieldReference *reference = field->CurrentPointer();
-        tKovBaseProperty *current = reference ? reference->DestinationObject() : nullptr;
+        const tReferredObject shown = ReferredObject(*field, item->IOType());
         tLoopFieldPointerTypeEnum page = kind;
-        tKovBaseProperty *chosen = fSite->SelectFromList(QString::fromLatin1(list->Caption), false, current, {kind},
-                                                         page, devices->OwnerNode());
-        if (chosen == current)
+        tKovBaseProperty *chosen = fSite->SelectFromList(QString::fromLatin1(list->Caption), false, shown.Object,
+                                                         {kind}, page, devices->OwnerNode());
+        if (FormSelectGlobalObject().LastAnswer() == TFormSelectGlobalObject::saCancel || shown.Is(chosen))
             return;
         const auto *object = dynamic_cast<const tBrelmGlobalObject *>(chosen);
         fDid += QStringLiteral(" address %1 item %2 field %3: %4")
@@ -1276,12 +1275,7 @@ void tEditRun::DeviceEdit(tEditKind pKind)
                     .arg(FieldIndex(item, field))
                     .arg(object ? object->Name() : QStringLiteral("none"));
         const tUndoGroup group(fSite->UndoRedo());
-        switch (kind) {
-        case lf_Zone: field->SetZone(chosen); break;
-        case lf_Output: field->SetOutputGroup1(chosen); break;
-        default: field->SetInputGroup1(chosen); break;
-        }
-        field->SetValue(QString::number(object ? object->IDValue() : 0));
+        Refer(*field, kind, chosen);
         return;
     }
     default: break;

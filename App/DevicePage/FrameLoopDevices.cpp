@@ -1,6 +1,7 @@
 #include "App/DevicePage/FrameLoopDevices.h"
 
 #include "Frames/FormReplace.h"
+#include "Frames/FormSelectGlobalObject.h"
 #include "Causes/GlobalObject.h"
 #include "Definitions/PgmCfg.h"
 #include "Lib/Controls/PaletteButton.h"
@@ -737,18 +738,17 @@ QWidget *TFrameLoopDevices::MakeFieldEditor(int pIndex, const tLoopSubDeviceFiel
     case es_IO_Group:
     case es_Isolation_Group:
     case es_Fault_Group: {
-        // The referenced object's name; a click opens the site's selection of such objects.
+        // The referenced object's name ("<Unknown>" for a number the site holds no object
+        // of, which the panel is sent all the same); a click opens the site's selection of
+        // such objects.
         const tLoopSubDevice *sub = pField->OwnerAsSubdevice();
-        if (definition->DeviceFieldEditorStyle() == es_IO_Group && sub && sub->IOType() != sdt_Input &&
-            sub->IOType() != sdt_Output)
+        const tSubDeviceType ioType = sub ? sub->IOType() : sdt_Not_Fitted;
+        if (definition->DeviceFieldEditorStyle() == es_IO_Group && ioType != sdt_Input && ioType != sdt_Output)
             return nullptr;
-        const tLoopFieldReference *reference = pField->CurrentPointer();
-        const tKovBaseProperty *object = !reference                      ? nullptr
-                                         : reference->DestinationObject() ? reference->DestinationObject()
-                                                                          : reference->ObjectWithID(pField->NumberValue());
-        const auto *named = dynamic_cast<const tBrelmGlobalObject *>(object);
+        const tReferredObject object = ReferredObject(*pField, ioType);
         auto *button = new QToolButton(fPanelDeviceProperties);
-        button->setText(named ? named->Name() : TranslatePlaceholder(QStringLiteral("None")));
+        button->setText(
+            ReferredObjectText(object.Object, object.Waiting, TranslatePlaceholder(QStringLiteral("None"))));
         // As wide as the row, so that a long name shows and the button reads as a value.
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         button->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -800,34 +800,31 @@ void TFrameLoopDevices::ReferenceEdited(int pField)
     if (!list)
         return;
     const tLoopFieldPointerTypeEnum kind = list->Kind;
-    const tLoopFieldReference *reference = first->CurrentPointer();
-    tKovBaseProperty *current = reference ? reference->DestinationObject() : nullptr;
+    tKovBaseProperty *current = ReferredObject(*first, items.first()->IOType()).Object;
     tLoopFieldPointerTypeEnum page = kind;
     tKovBaseProperty *chosen = site->SelectFromList(QString::fromLatin1(list->Caption), false, current, {kind}, page,
                                                     devices->OwnerNode());
-    if (chosen == current)
+    // Cancel changes nothing (without a current object it answers nothing, as None does).
+    if (FormSelectGlobalObject().LastAnswer() == TFormSelectGlobalObject::saCancel)
         return;
-    const auto *object = dynamic_cast<const tBrelmGlobalObject *>(chosen);
-    const QString value = QString::number(object ? object->IDValue() : 0);
-    EditAll([&](tLoopSubDevice *pItem) {
+    // The items a choice can change: those whose field takes an object of the list chosen
+    // from. A choice that every such field names already makes no step; None is not named
+    // by a field that holds a number, which the panel is sent all the same.
+    const auto takes = [&](const tLoopSubDevice *pItem) -> tLoopSubDeviceField * {
         tLoopSubDeviceField *field = pItem->GetField(pField);
         if (!field || field->EditorStyle() != first->EditorStyle())
-            return;
-        switch (kind) {
-        case lf_Zone: field->SetZone(chosen); break;
-        case lf_Output:
-            if (pItem->IOType() != sdt_Output)
-                return;
-            field->SetOutputGroup1(chosen);
-            break;
-        default:
-            if (field->EditorStyle() == es_IO_Group && pItem->IOType() != sdt_Input)
-                return;
-            field->SetInputGroup1(chosen);
-            break;
-        }
-        // The value is the object's number, as the record carries it.
-        field->SetValue(value);
+            return nullptr;
+        const std::optional<tReferredList> its = ReferredList(*field, pItem->IOType());
+        return its && its->Kind == kind ? field : nullptr;
+    };
+    if (std::none_of(items.begin(), items.end(), [&](const tLoopSubDevice *pItem) {
+            const tLoopSubDeviceField *field = takes(pItem);
+            return field && !ReferredObject(*field, pItem->IOType()).Is(chosen);
+        }))
+        return;
+    EditAll([&](tLoopSubDevice *pItem) {
+        if (tLoopSubDeviceField *field = takes(pItem))
+            Refer(*field, kind, chosen);
     });
 }
 

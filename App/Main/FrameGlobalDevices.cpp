@@ -1,5 +1,6 @@
 #include "App/Main/FrameGlobalDevices.h"
 
+#include "Frames/FormSelectGlobalObject.h"
 #include "Lib/Controls/KovGeneralGrid.h"
 #include "Lib/Controls/KovGridEditor.h"
 #include "Causes/Zones.h"
@@ -7,6 +8,7 @@
 #include "Site/BrelmFile.h"
 #include "Site/BrelmNode.h"
 #include "Site/Loops.h"
+#include "Site/ReferredList.h"
 #include "Definitions/PgmCfg.h"
 #include "Platform/ExceptionBoundary.h"
 #include "Platform/ModalExec.h"
@@ -166,13 +168,13 @@ QList<TKovGridEditor *> SetUpGrid(TKovGeneralGrid *pGrid, const tColumn (&pColum
 
 // The name of the first object of a kind that the device's sub-devices use, "..." after it
 // when they use several. A number naming an object the site does not hold yet shows
-// "<Unknown>", as a group that an output-group set makes for such a number is named.
+// "<Unknown>", as a group that an output-group set makes for such a number is named, and
+// as the device page's row shows it.
 QString ObjectCell(const tLoopDevice::tObjects &pObjects, const tObjectKind &pKind)
 {
-    const auto *object = dynamic_cast<const tBrelmGlobalObject *>(pObjects.First[size_t(pKind.Kind)]);
-    if (!object)
-        return pObjects.Waiting[size_t(pKind.Kind)] ? TranslatePlaceholder(QStringLiteral("Unknown")) : QString();
-    return pObjects.Several[size_t(pKind.Kind)] ? object->Name() + QStringLiteral("...") : object->Name();
+    const size_t kind = size_t(pKind.Kind);
+    const QString text = ReferredObjectText(pObjects.First[kind], pObjects.Waiting[kind], QString());
+    return pObjects.First[kind] && pObjects.Several[kind] ? text + QStringLiteral("...") : text;
 }
 
 // The grooves between data rows: a grey line two pixels above the cell and a white one on
@@ -643,7 +645,11 @@ void TFrameGlobalDevices::ChooseObject(int pColumn)
         return;
     auto *current = dynamic_cast<tBrelmGlobalObject *>(objects.First[size_t(kind.Kind)]);
     tBrelmGlobalObject *chosen = list->SelectFromList(true, current, device->GetOwnerOfType<tBrelmNode>());
-    if (chosen == current)
+    // Cancel changes nothing (without a current object it answers nothing, as None does), and
+    // neither does the current object chosen again; None still takes away the numbers that
+    // name no object, which the panel is sent all the same.
+    if (FormSelectGlobalObject().LastAnswer() == TFormSelectGlobalObject::saCancel ||
+        (chosen == current && (chosen || objects.Waiting[size_t(kind.Kind)] == 0)))
         return;
     {
         const tUndoGroup step(site->UndoRedo());

@@ -586,7 +586,11 @@ TEST_F(TwoUnits, EveryReferenceRowShowsItsObjectsNameOrNone)
         const tKovBaseProperty *object = style == es_Zone       ? field->Zone()
                                          : style == es_IO_Group ? item->InputGroup()
                                                                 : field->InputGroup1();
-        EXPECT_EQ(row->text(), object ? NameOf(object) : TranslatePlaceholder(QStringLiteral("None"))) << i;
+        // A number that names no object (the unit's input group 22, which the site lacks) is
+        // sent all the same: the row says it is unknown, not none.
+        const QString nothing = TranslatePlaceholder(field->NumberValue() != 0 ? QStringLiteral("Unknown")
+                                                                              : QStringLiteral("None"));
+        EXPECT_EQ(row->text(), object ? NameOf(object) : nothing) << i;
         EXPECT_FALSE(row->text().isEmpty()) << i;
         EXPECT_GT(row->width(), row->fontMetrics().horizontalAdvance(row->text())) << i;
         ++rows;
