@@ -328,6 +328,13 @@ public:
                         TObject *pErrorObject, bool pAutoSelect, bool &pFailed);
     void ImportTreeLine(int pDepth, const QStringList &pLines, int &pIndex, const tInfiniteStringList &pFields,
                         tErrorList *pErrors, TObject *pErrorObject, bool pAutoSelect, bool &pFailed);
+    // The reference through which the node names its object (that of its kind in force);
+    // nullptr for kinds that name none.
+    virtual tGlobalObjectPointer *ObjectPointer() const { return nullptr; }
+    // A node below this one whose line named a number that no object had then (the share set
+    // that brings it was read later) takes up the object the site now holds with that number;
+    // the lines of those that took one up go into pTaken.
+    void TakeUpWaitingObjects(QSet<int> &pTaken);
 
     // --- record 30 (CompiledCauses.cpp)
     virtual void ExportLines(const tBrelmNode *pPanel, tCELines &pLines, tErrorList *pErrors);
@@ -378,8 +385,17 @@ protected:
     std::array<std::unique_ptr<tCETreeButtonProperty>, bs_Count> fButtons;
     TWeakRef<tCETreeProperty> fLastPastedChild;
     std::unique_ptr<tBrelmCandEError> fErrorPayload;
+    // The number the node's line named while no object had it (-1: none), and the line.
+    int fWaitingID = -1;
+    int fWaitingLine = -1;
     friend class tCETreeButtonProperty;
     friend class tCETreeEmptyView;
+
+protected:
+    // pPointer takes the object of its list that the line at pIndex names by pID (field
+    // pPosition); with none yet, the node keeps the number (TakeUpWaitingObjects).
+    void TakeObjectOfLine(tGlobalObjectPointer *pPointer, int pID, const tInfiniteStringList &pFields, int pIndex,
+                          int pPosition, tErrorList *pErrors, TObject *pErrorObject);
 };
 
 // The top of the tree ("Cause and Effects Tree"): owns the view binding and the clipboard.
@@ -508,6 +524,7 @@ public:
     bool UsesGlobalObject(const tBrelmGlobalObject *pObject) const override;
     const tBrelmGlobalObject *NamedObject() const override;
     tLoopFieldPointerTypeEnum NamedKind() const override { return PointerType(); }
+    tGlobalObjectPointer *ObjectPointer() const override;
     void UpdateIGStyle(const tBrelmGlobalObject *pGroup, int pOldStyle) override;
     bool CheckOwnSettings(tErrorList *pErrors) override;
     void SetPasteSpecialParms(tCETreeClipboard &pClipboard) override;
@@ -596,6 +613,7 @@ public:
     int ImageIndex() const override { return ci_Mode; }
     bool CanCreateChildOfType(tCETreeKind pKind) const override;
     tModePointer *ModePointer() const { return fModePointer; }
+    tGlobalObjectPointer *ObjectPointer() const override { return fModePointer; }
     // The modes a panel knows have IDs 0 to 3.
     static constexpr int cPanelModes = 4;
     static bool ActsOnPanel(const tBrelmGlobalObject *pMode);
@@ -628,6 +646,7 @@ public:
     int ImageIndex() const override { return ci_Action; }
     bool CanCreateChildOfType(tCETreeKind pKind) const override;
     tSequencePointer *Seq() const { return fSeq; }
+    tGlobalObjectPointer *ObjectPointer() const override { return fSeq; }
 
     QString TreeText() const override;
     void RefreshTreeText() override;
@@ -660,6 +679,7 @@ public:
     tLoopFieldPointerTypeEnum PointerType() const { return fPointerType->PointerType(); }
     tGlobalObjectPointer *PointerOfKind(tLoopFieldPointerTypeEnum pKind) const;
     tGlobalObjectPointer *ActivePointer() const { return PointerOfKind(PointerType()); }
+    tGlobalObjectPointer *ObjectPointer() const override { return ActivePointer(); }
     tBrelmGlobalObject *CurrentObject() const;
     // The object with the kind of its list (nullptr: kind none), as one undo step.
     void SetCurrentObject(tLoopFieldPointerTypeEnum pKind, tBrelmGlobalObject *pObject);
