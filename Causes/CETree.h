@@ -513,6 +513,9 @@ public:
     // The trigger mode of the chosen input group, or the one mode of all member groups of
     // the chosen supergroup (Classic without one).
     int IGStyle() const;
+    // The same with pChanged taken as of mode pStyle: the mode in force before pChanged took
+    // the mode it has.
+    int IGStyleWith(const tBrelmGlobalObject *pChanged, int pStyle) const;
     // False when the supergroup's member groups differ in trigger mode.
     bool TriggerModeKnown() const;
     // The trigger modes of the chosen group or the supergroup's members (pChanged taken as

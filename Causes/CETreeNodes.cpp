@@ -238,7 +238,12 @@ QSet<int> tCETreeInputGroup::TriggerModes(const tBrelmGlobalObject *pChanged, in
 
 int tCETreeInputGroup::IGStyle() const
 {
-    const QSet<int> styles = TriggerModes(nullptr, 0);
+    return IGStyleWith(nullptr, 0);
+}
+
+int tCETreeInputGroup::IGStyleWith(const tBrelmGlobalObject *pChanged, int pStyle) const
+{
+    const QSet<int> styles = TriggerModes(pChanged, pStyle);
     return styles.size() == 1 ? *styles.begin() : igs_Classic;
 }
 
@@ -292,12 +297,12 @@ void tCETreeInputGroup::UpdateIGStyle(const tBrelmGlobalObject *pGroup, int pOld
     if (PointerType() == lf_Input && CurrentObject() == pGroup) {
         tCETreeProperty::UpdateIGStyle(pOldStyle, IGStyle());
         SetImages();
-    } else if (const auto *group = dynamic_cast<const tBaseInputGroup *>(pGroup);
-               group && PointerType() == lf_InputSupergroup && UsesGlobalObject(pGroup) &&
-               TriggerModes(pGroup, pOldStyle).size() == 1) {
-        // While the members agreed, the states carry their number to the member's new mode,
-        // so that it is there when the others follow.
-        tCETreeProperty::UpdateIGStyle(pOldStyle, group->IGStyle());
+    } else if (dynamic_cast<const tBaseInputGroup *>(pGroup) && PointerType() == lf_InputSupergroup &&
+               UsesGlobalObject(pGroup)) {
+        // The number held for the mode in force before (the members' one mode, Classic while
+        // they differ) becomes the number of the mode in force now, as when the members
+        // themselves change: two ways to the same members give the same state.
+        tCETreeProperty::UpdateIGStyle(IGStyleWith(pGroup, pOldStyle), IGStyle());
     }
     // An output further down may show the group as well.
     tCETreeProperty::UpdateIGStyle(pGroup, pOldStyle);

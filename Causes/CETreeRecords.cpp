@@ -228,9 +228,16 @@ void tCETreeProperty::ImportTreeFile(int pDepth, const QStringList &pLines, int 
                              QuotedString(fields.Strings(0)),
                          ErrorPayload());
             bad = true;
-        } else if (fields.Strings(1).compare(QLatin1String("END"), Qt::CaseInsensitive) == 0) {
+        } else if (IsClosingLine(fields)) {
             return; // the caller reads the END line
-        } else if (fields.Strings(1).compare(QLatin1String("BEGIN"), Qt::CaseInsensitive) == 0) {
+        } else if (HoldsControlWord(fields)) {
+            // Not where the set ends by the rule that found it whole ("end", or "BEGIN"
+            // without a panel): the set would be read up to a line other than its own end.
+            if (!pFailed)
+                read.Add(pIndex, 1,
+                         TranslateText(QStringLiteral("Unexpected line in record set")) + QLatin1Char(' ') +
+                             QuotedString(fields.Strings(1)),
+                         nullptr);
             bad = true;
         } else if (!ReadInt(fields.Strings(2), depth)) {
             if (!pFailed)
@@ -308,7 +315,7 @@ bool tCETreeEmptyView::ImportTreeLines(const QStringList &pLines, int &pIndex, t
         qsizetype alike = 0;
         for (; line < pLines.size(); ++line) {
             SplitRecordLine(pLines[line], fields);
-            if (fields.Strings(1).compare(QLatin1String("END"), Qt::CaseInsensitive) == 0)
+            if (IsClosingLine(fields))
                 break;
             if (alike < written.size() && pLines[line].trimmed() == written[alike])
                 ++alike;

@@ -634,6 +634,12 @@ void tBrelmGlobalArray::DeleteSelected()
             }
         }
     }
+    // The command ends the edit a cell had open: the rows show as they are, and the click
+    // that opened it opens it no more when the grid takes the focus again.
+    if (fEditor) {
+        fEditor->HideEditor();
+        fEditor->SetJustClicked(false);
+    }
     if (!deleted)
         return;
     // The rows moved up under the deleted ones: the grid is filled again.

@@ -93,14 +93,18 @@ bool tSupergroupMembers::AddSupergroup(tBrelmGlobalObject *pSupergroup)
     return true;
 }
 
-void tSupergroupMembers::ChangeChildren(const std::function<void()> &pChange)
+void CarryTreeStates(const tBrelmFile *pSite, const std::function<void()> &pChange)
 {
-    const tUndoGroup step(SiteUndoStep(Self()));
-    const tBrelmFile *site = Self()->BrelmFile();
-    if (tCauseAndEffects *causes = site ? site->CauseAndEffects() : nullptr)
+    if (tCauseAndEffects *causes = pSite ? pSite->CauseAndEffects() : nullptr)
         causes->ChangeInputModes(pChange);
     else
         pChange();
+}
+
+void tSupergroupMembers::ChangeChildren(const std::function<void()> &pChange)
+{
+    const tUndoGroup step(SiteUndoStep(Self()));
+    CarryTreeStates(Self()->BrelmFile(), pChange);
 }
 
 void tSupergroupMembers::AddAllGroups()

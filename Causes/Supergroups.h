@@ -11,6 +11,7 @@
 #include "Platform/EventLink.h"
 
 #include <QPointer>
+#include <functional>
 #include <unordered_set>
 #include <vector>
 
@@ -170,12 +171,25 @@ private:
     std::vector<QMetaObject::Connection> fButtonClicks;
 };
 
+// Runs pChange of supergroups' children: the states of pSite's cause-and-effect tree follow
+// the trigger modes it changes.
+void CarryTreeStates(const tBrelmFile *pSite, const std::function<void()> &pChange);
+
 // A list of supergroups of either kind: a supergroup editor frame's children grids and
 // buttons serve its active supergroup.
 template <class Base>
 class tSupergroupList : public Base {
 public:
     using Base::Base;
+
+    // A node's sets carry the tree (150) before the input supergroups' children (154): the
+    // states read for a supergroup without members follow the trigger mode that the members
+    // bring, as they do when members are given on the sheet. One pass over the tree per set.
+    void ImportFile(const QStringList &pFile, int &pIndex, tBrelmNode *pNode, tErrorList *pErrors,
+                    TObject *pErrorObject) override
+    {
+        CarryTreeStates(this->BrelmFile(), [&] { Base::ImportFile(pFile, pIndex, pNode, pErrors, pErrorObject); });
+    }
 
     void SetEditorFrame(TFrameGlobalObjectEditor *pFrame) override
     {

@@ -90,7 +90,7 @@ tOpeningLine ReadOpeningLine(const QString &pLine)
         return opening;
     tInfiniteStringList fields;
     SplitRecordLine(pLine, fields);
-    if (fields.Count() < 3 || fields.Strings(1).compare(QLatin1String("BEGIN"), Qt::CaseInsensitive) != 0)
+    if (!IsOpeningLine(fields))
         return opening;
     opening.IsOpening = true;
     opening.RecordText = fields.Strings(0);
@@ -413,7 +413,7 @@ void tBrelmFile::ImportBinaryFile(const QStringList &pFile, int &pIndex, tErrorL
         }
     }
     // An empty set ends on its closing line already.
-    if (pIndex < pFile.size() && reader.Field(1) != QLatin1String("END")) {
+    if (pIndex < pFile.size() && !IsClosingLine(reader.Fields())) {
         pIndex = opening;
         SkipRecordSet(pFile, pIndex);
     }

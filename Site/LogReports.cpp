@@ -62,7 +62,7 @@ bool EndsWithClosingLine(const QStringList &pBlock)
     if (pBlock.isEmpty())
         return false;
     SplitRecordLine(pBlock.last(), fields);
-    return fields.Strings(1) == QLatin1String("END");
+    return IsClosingLine(fields);
 }
 
 } // namespace

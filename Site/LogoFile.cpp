@@ -163,7 +163,7 @@ bool tLogoFile::ImportFile(const QStringList &pFile, int &pIndex, tErrorList *pE
             break;
         }
         read.append(pFile[line]);
-        closed = fields.Strings(1) == QLatin1String("END");
+        closed = IsClosingLine(fields);
     }
     if (!closed && line >= pFile.size())
         problem(line, 0, Translate(QStringLiteral("EOF before \"END\" found")));

@@ -166,9 +166,9 @@ tDeviceFieldsSetLines::tDeviceFieldsSetLines(const QStringList &pFile, int pOpen
     for (int i = pOpening + 1; i < pFile.size(); ++i) {
         const QString &line = pFile[i];
         SplitRecordLine(line, fields);
-        const QString loopField = fields.Strings(1);
-        if (loopField.compare(QLatin1String("END"), Qt::CaseInsensitive) == 0)
+        if (IsClosingLine(fields))
             break;
+        const QString loopField = fields.Strings(1);
         fLinesByLoopField[loopField].append(line.trimmed());
         bool loopOk = false, addressOk = false, typeOk = false;
         const int loopAddress = loopField.toInt(&loopOk);
@@ -250,8 +250,6 @@ void tLoop::ReadFixedLines(const QStringList &pLines, const QSet<int> &pKept, R 
     int index = 1;
     tRecordSetReader reader(pLines, index, nullptr, nullptr, this);
     while (reader.NextDataLine()) {
-        if (reader.Field(1).compare(QLatin1String("END"), Qt::CaseInsensitive) == 0)
-            break;
         bool ok = false;
         const int address = reader.Field(2).toInt(&ok);
         if (ok && pKept.contains(address - 1))

@@ -260,6 +260,23 @@ void SplitRecordLine(const QString &pLine, tInfiniteStringList &pFields)
     SplitListLine(pLine, pFields, true);
 }
 
+bool IsClosingLine(const tInfiniteStringList &pFields)
+{
+    return pFields.Strings(1) == QLatin1String("END");
+}
+
+bool IsOpeningLine(const tInfiniteStringList &pFields)
+{
+    return pFields.Count() >= 3 && pFields.Strings(1).compare(QLatin1String("BEGIN"), Qt::CaseInsensitive) == 0;
+}
+
+bool HoldsControlWord(const tInfiniteStringList &pFields)
+{
+    const QString word = pFields.Strings(1);
+    return word.compare(QLatin1String("END"), Qt::CaseInsensitive) == 0 ||
+           word.compare(QLatin1String("BEGIN"), Qt::CaseInsensitive) == 0;
+}
+
 bool MayHoldField(const QString &pLine, QLatin1String pWord, Qt::CaseSensitivity pCase)
 {
     if (pCase == Qt::CaseSensitive || pWord.isEmpty())
@@ -302,11 +319,11 @@ void SkipRecordSet(const QStringList &pFile, int &pIndex)
         if (!MayBeSetBoundary(pFile[i]))
             continue;
         SplitRecordLine(pFile[i], fields);
-        if (fields.Strings(1) == QLatin1String("END")) {
+        if (IsClosingLine(fields)) {
             pIndex = i;
             return;
         }
-        if (fields.Strings(1) == QLatin1String("BEGIN")) {
+        if (IsOpeningLine(fields)) {
             pIndex = i - 1;
             return;
         }
@@ -327,13 +344,13 @@ tRecordSetExtent RecordSetExtent(const QStringList &pFile, int pIndex)
         if (!MayBeSetBoundary(pFile[i]))
             continue;
         SplitRecordLine(pFile[i], fields);
-        if (fields.Strings(1) == QLatin1String("END")) {
+        if (IsClosingLine(fields)) {
             // Another record's closing line closes nothing: the set would be read cut short.
             const bool own = fields.Strings(0) == record;
             return {i, own, !own};
         }
         // The import takes such a line as the next set's opening line.
-        if (fields.Count() >= 3 && fields.Strings(1).compare(QLatin1String("BEGIN"), Qt::CaseInsensitive) == 0)
+        if (IsOpeningLine(fields))
             return {i - 1, false};
     }
     return {count - 1, false};
@@ -682,9 +699,7 @@ bool tRecordSetReader::NextDataLine(const QString &pEofText)
         return false;
     }
     SplitRecordLine(fFile[fIndex], fFields);
-    if (Field(1) == QLatin1String("END"))
-        return false;
-    return true;
+    return !IsClosingLine(fFields);
 }
 
 bool tRecordSetReader::CheckRecordField(int pRecord) const

@@ -90,6 +90,16 @@ QString RecordBoolean(bool pValue);
 // split at commas outside double quotes, each field trimmed and unquoted.
 void SplitRecordLine(const QString &pLine, tInfiniteStringList &pFields);
 
+// Where a set ends, one rule for the check that a set is whole and for every reader: a
+// closing line is one whose field 1 is "END" in capitals; an opening line (which ends the set
+// before it) has at least 3 fields and "BEGIN" in any case as field 1, as the import finds
+// the sets. A line that is neither, such as "150,end,1", is a data line of the set, which its
+// reader takes or refuses with an entry.
+bool IsClosingLine(const tInfiniteStringList &pFields);
+bool IsOpeningLine(const tInfiniteStringList &pFields);
+// Whether field 1 is one of the two words in any case: a line that looks like a boundary.
+bool HoldsControlWord(const tInfiniteStringList &pFields);
+
 // Whether a field of pLine may be pWord: a field is a piece of its line with at most quotes
 // taken out around or between whole characters, so a line that does not hold the word
 // cannot have it as a field, and need not be split to tell. Ignoring case, pWord is ASCII
@@ -98,6 +108,7 @@ bool MayHoldField(const QString &pLine, QLatin1String pWord, Qt::CaseSensitivity
 
 // Moves pIndex from a set's opening line to its closing line. A set that has none ends
 // before the next opening line, or at the end of the lines (pIndex is then the count).
+// Lines are told as IsClosingLine and IsOpeningLine tell them.
 void SkipRecordSet(const QStringList &pFile, int &pIndex);
 
 // The lines of the set that opens at pIndex: up to its closing line when it has one

@@ -23,6 +23,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QScrollBar>
@@ -47,6 +48,9 @@ struct TFormASCIITransfer::tFailTexts {
 };
 
 namespace {
+
+// The characters of a record line of the usual length, which the retrieve's log shows whole.
+constexpr int cLogLineLength = 40;
 
 // The reason that follows a failure text.
 QString ReasonOfCode(quint32 pCode)
@@ -84,9 +88,24 @@ QListWidget *CheckList(QWidget *pParent, const char *pName)
     list->setObjectName(QLatin1String(pName));
     // The entries are file names, read whole: the list is at least as wide as the widest, so
     // that the window, made once for the run, widens when a later transfer's names are longer.
+    // It is no wider than leaves the window, with what stands beside the list, within its
+    // screen: a name longer than that is read by scrolling the list sideways.
     const auto fit = [list] {
-        list->setMinimumWidth(list->sizeHintForColumn(0) + 2 * list->frameWidth() +
-                              list->verticalScrollBar()->sizeHint().width());
+        int width = list->sizeHintForColumn(0) + 2 * list->frameWidth() + list->verticalScrollBar()->sizeHint().width();
+        if (const QScreen *screen = list->screen()) {
+            // The layouts around the list measure afresh: they learn of its last width only
+            // when the window is next laid out.
+            for (QWidget *holder = list->parentWidget(); holder; holder = holder->parentWidget()) {
+                holder->updateGeometry();
+                if (QLayout *layout = holder->layout())
+                    layout->invalidate();
+            }
+            const QWidget *window = list->window();
+            const int beside = window->minimumSizeHint().width() - list->minimumWidth() +
+                               (window->frameGeometry().width() - window->width());
+            width = std::min(width, screen->availableGeometry().width() - beside);
+        }
+        list->setMinimumWidth(std::max(width, list->minimumSizeHint().width()));
     };
     QObject::connect(list->model(), &QAbstractItemModel::rowsInserted, list, fit);
     QObject::connect(list->model(), &QAbstractItemModel::rowsRemoved, list, fit);
@@ -326,6 +345,11 @@ QWidget *TFormASCIITransfer::BuildExpertPanel()
     connect(fButtonStartRetrieve, &QPushButton::clicked, this, [this] { Guard([this] { StartTransferFromDevice(); }); });
     fMemoRetrieve = new QPlainTextEdit(fTabRetrieve);
     fMemoRetrieve->setObjectName(QStringLiteral("MemoRetrieve"));
+    // The lines the panel sends read whole beside the list, however wide its file names make it.
+    fMemoRetrieve->setMinimumWidth(fMemoRetrieve->fontMetrics().horizontalAdvance(QString(cLogLineLength, u'0')) +
+                                   2 * fMemoRetrieve->frameWidth() +
+                                   fMemoRetrieve->verticalScrollBar()->sizeHint().width() +
+                                   2 * int(fMemoRetrieve->document()->documentMargin()));
     fLabelRetrieveResult = NamedLabel(fTabRetrieve, "LabelRetrieveResult", QString());
     auto *retrieveLayout = new QGridLayout(fTabRetrieve);
     retrieveLayout->addWidget(new QLabel(Translate(QStringLiteral("Time Out (ms)")), fTabRetrieve), 0, 0);

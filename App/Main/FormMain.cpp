@@ -37,6 +37,7 @@
 #include "Platform/TabBars.h"
 #include "Site/BrelmNodeList.h"
 #include "Site/Loops.h"
+#include "Site/RecordLines.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -67,6 +68,9 @@
 #include <QTabWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -180,6 +184,50 @@ QLineEdit *AddLineEdit(QFormLayout *pForm, const QString &pCaption, const QStrin
     edit->setObjectName(pName);
     pForm->addRow(pCaption, edit);
     return edit;
+}
+
+// The entries an import added from pFirst on, ordered for a person to read: first those
+// about a set as a whole (at its opening or closing line, or past the last line, where a set
+// cut short ends): what became of it and what to read before or after it, refusals first,
+// then the hints of what to read next, then the rest; below them the entries about single
+// lines. Each part goes down the lines; entries of one line keep the order they were made in,
+// so a reader's own summary stays before the refusal that follows it.
+void OrderImportEntries(const QStringList &pLines, tErrorList *pErrors, int pFirst)
+{
+    const auto aboutWholeSet = [&](const tError &pEntry) {
+        const int line = pEntry.ErrorLine();
+        if (line < 0 || line >= pLines.size())
+            return true;
+        tInfiniteStringList fields;
+        SplitRecordLine(pLines[line], fields);
+        return IsOpeningLine(fields) || IsClosingLine(fields);
+    };
+    const auto severityRank = [](const tError &pEntry) {
+        switch (pEntry.Severity()) {
+        case es_Hint: return 1;
+        case es_Warning: return 2;
+        default: return 0;
+        }
+    };
+    const auto key = [&](const tError &pEntry) {
+        const bool wholeSet = aboutWholeSet(pEntry);
+        return std::make_tuple(wholeSet ? 0 : 1, wholeSet ? severityRank(pEntry) : 0, pEntry.ErrorLine());
+    };
+    if (pFirst >= pErrors->Count())
+        return;
+    // The entries are taken out and put back in their order.
+    tErrorList made;
+    std::vector<std::pair<std::tuple<int, int, int>, tError *>> order;
+    for (int i = pFirst; i < pErrors->Count(); ++i) {
+        tError *entry = made.AddCopy(*pErrors->GetError(i));
+        order.emplace_back(key(*entry), entry);
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [](const auto &pLeft, const auto &pRight) { return pLeft.first < pRight.first; });
+    while (pErrors->Count() > pFirst)
+        pErrors->Delete(pErrors->Count() - 1);
+    for (const auto &entry : order)
+        pErrors->AddCopy(*entry.second);
 }
 
 } // namespace
@@ -937,7 +985,10 @@ void TFormMain::OnClearErrorLists()
     fFrameCETreeErrors->SetErrorList(nullptr);
     fFrameDeviceErrors->SetErrorList(nullptr);
     fFrameGeneralErrors->SetErrorList(nullptr);
-    // The Errors page shows an import's entries only.
+    // The Errors page shows an import's entries only. Hidden while in front, it gives back
+    // the page the person was on before it.
+    if (fPageControlMain->currentIndex() == mpErrors && fPageControlMain->isTabVisible(fPageBeforeErrors))
+        fPageControlMain->setCurrentIndex(fPageBeforeErrors);
     fPageControlMain->setTabVisible(mpErrors, false);
 }
 
@@ -1017,6 +1068,8 @@ void TFormMain::ShowExpertMenuItems()
 void TFormMain::ImportLines(const QStringList &pLines, tErrorList *pErrors)
 {
     tErrorList *errors = pErrors ? pErrors : GetErrors();
+    // What a transfer reported before stays where it is.
+    const int firstEntry = errors->Count();
     // Every problem of this import names the file it came from.
     auto errorObject = std::make_unique<tErrorObject>();
     errorObject->SetFileName(fOpenRecordsDialog.FileName());
@@ -1036,6 +1089,7 @@ void TFormMain::ImportLines(const QStringList &pLines, tErrorList *pErrors)
                 ShowNodeLog(node);
         },
         [&] {
+            OrderImportEntries(pLines, errors, firstEntry);
             fFormLoadFile->OnLoadLine(100, 100);
             if (errors->Count() == 0)
                 fImportErrorObject.reset();
@@ -1246,6 +1300,8 @@ void TFormMain::RefreshEditorsGuarded()
 
 void TFormMain::PageControlMainChange()
 {
+    if (fPageControlMain->currentIndex() != mpErrors)
+        fPageBeforeErrors = fPageControlMain->currentIndex();
     if (fPageControlMain->currentIndex() == mpNodeView) {
         if (fTabControlPanels->count() != fKovFile->NodeList()->NodeCount())
             UpdatePanelTabs();

@@ -376,6 +376,8 @@ private:
     bool fAborted = false;
     // The error object of the last import; freed when the errors are next emptied.
     std::unique_ptr<tErrorObject> fImportErrorObject;
+    // The main page shown last before the Errors page, shown again when that page goes.
+    int fPageBeforeErrors = mpSiteDetails;
 
     TKovRegistry fRegistry;
     std::unique_ptr<TKovSaveDialog> fSaveDialog;

@@ -1220,7 +1220,8 @@ void tKovCompoundProperty::AppendHeaderLine(QStringList &pTarget, bool pShortFor
     const QString keyword = pShortFormat ? QString() : ClassType();
     const QStringView keywordBlank = pShortFormat ? QStringView() : QStringView(u" ");
     const bool indexed = Indexed();
-    const QString &value = StoredValue();
+    QString mended;
+    const QStringView value = ValueAsRead(StoredValue(), mended);
     TextFile::tLineWriter::Append(pTarget, pIndent,
                                   {keyword, keywordBlank, PropertyName(), indexed ? QStringView(u"( ") : QStringView(),
                                    indexed ? QStringView(Index()) : QStringView(),

@@ -309,6 +309,54 @@ bool ParsePropertyLine(const QString &Line, QString &Name, QString &Index, QStri
 
 namespace {
 
+// pText as a read gives it back: cut at "//" when pCutAtComment, without its leading blanks
+// when pTrimStart and always without its trailing ones, line breaks inside as blanks.
+QStringView AsRead(const QString &pText, bool pCutAtComment, bool pTrimStart, QString &pMended)
+{
+    const QChar *data = pText.constData();
+    const qsizetype size = pText.size();
+    qsizetype end = size;
+    bool breaks = false;
+    // Nearly every value is short and plain: one pass tells.
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = data[i].unicode();
+        if (c == u'/' && pCutAtComment && i + 1 < size && data[i + 1] == u'/') {
+            end = i;
+            break;
+        }
+        if (c == u'\r' || c == u'\n')
+            breaks = true;
+    }
+    QStringView text(data, end);
+    if (breaks) {
+        pMended = text.toString();
+        for (QChar &c : pMended)
+            if (c == u'\r' || c == u'\n')
+                c = u' ';
+        text = pMended;
+    }
+    qsizetype first = 0, last = text.size();
+    while (pTrimStart && first < last && IsBlank(text[first]))
+        ++first;
+    while (last > first && IsBlank(text[last - 1]))
+        --last;
+    return text.sliced(first, last - first);
+}
+
+} // namespace
+
+QStringView ValueAsRead(const QString &pText, QString &pMended)
+{
+    return AsRead(pText, true, true, pMended);
+}
+
+QStringView MemoLineAsRead(const QString &pText, QString &pMended)
+{
+    return AsRead(pText, false, false, pMended);
+}
+
+namespace {
+
 // Longest first, so that "Object " does not take the start of "ObjectList ".
 const QLatin1String cBlockKeywords[] = {QLatin1String("ObjectArray "), QLatin1String("ObjectList "),
                                         QLatin1String("Object "),      QLatin1String("Array "),

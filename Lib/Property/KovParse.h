@@ -29,6 +29,16 @@ QString OperatorToText(int pCode);
 // white space, such as a tab or a no-break space, is text.
 QString TrimBlanks(const QString &pLine);
 
+// What a document read back gives of pText written as a value: the text before its first
+// "//" (a comment starts there), without the format's blanks at either end, and with each line
+// break inside as a blank (a line of the document ends at one). Writers write a value as this,
+// so that a saved document read and saved again gives the same bytes. A view of pText when it
+// is so already; else of pMended, which holds the mended text.
+QStringView ValueAsRead(const QString &pText, QString &pMended);
+// The same for a line of a memo, which is written as a comment: a comment keeps "//" and the
+// blanks at its start, and loses those at its end.
+QStringView MemoLineAsRead(const QString &pText, QString &pMended);
+
 // A line of the format: pIndent blanks, then the parts, made at its size in one piece.
 QString FormatLine(int pIndent, std::initializer_list<QStringView> pParts);
 

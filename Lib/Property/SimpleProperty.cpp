@@ -24,7 +24,8 @@ tKovSimpleProperty::tKovSimpleProperty(const QString &pPropertyName, const QStri
 
 void tKovSimpleProperty::AppendValueLine(QStringList &pTarget, int pIndent) const
 {
-    const QString &value = StoredValue();
+    QString mended;
+    const QStringView value = ValueAsRead(StoredValue(), mended);
     const QString comment = Comment();
     const QStringView mark = comment.isEmpty() ? QStringView() : QStringView(u"// ");
     if (Indexed())
@@ -328,12 +329,12 @@ void tMemoProperty::WriteLines(QStringList &pTarget, bool pShortFormat, int pInd
     if (!pShortFormat)
         header += ClassType() + QLatin1Char(' ');
     header += PropertyName() + IndexPart();
-    if (!Value().isEmpty())
-        header += QStringLiteral(" = ") + Value();
+    QString mended;
+    if (const QStringView value = ValueAsRead(Value(), mended); !value.isEmpty())
+        header += QStringLiteral(" = ") + value.toString();
     pTarget.append(header);
-    const QString lineIndent(pIndent + 2, QLatin1Char(' '));
     for (const QString &line : fStrings)
-        pTarget.append(lineIndent + QStringLiteral("// ") + line);
+        pTarget.append(FormatLine(pIndent + 2, {u"// ", MemoLineAsRead(line, mended)}));
     pTarget.append(QString(pIndent, QLatin1Char(' ')) + TerminationString());
 }
 

@@ -155,6 +155,16 @@ INSTANTIATE_TEST_SUITE_P(
                {"Unable to create \"Input Group\" here", "Unable to create \"Input Group State\" here"}},
         BadSet{"ABeginInside", {"150,0,0,\"A\",\"C & E Block\"", "150,BEGIN,1", "150,1,1,\"x\",\"Input Group\",2,1"},
                true, {"EOF before \"END\" found - set not read", "Unable to create \"Input Group\" here"}},
+        // A line that looks like a boundary but is none by the rule that found the set whole
+        // is refused, not taken for the end of the set.
+        BadSet{"ALowerCaseEndInside",
+               {"150,0,0,\"A\",\"C & E Block\"", "150,end,1", "150,1,1,\"x\",\"Input Group\",2,1"},
+               true,
+               {"Unexpected line in record set \"end\""}},
+        BadSet{"ABeginWithoutPanelInside",
+               {"150,0,0,\"A\",\"C & E Block\"", "150,BEGIN", "150,1,1,\"x\",\"Input Group\",2,1"},
+               true,
+               {"Unexpected line in record set \"BEGIN\""}},
         BadSet{"ADepthThatIsNoNumber", {"150,0,x,\"A\",\"C & E Block\""}, true, {"Missing or illegal value \"x\""}},
         BadSet{"AnotherRecord", {"151,0,0,\"A\",\"C & E Block\""}, true, {"Incorrect record type \"151\""}},
         BadSet{"AnInputKindWithoutList",

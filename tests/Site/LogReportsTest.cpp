@@ -187,6 +187,37 @@ TEST_F(LogReports, ASetWithoutClosingLineEndsBeforeTheNextSetAndIsReported)
     EXPECT_EQ(errors.GetError(0)->ErrorLine(), 2);
 }
 
+// A log set ends where the import finds the next set, by the rule of every set: at "END" in
+// capitals, or before an opening line, which has a panel and may be in any case. A line that
+// only looks like either stays in the log.
+TEST_F(LogReports, ALogEndsWhereTheImportFindsTheNextSet)
+{
+    struct tCase {
+        QString inside;
+        int logLines;      // of the log of record 502
+        QStringList taken; // the log of record 501
+        QStringList errors;
+    };
+    const QStringList next = {QStringLiteral("501,2,y"), QStringLiteral("501,END,3")};
+    for (const tCase &c : {
+             tCase{QStringLiteral("501,begin,3"), 2, QStringList{QStringLiteral("501,begin,3")} + next,
+                   {QStringLiteral("EOF before \"END\" found")}},
+             tCase{QStringLiteral("501,BEGIN"), 5, {}, {}},
+             tCase{QStringLiteral("502,end,3"), 5, {}, {}},
+         }) {
+        SCOPED_TRACE(c.inside.toStdString());
+        for (int n = 0; n < 3; ++n)
+            Reports(Node(3))->GetLogReport(n)->CopyLog({}, true);
+        const QStringList lines = QStringList{QStringLiteral("502,BEGIN,3"), QStringLiteral("502,1,x"), c.inside} +
+                                  (c.taken.isEmpty() ? next.mid(0, 1) + QStringList{QStringLiteral("502,END,3")} : next);
+        tErrorList errors;
+        site->ImportRecordSets(lines, &errors, nullptr);
+        EXPECT_EQ(Reports(Node(3))->GetLogReport(2)->Log(), lines.mid(0, c.logLines));
+        EXPECT_EQ(Reports(Node(3))->GetLogReport(1)->Log(), c.taken);
+        EXPECT_EQ(ErrorTexts(&errors), c.errors);
+    }
+}
+
 TEST_F(LogReports, TheMemoShowsTheRawLinesAndTheGridTheFilteredRows)
 {
     ShowFrame();

@@ -1,6 +1,7 @@
 // A panel's own sets read back change nothing the panel did not change: every node's sets, as
 // a retrieve brings them, read back into the fixture leave the saved document byte for byte
-// as it was; the sets of a new site read in any order of the retrieve make the same site.
+// as it was; the sets of a new site read in any order of the retrieve make the same site, and
+// give a node the tree states it was sent.
 #include "common/ErrorEntries.h"
 #include "common/SentSets.h"
 #include "common/SiteFixture.h"
@@ -8,6 +9,9 @@
 #include "Causes/CETree.h"
 #include "Causes/CauseAndEffects.h"
 #include "Causes/GlobalObject.h"
+#include "Causes/Groups.h"
+#include "Causes/Sequences.h"
+#include "Causes/Supergroups.h"
 #include "Causes/Zones.h"
 #include "Site/LoopDevices.h"
 #include "Site/LoopSubDevice.h"
@@ -422,6 +426,56 @@ TEST_F(OwnSetsReadBack, TheTreeReadBackKeepsEachBlocksPanelList)
     block = dynamic_cast<tCETreeRoot *>(tree->TreeChild(0));
     ASSERT_NE(block, nullptr);
     EXPECT_EQ(block->PanelList()->Value(), "3,7");
+}
+
+// A panel's own state behind an input supergroup: node 1's sets, read into a new site, give
+// node 1 the state it was sent. The tree (150) comes before the supergroup's members (154),
+// so the state is read while the supergroup has no member (Classic) and must follow the
+// trigger mode that the members bring.
+TEST_F(OwnSetsReadBack, AStateBehindAnInputSupergroupReadsBackAsItWasSent)
+{
+    LoadFixture();
+    // Block 1 given an input node for "Fire inputs" (Smoke detectors and Manual call points),
+    // whose members agree once "Smoke detectors" is a Switch group; the state "Operated".
+    tCETreeProperty *block = site->CauseAndEffects()->CETree()->TreeChild(0);
+    auto *input = static_cast<tCETreeInputGroup *>(block->AddNextValidChild(ck_Input, false));
+    input->SetCurrentObject(site->InputSuperGroupList()->GetGlobalObject(0));
+    ASSERT_EQ(input->CurrentObject()->Name(), QStringLiteral("Fire inputs"));
+    site->CauseAndEffects()->InputGroups()->GetInputGroup(0)->SetIGStyle(igs_Switch);
+    auto *state = static_cast<tCEInputGroupState *>(input->AddNextValidChild(ck_State, false));
+    state->SetState(1);
+    auto *action = static_cast<tCETreeAction *>(state->AddNextValidChild(ck_Action, false));
+    action->Seq()->SetGlobalObject(site->Sequences()->GetGlobalObject(3));
+    static_cast<tCETreeOutputObject *>(action->AddNextValidChild(ck_Output, false))
+        ->SetCurrentObject(lf_Output, site->CauseAndEffects()->OutputGroups()->GetGlobalObject(0));
+
+    QStringList sent;
+    QMap<tBrelmRecord, QStringList> sentSets;
+    for (const tSentSet &set : SentSets(site.get()))
+        if (set.address == 1) {
+            sent += set.lines;
+            sentSets[set.record] = set.lines;
+        }
+    const QString stateLine = QStringLiteral("150,21,2,\"Operated\",\"Input Group State\",1");
+    ASSERT_TRUE(sentSets[br_CETree].contains(stateLine)) << sentSets[br_CETree].join('\n').toStdString();
+
+    tNewSite newSite;
+    tBrelmFile *empty = newSite.site.get();
+    tErrorList errors;
+    empty->ImportRecordSets(sent, &errors, nullptr);
+    QMap<tBrelmRecord, QStringList> readSets;
+    for (const tSentSet &set : SentSets(empty, {br_CETree, br_Causes}))
+        if (set.address == 1)
+            readSets[set.record] = set.lines;
+    EXPECT_TRUE(readSets[br_CETree].contains(stateLine)) << readSets[br_CETree].join('\n').toStdString();
+    // The cause lines of the members (input groups 1 and 2) in that state begin with the
+    // supergroup's output, group 1 under sequence 3, as they were sent.
+    for (const QString &start : {QStringLiteral("30,1,1,1,3,3,3,3"), QStringLiteral("30,2,1,1,3,3,3,3")}) {
+        const auto begins = [&](const QString &pLine) { return pLine.startsWith(start); };
+        ASSERT_TRUE(std::any_of(sentSets[br_Causes].cbegin(), sentSets[br_Causes].cend(), begins));
+        EXPECT_TRUE(std::any_of(readSets[br_Causes].cbegin(), readSets[br_Causes].cend(), begins))
+            << start.toStdString() << "\n" << readSets[br_Causes].join('\n').toStdString();
+    }
 }
 
 } // namespace

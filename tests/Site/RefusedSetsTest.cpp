@@ -1,6 +1,7 @@
 // A set that is refused or cut short changes nothing at all: not the saved document, not the
 // nodes of the site. A node made for such a set goes with it, and a names set goes with the
-// device-field set that was to make the devices it names.
+// device-field set that was to make the devices it names. A line that only looks like a set's
+// boundary never ends a set early.
 #include "common/SentSets.h"
 #include "common/SiteFixture.h"
 
@@ -175,6 +176,87 @@ TEST_F(RefusedSets, ANamesLineForAnAddressWithoutDeviceRefusesTheSet)
                            "0: Devices not found - read the node's \"Device Fields\" first: Loop 1: 99", "0: " + cNotRead}));
     EXPECT_EQ(loop->DeviceCount(), devices);
     EXPECT_EQ(FirstDifference(document, Document()), "");
+}
+
+// A line that looks like a set's boundary but is none by the rule that finds a set whole
+// (a closing line is "END" in capitals; an opening line has a panel) never ends a set early.
+// Put into a set that node 1 is sent, read with node 1's other sets into a new site, it is
+// refused with an entry at that line, or the set is read on past it: the site is then neither
+// the one that the set cut at that line gives, nor the one without the set.
+class SetBoundaryLookAlike : public RefusedSets {
+protected:
+    // pLines read into a new site; the sets it then writes for node 1, by record, and the
+    // entries of the read.
+    static QMap<tBrelmRecord, QStringList> ReadIntoNewSite(const QStringList &pLines, tErrorList &pErrors)
+    {
+        tUndoRedo newUndo;
+        auto newSite = NewBrelmFile(&newUndo);
+        newUndo.Attach(newSite.get());
+        newSite->ImportRecordSets(pLines, &pErrors, nullptr);
+        QMap<tBrelmRecord, QStringList> written;
+        for (const tSentSet &set : SentSets(newSite.get()))
+            if (set.address == 1)
+                written[set.record] = set.lines;
+        return written;
+    }
+    static QStringList Read(const QStringList &pLines, tBrelmRecord pRecord)
+    {
+        tErrorList errors;
+        return ReadIntoNewSite(pLines, errors).value(pRecord);
+    }
+};
+
+TEST_F(SetBoundaryLookAlike, NeverEndsASetEarly)
+{
+    LoadFixture();
+    QList<tSentSet> sets;
+    for (const tSentSet &set : SentSets(site.get()))
+        if (set.address == 1 && set.record != br_Causes)
+            sets.append(set);
+    QStringList lines;
+    for (const tSentSet &set : sets)
+        lines += set.lines;
+    tErrorList cleanErrors;
+    const QMap<tBrelmRecord, QStringList> clean = ReadIntoNewSite(lines, cleanErrors);
+    const QStringList lookAlikes{QStringLiteral("%1,end,1"), QStringLiteral("%1,End,1"), QStringLiteral("%1,BEGIN"),
+                                 QStringLiteral("%1,begin")};
+    int checked = 0;
+    for (qsizetype s = 0, opening = 0; s < sets.size(); opening += sets[s].lines.size(), ++s) {
+        const tSentSet &set = sets[s];
+        const int at = int(std::min<qsizetype>(3, set.lines.size() - 1));
+        // The set cut at that line, and no set at all.
+        QStringList cutLines = lines;
+        cutLines.remove(opening + at, set.lines.size() - 1 - at);
+        QStringList noLines = lines;
+        noLines.remove(opening, set.lines.size());
+        const QStringList cut = Read(cutLines, set.record);
+        const QStringList none = Read(noLines, set.record);
+        for (const QString &lookAlike : lookAlikes) {
+            const QString odd = lookAlike.arg(int(set.record));
+            QStringList withOdd = lines;
+            withOdd.insert(opening + at, odd);
+            SCOPED_TRACE(QStringLiteral("record %1, line %2: %3").arg(int(set.record)).arg(opening + at).arg(odd).toStdString());
+            tErrorList errors;
+            const QStringList read = ReadIntoNewSite(withOdd, errors).value(set.record);
+            // An entry that refuses a set (neither warning nor hint) at that line.
+            bool refusedThere = false;
+            for (int i = 0; i < errors.Count(); ++i) {
+                const tError *error = errors.GetError(i);
+                refusedThere = refusedThere || (error->Severity() != es_Warning && error->Severity() != es_Hint &&
+                                                error->ErrorLine() == int(opening + at));
+            }
+            ++checked;
+            if (refusedThere)
+                continue;
+            EXPECT_TRUE(read != cut || cut == clean[set.record])
+                << "read up to that line: " << read.join('\n').toStdString();
+            EXPECT_TRUE(read != none || none == clean[set.record])
+                << "not read, without an entry at that line: " << ErrorTexts(&errors).join('\n').toStdString();
+            if (HasFailure())
+                return;
+        }
+    }
+    EXPECT_GT(checked, 4 * 20);
 }
 
 } // namespace

@@ -12,14 +12,21 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QRadioButton>
 #include <QSpontaneKeyEvent>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -149,6 +156,30 @@ inline void ClickTool(const QWidget *pWindow, QAction *pAction)
     ADD_FAILURE() << "no tool button " << pAction->text().toStdString();
 }
 
+// The item of a menu of the window's menu bar clicked, the menu opened with a click on its
+// title first (captions compared without their "&"); a failure when either is not shown.
+inline void ClickMenu(QMainWindow *pWindow, const QString &pMenu, const QString &pItem)
+{
+    QMenuBar *bar = pWindow->menuBar();
+    auto plain = [](QString pText) { return pText.remove(QLatin1Char('&')); };
+    for (QAction *title : bar->actions())
+        if (plain(title->text()) == pMenu && title->menu()) {
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(title).center());
+            Settle();
+            QMenu *menu = title->menu();
+            ASSERT_TRUE(OnScreen(menu)) << pMenu.toStdString();
+            for (QAction *item : menu->actions())
+                if (plain(item->text()) == pItem && item->isVisible()) {
+                    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+                    Settle();
+                    return;
+                }
+            menu->close();
+            FAIL() << "no item " << pItem.toStdString();
+        }
+    FAIL() << "no menu " << pMenu.toStdString();
+}
+
 // The centre of a grid's cell in its viewport (the cell must be in view).
 inline QPoint CellCentre(const TDrawGrid *pGrid, int pCol, int pRow)
 {
@@ -223,6 +254,31 @@ inline void Type(QWidget *pField, const QString &pText, bool pReturn = true)
     QTest::keyClicks(keys, pText);
     if (pReturn)
         QTest::keyClick(keys, Qt::Key_Return);
+    Settle();
+}
+
+// The entry of the combo box picked from its list, as a person picks it: the box clicked
+// open (an editable one on its arrow), the entry reached with the arrow keys and taken with
+// Return.
+inline void Pick(QComboBox *pCombo, const QString &pText)
+{
+    ASSERT_TRUE(OnScreen(pCombo));
+    const int row = pCombo->findText(pText);
+    ASSERT_GE(row, 0) << pText.toStdString();
+    QPoint at = pCombo->rect().center();
+    if (pCombo->isEditable()) {
+        QStyleOptionComboBox option;
+        option.initFrom(pCombo);
+        option.editable = true;
+        at = pCombo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, pCombo).center();
+    }
+    QTest::mouseClick(pCombo, Qt::LeftButton, {}, at);
+    Settle();
+    QAbstractItemView *list = pCombo->view();
+    ASSERT_TRUE(OnScreen(list));
+    for (int step = pCombo->currentIndex(); step != row; step += step < row ? 1 : -1)
+        QTest::keyClick(list, step < row ? Qt::Key_Down : Qt::Key_Up);
+    QTest::keyClick(list, Qt::Key_Return);
     Settle();
 }
 

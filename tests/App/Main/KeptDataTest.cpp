@@ -57,22 +57,6 @@ protected:
     }
     // The tool bar's button of the action clicked.
     void Tool(QAction *pAction) { ClickTool(window.get(), pAction); }
-    // The entry of the combo box picked from its list, as a person picks it.
-    static void Pick(QComboBox *pCombo, const QString &pText)
-    {
-        ASSERT_TRUE(OnScreen(pCombo));
-        const int row = pCombo->findText(pText);
-        ASSERT_GE(row, 0) << pText.toStdString();
-        QTest::mouseClick(pCombo, Qt::LeftButton);
-        Settle();
-        QAbstractItemView *list = pCombo->view();
-        ASSERT_TRUE(OnScreen(list));
-        // The entry reached with the arrow keys in the open list and taken with Return.
-        for (int step = pCombo->currentIndex(); step != row; step += step < row ? 1 : -1)
-            QTest::keyClick(list, step < row ? Qt::Key_Down : Qt::Key_Up);
-        QTest::keyClick(list, Qt::Key_Return);
-        Settle();
-    }
     // The loop protocol of the node shown on Global Properties picked; the question asked
     // (its text and details) answered with pAnswer; an empty text when none was asked.
     QString PickProtocol(const QString &pProtocol, QMessageBox::StandardButton pAnswer)

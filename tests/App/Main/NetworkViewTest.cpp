@@ -480,6 +480,53 @@ TEST_F(NetworkView, ANameTypedIntoTheBlankRowIsOneUndoStep)
     EXPECT_TRUE(messages.isEmpty()) << TestSupport::Joined(messages).toStdString();
 }
 
+// Delete Selected on a zone that a device needs, clicked while the zone's name cell is
+// open: the zone is kept whether the question is answered with Continue or Abort, and its
+// row goes back to how it was: the name shown in the cell and no edit box over it, also
+// when the person then clicks back into the grid below its rows.
+TEST_F(NetworkView, ARefusedDeletionLeavesTheRowAsItWas)
+{
+    closer.Stop(); // the question is answered here
+    UnexpectedDialogs unexpected;
+    window->resize(1366, 768);
+    Settle();
+    ShowPage(QStringLiteral("Network View"), window->PageControlNetworkView(), QStringLiteral("Global Zoning"));
+    TFrameGlobalObjectEditor *frame = window->ListEditorFrame(sm_ZoneList);
+    TKovGeneralGrid *grid = frame->KovGeneralGridGlobal();
+    tBrelmGlobalArray *zones = Site()->ZoneList();
+    const QString name = QStringLiteral("Plant <Z>");
+    const tBrelmGlobalObject *zone = zones->ObjectWithName(name);
+    ASSERT_NE(zone, nullptr);
+    const int row = zones->IndexOf(zone) + 1;
+    const int count = zones->Count();
+    QWidget *edit = grid->Editor(1)->Editor();
+    for (const QString &answer : {QStringLiteral("Continue"), QStringLiteral("Abort")}) {
+        SCOPED_TRACE(answer.toStdString());
+        ClickCell(grid, 1, row - 1);
+        ClickCell(grid, 1, row);
+        ASSERT_TRUE(OnScreen(edit)) << "the name cell is open";
+        DialogAnswer question([&](QWidget *pDialog) { Click(ShownButton(pDialog, answer)); }, "TFormLoadErrors");
+        ASSERT_TRUE(Click(frame->BitBtnDeleteSelected()));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return question.Answered(); }));
+        // The window is active again, as a click on it makes it.
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        Settle();
+        EXPECT_EQ(zones->Count(), count);
+        EXPECT_EQ(zones->IndexOf(zone) + 1, row) << "the zone is kept in its place";
+        EXPECT_EQ(zones->ActiveChild() + 1, row);
+        // A click into the grid's room below its rows.
+        const QRect last = grid->CellRect(1, grid->RowCount() - 1);
+        ASSERT_LT(last.bottom() + last.height(), grid->viewport()->height());
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, QPoint(last.center().x(), last.bottom() + last.height()));
+        Settle();
+        EXPECT_FALSE(OnScreen(edit)) << "no edit box is over the name";
+        EXPECT_EQ(grid->Cell(1, row), name);
+        EXPECT_EQ(zone->Name(), name);
+    }
+    EXPECT_TRUE(messages.isEmpty()) << TestSupport::Joined(messages).toStdString();
+}
+
 // A list sheet in view while a move of nodes is undone shows the nodes as they are again:
 // each panel column is titled with its node's address and ticked where the node holds the
 // object, on every list's sheet, after an exchange of two nodes and after a node's move to

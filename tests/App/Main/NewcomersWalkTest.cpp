@@ -72,27 +72,7 @@ protected:
     // The tool bar's button of that action clicked.
     void Tool(QAction *pAction) { ClickTool(window.get(), pAction); }
     // The item of a menu of the menu bar clicked (captions without their "&").
-    void Menu(const QString &pMenu, const QString &pItem)
-    {
-        QMenuBar *bar = window->menuBar();
-        auto plain = [](QString pText) { return pText.remove(QLatin1Char('&')); };
-        for (QAction *title : bar->actions())
-            if (plain(title->text()) == pMenu && title->menu()) {
-                QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(title).center());
-                Settle();
-                QMenu *menu = title->menu();
-                ASSERT_TRUE(OnScreen(menu)) << pMenu.toStdString();
-                for (QAction *item : menu->actions())
-                    if (plain(item->text()) == pItem && item->isVisible()) {
-                        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
-                        Settle();
-                        return;
-                    }
-                menu->close();
-                FAIL() << "no item " << pItem.toStdString();
-            }
-        FAIL() << "no menu " << pMenu.toStdString();
-    }
+    void Menu(const QString &pMenu, const QString &pItem) { ClickMenu(window.get(), pMenu, pItem); }
     // The main window active again, as a click on it makes it (keys and the grids' live
     // controls go to the active window only).
     void Activate()

@@ -11,6 +11,8 @@
 
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
@@ -88,6 +90,77 @@ TEST_F(TextsShownWhole, TheFileNamesOfARetrieve)
     EXPECT_EQ(listed, 27);
     EXPECT_EQ(cut, QStringList());
     EXPECT_EQ(driver.Messages, QStringList());
+}
+
+// Retrieve All Data in the advanced layout of a site saved under a long name: the log beside
+// the list of files stays wide enough to show whole each line the panel sent, and the window
+// lies within the screen's width. On a laptop's screen the list names each file whole; a name
+// longer than any screen holds is read by scrolling the list sideways.
+TEST_F(TextsShownWhole, TheFileNamesAndTheLogOfARetrieveOfASiteWithALongName)
+{
+    SetExpertModes(em_Show_Advanced_Send_Rcv);
+    tHeldSets held;
+    held.Hold(panel, Nodes()->NodeWithID(3));
+    ShowNode(3);
+    TFormASCIITransfer &form = FormASCIITransfer();
+    const QString longName = QStringLiteral("Riverside General Hospital Block C Fire Alarm Network");
+    const struct {
+        const char *Case;
+        QString Name;
+        bool ReadWhole; // on a screen of a laptop's width or more
+    } cases[] = {{"a long name", longName, true}, {"a name no screen holds", longName.repeated(4), false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Case);
+        const QString saved = folder.filePath(c.Name + QStringLiteral(".brelm"));
+        answers.files = {saved};
+        ASSERT_TRUE(Site()->SaveAs(saved, false));
+        tTransferDriver driver(form);
+        QStringList cut;
+        int sideways = -1;
+        QStringList logCut;
+        QString tooWide;
+        bool started = false;
+        bool laptop = false;
+        driver.OnShown = [&] {
+            QListWidget *files = form.CheckListBoxToRetrieve();
+            ASSERT_TRUE(OnScreen(files));
+            ASSERT_GT(files->count(), 3);
+            EXPECT_TRUE(files->item(1)->text().startsWith(c.Name)) << files->item(1)->text().toStdString();
+            laptop = form.screen()->availableGeometry().width() >= 1366;
+            cut = LayoutCheck::CutTexts(files);
+            sideways = files->horizontalScrollBar()->maximum();
+            // The panel's identity, its network file and its settings.
+            for (int i = 3; i < files->count(); ++i)
+                files->item(i)->setCheckState(Qt::Unchecked);
+            Click(form.ButtonStartRetrieve());
+            started = true;
+        };
+        driver.WhileRunning = [&] {
+            if (!started || form.Running())
+                return;
+            const int screen = form.screen()->availableGeometry().width();
+            if (form.frameGeometry().width() > screen)
+                tooWide = QStringLiteral("window %1 wide on a screen %2 wide").arg(form.frameGeometry().width()).arg(screen);
+            QPlainTextEdit *log = form.MemoRetrieve();
+            const QStringList lines = log->toPlainText().split(u'\n', Qt::SkipEmptyParts);
+            EXPECT_GE(lines.size(), 6) << log->toPlainText().toStdString();
+            logCut.clear();
+            for (const QString &line : lines)
+                if (log->fontMetrics().horizontalAdvance(line) > log->viewport()->width())
+                    logCut.append(QStringLiteral("%1 (%2 px shown)").arg(line).arg(log->viewport()->width()));
+        };
+        window->SpeedButtonRetrieveAllData()->click();
+        EXPECT_TRUE(started);
+        EXPECT_EQ(logCut, QStringList());
+        EXPECT_EQ(tooWide, QString());
+        if (c.ReadWhole && laptop) {
+            EXPECT_EQ(cut, QStringList());
+            EXPECT_EQ(sideways, 0);
+        }
+        if (!c.ReadWhole)
+            EXPECT_GT(sideways, 0) << "the list scrolls sideways";
+        EXPECT_EQ(driver.Messages, QStringList());
+    }
 }
 
 // Network View > Input Groups: every page's tab shows on the strip and is clicked there.

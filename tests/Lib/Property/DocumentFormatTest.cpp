@@ -447,4 +447,71 @@ TEST(DocumentFormat, AValueThatRefusesItsTextIsReportedAndTheReadGoesOn)
     EXPECT_EQ(doc->ErrorList()->GetError(0)->ErrorText(), QStringLiteral("'bad' is not a valid value"));
 }
 
+// Whatever text a value, a block's value or a memo line holds, the saved document read and
+// saved again gives the same bytes: a save writes each text as a read gives it back (a value
+// without the format's blanks at its ends and cut at "//", a memo line without blanks at its
+// end, a line break inside as a blank); other white space and a memo's leading blanks are text.
+struct HeldText {
+    const char *name;
+    QString text;
+    QString value; // what a read gives of it as a value
+    QString memo;  // and as a memo line
+};
+
+void PrintTo(const HeldText &pCase, std::ostream *pOut)
+{
+    *pOut << pCase.name;
+}
+
+class DocumentText : public ::testing::TestWithParam<HeldText> {
+protected:
+    static QByteArray FileBytes(const QString &pFileName)
+    {
+        QFile file(pFileName);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+};
+
+TEST_P(DocumentText, ReadsBackAsWrittenAndSavesTheSameBytesAgain)
+{
+    const HeldText &c = GetParam();
+    QTemporaryDir dir;
+    QStringList shown;
+    ExceptionBoundary::SetMessageSink([&](const QString &pMessage) { shown << pMessage; });
+    auto doc = FilledDocument();
+    doc->Name->SetComment(QString());
+    doc->Name->SetValue(c.text);
+    doc->Port->SetValue(c.text);
+    doc->Inner->SetValue(c.text);
+    doc->Notes->AssignFrom({c.text, QStringLiteral("after")});
+    const QString first = dir.filePath(QStringLiteral("First.brelm"));
+    ASSERT_TRUE(doc->SaveAs(first, false));
+
+    auto copy = NewRoot<tTestDocument>();
+    ASSERT_TRUE(copy->Load(first));
+    EXPECT_EQ(copy->ErrorList()->Count(), 0);
+    EXPECT_EQ(copy->Name->Value(), c.value);
+    EXPECT_EQ(copy->Port->Value(), c.value);
+    EXPECT_EQ(copy->Inner->Value(), c.value);
+    EXPECT_EQ(copy->Notes->Lines(), (QStringList{c.memo, QStringLiteral("after")}));
+    const QString second = dir.filePath(QStringLiteral("Second.brelm"));
+    ASSERT_TRUE(copy->SaveAs(second, false));
+    ExceptionBoundary::SetMessageSink({});
+    EXPECT_EQ(FileBytes(second).toStdString(), FileBytes(first).toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DocumentText,
+    ::testing::Values(HeldText{"BlankAtTheEnd", QStringLiteral("2 - "), QStringLiteral("2 -"), QStringLiteral("2 -")},
+                      HeldText{"BlanksAtTheStart", QStringLiteral("  lead"), QStringLiteral("lead"), QStringLiteral("  lead")},
+                      HeldText{"BlanksInside", QStringLiteral("mid  dle"), QStringLiteral("mid  dle"), QStringLiteral("mid  dle")},
+                      HeldText{"OnlyBlanks", QStringLiteral("   "), QString(), QString()},
+                      HeldText{"BellsAtTheEnds", QStringLiteral("\abell\a"), QStringLiteral("bell"), QStringLiteral("\abell")},
+                      HeldText{"LineBreaksInside", QStringLiteral("a\r\nb\nc"), QStringLiteral("a  b c"), QStringLiteral("a  b c")},
+                      HeldText{"LineBreakAtTheEnd", QStringLiteral("end\r\n"), QStringLiteral("end"), QStringLiteral("end")},
+                      HeldText{"CommentMarker", QStringLiteral("cut // here"), QStringLiteral("cut"), QStringLiteral("cut // here")},
+                      HeldText{"TabAndNoBreakSpaceAtTheEnd", QStringLiteral("tab\t\u00a0"), QStringLiteral("tab\t\u00a0"),
+                               QStringLiteral("tab\t\u00a0")}),
+    [](const ::testing::TestParamInfo<HeldText> &pInfo) { return std::string(pInfo.param.name); });
+
 } // namespace
