@@ -242,6 +242,9 @@ public:
     void SetTreeText(const QString &pText);
     tKovTextProperty *StoredTreeText() const { return fTreeText; }
     virtual void RefreshTreeText();
+    // The view's caption of the node and of every node below it shows TreeText again (the
+    // stored texts stay as they are).
+    void ShowTreeTexts() const;
     // The range text of the panels the branch is drawn for.
     virtual QString AppliesToPanels() const;
     virtual bool UsesGlobalObject(const tBrelmGlobalObject *pObject) const { return false; }

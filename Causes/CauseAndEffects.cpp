@@ -157,6 +157,8 @@ void tCauseAndEffects::TakeUpWaitingObjects()
     QSet<int> taken;
     // A state read while its input object had no group was told by the Classic list.
     ChangeInputModes([&] { fCETree->TakeUpWaitingObjects(taken); });
+    // A set read after the tree may have named the objects its nodes show.
+    fCETree->ShowTreeTexts();
     if (!taken.isEmpty())
         std::erase_if(fTreeWarnings, [&](const tHeldEntry &pEntry) { return taken.contains(pEntry.Line); });
 }

@@ -55,7 +55,8 @@ public:
     void ReportTreeWarnings(tErrorList *pErrors);
     // The tree's nodes whose line named an object the site did not hold when the tree was
     // read take it up now that a set has brought it (their states keep their numbers in the
-    // object's trigger mode); the warnings held for them go.
+    // object's trigger mode); the warnings held for them go. Every node's caption in the view
+    // then shows the name its object has now.
     void TakeUpWaitingObjects();
     // Runs pChange, which may change the trigger mode of input objects (a supergroup's
     // members): each input node of the tree whose mode it changes carries its states' numbers
