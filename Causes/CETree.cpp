@@ -835,24 +835,19 @@ void tCETreeProperty::UnDelete(int pIndex, tKovFileUndoAction pUndoAction)
     ShowChild(child, next ? next->TreeNode1() : nullptr, false);
 }
 
-namespace {
-
-// The view shows each node's text of the branch of pNode; no stored text changes.
-void ShowTreeTexts(const tCETreeProperty *pNode)
+void tCETreeProperty::ShowTreeTexts() const
 {
-    if (QTreeWidgetItem *item = pNode->TreeNode1())
-        item->setText(0, pNode->TreeText());
-    for (const tCETreeProperty *child : pNode->TreeChildren())
-        ShowTreeTexts(child);
+    if (fTreeNode1)
+        fTreeNode1->setText(0, TreeText());
+    for (const tCETreeProperty *child : TreeChildren())
+        child->ShowTreeTexts();
 }
-
-} // namespace
 
 void tCETreeProperty::OnCompleteUndo()
 {
     // The stored texts come back with their own records: the view shows them, and a text
     // that an object's name has outgrown stays as it was stored.
-    ShowTreeTexts(this);
+    ShowTreeTexts();
     // An undone choice of object may change the picture as well.
     SetImages();
     RebuildEditorRows();
@@ -861,7 +856,7 @@ void tCETreeProperty::OnCompleteUndo()
 
 void tCETreeProperty::OnCompleteRedo()
 {
-    ShowTreeTexts(this);
+    ShowTreeTexts();
     SetImages();
     RebuildEditorRows();
     tKovCompoundProperty::OnCompleteRedo();
@@ -1068,7 +1063,7 @@ void tCETreeEmptyView::ShowAsItStands()
 void tCETreeEmptyView::ShowTexts()
 {
     if (fTreeView1)
-        ShowTreeTexts(this);
+        ShowTreeTexts();
 }
 
 void tCETreeEmptyView::RebuildEditors()

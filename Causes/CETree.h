@@ -242,6 +242,9 @@ public:
     void SetTreeText(const QString &pText);
     tKovTextProperty *StoredTreeText() const { return fTreeText; }
     virtual void RefreshTreeText();
+    // The view's caption of the node and of every node below it shows TreeText again (the
+    // stored texts stay as they are).
+    void ShowTreeTexts() const;
     // The range text of the panels the branch is drawn for.
     virtual QString AppliesToPanels() const;
     virtual bool UsesGlobalObject(const tBrelmGlobalObject *pObject) const { return false; }
@@ -334,6 +337,13 @@ public:
                         TObject *pErrorObject, bool pAutoSelect, bool &pFailed);
     void ImportTreeLine(int pDepth, const QStringList &pLines, int &pIndex, const tInfiniteStringList &pFields,
                         tErrorList *pErrors, TObject *pErrorObject, bool pAutoSelect, bool &pFailed);
+    // The reference through which the node names its object (that of its kind in force);
+    // nullptr for kinds that name none.
+    virtual tGlobalObjectPointer *ObjectPointer() const { return nullptr; }
+    // A node below this one whose line named a number that no object had then (the share set
+    // that brings it was read later) takes up the object the site now holds with that number;
+    // the lines of those that took one up go into pTaken.
+    void TakeUpWaitingObjects(QSet<int> &pTaken);
 
     // --- record 30 (CompiledCauses.cpp)
     virtual void ExportLines(const tBrelmNode *pPanel, tCELines &pLines, tErrorList *pErrors);
@@ -385,8 +395,17 @@ protected:
     std::array<std::unique_ptr<tCETreeButtonProperty>, bs_Count> fButtons;
     TWeakRef<tCETreeProperty> fLastPastedChild;
     std::unique_ptr<tBrelmCandEError> fErrorPayload;
+    // The number the node's line named while no object had it (-1: none), and the line.
+    int fWaitingID = -1;
+    int fWaitingLine = -1;
     friend class tCETreeButtonProperty;
     friend class tCETreeEmptyView;
+
+protected:
+    // pPointer takes the object of its list that the line at pIndex names by pID (field
+    // pPosition); with none yet, the node keeps the number (TakeUpWaitingObjects).
+    void TakeObjectOfLine(tGlobalObjectPointer *pPointer, int pID, const tInfiniteStringList &pFields, int pIndex,
+                          int pPosition, tErrorList *pErrors, TObject *pErrorObject);
 };
 
 // The top of the tree ("Cause and Effects Tree"): owns the view binding and the clipboard.
@@ -531,6 +550,7 @@ public:
     bool UsesGlobalObject(const tBrelmGlobalObject *pObject) const override;
     const tBrelmGlobalObject *NamedObject() const override;
     tLoopFieldPointerTypeEnum NamedKind() const override { return PointerType(); }
+    tGlobalObjectPointer *ObjectPointer() const override;
     void UpdateIGStyle(const tBrelmGlobalObject *pGroup, int pOldStyle) override;
     bool CheckOwnSettings(tErrorList *pErrors) override;
     void SetPasteSpecialParms(tCETreeClipboard &pClipboard) override;
@@ -619,6 +639,7 @@ public:
     int ImageIndex() const override { return ci_Mode; }
     bool CanCreateChildOfType(tCETreeKind pKind) const override;
     tModePointer *ModePointer() const { return fModePointer; }
+    tGlobalObjectPointer *ObjectPointer() const override { return fModePointer; }
     // The modes a panel knows have IDs 0 to 3.
     static constexpr int cPanelModes = 4;
     static bool ActsOnPanel(const tBrelmGlobalObject *pMode);
@@ -651,6 +672,7 @@ public:
     int ImageIndex() const override { return ci_Action; }
     bool CanCreateChildOfType(tCETreeKind pKind) const override;
     tSequencePointer *Seq() const { return fSeq; }
+    tGlobalObjectPointer *ObjectPointer() const override { return fSeq; }
 
     QString TreeText() const override;
     void RefreshTreeText() override;
@@ -683,6 +705,7 @@ public:
     tLoopFieldPointerTypeEnum PointerType() const { return fPointerType->PointerType(); }
     tGlobalObjectPointer *PointerOfKind(tLoopFieldPointerTypeEnum pKind) const;
     tGlobalObjectPointer *ActivePointer() const { return PointerOfKind(PointerType()); }
+    tGlobalObjectPointer *ObjectPointer() const override { return ActivePointer(); }
     tBrelmGlobalObject *CurrentObject() const;
     // The object with the kind of its list (nullptr: kind none), as one undo step.
     void SetCurrentObject(tLoopFieldPointerTypeEnum pKind, tBrelmGlobalObject *pObject);

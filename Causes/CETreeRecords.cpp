@@ -395,6 +395,61 @@ void tCETreeEmptyView::KeepBlockPanelLists(const QList<std::pair<QString, QStrin
 }
 
 // ---------------------------------------------------------------------------------
+// Objects named before the site held them
+
+void tCETreeProperty::TakeObjectOfLine(tGlobalObjectPointer *pPointer, int pID, const tInfiniteStringList &pFields,
+                                       int pIndex, int pPosition, tErrorList *pErrors, TObject *pErrorObject)
+{
+    tBrelmGlobalObject *object = ObjectOfList(pPointer, pID, pFields, pIndex, pPosition, pErrors, pErrorObject);
+    pPointer->SetGlobalObject(object);
+    // Without one the node keeps the number: the share set that brings the object may be
+    // read after the tree, as each of a node's files may be read on its own.
+    fWaitingID = object ? -1 : pID;
+    fWaitingLine = pIndex;
+}
+
+void tCETreeProperty::TakeUpWaitingObjects(QSet<int> &pTaken)
+{
+    ForEachTreeChild([&](tCETreeProperty *pChild) {
+        if (pChild->fWaitingID >= 0) {
+            tGlobalObjectPointer *pointer = pChild->ObjectPointer();
+            const tKovPropertyList *list = pointer ? pointer->DestinationList() : nullptr;
+            const auto *array = list ? dynamic_cast<const tBrelmGlobalArray *>(list->Owner()) : nullptr;
+            if (!array || pointer->GlobalObject()) {
+                // The node names another object, or none, since.
+                pChild->fWaitingID = -1;
+            } else {
+                // As the line would be read now: one object of the number, or the one that
+                // the line's text names.
+                tInfiniteStringList fields;
+                for (int f = 0; f < 3; ++f)
+                    fields.Add(QString());
+                fields.Add(pChild->fTreeText->Value());
+                if (!array->ObjectsWithID(pChild->fWaitingID).empty())
+                    if (tBrelmGlobalObject *object =
+                            ObjectOfList(pointer, pChild->fWaitingID, fields, pChild->fWaitingLine, 0, nullptr, nullptr)) {
+                        pointer->SetGlobalObject(object);
+                        pChild->fWaitingID = -1;
+                        pTaken.insert(pChild->fWaitingLine);
+                        pChild->RefreshTreeText();
+                        pChild->SetImages();
+                    }
+            }
+        }
+        pChild->TakeUpWaitingObjects(pTaken);
+    });
+}
+
+tGlobalObjectPointer *tCETreeInputGroup::ObjectPointer() const
+{
+    switch (PointerType()) {
+    case lf_Input: return fInputGroupPointer;
+    case lf_InputSupergroup: return fInputSuperGroupPointer;
+    default: return nullptr;
+    }
+}
+
+// ---------------------------------------------------------------------------------
 // The fields of each kind
 
 void tCETreeInputGroup::ImportTreeData(const tInfiniteStringList &pFields, int pIndex, tErrorList *pErrors,
@@ -405,11 +460,10 @@ void tCETreeInputGroup::ImportTreeData(const tInfiniteStringList &pFields, int p
     if (!ReadKindAndID(pFields, pIndex, lf_InputSupergroup, kind, hasID, id, pErrors, pErrorObject))
         return;
     if (hasID && kind == lf_Input) {
-        fInputGroupPointer->SetGlobalObject(ObjectOfList(fInputGroupPointer, id, pFields, pIndex, 6, pErrors, pErrorObject));
+        TakeObjectOfLine(fInputGroupPointer, id, pFields, pIndex, 6, pErrors, pErrorObject);
         fPointerType->SetPointerType(lf_Input);
     } else if (hasID && kind == lf_InputSupergroup) {
-        fInputSuperGroupPointer->SetGlobalObject(
-            ObjectOfList(fInputSuperGroupPointer, id, pFields, pIndex, 6, pErrors, pErrorObject));
+        TakeObjectOfLine(fInputSuperGroupPointer, id, pFields, pIndex, 6, pErrors, pErrorObject);
         fPointerType->SetPointerType(lf_InputSupergroup);
     } else if (!hasID) {
         fPointerType->SetPointerType(lf_None);
@@ -431,22 +485,22 @@ void tCEInputGroupState::ImportTreeData(const tInfiniteStringList &pFields, int 
 
 namespace {
 
-// A mode set's or action's one reference: an empty field clears it.
-void ReadOneReference(tGlobalObjectPointer *pPointer, const tInfiniteStringList &pFields, int pIndex,
-                      tErrorList *pErrors, TObject *pErrorObject)
+// A mode set's or action's one reference: an empty field clears it; false when field 5 holds
+// no number (pID: the number).
+bool ReadOneReference(tGlobalObjectPointer *pPointer, const tInfiniteStringList &pFields, int pIndex,
+                      tErrorList *pErrors, TObject *pErrorObject, int &pID)
 {
     const QString text = pFields.Strings(5);
     if (text.isEmpty()) {
         pPointer->SetGlobalObject(nullptr);
-        return;
+        return false;
     }
-    int id = 0;
-    if (!ReadInt(text, id)) {
+    if (!ReadInt(text, pID)) {
         if (pErrors)
             pErrors->Add(es_Error, pIndex, 5, TranslateText(QStringLiteral("Syntax Error")), pErrorObject);
-        return;
+        return false;
     }
-    pPointer->SetGlobalObject(ObjectOfList(pPointer, id, pFields, pIndex, 5, pErrors, pErrorObject));
+    return true;
 }
 
 } // namespace
@@ -454,13 +508,15 @@ void ReadOneReference(tGlobalObjectPointer *pPointer, const tInfiniteStringList 
 void tCETreeModeSet::ImportTreeData(const tInfiniteStringList &pFields, int pIndex, tErrorList *pErrors,
                                     TObject *pErrorObject)
 {
-    ReadOneReference(fModePointer, pFields, pIndex, pErrors, pErrorObject);
+    if (int id = 0; ReadOneReference(fModePointer, pFields, pIndex, pErrors, pErrorObject, id))
+        TakeObjectOfLine(fModePointer, id, pFields, pIndex, 5, pErrors, pErrorObject);
 }
 
 void tCETreeAction::ImportTreeData(const tInfiniteStringList &pFields, int pIndex, tErrorList *pErrors,
                                    TObject *pErrorObject)
 {
-    ReadOneReference(fSeq, pFields, pIndex, pErrors, pErrorObject);
+    if (int id = 0; ReadOneReference(fSeq, pFields, pIndex, pErrors, pErrorObject, id))
+        TakeObjectOfLine(fSeq, id, pFields, pIndex, 5, pErrors, pErrorObject);
 }
 
 void tCETreeOutputObject::ImportTreeData(const tInfiniteStringList &pFields, int pIndex, tErrorList *pErrors,
@@ -473,6 +529,8 @@ void tCETreeOutputObject::ImportTreeData(const tInfiniteStringList &pFields, int
     tGlobalObjectPointer *pointer = PointerOfKind(tLoopFieldPointerTypeEnum(std::clamp(kind, 0, int(lf_AccessLevel))));
     if (kind >= 0 && kind <= lf_AccessLevel)
         fPointerType->SetPointerType(tLoopFieldPointerTypeEnum(kind));
-    if (pointer)
-        pointer->SetGlobalObject(hasID ? ObjectOfList(pointer, id, pFields, pIndex, 6, pErrors, pErrorObject) : nullptr);
+    if (pointer && hasID)
+        TakeObjectOfLine(pointer, id, pFields, pIndex, 6, pErrors, pErrorObject);
+    else if (pointer)
+        pointer->SetGlobalObject(nullptr);
 }

@@ -152,6 +152,17 @@ void tCauseAndEffects::ReportTreeWarnings(tErrorList *pErrors)
             pErrors->Add(es_Warning, entry.Line, entry.Position, entry.Text, entry.Object);
 }
 
+void tCauseAndEffects::TakeUpWaitingObjects()
+{
+    QSet<int> taken;
+    // A state read while its input object had no group was told by the Classic list.
+    ChangeInputModes([&] { fCETree->TakeUpWaitingObjects(taken); });
+    // A set read after the tree may have named the objects its nodes show.
+    fCETree->ShowTreeTexts();
+    if (!taken.isEmpty())
+        std::erase_if(fTreeWarnings, [&](const tHeldEntry &pEntry) { return taken.contains(pEntry.Line); });
+}
+
 void tCauseAndEffects::SiteBuildWhereUsed(const tKovBaseProperty *pObject, QTreeWidget *pView)
 {
     fCETree->BuildWhereUsedTree(pView, dynamic_cast<const tBrelmGlobalObject *>(pObject));

@@ -70,6 +70,9 @@ struct tBrelmGlobalListKind {
     // leaves them unnamed.
     const char *DefaultNameWord = nullptr;
     tSharePanels SharePanels = sp_Address;
+    // What a set that names a number of the list the site lacks is refused for ("Input groups
+    // not found"), saying that the list's share set is read first; nullptr: no such set.
+    const char *MissingText = nullptr;
 };
 
 // Names of site-wide objects are the same when they differ at most in the case of the
@@ -425,6 +428,9 @@ public:
     tBrelmNode *SharePanelNode(int pNumber) const;
     // The first object with stored ID pID valid on pNode, else the first with that ID.
     tBrelmGlobalObject *ObjectWithIDOn(int pID, const tBrelmNode *pNode) const;
+    // A set being read names stored ID pID, which no object has: a legal one comes with the
+    // node's share set of the list, which the set needs read first (tSetNeeds).
+    void NoteMissing(int pID) const;
 
     // --- selection
     void BuildList(TStringList &pList, bool pIncludeNew, const QString &pRestrictToPanels,

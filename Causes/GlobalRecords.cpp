@@ -3,6 +3,7 @@
 // number and name, with their disablement and the other panels that share them).
 #include "Causes/GlobalObject.h"
 
+#include "Definitions/PgmCfg.h"
 #include "Lib/Property/RangeList.h"
 #include "Site/BrelmFile.h"
 #include "Site/RecordLines.h"
@@ -17,6 +18,28 @@
 #include <vector>
 
 namespace {
+
+// A panel that a share line of pList names and the site lacks: one the node's network set
+// can bring (a number the site's panels may have) is what the set needs read first, and the
+// set is refused; unless the import holds that panel's own set of the record, which says
+// what the panel holds.
+void NotePanelMissing(const tBrelmGlobalArray &pList, int pNumber)
+{
+    const tSkelt4PgmCfg *cfg = PgmCfg();
+    if (pNumber < 1 || (cfg && pNumber > cfg->MaxPanelsInSystem()))
+        return;
+    int address = pNumber;
+    if (pList.Kind().SharePanels == sp_Position) {
+        QList<int> addresses;
+        if (const tBrelmFile *site = pList.BrelmFile())
+            for (int i = 0; i < site->NodeList()->NodeCount(); ++i)
+                addresses.append(site->NodeList()->GetNode(i)->ID());
+        address = tImportedSets::AddressAt(addresses, pNumber);
+    }
+    if (address >= 1 && tImportedSets::Holds(pList.Kind().ExportSharePrefix, address))
+        return;
+    tSetNeeds::Note(br_Network, "Panels not found", pNumber);
+}
 
 // The common share line names each panel in a field of its own: the numbers are read as
 // they stand. False, with pNodes untouched, when a field is anything but a plain number.
@@ -53,6 +76,8 @@ bool SharedPanelNumbers(const tBrelmGlobalArray &pList, const tInfiniteStringLis
             taken[size_t(numbers[i])] = true;
             if (tBrelmNode *node = pList.SharePanelNode(numbers[i]))
                 pNodes.append(node);
+            else
+                NotePanelMissing(pList, numbers[i]);
         }
     return true;
 }
@@ -73,11 +98,15 @@ bool SharedPanels(const tBrelmGlobalArray &pList, const tInfiniteStringList &pDa
         int to = 0;
         QSet<const tBrelmNode *> taken(pNodes.cbegin(), pNodes.cend());
         while (NextRangeInList(ranges, position, from, to))
-            for (int number = from; number <= to; ++number)
-                if (tBrelmNode *node = pList.SharePanelNode(number); node && !taken.contains(node)) {
+            for (int number = from; number <= to; ++number) {
+                tBrelmNode *node = pList.SharePanelNode(number);
+                if (!node)
+                    NotePanelMissing(pList, number);
+                else if (!taken.contains(node)) {
                     taken.insert(node);
                     pNodes.append(node);
                 }
+            }
     } catch (const ERVXListError &) {
         return false;
     }
@@ -335,6 +364,12 @@ tBrelmGlobalObject *tBrelmGlobalArray::ObjectWithIDOn(int pID, const tBrelmNode 
     return objects.empty() ? nullptr : objects.front();
 }
 
+void tBrelmGlobalArray::NoteMissing(int pID) const
+{
+    if (fKind.MissingText && fKind.ExportSharePrefix > 0 && LegalID(pID))
+        tSetNeeds::Note(fKind.ExportSharePrefix, fKind.MissingText, pID + ClassIDOffset());
+}
+
 void tBrelmGlobalArray::ExportConfigFile(const tBrelmNode *pPanel, QStringList &pStrings) const
 {
     pStrings.append(BeginLine(fKind.ExportPrefix, pPanel->AddressText()));
@@ -584,6 +619,10 @@ void tBrelmGlobalArray::ImportFile(const QStringList &pFile, int &pIndex, tBrelm
     // A set cut short is not read at all: the objects would take part of it.
     if (!reader.CheckWhole())
         return;
+    const int opening = pIndex;
+    // Objects that the lines name and the site lacks yet come with the node's share sets:
+    // the set says which to read first.
+    const tSetNeeds needs;
     reader.CheckHeader(fKind.ExportPrefix, pNode ? pNode->AddressText() : QString());
     while (reader.NextDataLine()) {
         if (reader.Fields().Count() >= 2) {
@@ -602,8 +641,11 @@ void tBrelmGlobalArray::ImportFile(const QStringList &pFile, int &pIndex, tBrelm
                                          : nullptr;
         if (!object) {
             reader.AddError(2, Translate(QStringLiteral("Item not found")));
+            if (id >= 0 && id <= INT_MAX)
+                NoteMissing(int(id));
             continue;
         }
         object->ImportFile(pFile, pIndex, pNode, reader.Fields(), pErrors, pErrorObject);
     }
+    needs.Report(pErrors, opening, pErrorObject, this);
 }

@@ -203,7 +203,8 @@ const tBrelmGlobalListKind tGroupActionList::cKind{.MinLegalAddress = 1,
                                                    .MaxLegalAddress = 31,
                                                    .ExportPrefix = 161,
                                                    .ExportSharePrefix = 160,
-                                                   .SelectFromListCaption = "Select Group Action"};
+                                                   .SelectFromListCaption = "Select Group Action",
+                                                   .MissingText = "Group actions not found"};
 
 tGroupActionList::tGroupActionList(const QString &pPropertyName, tKovCompoundProperty *pOwner)
     : tVerbDetailList(pPropertyName, pOwner, &KovClassOf<tGroupAction>(), cKind)

@@ -620,9 +620,14 @@ void tInputGroup::ImportModeTriples(const tBrelmNode *pNode, const tInfiniteStri
         const tTriple &triple = triples[size_t(m)];
         tBrelmGlobalObject *mode = modes[size_t(m)];
         if (!mode) {
-            // An override for a mode the panel lacks has nowhere to go.
-            if (!likeDefault(triple) && pErrors)
-                pErrors->Add(es_Error, pLine, 3 * m + 2, Translate(QStringLiteral("Item not found")), pErrorObject);
+            // An override for a mode the panel lacks has nowhere to go: its mode comes with the
+            // node's mode shares.
+            if (!likeDefault(triple)) {
+                if (pErrors)
+                    pErrors->Add(es_Error, pLine, 3 * m + 2, Translate(QStringLiteral("Item not found")), pErrorObject);
+                if (const tBrelmGlobalArray *modes = ModeList())
+                    modes->NoteMissing(m);
+            }
             continue;
         }
         tInputGroupModalOperation *operation = fModalOperations->GetInputGroupModalOperationForPanelMode(mode);
@@ -799,7 +804,8 @@ const tBrelmGlobalListKind tInputGroups::cKind{.MinLegalAddress = 1,
                                                .ExportSharePrefix = br_InputGroupShares,
                                                .TreeIDOffset = 32768,
                                                .SelectFromListCaption = "Select Input Group",
-                                               .MaxNameLength = &tSkelt4PgmCfg::MaxGroupDescriptionLen};
+                                               .MaxNameLength = &tSkelt4PgmCfg::MaxGroupDescriptionLen,
+                                               .MissingText = "Input groups not found"};
 
 tInputGroups::tInputGroups(const QString &pPropertyName, tKovCompoundProperty *pOwner)
     : tBaseInputGroups(pPropertyName, pOwner, &KovClassOf<tInputGroup>(), cKind)
@@ -821,7 +827,8 @@ const tBrelmGlobalListKind tOutputGroups::cKind{.MinLegalAddress = 1,
                                                 .ExportPrefix = br_OutputGroups,
                                                 .ExportSharePrefix = br_OutputGroupShares,
                                                 .SelectFromListCaption = "Select Output Group",
-                                                .MaxNameLength = &tSkelt4PgmCfg::MaxGroupDescriptionLen};
+                                                .MaxNameLength = &tSkelt4PgmCfg::MaxGroupDescriptionLen,
+                                                .MissingText = "Output groups not found"};
 
 tOutputGroups::tOutputGroups(const QString &pPropertyName, tKovCompoundProperty *pOwner)
     : tGroups(pPropertyName, pOwner, &KovClassOf<tOutputGroup>(), cKind)

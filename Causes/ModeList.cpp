@@ -11,7 +11,8 @@ const tBrelmGlobalListKind tBrelmModeList::cKind{.MinLegalAddress = 0,
                                                  .ExportSharePrefix = 81,
                                                  .SelectFromListCaption = "Select Mode",
                                                  .MaxNameLength = &tSkelt4PgmCfg::MaxModeDescriptionLen,
-                                                 .DefaultNameWord = "Mode"};
+                                                 .DefaultNameWord = "Mode",
+                                                 .MissingText = "Modes not found"};
 
 tBrelmModeList *tBrelmMode::OwnerAsModeList() const
 {

@@ -189,7 +189,8 @@ const tBrelmGlobalListKind tPulsePatternList::cKind{.MinLegalAddress = 1,
                                                     .MaxLegalAddress = 16,
                                                     .ExportPrefix = br_PulsePatterns,
                                                     .ExportSharePrefix = br_PulsePatternShares,
-                                                    .SelectFromListCaption = "Select Pattern"};
+                                                    .SelectFromListCaption = "Select Pattern",
+                                                    .MissingText = "Pulse patterns not found"};
 
 tPulsePatternList::tPulsePatternList(const QString &pPropertyName, tKovCompoundProperty *pOwner)
     : tVerbDetailList(pPropertyName, pOwner, &KovClassOf<tPulsePattern>(), cKind)

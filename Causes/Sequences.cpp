@@ -681,7 +681,8 @@ const tBrelmGlobalListKind tSequenceList::cKind{.MinLegalAddress = 0,
                                                 .ZeroBased = true,
                                                 .ExportPrefix = br_Sequences,
                                                 .ExportSharePrefix = br_SequenceShares,
-                                                .SelectFromListCaption = "Select Sequence"};
+                                                .SelectFromListCaption = "Select Sequence",
+                                                .MissingText = "Sequences not found"};
 
 tSequenceList::tSequenceList(const QString &pPropertyName, tKovCompoundProperty *pOwner)
     : tBrelmGlobalArray(pPropertyName, pOwner, &KovClassOf<tSequence>(), cKind)

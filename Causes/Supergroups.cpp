@@ -264,6 +264,8 @@ void tSupergroupMembers::ImportChildren(const tInfiniteStringList &pList, int pL
         if (!child) {
             if (pErrors)
                 pErrors->Add(es_Error, pLine, field, TranslateText(QStringLiteral("Item not found")), pErrorObject);
+            if (list)
+                list->NoteMissing(supergroup ? number - cSupergroupOffset : number);
         } else if (supergroup) {
             AddSupergroup(child); // a child that would make a cycle is passed over
         } else {
@@ -462,7 +464,8 @@ const tBrelmGlobalListKind tBrelmSuperGroupList::cKind{.MinLegalAddress = 1,
                                                        .ClassIDOffset = cSupergroupOffset,
                                                        .SelectFromListCaption = "Select Output Supergroup",
                                                        .MaxNameLength = &tSkelt4PgmCfg::MaxGroupDescriptionLen,
-                                                       .DefaultNameWord = "Supergroup"};
+                                                       .DefaultNameWord = "Supergroup",
+                                                       .MissingText = "Output supergroups not found"};
 
 tBrelmSuperGroupList::tBrelmSuperGroupList(const QString &pPropertyName, tKovCompoundProperty *pOwner)
     : tSupergroupList(pPropertyName, pOwner, &KovClassOf<tBrelmSuperGroup>(), cKind)
@@ -491,7 +494,8 @@ const tBrelmGlobalListKind tInputSuperGroupList::cKind{.MinLegalAddress = 1,
                                                        .ExportSharePrefix = br_InputSuperGroupShares,
                                                        .ClassIDOffset = cSupergroupOffset,
                                                        .SelectFromListCaption = "Select Input Supergroups",
-                                                       .MaxNameLength = &tSkelt4PgmCfg::MaxGroupDescriptionLen};
+                                                       .MaxNameLength = &tSkelt4PgmCfg::MaxGroupDescriptionLen,
+                                                       .MissingText = "Input supergroups not found"};
 
 tInputSuperGroupList::tInputSuperGroupList(const QString &pPropertyName, tKovCompoundProperty *pOwner)
     : tBaseSuperGroupList(pPropertyName, pOwner, &KovClassOf<tInputSuperGroup>(), cKind)

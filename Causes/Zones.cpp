@@ -78,7 +78,8 @@ const tBrelmGlobalListKind tBrelmZoneList::cKind{.MinLegalAddress = 1,
                                                  .SelectFromListCaption = "Select Zone",
                                                  .MaxNameLength = &tSkelt4PgmCfg::MaxZoneDescriptionLen,
                                                  .DefaultNameWord = "Zone",
-                                                 .SharePanels = sp_Position};
+                                                 .SharePanels = sp_Position,
+                                                 .MissingText = "Zones not found"};
 
 tBrelmZoneList::tBrelmZoneList(const QString &pPropertyName, tKovCompoundProperty *pOwner)
     : tBrelmGlobalArray(pPropertyName, pOwner, &KovClassOf<tBrelmZone>(), cKind)

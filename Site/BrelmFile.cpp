@@ -18,6 +18,7 @@
 
 #include <QHash>
 #include <QScopedValueRollback>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -574,13 +575,20 @@ bool tBrelmFile::ImportRecordSetsNow(const QStringList &pLines, tErrorList *pErr
     // since reading the device fields makes the devices that carry the names anew. The sets
     // are walked as the import walks them, so that an opening line inside another set
     // counts for nothing.
+    const int maxPanels = PgmCfg() ? PgmCfg()->MaxPanelsInSystem() : 0;
     QHash<int, int> lastDeviceFields;
+    // The node sets the lines hold: a panel whose own set is among them says for itself what
+    // it holds.
+    tImportedSets imported;
     for (int i = 0; i < lines.size(); ++i) {
         const tOpeningLine opening = ReadOpeningLine(lines[i]);
         if (!opening.IsOpening || !opening.RecordRead || !RecordSetInfo(opening.Record))
             continue;
         if (opening.Record == br_DeviceFields && opening.AddressRead)
             lastDeviceFields[opening.Address] = i;
+        if (opening.AddressRead && opening.Address >= 1 && (maxPanels <= 0 || opening.Address <= maxPanels) &&
+            RecordSetInfo(opening.Record)->Reader != rk_Site && RecordSetInfo(opening.Record)->Reader != rk_None)
+            imported.Add(opening.Record, opening.Address);
         i = std::max(i, RecordSetExtent(lines, i).Last);
     }
     QHash<int, QList<int>> waitingNames;
@@ -593,12 +601,74 @@ bool tBrelmFile::ImportRecordSetsNow(const QStringList &pLines, tErrorList *pErr
     };
 
     bool anyRead = false;
-    const int maxPanels = PgmCfg() ? PgmCfg()->MaxPanelsInSystem() : 0;
-    auto readNodeSet = [&](tBrelmNode *pNode, int pRecord, int &pIndex) {
+    // How a node's set was read: it stood, it was refused, or it was refused for want of
+    // another set of its node (a read-first entry said which).
+    enum tNodeSetRead { nsr_Stood, nsr_Refused, nsr_Wanting };
+    // Reads the node set of pRecord that opens at pIndex into the node of pAddress, its
+    // entries into pEntries; pIndex ends on the set's last line. A node made for a set that is
+    // not read goes with it: the site keeps no panel that no set it took named. The node and
+    // the objects shown (selections, outside the history) are then the ones shown before.
+    // pNode: the node that holds the set when it stood.
+    auto readNodeSet = [&](int pRecord, int pAddress, int &pIndex, tErrorList &pEntries,
+                           tBrelmNode *&pNode) -> tNodeSetRead {
+        const int opening = pIndex;
+        const int readFirst = ReadFirstEntries();
         bool stood = false;
-        pNode->ImportRecordSet(pRecord, lines, pIndex, pErrors, pErrorObject, &stood);
+        pNode = fNodeList->NodeWithID(pAddress);
         anyRead = true;
-        return stood;
+        if (pNode) {
+            pNode->ImportRecordSet(pRecord, lines, pIndex, &pEntries, pErrorObject, &stood);
+        } else {
+            std::vector<std::pair<TWeakRef<tKovCompoundProperty>, int>> shown{{fNodeList, fNodeList->ActiveChild()}};
+            for (tBrelmSiteMember *member : fMembers)
+                if (auto *list = dynamic_cast<tKovCompoundProperty *>(member))
+                    shown.emplace_back(list, list->ActiveChild());
+            try {
+                if (!KeepIfSound(this, [&] {
+                        pNode = fNodeList->CreatePanelNode(pAddress);
+                        pNode->ImportRecordSet(pRecord, lines, pIndex, &pEntries, pErrorObject, &stood);
+                        return stood;
+                    }))
+                    for (const auto &[list, active] : shown)
+                        if (tKovCompoundProperty *held = list.Get(); held && held->ActiveChild() != active)
+                            held->SetActiveChild(active);
+            } catch (const EKovError &e) {
+                stood = false;
+                pEntries.Add(es_Error, opening, 0, e.Message(), pErrorObject);
+                pIndex = opening;
+                SkipRecordSet(lines, pIndex);
+            }
+        }
+        if (stood)
+            return nsr_Stood;
+        pNode = nullptr;
+        return ReadFirstEntries() > readFirst ? nsr_Wanting : nsr_Refused;
+    };
+    const auto passOn = [&](const tErrorList &pEntries) {
+        for (int e = 0; pErrors && e < pEntries.Count(); ++e)
+            pErrors->AddCopy(*pEntries.GetError(e));
+    };
+    // A set refused for want of another set of its node is read again once the walk is over,
+    // when the sets after it are read too (a share set whose panels the network set brings,
+    // a configuration whose objects a share set brings): its entries wait with it, and are
+    // reported only when it is refused at the last.
+    struct tWanting {
+        int Opening;
+        int Record;
+        int Address;
+        std::unique_ptr<tErrorList> Entries;
+    };
+    std::vector<tWanting> wanting;
+    // Reads a node's set; one refused for want of another waits in wanting.
+    auto readOrWait = [&](int pRecord, int pAddress, int &pIndex, tBrelmNode *&pNode) {
+        const int opening = pIndex;
+        auto entries = std::make_unique<tErrorList>();
+        const tNodeSetRead read = readNodeSet(pRecord, pAddress, pIndex, *entries, pNode);
+        if (read == nsr_Wanting)
+            wanting.push_back({opening, pRecord, pAddress, std::move(entries)});
+        else
+            passOn(*entries);
+        return read;
     };
     for (int i = 0; i < lines.size(); ++i) {
         DoLoadLine(i, int(lines.size()));
@@ -661,53 +731,54 @@ bool tBrelmFile::ImportRecordSetsNow(const QStringList &pLines, tErrorList *pErr
             continue;
         }
         int index = i;
-        bool stood = false;
-        if (node) {
-            stood = readNodeSet(node, opening.Record, index);
-        } else {
-            // A node made for a set that is not read goes with it: the site keeps no panel
-            // that no set it took named. The node and the objects shown (selections, outside
-            // the history) are the ones shown before.
-            std::vector<std::pair<TWeakRef<tKovCompoundProperty>, int>> shown{{fNodeList, fNodeList->ActiveChild()}};
-            for (tBrelmSiteMember *member : fMembers)
-                if (auto *list = dynamic_cast<tKovCompoundProperty *>(member))
-                    shown.emplace_back(list, list->ActiveChild());
-            try {
-                if (!KeepIfSound(this, [&] {
-                        node = fNodeList->CreatePanelNode(opening.Address);
-                        stood = readNodeSet(node, opening.Record, index);
-                        return stood;
-                    }))
-                    for (const auto &[list, active] : shown)
-                        if (tKovCompoundProperty *held = list.Get(); held && held->ActiveChild() != active)
-                            held->SetActiveChild(active);
-            } catch (const EKovError &e) {
-                addError(i, e.Message());
-                SkipRecordSet(lines, i);
-                continue;
-            }
-        }
+        const tNodeSetRead read = readOrWait(opening.Record, opening.Address, index, node);
         if (opening.Record == br_DeviceFields && lastDeviceFields.value(opening.Address) == i) {
-            deviceFieldsRead[opening.Address] = stood;
+            deviceFieldsRead[opening.Address] = read == nsr_Stood;
             for (int names : waitingNames.take(opening.Address)) {
-                if (stood)
-                    readNodeSet(node, br_Names, names);
+                tBrelmNode *named = nullptr;
+                if (read == nsr_Stood)
+                    readOrWait(br_Names, opening.Address, names, named);
+                else if (read == nsr_Wanting)
+                    // The names follow their device fields.
+                    wanting.push_back({names, br_Names, opening.Address, std::make_unique<tErrorList>()});
                 else
                     refuseNames(names);
             }
         }
         i = index;
     }
+    // The sets that wanted another set, again, while a pass over them reads one.
+    for (bool progress = true; progress && !wanting.empty();) {
+        progress = false;
+        std::vector<tWanting> still;
+        for (tWanting &set : wanting) {
+            int index = set.Opening;
+            auto entries = std::make_unique<tErrorList>();
+            tBrelmNode *node = nullptr;
+            const tNodeSetRead read = readNodeSet(set.Record, set.Address, index, *entries, node);
+            if (read == nsr_Wanting) {
+                set.Entries = std::move(entries);
+                still.push_back(std::move(set));
+                continue;
+            }
+            progress = progress || read == nsr_Stood;
+            passOn(*entries);
+        }
+        wanting = std::move(still);
+    }
+    for (const tWanting &set : wanting)
+        passOn(*set.Entries);
     // Names whose device-field set was never read (it was cut short, lay inside another set,
     // or its node could not be made).
     for (auto waiting = waitingNames.cbegin(); waiting != waitingNames.cend(); ++waiting)
         for (int names : waiting.value())
             refuseNames(names);
-    fCauseAndEffects->ReportTreeWarnings(pErrors);
     if (anyRead) {
         ExecuteAfterLoadActions();
         BindWaitingFields();
+        fCauseAndEffects->TakeUpWaitingObjects();
     }
+    fCauseAndEffects->ReportTreeWarnings(pErrors);
     return anyRead;
 }
 
@@ -799,8 +870,11 @@ void tBrelmFile::Clear()
         fNodeList->SetMax(0);
         // The new site's objects (its two zones) are valid on its first node, as on every
         // node placed later.
-        if (tBrelmNode *first = fNodeList->GetNode(0))
+        if (tBrelmNode *first = fNodeList->GetNode(0)) {
             OnAddNodeFull(first);
+            // Until the user chooses its type or its panel's settings are read.
+            first->SetTypeAssumed(true);
+        }
         fLogo->SetValue(QStringLiteral("Images\\Logo.gif"));
     });
 }

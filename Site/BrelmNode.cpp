@@ -199,6 +199,7 @@ void tBrelmNode::SetNodalType(tNodalType *pType)
     if (!cfg || !pType || !cfg->NodalInfo()->NodalClassList()->FindNodalType(pType, nodeClass, nodeType))
         throw EKovError(QStringLiteral("Internal error 002"));
     SetNodalMapTo(nodeClass, nodeType);
+    fTypeAssumed = false;
     ShowLoopsFittedTabSheet();
     // The loops follow the type: normal loops beyond its standard loops go, and every loop
     // starts again with the type's fixed devices.
@@ -435,10 +436,8 @@ void tBrelmNode::ImportNamesFile(const QStringList &pFile, int &pIndex, tErrorLi
     QStringList devices;
     for (auto loop = missing.cbegin(); loop != missing.cend(); ++loop)
         devices.append(LoopDevicesText(*this, loop.key(), loop.value().Text()));
-    pErrors->Add(es_Error, opening, 0,
-                 Translate(QStringLiteral("Devices not found - read the node's device fields first")) +
-                     QStringLiteral(": ") + devices.join(QStringLiteral("; ")),
-                 pErrorObject);
+    AddReadFirst(pErrors, opening, pErrorObject, this, QStringLiteral("Devices not found"), br_DeviceFields,
+                 devices.join(QStringLiteral("; ")));
 }
 
 void tBrelmNode::ImportDeviceFieldsFile(const QStringList &pFile, int &pIndex, tErrorList *pErrors,
@@ -451,11 +450,31 @@ void tBrelmNode::ImportDeviceFieldsFile(const QStringList &pFile, int &pIndex, t
     if (!reader.CheckWhole() ||
         !reader.CheckHeader(br_DeviceFields, AddressText(), Translate(QStringLiteral("EOF before \"BEGIN\" "))))
         return;
+    const tDeviceFieldsSetLines set(pFile, opening);
+    // The System loop's fixed devices are those of the node's type: where the type is only
+    // assumed and the set's System loop lacks some of them, the panel's type has others, and
+    // they would stay where the set names none.
+    if (fTypeAssumed) {
+        const tLoopDevices *system = fLoopList->SystemLoop()->LoopDevices();
+        const auto &sent = set.TypesOnLoop(SystemLoopAddress());
+        tRVXList unsent;
+        for (int d = 0; !sent.isEmpty() && d < system->DeviceCount(); ++d)
+            if (const tLoopDevice *device = system->LoopDevice(d);
+                device && device->Fitted() && !sent.contains(device->LoopAddress()))
+                unsent.Include(device->LoopAddress());
+        if (unsent.Count() > 0) {
+            AddReadFirst(pErrors, opening, pErrorObject ? pErrorObject : this, this,
+                         QStringLiteral("Node type not known"), br_PanelSettings,
+                         LoopDevicesText(*this, SystemLoopAddress(), unsent.Text()));
+            return;
+        }
+    }
     // A loop that the set carries as the node writes it stays as it is; on every other loop
     // a device the set gives the same type keeps what the set does not carry, and the other
     // devices are replaced by what the set says of them.
-    const tDeviceFieldsSetLines set(pFile, opening);
     const QSet<int> alike = fLoopList->LoopsWrittenAlike(set);
+    // Loops and device types that the node's type lacks come with its settings set.
+    const tSetNeeds needs;
     QSet<int> keptAddresses;
     QStringList lost;
     for (int i = 0; i < fLoopList->LoopCount(); ++i) {
@@ -476,10 +495,11 @@ void tBrelmNode::ImportDeviceFieldsFile(const QStringList &pFile, int &pIndex, t
             continue;
         fLoopList->ImportDeviceFieldsLine(reader);
     }
+    TObject *errorObject = pErrorObject ? pErrorObject : static_cast<TObject *>(this);
+    needs.Report(pErrors, opening, errorObject, this);
     // A set with an error is not read at all.
     if (!pErrors || HasErrorsFrom(pErrors, firstError))
         return;
-    TObject *errorObject = pErrorObject ? pErrorObject : static_cast<TObject *>(this);
     // What those devices held of zones and groups is gone, and an import cannot be undone.
     if (!lost.isEmpty())
         pErrors->Add(es_Warning, opening, 0,
@@ -492,20 +512,17 @@ void tBrelmNode::ImportDeviceFieldsFile(const QStringList &pFile, int &pIndex, t
     static const struct {
         tSiteMemberSlot List;
         const char *Missing;
-        const char *SharesFile;
+        tBrelmRecord Shares;
     } cSharedBy[] = {
-        {sm_ZoneList, "Zones not in the site yet", "Zones"},
-        {sm_InputGroups, "Input groups not in the site yet", "IG Shares"},
-        {sm_OutputGroups, "Output groups not in the site yet", "OG Shares"},
+        {sm_ZoneList, "Zones not in the site yet", br_PanelZones},
+        {sm_InputGroups, "Input groups not in the site yet", br_InputGroupShares},
+        {sm_OutputGroups, "Output groups not in the site yet", br_OutputGroupShares},
     };
     const QMap<tSiteMemberSlot, tRVXList> waiting = fLoopList->WaitingNumbers();
     for (const auto &kind : cSharedBy)
         if (const auto numbers = waiting.constFind(kind.List); numbers != waiting.cend())
-            pErrors->Add(es_Hint, opening, 0,
-                         Translate(QString::fromLatin1(kind.Missing)) + QStringLiteral(": ") + numbers->Text() +
-                             QStringLiteral(" - ") + Translate(QStringLiteral("read the node's shares file next")) +
-                             QLatin1Char(' ') + QuotedString(QString::fromLatin1(kind.SharesFile)),
-                         errorObject);
+            AddReadNext(pErrors, opening, errorObject, this, QString::fromLatin1(kind.Missing), kind.Shares,
+                        numbers->Text());
 }
 
 void tBrelmNode::ImportShares(int pRecord, tBrelmRecordList *pList, const QStringList &pFile, int &pIndex,
@@ -522,6 +539,9 @@ void tBrelmNode::ImportShares(int pRecord, tBrelmRecordList *pList, const QStrin
         SkipRecordSet(pFile, pIndex);
         return;
     }
+    // A panel the lines name that the site lacks yet comes with the node's network set: the
+    // set is refused, saying so, rather than read without it.
+    const tSetNeeds needs;
     pList->BeginShareImport(this);
     // What the list keeps for the import goes also when a line raises.
     KovWithFinish(
@@ -534,15 +554,20 @@ void tBrelmNode::ImportShares(int pRecord, tBrelmRecordList *pList, const QStrin
             }
         },
         [&] { pList->SharesImported(); });
+    needs.Report(pErrors, opening, pErrorObject, this);
 }
 
 void tBrelmNode::ImportOutputGroups(tBrelmGlobalArray *pList, const QStringList &pFile, int &pIndex,
                                     tErrorList *pErrors, TObject *pErrorObject)
 {
+    const int opening = pIndex;
+    const int firstError = pErrors ? pErrors->Count() : 0;
     tRecordSetReader reader(pFile, pIndex, pErrors, pErrorObject, this);
     if (!reader.CheckWhole())
         return;
     const bool sound = reader.CheckHeader(br_OutputGroups, AddressText());
+    // The groups made here are named by the node's share set, which says where else they are.
+    tRVXList made;
     while (reader.NextDataLine()) {
         if (reader.Field(1) == QLatin1String("BEGIN"))
             continue;
@@ -555,8 +580,11 @@ void tBrelmNode::ImportOutputGroups(tBrelmGlobalArray *pList, const QStringList 
             continue;
         }
         // A group the node lacks is made on the node, with a legal ID only.
+        const int groups = pList->Count();
         tBrelmGlobalObject *group =
             pList->FindOrCreate(id, TranslatePlaceholder(QStringLiteral("Unknown")), false, this);
+        if (group && pList->Count() > groups)
+            made.Include(id + pList->ClassIDOffset());
         if (!group) {
             reader.AddError(1, pList->LegalID(id) ? Translate(QStringLiteral("Too many objects"))
                                                   : Translate(QStringLiteral("Illegal ID")) + QStringLiteral(" \"") +
@@ -566,6 +594,9 @@ void tBrelmNode::ImportOutputGroups(tBrelmGlobalArray *pList, const QStringList 
         if (sound)
             group->ImportFile(pFile, pIndex, this, reader.Fields(), pErrors, pErrorObject);
     }
+    if (made.Count() > 0 && !HasErrorsFrom(pErrors, firstError))
+        AddReadNext(pErrors, opening, pErrorObject, this, QStringLiteral("Output groups not in the site yet"),
+                    br_OutputGroupShares, made.Text());
 }
 
 void tBrelmNode::ImportNetworkFile(const QStringList &pFile, int &pIndex, tErrorList *pErrors,
@@ -595,6 +626,9 @@ bool tBrelmNode::ImportRecordSet(int pRecord, const QStringList &pFile, int &pIn
         [&] { fLoopList->SetActiveLoop(shown.Get()); });
     if (tLoop *loop = shown.Get(); loop && fLoopList->ActiveLoop() != loop)
         fLoopList->SetActiveLoop(loop);
+    // The node's settings name its panel's type.
+    if (stood && pRecord == br_PanelSettings)
+        fTypeAssumed = false;
     if (pStood)
         *pStood = stood;
     return true;
@@ -701,6 +735,8 @@ void tBrelmNode::OnDestroy()
 
 bool tBrelmNode::Load(const QStringList &pFile, int &pLine, bool pAllowUndo, bool pIsDirty, tErrorList *pErrors)
 {
+    // A document names the node's type.
+    fTypeAssumed = false;
     const int firstLine = pLine;
     const int oldClass = fNodalMap->NodeClass();
     const int oldType = fNodalMap->NodeType();

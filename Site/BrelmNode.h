@@ -86,6 +86,11 @@ public:
     // type's fixed devices). A type that the catalogue does not hold raises
     // "Internal error 002".
     void SetNodalType(tNodalType *pType);
+    // Whether the node's type is only assumed: the node was made by an import (or is a new
+    // site's first) and no panel settings set has given it its panel's type yet, nor has the
+    // user chosen one. Its device fields wait for that set.
+    bool TypeAssumed() const { return fTypeAssumed; }
+    void SetTypeAssumed(bool pAssumed) { fTypeAssumed = pAssumed; }
     tBrelmNodeList *OwnerList() const;
     tBrelmFile *BrelmFile() const;
 
@@ -255,4 +260,5 @@ private:
     std::array<QPointer<QWidget>, ne_Count> fEditors;
     tNodeNameEdit fNameEditorMain;
     tNodeNameEdit fNameEditorNetwork;
+    bool fTypeAssumed = false;
 };

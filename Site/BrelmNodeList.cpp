@@ -92,7 +92,11 @@ bool tBrelmNodeList::IsPanelAddress(int pID)
 tBrelmNode *tBrelmNodeList::CreatePanelNode(int pID)
 {
     const tSkelt4PgmCfg *cfg = PgmCfg();
-    return CreateNode(pID, cfg ? cfg->NodalInfo()->NodalType(cfg->NodalInfo()->PanelMap()) : nullptr);
+    tBrelmNode *node = CreateNode(pID, cfg ? cfg->NodalInfo()->NodalType(cfg->NodalInfo()->PanelMap()) : nullptr);
+    // Its panel's settings set says its type.
+    if (node)
+        node->SetTypeAssumed(true);
+    return node;
 }
 
 int tBrelmNodeList::NodeCountOfType(const tNodalType *pType) const

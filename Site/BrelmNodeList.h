@@ -29,7 +29,8 @@ public:
     // Whether a node may have that address: 1 to the system's "Max Panels In System".
     static bool IsPanelAddress(int pID);
     // A node at that address of the definition document's panel type (a record that names
-    // an address the site does not have adds one so).
+    // an address the site does not have adds one so); its type is assumed until its panel's
+    // settings are read.
     tBrelmNode *CreatePanelNode(int pID);
     int NodeCountOfType(const tNodalType *pType) const;
     // The type's most nodes per site; without a type, the most nodes of all types.

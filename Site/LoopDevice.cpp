@@ -806,6 +806,7 @@ bool tLoopDevice::ImportDeviceFieldsFile(const tRecordSetReader &pReader, int pL
     if (!type) {
         pReader.AddError(3, Translate(QStringLiteral("Unknown Device Type")) + QLatin1Char(' ') +
                                 QuotedString(pReader.Field(3)));
+        tLoopList::NoteNotOfNodeType(pLoopAddress, typeID);
         return false;
     }
     SetDevice(type);

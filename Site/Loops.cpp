@@ -3,6 +3,7 @@
 #include "Definitions/DefinitionValues.h"
 #include "Definitions/NodalInfo.h"
 #include "Definitions/PgmCfg.h"
+#include "Definitions/Protocols.h"
 #include "Lib/Controls/KovGeneralGrid.h"
 #include "Lib/Controls/KovGridEditor.h"
 #include "Lib/Property/RangeList.h"
@@ -657,6 +658,7 @@ void tLoopList::ImportDeviceFieldsLine(const tRecordSetReader &pReader)
         // the loops of its type.
         if (!TypeHasLoop(address)) {
             ReportUnexpectedLoop(pReader);
+            NoteNotOfNodeType(address);
             return;
         }
         loop = FitLoopsUpTo(address);
@@ -664,9 +666,26 @@ void tLoopList::ImportDeviceFieldsLine(const tRecordSetReader &pReader)
     // The devices of a loop that the node does not send would never reach its panel.
     if (!loop->Shown()) {
         ReportUnexpectedLoop(pReader);
+        NoteNotOfNodeType(address);
         return;
     }
     loop->LoopDevices()->ImportDeviceFieldsFile(pReader);
+}
+
+void tLoopList::NoteNotOfNodeType(int pLoopAddress, int pDeviceType)
+{
+    // Only a loop or a device type that another node type has: the node's type and its
+    // loops' protocols come with its settings set.
+    bool otherType = pLoopAddress >= 1 && pLoopAddress <= ABusSubLoopAddress();
+    if (pDeviceType >= 0) {
+        const tProtocolList *protocols = PgmCfg() ? PgmCfg()->ProtocolList() : nullptr;
+        bool known = false;
+        for (int i = 0; protocols && !known && i < protocols->ProtocolCount(); ++i)
+            known = protocols->GetProtocol(i) && protocols->GetProtocol(i)->DeviceOfTypeOnLoop(pDeviceType);
+        otherType = otherType && known;
+    }
+    if (otherType)
+        tSetNeeds::Note(br_PanelSettings, "Loops or device types the node's type lacks", pLoopAddress);
 }
 
 bool tLoopList::TypeHasLoop(int pAddress) const

@@ -218,6 +218,10 @@ public:
     // address, the addresses of devices a names line names that the node does not have.
     void ImportNamesLine(const tRecordSetReader &pReader, bool &pOk, QMap<int, tRVXList> &pMissing);
     void ImportDeviceFieldsLine(const tRecordSetReader &pReader);
+    // A device-field line names a loop, or a device type (pDeviceType, -1 for none) on a loop,
+    // that the node's type lacks: the set being read needs the node's settings set first
+    // (tSetNeeds), when another node type has them.
+    static void NoteNotOfNodeType(int pLoopAddress, int pDeviceType = -1);
     // The loop and sub-loop addresses of the loops whose lines pSetLines (the data lines of
     // a device-field set) carry exactly as the loop writes them: such a loop is the panel's
     // already, and reading it again would only lose what the panel does not hold (names

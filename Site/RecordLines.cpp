@@ -2,9 +2,12 @@
 
 #include "Lib/Property/BaseProperty.h"
 #include "Lib/Property/FileProperty.h"
+#include "Lib/Property/RangeList.h"
 #include "Lib/Property/SharedTexts.h"
 #include "Lib/Property/TextFile.h"
 #include "Lib/Property/UndoRedo.h"
+
+#include <algorithm>
 
 const QList<tRecordSetInfo> &RecordSetTable()
 {
@@ -60,6 +63,167 @@ const QList<tBrelmRecord> &NodeSendOrder()
         br_TextFile,
     };
     return order;
+}
+
+QString RecordSetName(int pRecord)
+{
+    static const struct {
+        tBrelmRecord Record;
+        const char *Name;
+    } names[] = {
+        {br_Names, "Names"},
+        {br_PanelSettings, "Panel Config"},
+        {br_InputGroupShares, "IG Shares"},
+        {br_OutputGroupShares, "OG Shares"},
+        {br_SuperGroupShares, "OSG Shares"},
+        {br_ModeShares, "Mode Shares"},
+        {br_InputSuperGroupShares, "ISG Shares"},
+        {br_SequenceShares, "Seq Shares"},
+        {br_PulsePatternShares, "Pulse Patt Shares"},
+        {br_GroupActionShares, "Group Action Shares"},
+        {br_InputGroups, "Input Groups"},
+        {br_OutputGroups, "Output Groups"},
+        {br_SuperGroups, "Supergroups"},
+        {br_DeviceFields, "Device Fields"},
+        {br_Causes, "CE Matrix"},
+        {br_Sequences, "Sequences"},
+        {br_PulsePatterns, "Pulse Pattern"},
+        {br_GroupActions, "Group Actions"},
+        {br_PanelNotes, "Comments"},
+        {br_PanelZones, "Zones"},
+        {br_Network, "Network File"},
+        {br_CETree, "Tree File"},
+        {br_InputSuperGroups, "Input Supergroups"},
+        {br_BinaryFile, "Logo"},
+    };
+    for (const auto &entry : names)
+        if (entry.Record == pRecord)
+            return QLatin1String(entry.Name);
+    return QString::number(pRecord);
+}
+
+namespace {
+
+thread_local int gReadFirstEntries = 0;
+thread_local tSetNeeds *gSetNeeds = nullptr;
+
+QString TranslatedBy(const tKovBaseProperty *pTranslator, const QString &pText)
+{
+    return pTranslator ? pTranslator->Translate(pText) : pText;
+}
+
+} // namespace
+
+QString ReadFirstText(const tKovBaseProperty *pTranslator, const QString &pWhat, int pFirst, const QString &pWhich)
+{
+    return TranslatedBy(pTranslator, pWhat) + QStringLiteral(" - ") +
+           TranslatedBy(pTranslator, QStringLiteral("read the node's")) + QLatin1Char(' ') +
+           QuotedString(RecordSetName(pFirst)) + QLatin1Char(' ') + TranslatedBy(pTranslator, QStringLiteral("first")) +
+           QStringLiteral(": ") + pWhich;
+}
+
+void AddReadFirst(tErrorList *pErrors, int pLine, TObject *pErrorObject, const tKovBaseProperty *pTranslator,
+                  const QString &pWhat, int pFirst, const QString &pWhich)
+{
+    ++gReadFirstEntries;
+    if (pErrors)
+        pErrors->Add(es_Error, pLine, 0, ReadFirstText(pTranslator, pWhat, pFirst, pWhich), pErrorObject);
+}
+
+int ReadFirstEntries()
+{
+    return gReadFirstEntries;
+}
+
+void AddReadNext(tErrorList *pErrors, int pLine, TObject *pErrorObject, const tKovBaseProperty *pTranslator,
+                 const QString &pWhat, int pShares, const QString &pWhich)
+{
+    if (pErrors)
+        pErrors->Add(es_Hint, pLine, 0,
+                     TranslatedBy(pTranslator, pWhat) + QStringLiteral(": ") + pWhich + QStringLiteral(" - ") +
+                         TranslatedBy(pTranslator, QStringLiteral("read the node's shares file next")) +
+                         QLatin1Char(' ') + QuotedString(RecordSetName(pShares)),
+                     pErrorObject);
+}
+
+namespace {
+
+thread_local tImportedSets *gImportedSets = nullptr;
+
+qint64 SetKey(int pRecord, int pAddress)
+{
+    return (qint64(pRecord) << 32) | quint32(pAddress);
+}
+
+} // namespace
+
+tImportedSets::tImportedSets() : fOuter(gImportedSets)
+{
+    gImportedSets = this;
+}
+
+tImportedSets::~tImportedSets()
+{
+    gImportedSets = fOuter;
+}
+
+void tImportedSets::Add(int pRecord, int pAddress)
+{
+    fSets.insert(SetKey(pRecord, pAddress));
+    if (!fAddresses.contains(pAddress))
+        fAddresses.append(pAddress);
+}
+
+bool tImportedSets::Holds(int pRecord, int pAddress)
+{
+    return gImportedSets && gImportedSets->fSets.contains(SetKey(pRecord, pAddress));
+}
+
+int tImportedSets::AddressAt(QList<int> pSiteAddresses, int pPosition)
+{
+    if (gImportedSets)
+        for (const int address : gImportedSets->fAddresses)
+            if (!pSiteAddresses.contains(address))
+                pSiteAddresses.append(address);
+    // The node list keeps its nodes by address.
+    std::sort(pSiteAddresses.begin(), pSiteAddresses.end());
+    return pPosition >= 1 && pPosition <= pSiteAddresses.size() ? pSiteAddresses[pPosition - 1] : -1;
+}
+
+struct tSetNeeds::tNeed {
+    int First;
+    const char *What;
+    tRVXList Numbers;
+};
+
+tSetNeeds::tSetNeeds() : fOuter(gSetNeeds)
+{
+    gSetNeeds = this;
+}
+
+tSetNeeds::~tSetNeeds()
+{
+    gSetNeeds = fOuter;
+}
+
+void tSetNeeds::Note(int pFirst, const char *pWhat, int pNumber)
+{
+    tSetNeeds *needs = gSetNeeds;
+    if (!needs || pNumber < 0 || pNumber > tRVXList::MaxMember)
+        return;
+    for (tNeed &need : needs->fNeeds)
+        if (need.First == pFirst && qstrcmp(need.What, pWhat) == 0) {
+            need.Numbers.Include(pNumber);
+            return;
+        }
+    needs->fNeeds.push_back({pFirst, pWhat, tRVXList(pNumber)});
+}
+
+void tSetNeeds::Report(tErrorList *pErrors, int pLine, TObject *pErrorObject, const tKovBaseProperty *pTranslator) const
+{
+    for (const tNeed &need : fNeeds)
+        AddReadFirst(pErrors, pLine, pErrorObject, pTranslator, QLatin1String(need.What), need.First,
+                     need.Numbers.Text());
 }
 
 namespace {

@@ -13,7 +13,9 @@
 
 #include <QFlags>
 #include <functional>
+#include <vector>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -72,6 +74,10 @@ const tRecordSetInfo *RecordSetInfo(int pRecord);
 // The record sets of a node's whole configuration in the order they are sent (the logo and
 // the site's text files last); the closing br_SendEnd line follows them.
 const QList<tBrelmRecord> &NodeSendOrder();
+
+// The name of pRecord's set among a node's sets as they are sent ("IG Shares", "Network
+// File"): the end of its set file's name. The number itself for a record no send carries.
+QString RecordSetName(int pRecord);
 
 // The control lines: "20,BEGIN,3", "20,END,3", "120,REQUEST,3".
 QString BeginLine(int pRecord, const QString &pPanel);
@@ -144,6 +150,72 @@ private:
 // Whether an entry from pFirst on of pErrors is an error (es_Error or es_Default; warnings
 // and hints are not).
 bool HasErrorsFrom(const tErrorList *pErrors, int pFirst);
+// A set that its node's other sets must come before (its devices, its panels, the objects it
+// configures) is refused with one entry of one form, whatever the set: what it lacks, the set
+// that brings it, read first, and which ones it lacks:
+//   "<pWhat> - read the node's "<set name of pFirst>" first: <pWhich>"
+// pWhat is translated through pTranslator. Reading that set and then this one again reads it.
+QString ReadFirstText(const tKovBaseProperty *pTranslator, const QString &pWhat, int pFirst, const QString &pWhich);
+// Adds that text as an es_Error entry at pLine; the entries so made on this thread are counted
+// (ReadFirstEntries), so that an import can try such a set again once the others are read.
+void AddReadFirst(tErrorList *pErrors, int pLine, TObject *pErrorObject, const tKovBaseProperty *pTranslator,
+                  const QString &pWhat, int pFirst, const QString &pWhich);
+int ReadFirstEntries();
+// What a set that stands names but the site does not hold yet, and the node's share set that
+// brings it, as an es_Hint entry at pLine:
+//   "<pWhat>: <pWhich> - read the node's shares file next "<set name of pShares>""
+void AddReadNext(tErrorList *pErrors, int pLine, TObject *pErrorObject, const tKovBaseProperty *pTranslator,
+                 const QString &pWhat, int pShares, const QString &pWhich);
+
+// While it lives, what the set being read names and the site lacks is gathered here by
+// whoever finds it missing (a panel of a share line, an object of a configuration line, a
+// loop of a device-field line), by the set of the node that brings it; the set's reader then
+// reports each set to read first (Report). Held on the stack of the thread that reads; the
+// innermost one gathers.
+class tSetNeeds {
+public:
+    tSetNeeds();
+    ~tSetNeeds();
+    tSetNeeds(const tSetNeeds &) = delete;
+    tSetNeeds &operator=(const tSetNeeds &) = delete;
+
+    // pNumber (as the set's lines write it) is named and missing: pFirst brings it; pWhat
+    // says what it is ("Input groups not found"). Nothing without a gathering.
+    static void Note(int pFirst, const char *pWhat, int pNumber);
+    bool Empty() const { return fNeeds.empty(); }
+    // One read-first entry per set noted, in the order first noted.
+    void Report(tErrorList *pErrors, int pLine, TObject *pErrorObject, const tKovBaseProperty *pTranslator) const;
+
+private:
+    struct tNeed;
+    std::vector<tNeed> fNeeds;
+    tSetNeeds *fOuter;
+};
+
+// The node sets that the import that runs holds, by record number and panel address (held
+// on the stack of the thread that reads). A share line that names a panel the site lacks
+// while the import holds that panel's own set of the record wants nothing: that set says
+// what the panel holds.
+class tImportedSets {
+public:
+    tImportedSets();
+    ~tImportedSets();
+    tImportedSets(const tImportedSets &) = delete;
+    tImportedSets &operator=(const tImportedSets &) = delete;
+
+    void Add(int pRecord, int pAddress);
+    // Whether the import that runs holds pRecord's set for pAddress.
+    static bool Holds(int pRecord, int pAddress);
+    // The address at pPosition (from 1) of the node list that the site's addresses
+    // pSiteAddresses and the import's sets make; -1 for none.
+    static int AddressAt(QList<int> pSiteAddresses, int pPosition);
+
+private:
+    QSet<qint64> fSets;
+    QList<int> fAddresses;
+    tImportedSets *fOuter;
+};
+
 // Runs pWork with every change it makes to pDocument captured; when it returns false those
 // changes are taken back, and the document's waiting after-load entries and its dirty flag
 // are those it had. pWork's answer.

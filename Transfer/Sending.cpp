@@ -39,35 +39,6 @@ bool SendsTextFiles(const QString &pVersion)
 const QList<tSendSet> &TFormASCIITransfer::NodeSendSets()
 {
     static const QList<tSendSet> sets = [] {
-        static const struct {
-            tBrelmRecord Record;
-            const char *Name;
-        } names[] = {
-            {br_Names, "Names"},
-            {br_PanelSettings, "Panel Config"},
-            {br_InputGroupShares, "IG Shares"},
-            {br_OutputGroupShares, "OG Shares"},
-            {br_SuperGroupShares, "OSG Shares"},
-            {br_ModeShares, "Mode Shares"},
-            {br_InputSuperGroupShares, "ISG Shares"},
-            {br_SequenceShares, "Seq Shares"},
-            {br_PulsePatternShares, "Pulse Patt Shares"},
-            {br_GroupActionShares, "Group Action Shares"},
-            {br_InputGroups, "Input Groups"},
-            {br_OutputGroups, "Output Groups"},
-            {br_SuperGroups, "Supergroups"},
-            {br_DeviceFields, "Device Fields"},
-            {br_Causes, "CE Matrix"},
-            {br_Sequences, "Sequences"},
-            {br_PulsePatterns, "Pulse Pattern"},
-            {br_GroupActions, "Group Actions"},
-            {br_PanelNotes, "Comments"},
-            {br_PanelZones, "Zones"},
-            {br_Network, "Network File"},
-            {br_CETree, "Tree File"},
-            {br_InputSuperGroups, "Input Supergroups"},
-            {br_BinaryFile, "Logo"},
-        };
         QList<tSendSet> list;
         // The order is the site's send order; the site's text files are three sets of one
         // record number.
@@ -78,11 +49,7 @@ const QList<tSendSet> &TFormASCIITransfer::NodeSendSets()
                 list.append({ssk_TextFile, record, stf_SiteNotes, QStringLiteral("SiteNotes")});
                 continue;
             }
-            QString name = QString::number(record);
-            for (const auto &entry : names)
-                if (entry.Record == record)
-                    name = QLatin1String(entry.Name);
-            list.append({record == br_BinaryFile ? ssk_Logo : ssk_Config, record, stf_Client, name});
+            list.append({record == br_BinaryFile ? ssk_Logo : ssk_Config, record, stf_Client, RecordSetName(record)});
         }
         return list;
     }();

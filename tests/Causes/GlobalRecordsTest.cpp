@@ -98,8 +98,14 @@ TEST_F(ShareLine, GoesToAnObjectOnANamedPanelOrTheLastOneOnNoPanel)
 
 TEST_F(ShareLine, WithoutAnObjectMakesOneValidOnlyWhereTheLineSays)
 {
+    // Panel 9, which the site lacks yet, comes with the node's network set: the set waits for
+    // it, and nothing is made.
     Read(QStringLiteral("19,647,\"Stairs\",0,1,3,9"));
-    EXPECT_EQ(texts, QStringList()) << "panel 9, which the site lacks, is passed over";
+    EXPECT_EQ(texts, (QStringList{"Panels not found - read the node's \"Network File\" first: 9",
+                                  "Errors found - set not read"}));
+    EXPECT_EQ(supers->Count(), 0);
+    Read(QStringLiteral("19,647,\"Stairs\",0,1,3"));
+    EXPECT_EQ(texts, QStringList());
     ASSERT_EQ(supers->Count(), 1);
     const tBrelmGlobalObject *made = supers->GetGlobalObject(0);
     EXPECT_EQ(made->Name(), QStringLiteral("Stairs"));
@@ -118,16 +124,26 @@ TEST_F(ShareLine, ThePanelFieldsReadAsOneRangeText)
     const struct {
         const char *Panels;
         QList<int> Addresses;
+        const char *Missing; // the panels the site lacks, which refuse the set
     } cases[] = {
-        {"1,3,1,7", {3, 1, 7}}, // a panel named again is passed over
-        {"1-3", {3, 1}},        // a range within a field
-        {"7, 1", {3, 7, 1}},
-        {"01,,7", {3, 1, 7}},
-        {"9999,1", {3, 1}},
+        {"1,3,1,7", {3, 1, 7}, nullptr}, // a panel named again is passed over
+        {"1-3", {}, "2"},                // a range within a field
+        {"7-12", {}, "8-11"},
+        {"7, 1", {3, 7, 1}, nullptr},
+        {"01,,7", {3, 1, 7}, nullptr},
+        {"9999,1", {3, 1}, nullptr}, // no site has such a panel
     };
     for (const auto &c : cases) {
         supers->SetMax(-1);
         Read(QStringLiteral("19,647,\"Stairs\",0,") + QString::fromLatin1(c.Panels));
+        if (c.Missing) {
+            EXPECT_EQ(texts, (QStringList{"Panels not found - read the node's \"Network File\" first: " +
+                                              QString::fromLatin1(c.Missing),
+                                          "Errors found - set not read"}))
+                << c.Panels;
+            EXPECT_EQ(supers->Count(), 0) << c.Panels;
+            continue;
+        }
         EXPECT_EQ(texts, QStringList()) << c.Panels;
         ASSERT_EQ(supers->Count(), 1) << c.Panels;
         EXPECT_EQ(Addresses(supers->GetGlobalObject(0)), c.Addresses) << c.Panels;

@@ -82,6 +82,7 @@ TEST_F(ImportedObjects, AnObjectMadeForAnUnknownNumberIsValidOnlyOnTheNodesThatS
         tSiteMemberSlot Slot;
         int ID;
         QList<int> Addresses;
+        QStringList Entries;
     } cases[] = {
         // A zone's disablement trigger the node lacks.
         {{"100,BEGIN,3", "100,2,\"Stair core\",9,1,2,3", "100,END,3"}, sm_InputGroups, 9, {3}},
@@ -91,11 +92,15 @@ TEST_F(ImportedObjects, AnObjectMadeForAnUnknownNumberIsValidOnlyOnTheNodesThatS
          sm_InputGroups, 8, {1, 7}},
         // A sequence line's pulse pattern.
         {{"40,BEGIN,12", "40,4,240,0,7,5,120,16,0", "40,END,12"}, sm_PulsePatterns, 5, {12}},
-        // An output group that a configuration set names.
-        {{"15,BEGIN,7", "15,9,1,1,0", "15,END,7"}, sm_OutputGroups, 9, {7}},
+        // An output group that a configuration set names: its share set names it.
+        {{"15,BEGIN,7", "15,9,1,1,0", "15,END,7"},
+         sm_OutputGroups,
+         9,
+         {7},
+         {"Output groups not in the site yet: 9 - read the node's shares file next \"OG Shares\""}},
     };
     for (const auto &c : cases) {
-        EXPECT_EQ(Import(c.Lines), QStringList()) << c.Lines.join(' ').toStdString();
+        EXPECT_EQ(Import(c.Lines), c.Entries) << c.Lines.join(' ').toStdString();
         const tBrelmGlobalObject *made = List(c.Slot)->ObjectWithID(c.ID);
         ASSERT_NE(made, nullptr) << c.Lines.join(' ').toStdString();
         EXPECT_EQ(Addresses(made), c.Addresses) << c.Lines.join(' ').toStdString();

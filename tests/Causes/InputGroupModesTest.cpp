@@ -111,8 +111,11 @@ TEST_F(InputGroupModes, APanelsRecord14ChangesOnlyTheOverridesOfThatPanelsModes)
              // Every triple as the default: Holiday, the only other mode of address 3, loses its
              // override; Night (not on address 3) keeps its own.
              tCase{3, "1,0,0,1,0,0,1,0,0,1,0,0", {}, "1,0,0,5,60,0,1,0,0,1,0,0", "1,0,0,1,0,0,1,0,0,1,0,0"},
-             // An override for mode 1, which address 3 lacks, has nowhere to go: the set is not read.
-             tCase{3, "1,0,0,2,7,0,1,0,0,1,0,0", {"Item not found", "Errors found - set not read"},
+             // An override for mode 1, which address 3 lacks, has nowhere to go: the set is not
+             // read, and says that the node's modes come first.
+             tCase{3, "1,0,0,2,7,0,1,0,0,1,0,0",
+                   {"Item not found", "Modes not found - read the node's \"Mode Shares\" first: 1",
+                    "Errors found - set not read"},
                    "1,0,0,5,60,0,1,0,0,1,0,0",
                    "1,0,0,1,0,0,1,0,0,1,0,0"},
              // Holiday's override goes to Holiday; Day's to Day: the default, which address 3

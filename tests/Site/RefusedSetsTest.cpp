@@ -173,7 +173,7 @@ TEST_F(RefusedSets, ANamesLineForAnAddressWithoutDeviceRefusesTheSet)
     ASSERT_LT(devices, 99);
     EXPECT_EQ(Import({"2,BEGIN,1", "2,1,3,0,Lobby", "2,1,99,0,Lost", "2,END,1"}),
               (QStringList{"2: Attempting to name non-existant device \"99\"",
-                           "0: Devices not found - read the node's device fields first: Loop 1: 99", "0: " + cNotRead}));
+                           "0: Devices not found - read the node's \"Device Fields\" first: Loop 1: 99", "0: " + cNotRead}));
     EXPECT_EQ(loop->DeviceCount(), devices);
     EXPECT_EQ(FirstDifference(document, Document()), "");
 }

@@ -225,8 +225,8 @@ TEST_F(WrittenSetsReadBack, ADeviceOnALoopAboveTheNodesLoopsFitsTheLoopsUpToIt)
 }
 
 // A device-field line for a loop that the node's type does not have (a normal loop past its
-// loops, the A-Bus loop of a type without one) would never be sent: the set is refused and
-// the site is as it was.
+// loops, the A-Bus loop of a type without one) would never be sent: the set is refused, saying
+// that the node's settings, which give its type, are read first, and the site is as it was.
 TEST_F(WrittenSetsReadBack, ADeviceOnALoopTheNodesTypeLacksRefusesTheSet)
 {
     const QString device = QStringLiteral(",5,17,80,0,90,0,72,73,2,59") + QStringLiteral(",0").repeated(22);
@@ -255,7 +255,11 @@ TEST_F(WrittenSetsReadBack, ADeviceOnALoopTheNodesTypeLacksRefusesTheSet)
         EXPECT_EQ(Import(target, {QStringLiteral("20,BEGIN,%1").arg(c.address),
                                   QStringLiteral("20,%1,1").arg(c.loop) + device,
                                   QStringLiteral("20,END,%1").arg(c.address)}),
-                  (QStringList{QStringLiteral("1: Unexpected Loop \"%1\"").arg(c.loop), "0: " + cNotRead}));
+                  (QStringList{QStringLiteral("1: Unexpected Loop \"%1\"").arg(c.loop),
+                               QStringLiteral("0: Loops or device types the node's type lacks - read the node's "
+                                              "\"Panel Config\" first: %1")
+                                   .arg(c.loop),
+                               "0: " + cNotRead}));
         EXPECT_EQ(target->NodeList()->NodeCount(), nodes);
         EXPECT_EQ(target->WriteToLines().join('\n').toStdString(), document.join('\n').toStdString());
     }

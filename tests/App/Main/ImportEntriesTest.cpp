@@ -5,11 +5,19 @@
 #include "Lib/Property/TextFile.h"
 #include "Platform/RadioGroup.h"
 #include "Site/RecordLines.h"
+#include "Causes/CETree.h"
+#include "Causes/CauseAndEffects.h"
+#include "Causes/GlobalObject.h"
+#include "Transfer/FormASCIITransfer.h"
 #include "MainWindowFixture.h"
+#include "common/SentSets.h"
 #include "common/WindowUser.h"
 
 #include <QAction>
+#include <QDir>
 #include <QTabWidget>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 namespace {
 
@@ -94,7 +102,7 @@ TEST_F(ImportEntries, TheEntryThatSaysWhatToDoIsTheFirstShown)
         // The names before the devices they name: each name of a device the new site lacks
         // is an entry, and the summary names the devices and the set to read first.
         {"names before the device fields", SetFile(br_Names, QStringLiteral("Names")),
-         QStringLiteral("read the node's device fields first"), QStringLiteral("Attempting to name non-existant device")},
+         QStringLiteral("read the node's \"Device Fields\" first"), QStringLiteral("Attempting to name non-existant device")},
         // The device fields, one line of them with a stray control character: the zones and
         // groups they name come with the shares files, which the hints say to read next.
         {"device fields naming zones and groups not held yet",
@@ -144,6 +152,101 @@ TEST_F(ImportEntries, ACleanImportGivesBackThePageOfBefore)
         EXPECT_FALSE(window->PageControlMain()->isTabVisible(TFormMain::mpErrors));
         EXPECT_EQ(window->PageControlMain()->currentIndex(), before);
     }
+    EXPECT_TRUE(messages.isEmpty()) << TestSupport::Joined(messages).toStdString();
+}
+
+// A node's record files as Send All Data writes them, imported one at a time in the order the
+// file dialog lists them: each file that cannot be read yet is refused with the file to read
+// first as the first entry shown, and read again once the others are in, it is read; the node
+// then holds what it was sent, and the tree's objects show their names.
+TEST_F(ImportEntries, ANodesFilesInTheFileDialogsOrderGiveTheNodeItWasSent)
+{
+    tBrelmNode *source = Nodes()->NodeWithID(1);
+    ASSERT_NE(source, nullptr);
+    // The node's sets but the tree and the compiled causes, which name other panels' objects.
+    const auto ownSets = [](tBrelmNode *pNode) {
+        QStringList all;
+        for (const tSendSet &set : TFormASCIITransfer::NodeSendSets()) {
+            QStringList lines;
+            tErrorList problems;
+            if (set.Record != br_CETree && set.Record != br_Causes &&
+                TFormASCIITransfer::ExportSendSet(set, pNode, lines, &problems))
+                all += lines;
+        }
+        return all;
+    };
+    // The tree's captions as its view shows them, top down.
+    const auto treeCaptions = [this] {
+        ClickTab(window->PageControlMain(), QStringLiteral("Cause and Effects"));
+        QStringList captions;
+        auto *view = window->findChild<QTreeWidget *>(QStringLiteral("TreeView1"));
+        for (QTreeWidgetItemIterator item(view); view && *item; ++item)
+            captions.append((*item)->text(0));
+        return captions;
+    };
+    // The caption of each tree node below which every object named is valid on the node (the
+    // others the node's files cannot name); empty for the rest.
+    QStringList ownCaptions;
+    int ownObjects = 0; // of them, those that name an object
+    std::function<void(const tCETreeProperty *, bool)> walk = [&](const tCETreeProperty *pParent, bool pOwn) {
+        for (int i = 0; i < pParent->TreeChildCount(); ++i) {
+            const tCETreeProperty *child = pParent->TreeChild(i);
+            const tGlobalObjectPointer *pointer = child->ObjectPointer();
+            const auto *object = pointer ? dynamic_cast<const tBrelmGlobalObject *>(pointer->GlobalObject()) : nullptr;
+            const bool own = pOwn && (!object || object->ValidOnPanel(source));
+            ownCaptions.append(own ? child->TreeNode1()->text(0) : QString());
+            ownObjects += own && object ? 1 : 0;
+            walk(child, own);
+        }
+    };
+    FixClock(Site());
+    ASSERT_NO_FATAL_FAILURE(ShowImport());
+    ASSERT_EQ(treeCaptions().size(), [&] {
+        walk(Site()->CauseAndEffects()->CETree(), true);
+        return ownCaptions.size();
+    }());
+    ASSERT_GE(ownObjects, 2);
+    const QStringList sent = ownSets(source);
+    QDir files(folder.filePath(QStringLiteral("Sent")));
+    ASSERT_TRUE(files.mkpath(QStringLiteral(".")));
+    for (const tSendSet &set : TFormASCIITransfer::NodeSendSets()) {
+        QStringList lines;
+        tErrorList problems;
+        if (TFormASCIITransfer::ExportSendSet(set, source, lines, &problems))
+            ASSERT_TRUE(TextFile::WriteLines(
+                files.filePath(QStringLiteral("FixtureSite(1)") + set.Name + QStringLiteral(".csv")), lines));
+    }
+    const QStringList listed = files.entryList(QDir::Files, QDir::Name);
+    ASSERT_EQ(listed.size(), 27);
+
+    ClickTool(window.get(), window->ActionNew());
+    Settle();
+    FixClock(Site());
+    QStringList refused = listed;
+    for (int pass = 0; !refused.isEmpty(); ++pass) {
+        ASSERT_LT(pass, 3) << "still refused: " << TestSupport::Joined(refused).toStdString();
+        QStringList still;
+        for (const QString &name : refused) {
+            Import(files.filePath(name));
+            if (window->GetErrors()->ErrorCount() == 0)
+                continue;
+            still.append(name);
+            const QString first = FirstShownEntry();
+            EXPECT_TRUE(first.contains(QStringLiteral(" first: "))) << name.toStdString() << ":\n"
+                                                                     << TestSupport::Joined(ShownEntries()).toStdString();
+        }
+        EXPECT_LT(still.size(), refused.size()) << "read again, no refused file is read";
+        refused = still;
+    }
+    EXPECT_TRUE(refused.isEmpty());
+    tBrelmNode *read = Nodes()->NodeWithID(1);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(TestSupport::FirstDifference(sent, ownSets(read)), "");
+    const QStringList captions = treeCaptions();
+    ASSERT_EQ(captions.size(), ownCaptions.size());
+    for (qsizetype i = 0; i < captions.size(); ++i)
+        if (!ownCaptions[i].isEmpty())
+            EXPECT_EQ(captions[i], ownCaptions[i]) << "tree row " << i;
     EXPECT_TRUE(messages.isEmpty()) << TestSupport::Joined(messages).toStdString();
 }
 

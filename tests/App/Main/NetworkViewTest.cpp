@@ -833,7 +833,7 @@ TEST_F(NetworkView, ANodesRecordFilesReadOneAtATimeNameTheDevicesOrSayWhatToRead
     EXPECT_EQ(window->PageControlMain()->currentIndex(), TFormMain::mpErrors);
     ASSERT_TRUE(OnScreen(entries));
     const QStringList refused = shownEntries();
-    EXPECT_EQ(refused.filter(QStringLiteral("read the node's device fields first: Loop 1: 1-")).size(), 1)
+    EXPECT_EQ(refused.filter(QStringLiteral("read the node's \"Device Fields\" first: Loop 1: 1-")).size(), 1)
         << refused.join(u'\n').toStdString();
     EXPECT_EQ(refused.filter(QStringLiteral("set not read")).size(), 1);
     for (auto device = systemBefore.cbegin(); device != systemBefore.cend(); ++device)

@@ -669,7 +669,7 @@ TEST_F(NewcomersWalk, BuildsASiteFromNothingByMouseAndKeys)
             continue;
         EXPECT_EQ(window->PageControlMain()->currentIndex(), TFormMain::mpErrors);
         const QStringList refused = shownEntries();
-        EXPECT_EQ(refused.filter(QStringLiteral("read the node's device fields first")).size(), 1)
+        EXPECT_EQ(refused.filter(QStringLiteral("read the node's \"Device Fields\" first")).size(), 1)
             << TestSupport::Joined(refused).toStdString();
         EXPECT_EQ(refused.filter(QStringLiteral("Loop 1: 1-3")).size(), 1) << TestSupport::Joined(refused).toStdString();
     }
