@@ -16,6 +16,7 @@
 #include <QSet>
 #include <QSignalBlocker>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -1049,10 +1050,28 @@ void tCETreeEmptyView::ShowAsItStands()
         // The view's own choice follows only what a person does; the chosen node is told
         // below.
         const QSignalBlocker quiet(fTreeView1);
+        // The view forgets whether an entry was open once it has left the view: an entry the
+        // person closed stays closed, every other entry with entries below is open, as in a
+        // tree shown afresh.
+        QSet<const tCETreeProperty *> closed;
+        for (QTreeWidgetItemIterator item(fTreeView1); *item; ++item)
+            if ((*item)->childCount() > 0 && !(*item)->isExpanded())
+                closed.insert(NodeOfItem(*item));
         ShowChildrenAsTheyStand();
+        for (QTreeWidgetItemIterator item(fTreeView1); *item; ++item)
+            if ((*item)->childCount() > 0)
+                (*item)->setExpanded(!closed.contains(NodeOfItem(*item)));
         if (!chosen || (chosen != this && !chosen->TreeNode1()))
             chosen = NodeOfItem(fTreeView1->currentItem());
-        fTreeView1->setCurrentItem(chosen && chosen != this ? chosen->TreeNode1() : nullptr);
+        QTreeWidgetItem *chosenItem = chosen && chosen != this ? chosen->TreeNode1() : nullptr;
+        fTreeView1->setCurrentItem(chosenItem);
+        // The chosen entry is scrolled into view, unless the person closed an entry above it
+        // (scrolling would open that).
+        bool open = chosenItem != nullptr;
+        for (QTreeWidgetItem *above = chosenItem ? chosenItem->parent() : nullptr; above && open; above = above->parent())
+            open = above->isExpanded();
+        if (open)
+            fTreeView1->scrollToItem(chosenItem);
     }
     if (chosen == BoundNode() && chosen)
         chosen->RebuildEditorRows();

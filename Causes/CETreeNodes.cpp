@@ -533,6 +533,8 @@ void tCEInputGroupState::UpdateIGStyle(int pOldStyle, int pNewStyle)
         StateOfStyle(pNewStyle)->SetValueAsInt(StateOfStyle(pOldStyle)->ValueAsInt());
     KeepClassicInStep();
     RefreshTreeText();
+    // The State row offers the list of the mode now in force, wherever the mode changed.
+    RebuildEditorRows();
 }
 
 void tCEInputGroupState::InputObjectChanged()
@@ -541,6 +543,7 @@ void tCEInputGroupState::InputObjectChanged()
     // number follows it, as the document read back expects.
     KeepClassicInStep();
     RefreshTreeText();
+    RebuildEditorRows();
     tCETreeProperty::InputObjectChanged();
 }
 

@@ -501,8 +501,12 @@ void tBrelmFile::InBulk(const std::function<void()> &pWork)
 {
     ++fBulkChange;
     KovWithFinish(pWork, [this] { --fBulkChange; });
-    if (fBulkChange == 0)
+    if (fBulkChange == 0) {
         RefreshEditors();
+        // A read may have replaced the tree, or changed what its chosen entry's rows show.
+        if (fCauseAndEffects)
+            fCauseAndEffects->CETree()->ShowAsItStands();
+    }
 }
 
 namespace {

@@ -15,15 +15,19 @@
 
 namespace CauseAndEffectsPage {
 
-// Every entry of the view, one line each, indented by its depth: its text and a number
-// that tells its picture (the same picture gives the same number).
+// Every entry of the view, one line each, indented by its depth: its text, a number that
+// tells its picture (the same picture gives the same number) and, for an entry with entries
+// below it, whether it is open.
 inline QStringList ViewLines(const QTreeWidget *pView)
 {
     QStringList lines;
     const std::function<void(const QTreeWidgetItem *, int)> add = [&](const QTreeWidgetItem *pItem, int pDepth) {
         const QImage picture = pItem->icon(0).pixmap(pView->iconSize()).toImage();
         const size_t drawn = picture.isNull() ? 0 : qHashBits(picture.constBits(), size_t(picture.sizeInBytes()));
-        lines.append(QString(pDepth * 2, QLatin1Char(' ')) + pItem->text(0) + QStringLiteral(" [picture %1]").arg(drawn));
+        QString line = QString(pDepth * 2, QLatin1Char(' ')) + pItem->text(0) + QStringLiteral(" [picture %1]").arg(drawn);
+        if (pItem->childCount() > 0)
+            line += pItem->isExpanded() ? QStringLiteral(" [open]") : QStringLiteral(" [closed]");
+        lines.append(line);
         for (int i = 0; i < pItem->childCount(); ++i)
             add(pItem->child(i), pDepth + 1);
     };

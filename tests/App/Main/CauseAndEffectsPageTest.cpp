@@ -10,11 +10,14 @@
 #include "Causes/CauseAndEffects.h"
 #include "Causes/Groups.h"
 #include "Causes/Sequences.h"
+#include "Lib/Property/TextFile.h"
+#include "Transfer/FormASCIITransfer.h"
 #include "Platform/ModalExec.h"
 #include "Lib/Controls/KovVariableEditor.h"
 #include "common/WindowUser.h"
 
 #include <QApplication>
+#include <QMap>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -238,6 +241,80 @@ protected:
         Settle();
     }
 
+    // An object's name typed anew on its sheet of the Network View, and the page shown again.
+    void RenameOnSheet(const QString &pSheet, tSiteMemberSlot pList, const QString &pFrom, const QString &pTo)
+    {
+        ShowSheet(pSheet);
+        TKovGeneralGrid *grid = window->ListEditorFrame(pList)->KovGeneralGridGlobal();
+        int row = -1;
+        for (int r = grid->FixedRows(); r < grid->RowCount() && row < 0; ++r)
+            if (grid->Cell(1, r) == pFrom)
+                row = r;
+        ASSERT_GT(row, 0);
+        TypeInCell(grid, 1, row, pTo);
+        ShowPage();
+    }
+    // The items the state row of "Selected Item" offers.
+    QStringList StatesOffered() const
+    {
+        QStringList offered;
+        QComboBox *combo = rows->Count() > 1 ? rows->GetEditor(1)->EditorAsComboBox() : nullptr;
+        EXPECT_TRUE(OnScreen(combo));
+        for (int i = 0; combo && i < combo->count(); ++i)
+            offered.append(combo->itemText(i));
+        return offered;
+    }
+    // The Style of the input group of that row of the Input Groups sheet picked on its
+    // property page.
+    void PickGroupStyle(int pRow, const QString &pStyle)
+    {
+        ShowSheet(QStringLiteral("Input Groups"));
+        TFrameGlobalObjectEditor *frame = window->ListEditorFrame(sm_InputGroups);
+        ClickCell(frame->KovGeneralGridGlobal(), 1, pRow);
+        ASSERT_TRUE(ClickTab(frame->PageControlProperties(), QStringLiteral("Properties")));
+        TKovVariableEditorList *properties = frame->KovVariableEditorListProperties();
+        QComboBox *style = nullptr;
+        for (int i = 0; i < properties->Count() && !style; ++i)
+            if (properties->GetEditor(i)->LabelText() == QLatin1String("Style"))
+                style = properties->GetEditor(i)->EditorAsComboBox();
+        ASSERT_NE(style, nullptr);
+        Pick(style, pStyle);
+    }
+    // Node pNode's sets as Send All Data writes them, a file each by the set's name, and
+    // every set in one file under "All".
+    QMap<QString, QString> NodeFiles(int pNode)
+    {
+        tBrelmNode *node = Nodes()->NodeWithID(pNode);
+        EXPECT_NE(node, nullptr);
+        QMap<QString, QString> files;
+        QStringList all;
+        QDir folderOfSets(folder.filePath(QStringLiteral("Node%1").arg(pNode)));
+        EXPECT_TRUE(folderOfSets.mkpath(QStringLiteral(".")));
+        for (const tSendSet &set : TFormASCIITransfer::NodeSendSets()) {
+            QStringList lines;
+            tErrorList problems;
+            if (!node || !TFormASCIITransfer::ExportSendSet(set, node, lines, &problems))
+                continue;
+            files[set.Name] = folderOfSets.filePath(set.Name + QStringLiteral(".csv"));
+            EXPECT_TRUE(TextFile::WriteLines(files[set.Name], lines));
+            all += lines;
+        }
+        files[QStringLiteral("All")] = folderOfSets.filePath(QStringLiteral("All.csv"));
+        EXPECT_TRUE(TextFile::WriteLines(files[QStringLiteral("All")], all));
+        return files;
+    }
+    // Whether the chosen entry is within the view's visible area, every entry above it open.
+    bool ChosenInView() const
+    {
+        QTreeWidgetItem *chosen = view->currentItem();
+        if (!chosen)
+            return true;
+        for (QTreeWidgetItem *above = chosen->parent(); above; above = above->parent())
+            if (!above->isExpanded())
+                return false;
+        return view->viewport()->rect().intersects(view->visualItemRect(chosen));
+    }
+
     UnexpectedDialogs unexpected;
     QTreeWidget *view = nullptr;
     TKovVariableEditorList *rows = nullptr;
@@ -263,10 +340,7 @@ TEST_F(TreePage, AStatesRowOffersItsTriggerModesStates)
         ASSERT_GT(rows->Count(), 1);
         QComboBox *combo = rows->GetEditor(1)->EditorAsComboBox();
         ASSERT_TRUE(OnScreen(combo));
-        QStringList offered;
-        for (int i = 0; i < combo->count(); ++i)
-            offered.append(combo->itemText(i));
-        EXPECT_EQ(offered, state.States);
+        EXPECT_EQ(StatesOffered(), state.States);
         // The box clicked, and the arrow key pressed down to the last state.
         QTest::mouseClick(combo, Qt::LeftButton);
         Settle();
@@ -368,17 +442,6 @@ TEST_F(TreePage, AnObjectRenamedOnItsSheetShowsItsNewNameInTheTree)
         return items;
     };
     // The object's name typed anew on its sheet, and the page shown again.
-    const auto rename = [this](const char *pSheet, tSiteMemberSlot pList, const QString &pFrom, const QString &pTo) {
-        ShowSheet(QLatin1String(pSheet));
-        TKovGeneralGrid *grid = window->ListEditorFrame(pList)->KovGeneralGridGlobal();
-        int row = -1;
-        for (int r = grid->FixedRows(); r < grid->RowCount() && row < 0; ++r)
-            if (grid->Cell(1, r) == pFrom)
-                row = r;
-        ASSERT_GT(row, 0);
-        TypeInCell(grid, 1, row, pTo);
-        ShowPage();
-    };
     for (const auto &object : renames) {
         SCOPED_TRACE(object.Sheet);
         ShowPage();
@@ -386,16 +449,198 @@ TEST_F(TreePage, AnObjectRenamedOnItsSheetShowsItsNewNameInTheTree)
         const qsizetype naming = showing(name).size();
         ASSERT_GT(naming, 0) << "the tree names it";
         ClickEntry(view, showing(name).first());
-        rename(object.Sheet, object.List, name, name + QStringLiteral(" B"));
+        RenameOnSheet(QLatin1String(object.Sheet), object.List, name, name + QStringLiteral(" B"));
         EXPECT_EQ(showing(name + QStringLiteral(" B")).size(), naming);
         EXPECT_EQ(PageShown(), ShownAfresh());
 
         ClickEntry(view, showing(name + QStringLiteral(" B")).first());
         ClickEntry(view, view->topLevelItem(0));
-        rename(object.Sheet, object.List, name + QStringLiteral(" B"), name + QStringLiteral(" C"));
+        RenameOnSheet(QLatin1String(object.Sheet), object.List, name + QStringLiteral(" B"), name + QStringLiteral(" C"));
         EXPECT_EQ(showing(name + QStringLiteral(" C")).size(), naming);
         EXPECT_EQ(PageShown(), ShownAfresh()) << "another entry chosen since";
     }
+    EXPECT_TRUE(messages.isEmpty()) << TestSupport::Joined(messages).toStdString();
+}
+
+// An entry deleted and the node's sets read back whole: the tree is read again, and every
+// row of the entry then chosen (a block's panels too) shows what the entry holds, as the site
+// opened afresh shows it.
+TEST_F(TreePage, AfterAReadTheChosenEntrysRowsShowWhatItHolds)
+{
+    const QMap<QString, QString> files = NodeFiles(1);
+    ASSERT_NO_FATAL_FAILURE(ShowImport());
+    ShowPage();
+    // "Fire alarm > Smoke detectors > Fire > its action > Sounders".
+    tCETreeProperty *output = Site()->CauseAndEffects()->CETree()->TreeChild(0)->TreeChild(0)->TreeChild(0)->TreeChild(0)->TreeChild(0);
+    ASSERT_EQ(output->Kind(), ck_Output);
+    ClickEntry(view, output->TreeNode1());
+    ASSERT_TRUE(Click(ShownButton(window.get(), QStringLiteral("Delete!"))));
+    Import(files.value(QStringLiteral("All")));
+    ShowPage();
+    EXPECT_EQ(PageShown(), ShownAfresh());
+    ASSERT_NE(view->currentItem(), nullptr);
+    if (view->currentItem()->parent() == nullptr)
+        EXPECT_TRUE(PaneRows(rows).contains(QStringLiteral("Relates to Panels=1-7")))
+            << PaneRows(rows).join(u'|').toStdString();
+    // A block chosen and read once more.
+    ClickEntry(view, Entry(QStringLiteral("Fire alarm > Smoke detectors")));
+    ClickEntry(view, Entry(QStringLiteral("Fire alarm")));
+    ASSERT_TRUE(Click(ShownButton(window.get(), QStringLiteral("Delete!"))));
+    ClickEntry(view, Entry(QStringLiteral("Night working")));
+    Import(files.value(QStringLiteral("All")));
+    ShowPage();
+    EXPECT_EQ(PageShown(), ShownAfresh());
+    EXPECT_TRUE(messages.isEmpty()) << TestSupport::Joined(messages).toStdString();
+}
+
+// A state chosen, and its input group given another trigger mode on its sheet: back on the
+// page, the entry, its Name row and its State row show the state of the mode in force, and
+// the State row offers that mode's states, as the site opened afresh shows them.
+TEST_F(TreePage, AStatesRowFollowsATriggerModeChangedOnTheGroupsSheet)
+{
+    const struct {
+        const char *Style;
+        QStringList States;
+    } styles[] = {
+        {"Switch (On, Off)", {"Released", "Operated", "Changed"}},
+        {"Classic (1st Stage, Activated)", {"Normal", "Pre-Alarm", "Fire", "Fault", "Disabled", "Test"}},
+    };
+    tCETreeProperty *state = Site()->CauseAndEffects()->CETree()->TreeChild(0)->TreeChild(0)->TreeChild(0);
+    ASSERT_EQ(state->Kind(), ck_State);
+    ClickEntry(view, state->TreeNode1());
+    for (const auto &style : styles) {
+        SCOPED_TRACE(style.Style);
+        ASSERT_NO_FATAL_FAILURE(PickGroupStyle(1, QLatin1String(style.Style)));
+        ShowPage();
+        ASSERT_EQ(view->currentItem(), state->TreeNode1());
+        EXPECT_EQ(PageShown(), ShownAfresh());
+        ASSERT_GT(rows->Count(), 1);
+        QComboBox *combo = rows->GetEditor(1)->EditorAsComboBox();
+        ASSERT_TRUE(OnScreen(combo));
+        EXPECT_EQ(StatesOffered(), style.States);
+        EXPECT_EQ(combo->currentText(), state->TreeText());
+        EXPECT_EQ(rows->GetEditor(0)->Text(), state->TreeText());
+    }
+    EXPECT_TRUE(messages.isEmpty()) << TestSupport::Joined(messages).toStdString();
+}
+
+// A state added under an input object, an output under it, an output cut and pasted and an
+// output group renamed on its sheet; the four undone and redone one at a time: after each, an
+// entry that was open stays open, the view (what is open included) and "Selected Item" show
+// what the site opened afresh shows, and the chosen entry is in view.
+TEST_F(TreePage, UndoAndRedoKeepTheOpenEntriesOpen)
+{
+    tCETreeProperty *input = Site()->CauseAndEffects()->CETree()->TreeChild(0)->TreeChild(0);
+    ASSERT_EQ(input->Kind(), ck_Input);
+    const int steps = window->UndoRedo()->UndoCountStack().Count();
+    ClickEntry(view, input->TreeNode1());
+    ASSERT_TRUE(Click(ShownButton(window.get(), QStringLiteral("Add State"))));
+    ASSERT_TRUE(Click(ShownButton(window.get(), QStringLiteral("Add Output Object"))));
+    // The second output of "Fire alarm > Smoke detectors > Fire > its action" cut, and pasted
+    // after the first.
+    tCETreeProperty *action = input->TreeChild(0)->TreeChild(0);
+    ASSERT_EQ(action->Kind(), ck_Action);
+    ClickEntry(view, action->TreeChild(1)->TreeNode1());
+    ASSERT_TRUE(Click(ShownButton(window.get(), QStringLiteral("Cut"))));
+    ClickEntry(view, action->TreeChild(0)->TreeNode1());
+    ASSERT_TRUE(Click(ShownButton(window.get(), QStringLiteral("Paste"))));
+    ASSERT_NO_FATAL_FAILURE(RenameOnSheet(QStringLiteral("Output Groups"), sm_OutputGroups,
+                                          QStringLiteral("Door releases"), QStringLiteral("Door holders")));
+    const int made = window->UndoRedo()->UndoCountStack().Count() - steps;
+    ASSERT_GE(made, 4);
+    EXPECT_EQ(PageShown(), ShownAfresh());
+    for (int undone = 1; undone <= made; ++undone) {
+        ClickTool(window.get(), window->ActionUndo());
+        EXPECT_EQ(PageShown(), ShownAfresh()) << "after Undo " << undone;
+        EXPECT_TRUE(ChosenInView()) << "after Undo " << undone;
+    }
+    for (int redone = 1; redone <= made; ++redone) {
+        ClickTool(window.get(), window->ActionRedo());
+        EXPECT_EQ(PageShown(), ShownAfresh()) << "after Redo " << redone;
+        EXPECT_TRUE(ChosenInView()) << "after Redo " << redone;
+    }
+    // An entry the person closed stays closed through an Undo and a Redo.
+    QTreeWidgetItem *closed = input->TreeNode1();
+    view->collapseItem(closed);
+    ClickTool(window.get(), window->ActionUndo());
+    ClickTool(window.get(), window->ActionRedo());
+    EXPECT_FALSE(input->TreeNode1()->isExpanded());
+    EXPECT_TRUE(messages.isEmpty()) << TestSupport::Joined(messages).toStdString();
+}
+
+// Several sites in one sitting: a node's files read one at a time into new sites in several
+// orders, with the page in view, the last site saved and opened again. After each file the
+// page shows what the site saved and opened afresh shows; at the end what the page shows and
+// what is saved are what a window started afresh shows and saves when fed the last site's
+// files alone.
+TEST_F(TreePage, ASiteFedItsFilesShowsAsInAFreshWindowWhateverCameBefore)
+{
+    const QMap<QString, QString> files = NodeFiles(1);
+    const QStringList names = files.keys();
+    const QStringList withoutNetwork = {"Device Fields", "Zones", "Tree File", "IG Shares", "Input Groups",
+                                        "OG Shares", "Output Groups", "Names"};
+    for (const QString &name : withoutNetwork)
+        ASSERT_TRUE(files.contains(name)) << name.toStdString() << " in " << names.join(u'|').toStdString();
+    QStringList namesFirst = {QStringLiteral("Names")};
+    for (const QString &name : names)
+        if (name != QLatin1String("Names") && name != QLatin1String("All"))
+            namesFirst.append(name);
+    const QStringList last = QStringList{QStringLiteral("Network File")} + withoutNetwork;
+    ASSERT_TRUE(files.contains(QStringLiteral("Network File")));
+    const QList<QStringList> sitting = {namesFirst, withoutNetwork, {"Device Fields", "Zones"}, last};
+
+    // Each file read with the page in view, its first entry chosen when it has one.
+    const auto feed = [&](const QStringList &pOrder) {
+        ClickTool(window.get(), window->ActionNew());
+        Settle();
+        for (const QString &name : pOrder) {
+            ShowPage();
+            if (view->topLevelItemCount() > 0)
+                ClickEntry(view, view->topLevelItem(0));
+            Import(files.value(name));
+            ShowPage();
+            EXPECT_EQ(PageShown(), ShownAfresh()) << "after " << name.toStdString();
+        }
+    };
+    // What the page shows with each entry chosen in turn, and the saved lines.
+    const auto shown = [&] {
+        ShowPage();
+        QStringList lines = ViewLines(view);
+        for (QTreeWidgetItemIterator item(view); *item; ++item) {
+            ClickEntry(view, *item);
+            lines += QStringLiteral("-- ") + (*item)->text(0);
+            lines += PaneRows(rows);
+        }
+        return lines + QStringList{QStringLiteral("==")} + Site()->WriteToLines();
+    };
+    ASSERT_NO_FATAL_FAILURE(ShowImport());
+    for (const QStringList &order : sitting)
+        feed(order);
+    const QStringList inSitting = shown();
+    const QString saved = folder.filePath(QStringLiteral("Sitting.brelm"));
+    answers.files = {saved};
+    ClickTool(window.get(), window->ActionSaveAs());
+    answers.files = {saved};
+    ClickTool(window.get(), window->ActionOpen());
+    Settle();
+    const QStringList reopened = shown();
+
+    window.reset();
+    Start();
+    closer.Stop();
+    window->resize(1366, 768);
+    Settle();
+    ASSERT_NO_FATAL_FAILURE(ShowImport());
+    feed(last);
+    EXPECT_EQ(inSitting, shown());
+    const QString savedAfresh = folder.filePath(QStringLiteral("Afresh.brelm"));
+    answers.files = {savedAfresh};
+    ClickTool(window.get(), window->ActionSaveAs());
+    EXPECT_EQ(MainWindowFixture::Bytes(saved), MainWindowFixture::Bytes(savedAfresh));
+    answers.files = {savedAfresh};
+    ClickTool(window.get(), window->ActionOpen());
+    Settle();
+    EXPECT_EQ(reopened, shown());
     EXPECT_TRUE(messages.isEmpty()) << TestSupport::Joined(messages).toStdString();
 }
 

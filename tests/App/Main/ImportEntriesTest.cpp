@@ -49,23 +49,6 @@ protected:
         EXPECT_TRUE(TextFile::WriteLines(file, lines));
         return file;
     }
-    // "Tools > Import..." offered: the Advanced edit mode on the Configuration page, which
-    // comes with its short cut.
-    void ShowImport()
-    {
-        QTest::keyClick(window.get(), Qt::Key_F5, Qt::ShiftModifier | Qt::ControlModifier);
-        ASSERT_TRUE(ClickTab(window->PageControlMain(), QStringLiteral("Configuration")));
-        ASSERT_TRUE(Click(window->RadioGroupEditMode()->Button(1)));
-        ASSERT_TRUE(window->ActionImport()->isVisible());
-    }
-    // "Tools > Import..." of a record file.
-    void Import(const QString &pFile)
-    {
-        answers.files = {pFile};
-        ClickMenu(window.get(), QStringLiteral("Tools"), QStringLiteral("Import..."));
-        Settle();
-        EXPECT_TRUE(answers.files.isEmpty()) << "the file was asked for";
-    }
     TFrameErrorList *Entries() const { return window->FrameErrorListOverview(); }
     // The text of the entry shown in the first row of the Errors page's list, with the row
     // in view and marked; empty when it is not so.

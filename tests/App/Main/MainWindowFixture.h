@@ -5,10 +5,12 @@
 #include "App/Main/FormMain.h"
 #include "Definitions/PgmCfg.h"
 #include "Lib/Property/ExpertModes.h"
+#include "Platform/RadioGroup.h"
 #include "Platform/ExceptionBoundary.h"
 #include "Platform/ModalExec.h"
 #include "Site/BrelmNodeList.h"
 #include "common/TestSupport.h"
+#include "common/WindowUser.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -101,6 +103,25 @@ protected:
         Start(saved);
         EXPECT_EQ(window->KovFile()->FileName(), saved);
         return written;
+    }
+
+    // "Tools > Import..." offered: the Advanced edit mode on the Configuration page, which
+    // comes with its short cut (unless the page is shown already).
+    void ShowImport()
+    {
+        if (!window->PageControlMain()->isTabVisible(TFormMain::mpConfiguration))
+            QTest::keyClick(window.get(), Qt::Key_F5, Qt::ShiftModifier | Qt::ControlModifier);
+        ASSERT_TRUE(WindowUser::ClickTab(window->PageControlMain(), QStringLiteral("Configuration")));
+        ASSERT_TRUE(WindowUser::Click(window->RadioGroupEditMode()->Button(1)));
+        ASSERT_TRUE(window->ActionImport()->isVisible());
+    }
+    // "Tools > Import..." of a record file.
+    void Import(const QString &pFile)
+    {
+        answers.files = {pFile};
+        WindowUser::ClickMenu(window.get(), QStringLiteral("Tools"), QStringLiteral("Import..."));
+        WindowUser::Settle();
+        EXPECT_TRUE(answers.files.isEmpty()) << "the file was asked for";
     }
 
     tBrelmFile *Site() const { return window->KovFile(); }

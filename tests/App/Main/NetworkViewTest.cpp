@@ -147,15 +147,6 @@ public:
         pChange(lines);
         return WriteFile(pName, lines);
     }
-    // "Tools > Import..." shown: the Advanced edit mode on the Configuration page, which
-    // comes with its short cut.
-    void ShowImport()
-    {
-        QTest::keyClick(window.get(), Qt::Key_F5, Qt::ShiftModifier | Qt::ControlModifier);
-        ShowPage(QStringLiteral("Configuration"));
-        Click(window->RadioGroupEditMode()->Button(1));
-        ASSERT_TRUE(window->ActionImport()->isVisible());
-    }
     // "Tools > Import..." of a record file, on the page shown.
     void Import(const QStringList &pLines)
     {
