@@ -12,8 +12,8 @@
 // - what the window shows is the site as it stands: the cause-and-effect tree view (every
 //   entry's text, picture and entries below it) and the rows of "Selected Item" are what the
 //   same site opened afresh from its saved lines shows with the same entry chosen, and the
-//   entries are the tree's nodes; the chosen pulse pattern's eight step pictures show its
-//   pattern and cycle index.
+//   entries are the tree's nodes, and an entry with entries below it is open as there; the
+//   chosen pulse pattern's eight step pictures show its pattern and cycle index.
 // A failed check aborts with the check and the step it failed at.
 //
 // One byte picks the kind of edit, the bytes after it its arguments (taken modulo what there
@@ -29,6 +29,7 @@
 #include "Causes/CETreeImages.h"
 #include "Causes/CauseAndEffects.h"
 #include "Causes/GlobalObject.h"
+#include "Causes/Groups.h"
 #include "Causes/PulsePatterns.h"
 #include "Causes/Supergroups.h"
 #include "Definitions/NodalInfo.h"
@@ -264,8 +265,8 @@ public:
         return place;
     }
 
-    // What the page shows: each entry of the view (by depth) with its text and the picture of
-    // the tree's images it shows, the place of the chosen entry, and each row of "Selected
+    // What the page shows: each entry of the view (by depth) with its text, the picture of the
+    // tree's images it shows and whether it is open, the place of the chosen entry, and each row of "Selected
     // Item" that shows, with its caption, kind and text.
     QStringList Lines() const
     {
@@ -276,7 +277,10 @@ public:
             for (int i = 0; i < ci_Count && picture < 0; ++i)
                 if (!pItem->icon(0).isNull() && pItem->icon(0).cacheKey() == top->NodeIcon(i).cacheKey())
                     picture = i;
-            lines.append(QString(pDepth, QLatin1Char(' ')) + pItem->text(0) + QStringLiteral(" [picture %1]").arg(picture));
+            QString line = QString(pDepth, QLatin1Char(' ')) + pItem->text(0) + QStringLiteral(" [picture %1]").arg(picture);
+            if (pItem->childCount() > 0)
+                line += pItem->isExpanded() ? QStringLiteral(" [open]") : QStringLiteral(" [closed]");
+            lines.append(line);
             for (int i = 0; i < pItem->childCount(); ++i)
                 entry(pItem->child(i), pDepth + 1);
         };
@@ -386,6 +390,12 @@ enum tEditKind {
     // the history
     ek_Undo,
     ek_Redo,
+    // File > New; the sets a node of the fixture was sent, read into the site as it is; an
+    // input group's trigger mode picked on its sheet (after the history, so that the bytes of
+    // the kept inputs keep their meaning)
+    ek_New,
+    ek_ImportSent,
+    ek_GroupStyle,
     ek_Count
 };
 
@@ -397,7 +407,7 @@ const char *const cEditNames[ek_Count] = {
     "channel object", "unlock system devices", "tree select", "tree add",        "tree delete",
     "tree object",    "tree mode",        "tree sequence",   "tree state",       "tree panels",
     "tree copy",      "tree cut",         "tree paste",      "import",           "open",
-    "undo",           "redo"};
+    "undo",           "redo",             "new",             "import sent",      "group style"};
 
 class tEditRun {
 public:
@@ -451,6 +461,10 @@ private:
     void TreeEdit(tEditKind pKind);
     void PulseStep();
     void Import();
+    void ImportSent();
+    void ReadSets(const QStringList &pLines);
+    void New();
+    void GroupStyle();
     void Open();
     void Replay(bool pUndo);
     // The node chosen in the tree view, as a click on its entry chooses it (the top: no
@@ -919,6 +933,8 @@ void tEditRun::Edit(tEditKind pKind)
     case ek_Undo: Replay(true); return;
     case ek_Redo: Replay(false); return;
     case ek_Import: Import(); return;
+    case ek_ImportSent: ImportSent(); return;
+    case ek_New: New(); return;
     case ek_Open: Open(); return;
     default: break;
     }
@@ -930,6 +946,8 @@ void tEditRun::Edit(tEditKind pKind)
             SupergroupEdit();
         else if (pKind == ek_PulseStep)
             PulseStep();
+        else if (pKind == ek_GroupStyle)
+            GroupStyle();
         else if (pKind == ek_UnlockSystemDevices)
             // The Configuration page's check box "Unlock System Devices (this session only)".
             SetExpertModes(quint16(ExpertModes() ^ em_Unlock_System_Devices));
@@ -1395,10 +1413,82 @@ void tEditRun::Import()
     FixClock(fSite.get());
     AppendNodeSets(fSite.get(), node, records, sets);
     fDid = QStringLiteral("node %1, %2 sets").arg(node->ID()).arg(sets.size());
+    ReadSets(SetLines(sets));
+}
+
+// Tools > Import of files that a node of the fixture site was sent (as Send All Data writes
+// them), read into the site as it is now, a new one or another: every set of the node, or one
+// of them, so that a sequence reads a node's files one at a time in any order.
+void tEditRun::ImportSent()
+{
+    // Every node's sets, written once from the fixture.
+    static const std::vector<QList<tSentSet>> sent = [] {
+        std::vector<QList<tSentSet>> nodes;
+        tUndoRedo undo;
+        tKovPtr<tBrelmFile> fixture = NewBrelmFile(&undo);
+        undo.Attach(fixture.get());
+        const QString file = Controls().Folder.filePath(QStringLiteral("Sent.brelm"));
+        if (!TextFile::WriteLines(file, Fuzz::FixtureSiteLines()) || !fixture->Load(file))
+            Fail("opening the fixture", QString());
+        FixClock(fixture.get());
+        for (int n = 0; n < fixture->NodeList()->NodeCount(); ++n) {
+            QList<tSentSet> sets;
+            AppendNodeSets(fixture.get(), fixture->NodeList()->GetNode(n), NodeSendOrder(), sets);
+            nodes.push_back(sets);
+        }
+        return nodes;
+    }();
+    if (sent.empty())
+        return;
+    const QList<tSentSet> &sets = sent[size_t(fInput.Pick(int(sent.size())))];
+    const int choice = fInput.Pick(int(sets.size()) + 4);
+    const QList<tSentSet> read = choice < sets.size() ? QList<tSentSet>{sets[choice]} : sets;
+    fDid = QStringLiteral("%1 sets, the first %2").arg(read.size()).arg(read.isEmpty() ? QString() : read.first().lines.value(0));
+    ReadSets(SetLines(read));
+}
+
+// The lines read as the window reads a record file (TFormMain::ImportLines). An import cannot
+// be undone: the history is emptied.
+void tEditRun::ReadSets(const QStringList &pLines)
+{
     tErrorList errors;
-    fSite->ImportRecordSets(SetLines(sets), &errors, nullptr);
+    fSite->ImportRecordSets(pLines, &errors, nullptr);
     fSite->RefreshEditors();
     StartHistory();
+}
+
+// File > New (TFormMain::NewClick), the question whether to save the changes answered "No":
+// every list, sheet and page stays bound. The history starts again.
+void tEditRun::New()
+{
+    fDid = QStringLiteral("new site");
+    fSite->SetIsDirty(false);
+    if (!fSite->New())
+        Fail("a new site", QString());
+    fSite->RefreshEditors();
+    StartHistory();
+}
+
+// An input group's Style picked on the Input Groups sheet (InputGroupEditors.cpp), while an
+// entry of the tree is chosen: often a state, whose rows follow its group's trigger mode.
+void tEditRun::GroupStyle()
+{
+    tBrelmGlobalArray *groups = List(sm_InputGroups);
+    if (!groups || groups->Count() == 0)
+        return;
+    std::vector<tCETreeProperty *> states;
+    for (tCETreeProperty *node : TreeNodes())
+        if (node->Kind() == ck_State)
+            states.push_back(node);
+    if (fInput.Pick(2) == 0)
+        if (tCETreeProperty *state = fInput.PickOf(states))
+            Choose(state);
+    auto *group = dynamic_cast<tBaseInputGroup *>(groups->GetGlobalObject(fInput.Pick(groups->Count())));
+    const auto style = tInputGroupStyle(fInput.Pick(3));
+    if (!group || style == group->IGStyle())
+        return;
+    fDid = QStringLiteral("%1 style %2").arg(group->Name()).arg(int(style));
+    group->SetIGStyle(style);
 }
 
 // File > Open of the site as it was last saved (TFormMain::AfterFileLoad), with every list,
