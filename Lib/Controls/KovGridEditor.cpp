@@ -2,6 +2,8 @@
 
 #include "Lib/Controls/KovSpinEdit.h"
 #include "Lib/Property/KovFileBindings.h"
+#include "Lib/Property/TypingSteps.h"
+#include "Lib/Property/UndoRedo.h"
 #include "Platform/ExceptionBoundary.h"
 #include "Platform/KovError.h"
 
@@ -91,6 +93,7 @@ void TKovGridEditor::SetKovGrid(TKovGeneralGrid *pGrid)
 
 void TKovGridEditor::GridGone()
 {
+    fEdit.reset();
     fKovGrid = nullptr;
     if (fEditor) {
         fEditor->hide();
@@ -308,6 +311,7 @@ bool TKovGridEditor::IsCellBeingEdited(int pCol, int pRow) const
 
 void TKovGridEditor::FreeControl()
 {
+    fEdit.reset();
     if (fEditor)
         fEditor->removeEventFilter(this);
     FreeEditor();
@@ -435,6 +439,7 @@ void TKovGridEditor::HideEditor()
 
 void TKovGridEditor::EditorExit()
 {
+    fEdit.reset();
     if (fEditor)
         fEditor->hide();
     if (!fKovGrid)
@@ -505,6 +510,8 @@ void TKovGridEditor::BringUp(int pCol, int pRow)
         spin->SetErrorColor(grid->ErrorColor());
     }
     LoadText(text);
+    fEdit = std::make_unique<tEditTakeBack>();
+    fTextBefore = text;
     fEditor->show();
     fEditor->raise();
     fEditor->setFocus(Qt::OtherFocusReason);
@@ -570,6 +577,10 @@ bool TKovGridEditor::eventFilter(QObject *pWatched, QEvent *pEvent)
             QCoreApplication::sendEvent(grid, &forwarded);
             return true;
         }
+        if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier && fKovGrid) {
+            ExceptionBoundary::Guarded([&] { TakeBackEdit(); });
+            return true;
+        }
         // Enter keeps what was typed (each key wrote it), ends the edit and carries editing
         // to the same column of the next row, as far as the last; a bound list's last row,
         // which makes a new item as soon as it is edited, is not entered.
@@ -616,17 +627,51 @@ void TKovGridEditor::WriteBack(const QString &pText, bool pWithObject, bool pFit
     const int row = grid->RowBeingEdited();
     if (col < 0 || row < 0 || pText == grid->Cell(col, row))
         return;
-    grid->SetCell(col, row, pText);
-    if (pWithObject) {
-        QComboBox *combo = EditorAsComboBox();
-        int index = combo ? combo->currentIndex() : -1;
-        if (combo && combo->isEditable() && index >= 0 && combo->itemText(index) != pText)
-            index = -1;
-        grid->SetCellObject(col, row, index >= 0 && index < fItemsList.Count() ? fItemsList.Objects(index) : nullptr);
-    }
-    grid->DoCellEditChange(col, row, pText);
+    const auto write = [&] {
+        grid->SetCell(col, row, pText);
+        if (pWithObject) {
+            QComboBox *combo = EditorAsComboBox();
+            int index = combo ? combo->currentIndex() : -1;
+            if (combo && combo->isEditable() && index >= 0 && combo->itemText(index) != pText)
+                index = -1;
+            grid->SetCellObject(col, row,
+                                index >= 0 && index < fItemsList.Count() ? fItemsList.Objects(index) : nullptr);
+        }
+        grid->DoCellEditChange(col, row, pText);
+    };
+    // What the change does to the model stays one the edit can take back.
+    if (fEdit)
+        fEdit->Change(write);
+    else
+        write();
     if (pFitWidth)
         FitColumnWidth(col, pText);
+}
+
+void TKovGridEditor::TakeBackEdit()
+{
+    TKovGeneralGrid *grid = fKovGrid;
+    const int col = grid->ColBeingEdited();
+    const int row = grid->RowBeingEdited();
+    const std::unique_ptr<tEditTakeBack> edit = std::move(fEdit);
+    const QString before = fTextBefore;
+    // The control closes and stays closed, the grid keeping the focus.
+    grid->SetJustClicked(false);
+    grid->setFocus(Qt::OtherFocusReason);
+    HideEditor();
+    TypingSteps().End();
+    if (col < 0 || row < 0)
+        return;
+    if (edit && edit->Recorded() && edit->TakeBack()) {
+        // The documents hold what they did; the cell shows it again.
+        if (grid->Cell(col, row) != before)
+            grid->SetCell(col, row, before);
+    } else if (grid->Cell(col, row) != before) {
+        // A change that no history holds, or that other steps follow now, is made again the
+        // other way, as if typed.
+        grid->SetCell(col, row, before);
+        grid->DoCellEditChange(col, row, before);
+    }
 }
 
 void TKovGridEditor::MaskChange()

@@ -10,6 +10,10 @@
 #include <QObject>
 #include <QPointer>
 
+#include <memory>
+
+class tEditTakeBack;
+
 // The image to show for a cell; -1 or an index outside the list shows the text.
 using TKovGetImageIndex =
     std::function<int(TObject *Sender, int Col, int Row, TGridDrawState State, const QString &Value)>;
@@ -123,6 +127,9 @@ private:
     void QueueBringUp(int pCol, int pRow);
     void BringUp(int pCol, int pRow);
     void EditorExit();
+    // Escape: what the edit under way changed is taken back, the cell shows the text it had
+    // when the control came up, and the control closes.
+    void TakeBackEdit();
     int ImageIndexFor(int pCol, int pRow, TGridDrawState pState, const QString &pText) const;
     // Writes the text the user made into the cell being edited and reports it.
     void WriteBack(const QString &pText, bool pWithObject, bool pFitWidth);
@@ -154,6 +161,10 @@ private:
     bool fInstantAction = true;
     bool fLoading = false;
     bool fBringUpQueued = false;
+    // The edit under way, from the control's coming up until it closes, and the text the
+    // cell had when it began.
+    std::unique_ptr<tEditTakeBack> fEdit;
+    QString fTextBefore;
 };
 
 // The editor of column pColumn of pGrid in style pStyle, owned by pOwner, with the titles

@@ -7,6 +7,7 @@
 #include "Platform/KovError.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -23,6 +24,12 @@ void Detach(tUndoRedo *pHistory)
 {
     std::vector<tUndoRedo *> &histories = AttachedHistories();
     histories.erase(std::remove(histories.begin(), histories.end(), pHistory), histories.end());
+}
+
+bool IsAttached(const tUndoRedo *pHistory)
+{
+    const std::vector<tUndoRedo *> &histories = AttachedHistories();
+    return std::find(histories.begin(), histories.end(), pHistory) != histories.end();
 }
 
 } // namespace
@@ -250,6 +257,51 @@ void tUndoRedo::Clear()
         fRedoCountStack.Push({});
 }
 
+tUndoRedo::tMark tUndoRedo::Mark() const
+{
+    return {fUndoStack.Count(), fUndoCountStack.Count(), fUndoCountStack.IsEmpty() ? 0 : fUndoCountStack.Peek().Count};
+}
+
+bool tUndoRedo::RewindTo(const tMark &pMark)
+{
+    if (GroupUndoActive() || UndoActive() || RedoActive() || pMark.Steps < 0 || fUndoCountStack.Count() < pMark.Steps)
+        return false;
+    // The steps up to the mark must be those marked: the same records below the steps above.
+    int above = 0;
+    for (int i = pMark.Steps; i < fUndoCountStack.Count(); ++i)
+        above += fUndoCountStack.At(i).Count;
+    const int topCount = pMark.Steps > 0 ? fUndoCountStack.At(pMark.Steps - 1).Count : 0;
+    if (topCount != pMark.TopCount || fUndoStack.Count() - above != pMark.Records)
+        return false;
+    while (fUndoCountStack.Count() > pMark.Steps) {
+        const int steps = fUndoCountStack.Count();
+        if (fUndoCountStack.Peek().Count == 0)
+            fUndoCountStack.Pop();
+        else
+            Undo();
+        if (fUndoCountStack.Count() >= steps)
+            return false;
+    }
+    return true;
+}
+
+tUndoRedo::tRedoHistory tUndoRedo::TakeRedoHistory()
+{
+    tRedoHistory taken{std::exchange(fRedoStack, {}), std::exchange(fRedoCountStack, {})};
+    if (!taken.Records.IsEmpty())
+        NotifyRedoChange(false);
+    return taken;
+}
+
+void tUndoRedo::PutBackRedoHistory(tRedoHistory pHistory)
+{
+    const bool could = CanRedo();
+    fRedoStack = std::move(pHistory.Records);
+    fRedoCountStack = std::move(pHistory.Steps);
+    if (CanRedo() != could)
+        NotifyRedoChange(CanRedo());
+}
+
 void tUndoRedo::JoinTopSteps()
 {
     if (GroupUndoActive() || fUndoCountStack.Count() < 2)
@@ -368,6 +420,106 @@ void tUndoEditSteps::Change(tUndoRedo *pUndoRedo, const TObject *pTarget, const 
     fTarget = pTarget;
     fUndoRedo = pUndoRedo;
     fMark = MarkOf(*pUndoRedo);
+}
+
+// ---------------------------------------------------------------------------------
+// tEditTakeBack
+
+struct tEditTakeBack::tHistory {
+    tUndoRedo *History;
+    tUndoRedo::tMark Start;
+    // The history's moves after the edit's last change (at first, when the edit began).
+    long long Moves;
+    // The document was clean when the edit began, and has not been saved since a change of
+    // the edit: taking the edit back leaves it clean.
+    bool CleanBefore;
+    bool Recorded = false;
+    // Something else was recorded in the history since the edit began.
+    bool Mixed = false;
+    // The redo history the edit's first change would have ended.
+    std::optional<tUndoRedo::tRedoHistory> Redo = std::nullopt;
+};
+
+namespace {
+bool Dirty(const tUndoRedo *pHistory)
+{
+    const tKovBaseProperty *document = pHistory->Owner();
+    return document && document->IsDirty();
+}
+} // namespace
+
+tEditTakeBack::tEditTakeBack()
+{
+    for (tUndoRedo *history : AttachedHistories()) {
+        const tKovBaseProperty *document = history->Owner();
+        fHistories.push_back({history, history->Mark(), history->UndoMoves(), document && !document->IsDirty()});
+    }
+}
+
+tEditTakeBack::~tEditTakeBack() = default;
+
+void tEditTakeBack::Change(const std::function<void()> &pChange)
+{
+    std::vector<bool> redoTaken(fHistories.size(), false);
+    for (size_t i = 0; i < fHistories.size(); ++i) {
+        tHistory &h = fHistories[i];
+        if (!IsAttached(h.History))
+            continue;
+        if (h.History->UndoMoves() != h.Moves)
+            h.Mixed = true;
+        if (h.Recorded && !Dirty(h.History))
+            h.CleanBefore = false;
+        // A change ends the redo history; it is kept aside while the edit can be taken back.
+        if (!h.Mixed && !h.Redo && h.History->CanRedo()) {
+            h.Redo = h.History->TakeRedoHistory();
+            redoTaken[i] = true;
+        }
+    }
+    KovWithFinish(pChange, [&] {
+        for (size_t i = 0; i < fHistories.size(); ++i) {
+            tHistory &h = fHistories[i];
+            if (!IsAttached(h.History))
+                continue;
+            const long long moves = h.History->UndoMoves();
+            if (moves != h.Moves) {
+                h.Recorded = true;
+            } else if (redoTaken[i]) {
+                h.History->PutBackRedoHistory(std::move(*h.Redo));
+                h.Redo.reset();
+            }
+            h.Moves = moves;
+        }
+    });
+}
+
+bool tEditTakeBack::Recorded() const
+{
+    return std::any_of(fHistories.begin(), fHistories.end(), [](const tHistory &h) { return h.Recorded; });
+}
+
+bool tEditTakeBack::TakeBack()
+{
+    bool whole = true;
+    for (tHistory &h : fHistories) {
+        if (!h.Recorded)
+            continue;
+        if (!IsAttached(h.History) || h.Mixed || h.History->UndoMoves() != h.Moves) {
+            whole = false;
+            continue;
+        }
+        const bool cleanBefore = h.CleanBefore && Dirty(h.History);
+        if (!h.History->RewindTo(h.Start)) {
+            whole = false;
+            continue;
+        }
+        h.History->PutBackRedoHistory(h.Redo ? std::move(*h.Redo) : tUndoRedo::tRedoHistory());
+        h.Redo.reset();
+        h.Recorded = false;
+        h.Moves = h.History->UndoMoves();
+        if (tKovBaseProperty *document = h.History->Owner(); document && cleanBefore)
+            document->SetIsDirty(false);
+    }
+    return whole;
 }
 
 // ---------------------------------------------------------------------------------

@@ -39,24 +39,37 @@ struct tUndoCount {
 template <class T>
 class tUndoStack {
 public:
-    void Push(T pItem) { fItems.push_back(std::move(pItem)); }
+    void Push(T pItem)
+    {
+        fItems.push_back(std::move(pItem));
+        ++fMoves;
+    }
     // The caller checks Count() first.
     T Pop()
     {
         T item = std::move(fItems.back());
         fItems.pop_back();
+        ++fMoves;
         return item;
     }
     T &Peek() { return fItems.back(); }
     const T &Peek() const { return fItems.back(); }
-    void Clear() { fItems.clear(); }
+    void Clear()
+    {
+        fItems.clear();
+        ++fMoves;
+    }
     int Count() const { return int(fItems.size()); }
     bool IsEmpty() const { return fItems.empty(); }
     // Item pIndex counted from the bottom.
     const T &At(int pIndex) const { return fItems.at(size_t(pIndex)); }
+    // How many pushes, pops and clears the stack has seen: the same number tells that
+    // nothing entered or left it in between.
+    long long Moves() const { return fMoves; }
 
 private:
     std::vector<T> fItems;
+    long long fMoves = 0;
 };
 
 using tUndoRedoStack = tUndoStack<tUndoRedoRec>;
@@ -109,6 +122,29 @@ public:
 
     // Empties both histories (the groupings that are open stay open).
     void Clear();
+
+    // Where the undo history stands: its records, its steps and the records of its top step.
+    struct tMark {
+        int Records = 0;
+        int Steps = 0;
+        int TopCount = 0;
+    };
+    tMark Mark() const;
+    // Changes whenever a record or a step enters or leaves the undo history.
+    long long UndoMoves() const { return fUndoStack.Moves() + fUndoCountStack.Moves(); }
+    // Undoes every step above pMark, newest first, so that the undo history stands there
+    // again; the redo steps those undos make are the caller's to keep or replace. False, with
+    // nothing undone, when the history up to pMark is no longer what was marked, or while a
+    // step is open or replayed.
+    bool RewindTo(const tMark &pMark);
+    // The redo history taken out whole (none is left), and put back whole in place of what
+    // the history then holds.
+    struct tRedoHistory {
+        tUndoRedoStack Records;
+        tUndoCountStack Steps;
+    };
+    tRedoHistory TakeRedoHistory();
+    void PutBackRedoHistory(tRedoHistory pHistory);
     // The top step joins the one below it (nothing while a grouping is open or with fewer
     // than two steps).
     void JoinTopSteps();
@@ -197,6 +233,32 @@ private:
     const TObject *fTarget = nullptr;
     const tUndoRedo *fUndoRedo = nullptr;
     tMark fMark;
+};
+
+// Takes back what one edit in a control changed (Escape in a grid's edit box), leaving no
+// trace of it: made when the edit begins, it notes where the history of every document
+// stands, with the document's dirty flag; the control makes each of its changes through
+// Change(); TakeBack() undoes the steps those changes recorded, newest first, and gives each
+// document back the redo history and the dirty flag it had when the edit began. A history in
+// which anything else was recorded meanwhile is left as it is.
+class tEditTakeBack {
+public:
+    tEditTakeBack();
+    ~tEditTakeBack();
+    tEditTakeBack(const tEditTakeBack &) = delete;
+    tEditTakeBack &operator=(const tEditTakeBack &) = delete;
+
+    // Runs pChange, a change of the edit.
+    void Change(const std::function<void()> &pChange);
+    // Whether a change of the edit recorded anything in a history.
+    bool Recorded() const;
+    // True when every record of the edit was taken back; false when a history could not be
+    // (something else was recorded after the edit's changes, or the history went).
+    bool TakeBack();
+
+private:
+    struct tHistory;
+    std::vector<tHistory> fHistories;
 };
 
 // Makes the changes of a scope one undo step: opens a grouping at construction and closes

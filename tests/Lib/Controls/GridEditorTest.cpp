@@ -1,5 +1,9 @@
 #include "Lib/Controls/KovGridEditor.h"
 #include "Lib/Controls/KovSpinEdit.h"
+#include "Lib/Property/FileProperty.h"
+#include "Lib/Property/SimpleProperty.h"
+#include "Lib/Property/TypingSteps.h"
+#include "Lib/Property/UndoRedo.h"
 #include "common/TestSupport.h"
 
 #include <QAbstractItemView>
@@ -355,6 +359,115 @@ TEST_F(LiveEditorTest, AutoSizedPictureColumnsShowTheirPicturesAndTitlesWhole)
         }
         delete editor;
     }
+}
+
+// A document of two values whose changes its own history records.
+class tCellDocument : public tKovFileProperty {
+public:
+    tCellDocument() : tKovFileProperty(QStringLiteral("Cells"))
+    {
+        Value = NewChild<tKovSimpleProperty>(QStringLiteral("Value"), this);
+        Other = NewChild<tKovSimpleProperty>(QStringLiteral("Other"), this);
+    }
+    tKovSimpleProperty *Value;
+    tKovSimpleProperty *Other;
+};
+
+// Escape in the live control of any style (an image drop-down's never comes up over its
+// pictures) puts back the text the cell had when the edit
+// began and takes back what the edit changed: the value, the document's undo and redo
+// history and its dirty flag are as they were. A second Escape changes nothing more.
+TEST_F(LiveEditorTest, EscapeTakesBackTheEditOfEachKindOfControl)
+{
+    struct tCase {
+        TKovEditorStyle Style;
+        QString Text;
+        std::function<void(QWidget *)> Edit;
+    };
+    const auto typeX = [](QWidget *pControl) { QTest::keyClicks(pControl, QStringLiteral("X")); };
+    const auto key = [](Qt::Key pKey) { return [pKey](QWidget *pControl) { QTest::keyClick(pControl, pKey); }; };
+    const tCase cases[] = {
+        {esMaskEdit, QStringLiteral("Lobby"), typeX},
+        {esSpinEdit, QStringLiteral("5"), [](QWidget *pControl) { QTest::keyClicks(pControl, QStringLiteral("7")); }},
+        {esDropDown, QStringLiteral("One"), typeX},
+        {esDropDownList, QStringLiteral("One"), key(Qt::Key_Down)},
+        {esDatePicker, TKovLiveControl::DateText(QDate(2024, 3, 1)), key(Qt::Key_Up)},
+    };
+    for (const tCase &c : cases) {
+        SCOPED_TRACE(int(c.Style));
+        tKovPtr<tCellDocument> doc = NewRoot<tCellDocument>();
+        tUndoRedo history;
+        history.Attach(doc.get());
+        // A step to undo and one to redo, and the document saved since.
+        doc->Value->SetValue(QStringLiteral("A"));
+        doc->Value->SetValue(c.Text);
+        doc->Value->SetValue(QStringLiteral("B"));
+        history.Undo();
+        doc->SetIsDirty(false);
+        const int undoSteps = history.UndoCountStack().Count();
+        const int redoSteps = history.RedoCountStack().Count();
+
+        Grid->ClearCells();
+        Grid->SetCell(1, 1, c.Text);
+        auto editor = std::unique_ptr<TKovGridEditor>(AddEditor(1, c.Style));
+        editor->SetInstantAction(false);
+        TStringList items;
+        items.Add(QStringLiteral("One"));
+        items.Add(QStringLiteral("Two"));
+        editor->SetItemsList(&items);
+        // As a bound list does: each key typed writes the value, one undo step per edit.
+        Grid->SetOnCellEditChange([&](TObject *, int, int, const QString &pValue) {
+            TypedChange(doc->Value, [&] { doc->Value->SetValue(pValue); });
+        });
+        ClickCell(1, 1);
+        ASSERT_TRUE(EditingAt(editor.get(), 1, 1));
+        c.Edit(editor->Editor());
+        ASSERT_NE(doc->Value->Value(), c.Text);
+        ASSERT_TRUE(doc->IsDirty());
+        for (int press = 1; press <= 2; ++press) {
+            SCOPED_TRACE(press);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            Settle();
+            EXPECT_FALSE(editor->Editor()->isVisible());
+            EXPECT_EQ(Grid->Cell(1, 1), c.Text);
+            EXPECT_EQ(doc->Value->Value(), c.Text);
+            EXPECT_FALSE(doc->IsDirty());
+            EXPECT_EQ(history.UndoCountStack().Count(), undoSteps);
+            EXPECT_EQ(history.RedoCountStack().Count(), redoSteps);
+        }
+        history.Redo();
+        EXPECT_EQ(doc->Value->Value(), QStringLiteral("B")) << "the step to redo is the one undone before";
+        Grid->SetOnCellEditChange({});
+    }
+}
+
+// A change that something else records while the control is open (a command run from the
+// tool bar) stays: Escape gives the cell's value back as a change of its own.
+TEST_F(LiveEditorTest, EscapeKeepsWhatOthersChangedMeanwhile)
+{
+    tKovPtr<tCellDocument> doc = NewRoot<tCellDocument>();
+    tUndoRedo history;
+    history.Attach(doc.get());
+    doc->Value->SetValue(QStringLiteral("Lobby"));
+    Grid->SetCell(1, 1, QStringLiteral("Lobby"));
+    TKovGridEditor *editor = AddEditor(1, esMaskEdit);
+    Grid->SetOnCellEditChange([&](TObject *, int, int, const QString &pValue) {
+        TypedChange(doc->Value, [&] { doc->Value->SetValue(pValue); });
+    });
+    ClickCell(1, 1);
+    ASSERT_TRUE(EditingAt(editor, 1, 1));
+    QTest::keyClick(editor->Editor(), Qt::Key_End);
+    QTest::keyClicks(editor->Editor(), QStringLiteral("X"));
+    doc->Other->SetValue(QStringLiteral("3"));
+    QTest::keyClick(editor->Editor(), Qt::Key_Escape);
+    EXPECT_FALSE(editor->Editor()->isVisible());
+    EXPECT_EQ(doc->Value->Value(), QStringLiteral("Lobby"));
+    EXPECT_EQ(Grid->Cell(1, 1), QStringLiteral("Lobby"));
+    EXPECT_EQ(doc->Other->Value(), QStringLiteral("3"));
+    history.Undo();
+    EXPECT_EQ(doc->Value->Value(), QStringLiteral("LobbyX")) << "the value given back is a step of its own";
+    EXPECT_EQ(doc->Other->Value(), QStringLiteral("3"));
+    Grid->SetOnCellEditChange({});
 }
 
 } // namespace
