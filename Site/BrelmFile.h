@@ -260,7 +260,7 @@ public:
     // tab) becomes a blank, with a warning for its line. Each line the read reaches is
     // reported to the load-line handler (line, count). Returns whether a set was read;
     // references are resolved then. A set that a node's event-log report takes is told to
-    // pOnLogTaken with that node.
+    // pOnLogTaken with that node. The steps of the read are those of tRecordSetsImport.
     bool ImportRecordSets(const QStringList &pLines, tErrorList *pErrors, TObject *pErrorObject,
                           const std::function<void(tBrelmNode *pNode)> &pOnLogTaken = {});
 
@@ -349,8 +349,6 @@ private:
                                       tLoopFieldPointerTypeEnums Pages, tLoopFieldPointerTypeEnum &DefaultPage,
                                       const tSelectRestriction &pRestriction);
     // A selection of one kind of object: its caption, first page and pages.
-    bool ImportRecordSetsNow(const QStringList &pLines, tErrorList *pErrors, TObject *pErrorObject,
-                             const std::function<void(tBrelmNode *pNode)> &pOnLogTaken);
     tKovBaseProperty *SelectOfKind(const char *pCaption, tLoopFieldPointerTypeEnum pPage,
                                    tLoopFieldPointerTypeEnums pPages, bool pAllowCreate, tKovBaseProperty *CurrObject,
                                    const tSelectRestriction &pRestriction);

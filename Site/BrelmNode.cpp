@@ -9,6 +9,7 @@
 #include "Lib/Controls/KovImage.h"
 #include "Lib/Controls/KovSpinEdit.h"
 #include "Lib/Property/Finally.h"
+#include "Lib/Property/RangeList.h"
 #include "Lib/Property/UndoRedo.h"
 #include "Site/BrelmFile.h"
 #include "Site/BrelmNodeList.h"
@@ -31,6 +32,19 @@ QString LoopDevicesText(const tBrelmNode &pNode, int pLoopAddress, const QString
 {
     return pNode.Translate(QStringLiteral("Loop")) + QLatin1Char(' ') + QString::number(pLoopAddress) +
            QStringLiteral(": ") + pDevices;
+}
+
+// What the devices that went held of zones and groups is gone, and an import cannot be
+// undone: pLost names them ("Loop 1: 2,5-7").
+void ReportAllocationsCleared(const tBrelmNode &pNode, tErrorList *pErrors, int pLine, TObject *pErrorObject,
+                              const QStringList &pLost)
+{
+    if (pErrors && !pLost.isEmpty())
+        pErrors->Add(es_Warning, pLine, 0,
+                     pNode.Translate(QStringLiteral("Device type changed or device removed - zone and group "
+                                                    "allocations cleared")) +
+                         QStringLiteral(": ") + pLost.join(QStringLiteral("; ")),
+                     pErrorObject);
 }
 
 // A control of the panel settings goes to the node's settings block.
@@ -213,6 +227,22 @@ void tBrelmNode::SetNodalType(tNodalType *pType)
     fLoopList->ClearDevices();
 }
 
+tFittedDevices FittedDevices(const tBrelmNode *pNode)
+{
+    tFittedDevices fitted;
+    const tLoopList *loops = pNode ? pNode->LoopList() : nullptr;
+    for (int i = 0; loops && i < loops->LoopCount(); ++i) {
+        const tLoop *loop = loops->GetLoop(i);
+        if (!loop || loop->LoopDevices()->VisibleDeviceCount() == 0)
+            continue;
+        if (loop->LoopType() == ltA_Bus)
+            fitted.ABusDevices = true;
+        else if (loop->LoopType() == ltNormal)
+            fitted.PopulatedNormalLoops.append(loop->LoopAddress());
+    }
+    return fitted;
+}
+
 tBrelmNodeList *tBrelmNode::OwnerList() const
 {
     return dynamic_cast<tBrelmNodeList *>(Owner());
@@ -321,9 +351,62 @@ bool tBrelmNode::ImportLoopCountRec(bool pIsPanel, const QString &pClass, const 
                          pErrorObject ? pErrorObject : this);
         return false;
     }
+    const tNodalType *before = NodalType();
     SetNodalMapTo(nodeClass, nodeType);
+    if (const tNodalType *after = NodalType(); after != before) {
+        // The panel is of another type than the node: the System loop is that type's, where
+        // a panel acts on it; the other loops' devices come with the device-field set.
+        TObject *errorObject = pErrorObject ? pErrorObject : this;
+        const QString gone = fLoopList->SystemLoop()->TakeUpFixedDevices();
+        fLoopList->SetupTabs();
+        if (pErrors && before && !fTypeAssumed)
+            pErrors->Add(es_Warning, pLine, 3,
+                         Translate(QStringLiteral("Node type changed from")) + QLatin1Char(' ') +
+                             QuotedString(before ? before->TypeDescription() : QString()) + QLatin1Char(' ') +
+                             Translate(QStringLiteral("to")) + QLatin1Char(' ') + QuotedString(after->TypeDescription()) +
+                             QStringLiteral(" - ") +
+                             Translate(QStringLiteral("the System loop holds the new type's devices")),
+                         errorObject);
+        if (!gone.isEmpty())
+            ReportAllocationsCleared(*this, pErrors, pLine, errorObject,
+                                     {LoopDevicesText(*this, SystemLoopAddress(), gone)});
+    }
     fLoopList->SetActiveLoop(fLoopList->GetLoop(0));
     return true;
+}
+
+bool tBrelmNode::MayTakePanelType(const tNodalType *pType, tErrorList *pErrors, int pLine, int pPosition,
+                                  TObject *pErrorObject) const
+{
+    const tNodalType *current = NodalType();
+    if (!pType || pType == current)
+        return true;
+    // What a change of type on the network grid asks about, which a set cannot ask.
+    QStringList problems;
+    const tFittedDevices fitted = FittedDevices(this);
+    tRVXList beyond;
+    for (const int address : fitted.PopulatedNormalLoops)
+        if (address < 1 || address > pType->MaxLoops())
+            beyond.Include(address);
+    if (beyond.Count() > 0)
+        problems.append(Translate(QStringLiteral("Has Populated Normal Loops")) + QStringLiteral(": ") + beyond.Text());
+    if (fitted.ABusDevices && !pType->ShowA_Bus())
+        problems.append(Translate(QStringLiteral("Has A Bus Devices")));
+    if (const tBrelmNodeList *nodes = OwnerList();
+        nodes && nodes->NodeCountOfType(pType) >= nodes->MaxNodeCountOfType(pType))
+        problems.append(Translate(QStringLiteral("Max Devices of this type aready fitted")));
+    if (problems.isEmpty())
+        return true;
+    if (pErrors)
+        pErrors->Add(es_Error, pLine, pPosition,
+                     Translate(QStringLiteral("Node type change from")) + QLatin1Char(' ') +
+                         QuotedString(current ? current->TypeDescription() : QString()) + QLatin1Char(' ') +
+                         Translate(QStringLiteral("to")) + QLatin1Char(' ') + QuotedString(pType->TypeDescription()) +
+                         QLatin1Char(' ') + Translate(QStringLiteral("refused")) + QStringLiteral(" - ") +
+                         problems.join(QStringLiteral(", ")) + QStringLiteral(" - ") +
+                         Translate(QStringLiteral("change the node's type on the Network View first")),
+                     pErrorObject ? pErrorObject : const_cast<tBrelmNode *>(this));
+    return false;
 }
 
 // ---------------------------------------------------------------------------------
@@ -500,13 +583,7 @@ void tBrelmNode::ImportDeviceFieldsFile(const QStringList &pFile, int &pIndex, t
     // A set with an error is not read at all.
     if (!pErrors || HasErrorsFrom(pErrors, firstError))
         return;
-    // What those devices held of zones and groups is gone, and an import cannot be undone.
-    if (!lost.isEmpty())
-        pErrors->Add(es_Warning, opening, 0,
-                     Translate(QStringLiteral("Device type changed or device removed - zone and group allocations "
-                                              "cleared")) +
-                         QStringLiteral(": ") + lost.join(QStringLiteral("; ")),
-                     errorObject);
+    ReportAllocationsCleared(*this, pErrors, opening, errorObject, lost);
     // The devices name zones and groups by number: those the site does not hold yet come with
     // the node's share sets, and the devices take them up when one is read.
     static const struct {

@@ -50,6 +50,16 @@ private:
     TEventLink<tControlNotifyEvent> fChangeLink;
 };
 
+class tBrelmNode;
+
+// The devices a node has fitted, as far as a change of node type cares: the addresses of
+// its normal loops that hold fitted devices, and whether its A-Bus loop does.
+struct tFittedDevices {
+    QList<int> PopulatedNormalLoops;
+    bool ABusDevices = false;
+};
+tFittedDevices FittedDevices(const tBrelmNode *pNode);
+
 class tBrelmNode : public tKovCompoundProperty {
 public:
     tBrelmNode(const QString &pPropertyName, const QString &pIndex, tKovCompoundProperty *pOwner);
@@ -124,12 +134,25 @@ public:
     // class and type, else the panel (pIsPanel) or compact-controller kind of the
     // definition document is taken. Numbers that name no node type of the catalogue (or
     // the empty space) leave the kind as it was and give a warning in pErrors at pLine.
-    // False when the kind was refused.
+    // False when the kind was refused. A kind that is not the node's own is its panel's
+    // type (the caller asks MayTakePanelType first): the node takes it as a change of type
+    // does, but for the devices of its loops, which the device-field set brings: the System
+    // loop holds the type's fixed devices (one that the node holds at an address with the
+    // same device type stays as it is), and the change is told in a warning at pLine,
+    // unless the node's type was only assumed.
     bool ImportLoopCountRec(bool pIsPanel, const QString &pClass, const QString &pType,
                             tErrorList *pErrors = nullptr, int pLine = 0, TObject *pErrorObject = nullptr);
     // The node type that ImportLoopCountRec would give the node; nullptr when it would
     // refuse the kind.
     tNodalType *LoopCountRecType(bool pIsPanel, const QString &pClass, const QString &pType) const;
+    // Whether the node may take pType, its panel's type as the loops-fitted line at pLine of
+    // a settings set names it: not when the change would lose devices (a normal loop with
+    // devices beyond the type's standard loops, A-Bus devices where the type shows no A-Bus)
+    // or the site holds the most nodes of the type already. A refusal is an es_Error entry
+    // at pLine and pPosition that names both types, what stands in the way and where the
+    // type is changed instead. True for the node's own type.
+    bool MayTakePanelType(const tNodalType *pType, tErrorList *pErrors, int pLine, int pPosition,
+                          TObject *pErrorObject) const;
 
     // The number of normal loops, and setting it (the loop list keeps it; the settings'
     // "Loops Fitted" drives it).

@@ -223,6 +223,25 @@ QString tLoop::ClearDevicesNotKeptBy(const tDeviceFieldsSetLines &pSet)
     return lost.Text();
 }
 
+QString tLoop::TakeUpFixedDevices()
+{
+    const tBrelmNode *node = NodeParent();
+    const tNodalType *type = node ? node->NodalType() : nullptr;
+    if (fLoopType1 != ltSystem || !type)
+        return QString();
+    // The type's lines as lines of this loop, whatever loop address they carry.
+    QStringList lines;
+    const QString loopField = QString::number(LoopAddress());
+    for (const QString &line : type->FixedDeviceParameters()->Lines()) {
+        QStringList fields = line.split(QLatin1Char(','));
+        if (fields.size() > 1 && fields[1].trimmed().compare(QLatin1String("BEGIN"), Qt::CaseInsensitive) != 0 &&
+            fields[1].trimmed().compare(QLatin1String("END"), Qt::CaseInsensitive) != 0)
+            fields[1] = loopField;
+        lines.append(fields.join(QLatin1Char(',')));
+    }
+    return ClearDevicesNotKeptBy(tDeviceFieldsSetLines(lines, 0));
+}
+
 void tLoop::LoadFixedDevices(const QSet<int> &pKept)
 {
     if (fLoopType1 != ltSystem)

@@ -111,6 +111,11 @@ public:
     // as ClearDevices takes it. Gives the addresses of the devices that went holding a zone
     // or a group ("2,5-7"), empty when none.
     QString ClearDevicesNotKeptBy(const tDeviceFieldsSetLines &pSet);
+    // The System loop, once its node has another type: the type's fixed devices, where a
+    // device that the loop holds at an address the type gives the same device type stays as
+    // it is (as before a device-field set that carries the type's lines). Gives the
+    // addresses of the devices that went holding a zone or a group, as ClearDevicesNotKeptBy.
+    QString TakeUpFixedDevices();
     // pKept: positions of devices that stay as they are.
     void LoadFixedDevices(const QSet<int> &pKept = {});
     void LockDevices(const QSet<int> &pKept = {});

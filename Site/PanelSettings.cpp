@@ -452,6 +452,10 @@ void tBrelmLoopsFitted::ListToData(const tInfiniteStringList &pList, int pLine, 
         AddError(pErrors, es_Warning, pLine, pStartCol, Translate(QStringLiteral("Illegal Loop Count")), pErrorObject);
         return;
     }
+    // A panel of another type than the node's: the node takes its type only where it loses
+    // no device.
+    if (node && !node->MayTakePanelType(type, pErrors, pLine, pStartCol + 1, pErrorObject))
+        return;
     fLoopsFitted->SetValueAsInt(count);
     fCountRead = true;
     if (!node)

@@ -15,22 +15,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-tFittedDevices FittedDevices(const tBrelmNode *pNode)
-{
-    tFittedDevices fitted;
-    const tLoopList *loops = pNode ? pNode->LoopList() : nullptr;
-    for (int i = 0; loops && i < loops->LoopCount(); ++i) {
-        const tLoop *loop = loops->GetLoop(i);
-        if (!loop || loop->LoopDevices()->VisibleDeviceCount() == 0)
-            continue;
-        if (loop->LoopType() == ltA_Bus)
-            fitted.ABusDevices = true;
-        else if (loop->LoopType() == ltNormal)
-            fitted.PopulatedNormalLoops.append(loop->LoopAddress());
-    }
-    return fitted;
-}
-
 TFormNodeChangeProblems::TFormNodeChangeProblems(QWidget *pParent) : QDialog(pParent)
 {
     setObjectName(QStringLiteral("FormNodeChangeProblems"));

@@ -2,6 +2,7 @@
 // The check before a node of the network changes its node type: what the new type could not
 // take is listed, and the user decides whether to go on.
 #include "Lib/Property/EnumTable.h"
+#include "Site/BrelmNode.h"
 
 #include <QDialog>
 
@@ -10,7 +11,6 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-class tBrelmNode;
 class tNodalType;
 
 enum tNodeTypeIncompatibility {
@@ -40,14 +40,6 @@ private:
     static constexpr unsigned Bit(tNodeTypeIncompatibility p) { return 1u << unsigned(p); }
     unsigned fBits = 0;
 };
-
-// The devices a node has fitted, as far as a change of node type cares: the addresses of
-// its normal loops that hold fitted devices, and whether its A-Bus loop does.
-struct tFittedDevices {
-    QList<int> PopulatedNormalLoops;
-    bool ABusDevices = false;
-};
-tFittedDevices FittedDevices(const tBrelmNode *pNode);
 
 class TFormNodeChangeProblems : public QDialog {
     Q_OBJECT

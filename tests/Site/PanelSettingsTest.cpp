@@ -4,6 +4,7 @@
 #include "Lib/Controls/KovSpinEdit.h"
 #include "common/SiteFixture.h"
 #include "common/ErrorEntries.h"
+#include "common/SentSets.h"
 #include "common/TestSupport.h"
 
 #include <QCheckBox>
@@ -181,10 +182,22 @@ INSTANTIATE_TEST_SUITE_P(
                  }},
         LineCase{"LCDDimmingNotANumber", {"80,15,"}, {{es_Warning, 1, 2, "Syntax Error"}},
                  [](auto *s, auto *) { EXPECT_EQ(s->LCDDimming()->LCDDimming()->ValueAsInt(), 10) << "the node's"; }},
-        LineCase{"LoopCountOfTheTypeTheLineNames", {"80,8,2,0,0"}, {},
+        LineCase{"LoopCountOfTheTypeTheLineNames", {"80,8,4,0,1"},
+                 {{es_Warning, 1, 3,
+                   "Node type changed from \"BP-8 Eight Loop Panel\" to \"BP-4 Four Loop Panel\" - the System loop "
+                   "holds the new type's devices"}},
                  [](auto *s, auto *n) {
-                     EXPECT_EQ(s->LoopsFitted()->LoopsFitted()->ValueAsInt(), 2);
-                     EXPECT_EQ(n->NodalType(), CatalogueType(0, 0));
+                     EXPECT_EQ(s->LoopsFitted()->LoopsFitted()->ValueAsInt(), 4);
+                     EXPECT_EQ(n->NodalType(), CatalogueType(0, 1));
+                 }},
+        // The node would lose the devices of loop 4 and of its A-Bus loop.
+        LineCase{"TypeThatLacksLoopsWithDevices", {"80,8,2,0,0"},
+                 {{es_Error, 1, 3,
+                   "Node type change from \"BP-8 Eight Loop Panel\" to \"BP-2 Two Loop Panel\" refused - Has "
+                   "Populated Normal Loops: 4, Has A Bus Devices - change the node's type on the Network View first"}},
+                 [](auto *s, auto *n) {
+                     EXPECT_EQ(s->LoopsFitted()->LoopsFitted()->ValueAsInt(), 6);
+                     EXPECT_EQ(n->NodalType(), CatalogueType(0, 2));
                  }},
         LineCase{"LoopCountBeyondTheTypesLoops", {"80,8,3,0,0"}, {{es_Warning, 1, 2, "Illegal Loop Count"}},
                  [](auto *s, auto *n) {
@@ -274,6 +287,104 @@ TEST_F(PanelSettings, TheImportHandsTheSetToTheNodeOfItsAddress)
     EXPECT_EQ(Settings(7)->ImportRequest(), QStringLiteral("80,REQUEST,7"));
 }
 
+// The loops-fitted line of a panel's settings names the panel's type. A node of another type
+// takes it with that type's System loop (the devices a panel acts on), and says so; a node
+// that would lose devices by it (on loops the type lacks, on an A-Bus it does not show) keeps
+// its type, and the set is refused whole with an entry that names both types. Either way the
+// site holds no mix of two types: its sets, read into an empty site, give the same sets.
+struct PanelTypeCase {
+    const char *name;
+    int address;
+    const char *loopsFitted;
+    std::pair<int, int> type; // the node's class and type after the set
+    QStringList problems;     // "line: text"
+};
+
+void PrintTo(const PanelTypeCase &pCase, std::ostream *pOut)
+{
+    *pOut << pCase.name;
+}
+
+class PanelOfAnotherType : public PanelSettings, public ::testing::WithParamInterface<PanelTypeCase> {};
+
+// The System loop's devices in device-field lines, each as "address:type number".
+QStringList SystemDevices(const QStringList &pLines)
+{
+    QStringList devices;
+    const QString system = QString::number(SystemLoopAddress());
+    for (const QString &line : pLines)
+        if (const QStringList fields = line.split(u','); fields.value(0) == QLatin1String("20") && fields.value(1) == system)
+            devices.append(fields.value(2) + QLatin1Char(':') + fields.value(3));
+    return devices;
+}
+
+TEST_P(PanelOfAnotherType, GivesTheNodeThatTypesSystemLoopOrIsRefused)
+{
+    const PanelTypeCase &c = GetParam();
+    tErrorList unused;
+    const QStringList before = SentLinesByRecord(site.get(), unused);
+    const tNodalType *was = Node(c.address)->NodalType();
+    const QString address = QString::number(c.address);
+    tErrorList errors;
+    site->ImportRecordSets({"80,BEGIN," + address, QLatin1String(c.loopsFitted), "80,END," + address}, &errors,
+                           nullptr);
+    EXPECT_EQ(Problems(&errors), c.problems) << TestSupport::Joined(Problems(&errors)).toStdString();
+
+    const tNodalType *type = CatalogueType(c.type.first, c.type.second);
+    ASSERT_NE(type, nullptr);
+    EXPECT_EQ(Node(c.address)->NodalType(), type);
+    QStringList deviceFields;
+    Node(c.address)->ExportDeviceFieldsFile(deviceFields);
+    EXPECT_EQ(SystemDevices(deviceFields), SystemDevices(type->FixedDeviceParameters()->Lines()));
+
+    tErrorList sentProblems;
+    const QStringList sent = SentLinesByRecord(site.get(), sentProblems);
+    EXPECT_EQ(Problems(&sentProblems), QStringList());
+    if (type == was)
+        EXPECT_EQ(TestSupport::FirstDifference(before, sent), "") << "a refused set changes nothing";
+    tUndoRedo undo2;
+    auto empty = NewBrelmFile(&undo2);
+    tErrorList readProblems;
+    EXPECT_TRUE(empty->ImportRecordSets(sent, &readProblems, nullptr));
+    EXPECT_EQ(Problems(&readProblems), QStringList());
+    tErrorList againProblems;
+    EXPECT_EQ(TestSupport::FirstDifference(sent, SentLinesByRecord(empty.get(), againProblems)), "");
+}
+
+QString TypeChanged(const char *pFrom, const char *pTo)
+{
+    return QStringLiteral("1: Node type changed from \"%1\" to \"%2\" - the System loop holds the new type's devices")
+        .arg(QLatin1String(pFrom), QLatin1String(pTo));
+}
+
+QString TypeChangeRefused(const char *pFrom, const char *pTo, const char *pProblems)
+{
+    return QStringLiteral("1: Node type change from \"%1\" to \"%2\" refused - %3 - change the node's type on the "
+                          "Network View first")
+        .arg(QLatin1String(pFrom), QLatin1String(pTo), QLatin1String(pProblems));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PanelOfAnotherType,
+    ::testing::Values(
+        PanelTypeCase{"TwoLoopPanel", 7, "80,8,2,0,0", {0, 0},
+                      {TypeChanged("BC-1 Compact Controller", "BP-2 Two Loop Panel")}},
+        PanelTypeCase{"FourLoopPanel", 7, "80,8,4,0,1", {0, 1},
+                      {TypeChanged("BC-1 Compact Controller", "BP-4 Four Loop Panel")}},
+        PanelTypeCase{"EightLoopPanel", 7, "80,8,8,0,2", {0, 2},
+                      {TypeChanged("BC-1 Compact Controller", "BP-8 Eight Loop Panel")}},
+        // Devices on loops 1 and 2, and on the A-Bus loop.
+        PanelTypeCase{"CompactControllerForAPanelWithDevicesOnTwoLoops", 1, "80,8,1,1,0", {0, 1},
+                      {TypeChangeRefused("BP-4 Four Loop Panel", "BC-1 Compact Controller",
+                                         "Has Populated Normal Loops: 2, Has A Bus Devices"),
+                       QStringLiteral("0: Errors found - set not read")}},
+        // Devices on loop 4 and on the A-Bus loop.
+        PanelTypeCase{"TwoLoopPanelForAnEightLoopPanel", 3, "80,8,2,0,0", {0, 2},
+                      {TypeChangeRefused("BP-8 Eight Loop Panel", "BP-2 Two Loop Panel",
+                                         "Has Populated Normal Loops: 4, Has A Bus Devices"),
+                       QStringLiteral("0: Errors found - set not read")}}),
+    [](const ::testing::TestParamInfo<PanelTypeCase> &pInfo) { return std::string(pInfo.param.name); });
+
 // A node that counts what its loops are told.
 class tCountingNode : public tBrelmNode {
 public:
@@ -301,7 +412,9 @@ TEST_F(PanelSettings, TheLoopCountOfASetIsAppliedOnceAndNotClearedOnTheWay)
         settings->ImportFile(lines, index, &errors, nullptr);
         return ErrorTexts(&errors);
     };
-    EXPECT_EQ(import({"80,15,30", "80,8,3,0,2"}), QStringList());
+    EXPECT_EQ(import({"80,15,30", "80,8,3,0,2"}),
+              QStringList{"Node type changed from \"BP-2 Two Loop Panel\" to \"BP-8 Eight Loop Panel\" - the System "
+                          "loop holds the new type's devices"});
     EXPECT_EQ(node->counts, QList<int>{3}) << "the cleared block's count never reached the loops";
     EXPECT_EQ(node->NodalType(), Type(0, 2));
 

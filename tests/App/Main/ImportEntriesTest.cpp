@@ -1,8 +1,10 @@
 // The Errors page after "Tools > Import...": the entry that says what to do comes first where
 // a person looks, and a later import with nothing to say gives back the page the person was on.
+#include "Definitions/NodalInfo.h"
 #include "Frames/FrameErrorList.h"
 #include "Lib/Controls/KovGeneralGrid.h"
 #include "Lib/Property/TextFile.h"
+#include "Lib/Property/UndoRedo.h"
 #include "Platform/RadioGroup.h"
 #include "Site/RecordLines.h"
 #include "Causes/CETree.h"
@@ -106,6 +108,75 @@ TEST_F(ImportEntries, TheEntryThatSaysWhatToDoIsTheFirstShown)
         const QStringList shown = ShownEntries();
         ASSERT_GE(shown.filter(c.LineEntry).size(), 1) << TestSupport::Joined(shown).toStdString();
         EXPECT_TRUE(FirstShownEntry().contains(c.Advice)) << TestSupport::Joined(shown).toStdString();
+    }
+    EXPECT_TRUE(messages.isEmpty()) << TestSupport::Joined(messages).toStdString();
+}
+
+// A panel settings file from a panel of another type than its node, as a retrieve from such a
+// panel brings it: the node takes that type with the type's System loop and the Errors page
+// says so, or, where the node would lose devices by it, the file is refused with an entry that
+// names both types. Either way the site's sets read into an empty site give the same sets.
+TEST_F(ImportEntries, APanelOfAnotherTypeGivesItsNodeThatTypesSystemLoopOrIsRefused)
+{
+    struct tCase {
+        const char *Name;
+        int Address;
+        const char *LoopsFitted;
+        std::pair<int, int> Type; // the node's class and type after the import
+        QString Entry;            // the entry of the loops-fitted line shown
+    };
+    const tCase cases[] = {
+        {"a compact controller's node read as a two-loop panel", 7, "80,8,2,0,0", {0, 0},
+         QStringLiteral("Node type changed from \"BC-1 Compact Controller\" to \"BP-2 Two Loop Panel\" - the System "
+                        "loop holds the new type's devices")},
+        {"an eight-loop panel's node with devices on loop 4 read as a two-loop panel", 3, "80,8,2,0,0", {0, 2},
+         QStringLiteral("Node type change from \"BP-8 Eight Loop Panel\" to \"BP-2 Two Loop Panel\" refused - Has "
+                        "Populated Normal Loops: 4, Has A Bus Devices - change the node's type on the Network View "
+                        "first")},
+    };
+    // The System loop's devices as "address:type number", from device-field lines.
+    const auto systemDevices = [](const QStringList &pLines) {
+        QStringList devices;
+        const QString system = QString::number(SystemLoopAddress());
+        for (const QString &line : pLines)
+            if (const QStringList fields = line.split(u',');
+                fields.value(0) == QLatin1String("20") && fields.value(1) == system)
+                devices.append(fields.value(2) + QLatin1Char(':') + fields.value(3));
+        return devices;
+    };
+    ASSERT_NO_FATAL_FAILURE(ShowImport());
+    for (const tCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString address = QString::number(c.Address);
+        const QString file = folder.filePath(QStringLiteral("FixtureSite(") + address + QStringLiteral(")Panel Config.csv"));
+        ASSERT_TRUE(TextFile::WriteLines(file, {"80,BEGIN," + address, QLatin1String(c.LoopsFitted), "80,END," + address}));
+        Import(file);
+        if (window->PageControlMain()->currentIndex() != TFormMain::mpErrors)
+            ASSERT_TRUE(ClickTab(window->PageControlMain(), QStringLiteral("Errors")));
+        const QStringList shown = ShownEntries();
+        EXPECT_EQ(shown.filter(QStringLiteral("Line 1, 3:")).filter(c.Entry).size(), 1)
+            << TestSupport::Joined(shown).toStdString();
+
+        tBrelmNode *node = Nodes()->NodeWithID(c.Address);
+        ASSERT_NE(node, nullptr);
+        const tNodalType *type = PgmCfg()->NodalInfo()->NodalType(c.Type.first, c.Type.second);
+        ASSERT_NE(type, nullptr);
+        EXPECT_EQ(node->NodalType(), type);
+        QStringList deviceFields;
+        node->ExportDeviceFieldsFile(deviceFields);
+        EXPECT_EQ(systemDevices(deviceFields), systemDevices(type->FixedDeviceParameters()->Lines()))
+            << TestSupport::Joined(systemDevices(deviceFields)).toStdString();
+
+        tErrorList problems;
+        const QStringList sent = SentLinesByRecord(Site(), problems);
+        EXPECT_FALSE(HasErrorsFrom(&problems, 0));
+        tUndoRedo emptyUndo;
+        auto empty = NewBrelmFile(&emptyUndo);
+        tErrorList read;
+        EXPECT_TRUE(empty->ImportRecordSets(sent, &read, nullptr));
+        EXPECT_FALSE(HasErrorsFrom(&read, 0));
+        tErrorList again;
+        EXPECT_EQ(TestSupport::FirstDifference(sent, SentLinesByRecord(empty.get(), again)), "");
     }
     EXPECT_TRUE(messages.isEmpty()) << TestSupport::Joined(messages).toStdString();
 }
