@@ -11,7 +11,10 @@ jobs=$(nproc)
 # A file includes headers of its own library and the layers below it only.
 python3 scripts/check-layers.py
 
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBRELM_SANITIZE=ON -DBRELM_TESTS=ON -DBRELM_BENCH=ON
+# CI holds the project's code to no compiler warnings.
+werror=$([ "${CI:-}" = true ] && echo ON || echo OFF)
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBRELM_SANITIZE=ON -DBRELM_TESTS=ON -DBRELM_BENCH=ON \
+  -DBRELM_WERROR="$werror"
 cmake --build "$build" -j "$jobs"
 # CI also builds the libFuzzer targets with clang (without running them), so that the fuzz
 # build keeps working; fuzz/run.sh runs them.

@@ -33,11 +33,11 @@ public:
     // Volume 5, sound 1.
     void Clear() override;
     // Record 161: the record number, the number, the sound and the volume.
-    void ExportConfigFile(const tBrelmNode *pPanel, QStringList &pStrings) const;
+    void ExportConfigFile(const tBrelmNode *pPanel, QStringList &pStrings) const override;
     // A line of record 161: field 2 the sound, field 3 the volume; a field that is no
     // number is a "Syntax Error" at its position and leaves its value.
     void ImportFile(const QStringList &pFile, int &pIndex, tBrelmNode *pNode, const tInfiniteStringList &pList,
-                    tErrorList *pErrors, TObject *pErrorObject);
+                    tErrorList *pErrors, TObject *pErrorObject) override;
 
     // After the disablement row: "Tone/Message" and "Volume"; a click on either label
     // copies the value to the other selected group actions.

@@ -679,8 +679,8 @@ void TFormMain::BuildMenusAndTools()
 
     QMenu *toolsMenu = menuBar()->addMenu(QStringLiteral("&Tools"));
     fActionAdvancedTransfer = toolsMenu->addAction(
-        QStringLiteral("&Advanced Transfer"), this,
-        [this] { ExceptionBoundary::Guarded([this] { AdvancedTransfer1Click(); }); }, QKeySequence(Qt::Key_F8));
+        QStringLiteral("&Advanced Transfer"), QKeySequence(Qt::Key_F8), this,
+        [this] { ExceptionBoundary::Guarded([this] { AdvancedTransfer1Click(); }); });
     toolsMenu->addSeparator();
     fActionExport = toolsMenu->addAction(QStringLiteral("&Export..."), this,
                                          [this] { ExceptionBoundary::Guarded([this] { Export1Click(); }); });

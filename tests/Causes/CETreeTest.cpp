@@ -69,8 +69,9 @@ QStringList LeafErrors(tErrorList &pErrors, const tCETreeProperty *pLeaf)
         // A branch's missing part is named with the branch.
         const QString text = pErrors.GetError(i)->ErrorText();
         const QString place = QStringLiteral(" in ") + pLeaf->PlaceText();
-        if (text.startsWith(QLatin1String("No ")))
+        if (text.startsWith(QLatin1String("No "))) {
             EXPECT_TRUE(text.endsWith(place)) << text.toStdString();
+        }
         texts.append(text.chopped(text.endsWith(place) ? place.size() : 0));
     }
     return texts;

@@ -85,13 +85,13 @@ TEST_F(ImportedObjects, AnObjectMadeForAnUnknownNumberIsValidOnlyOnTheNodesThatS
         QStringList Entries;
     } cases[] = {
         // A zone's disablement trigger the node lacks.
-        {{"100,BEGIN,3", "100,2,\"Stair core\",9,1,2,3", "100,END,3"}, sm_InputGroups, 9, {3}},
+        {{"100,BEGIN,3", "100,2,\"Stair core\",9,1,2,3", "100,END,3"}, sm_InputGroups, 9, {3}, {}},
         // The same from two nodes in one import: made once, on both.
         {{"100,BEGIN,1", "100,2,\"Stair core\",8,1,2,3", "100,END,1", "100,BEGIN,7", "100,2,\"Stair core\",8,1,2,3",
           "100,END,7"},
-         sm_InputGroups, 8, {1, 7}},
+         sm_InputGroups, 8, {1, 7}, {}},
         // A sequence line's pulse pattern.
-        {{"40,BEGIN,12", "40,4,240,0,7,5,120,16,0", "40,END,12"}, sm_PulsePatterns, 5, {12}},
+        {{"40,BEGIN,12", "40,4,240,0,7,5,120,16,0", "40,END,12"}, sm_PulsePatterns, 5, {12}, {}},
         // An output group that a configuration set names: its share set names it.
         {{"15,BEGIN,7", "15,9,1,1,0", "15,END,7"},
          sm_OutputGroups,

@@ -275,8 +275,9 @@ TEST_F(ShippedDocument, EveryActionCanBePickedForSomeSequence)
         EXPECT_TRUE(offered) << action->EnumName()->Value().toStdString() << " is "
                              << action->EditorStyle()->Value().toStdString();
         // Only the pattern and the group action carry a parameter of their own.
-        if (style == og_None)
+        if (style == og_None) {
             EXPECT_EQ(action->EditorLabel(), QString()) << action->EnumName()->Value().toStdString();
+        }
     }
 }
 

@@ -121,8 +121,9 @@ TEST(DrawGridFixedCells, FewerFixedCellsShowTheFirstCellsUnlessScrolledOn)
         EXPECT_EQ(grid.TopRow(), c.expected);
         EXPECT_EQ(grid.Col(), c.expected);
         EXPECT_EQ(grid.Row(), c.expected);
-        if (c.expected == 0)
+        if (c.expected == 0) {
             EXPECT_EQ(grid.CellRect(0, 0).topLeft(), QPoint(0, 0));
+        }
     }
 }
 

@@ -172,9 +172,11 @@ TEST_F(OwnSetsReadBack, ANewObjectTakesTheDevicesThatHoldItsNumber)
     tBrelmGlobalObject *zone =
         empty->ZoneList()->GetGlobalObject(empty->ZoneList()->AddObject(QStringLiteral("Late zone"), true));
     zone->ID()->SetValueAsInt(number);
-    for (const tLoopSubDeviceField *field : fields)
-        if (field->NumberValue() == number)
+    for (const tLoopSubDeviceField *field : fields) {
+        if (field->NumberValue() == number) {
             EXPECT_EQ(field->Zone(), zone);
+        }
+    }
 }
 
 // A node's names set read before its device-field set (files imported one at a time) has no

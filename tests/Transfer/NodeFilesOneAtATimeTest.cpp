@@ -28,9 +28,9 @@ struct tOrder {
     const char *Name;
     tBaseOrder Base;
     unsigned Seed = 0; // bo_Shuffled
-    QStringList First;
+    QStringList First = {};
     // What the first reading of a file of node 1 (the set's name) tells among its entries.
-    QList<std::pair<QString, QString>> Says;
+    QList<std::pair<QString, QString>> Says = {};
 };
 
 class NodeFilesOneAtATime : public TransferTest {
@@ -191,10 +191,11 @@ TEST_F(NodeFilesOneAtATime, InAnyOrderGiveTheSiteOfTheSendOrder)
                 ASSERT_LT(still.size(), refused.size()) << "read again, no refused file is read";
                 refused = still;
             }
-            if (node->ID() == 1)
+            if (node->ID() == 1) {
                 for (const auto &[set, text] : order.Says)
                     EXPECT_FALSE(said.value(set).filter(text).isEmpty())
                         << set.toStdString() << " says:\n" << said.value(set).join(u'\n').toStdString();
+            }
 
             const QStringList readSets = SiteSets(read.get());
             if (first) {

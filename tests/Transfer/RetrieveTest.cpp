@@ -260,7 +260,7 @@ struct RetrieveFault {
     std::function<void(tSimulatedPanel &, tTransferDriver &)> script;
     bool completes;
     QStringList errors; // the error list afterwards
-    QString message;    // what the exception boundary showed, if anything
+    QString message = {}; // what the exception boundary showed, if anything
 };
 
 void PrintTo(const RetrieveFault &pFault, std::ostream *pOut)

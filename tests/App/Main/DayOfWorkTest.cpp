@@ -95,8 +95,9 @@ TEST_F(DayOfWork, TheWheelScrollsGlobalPropertiesAndChangesNoValueUnderThePointe
             // Down, or up where the page can go no further down.
             const int notches = before < bar->maximum() ? -1 : 1;
             WindowUser::Wheel(control, notches);
-            if (bar->maximum() > 0)
+            if (bar->maximum() > 0) {
                 EXPECT_NE(bar->value(), before) << "the page scrolls";
+            }
             EXPECT_EQ(Site()->WriteToLines(), saved);
             EXPECT_TRUE(name->hasFocus()) << "the focus stays where it was";
         }

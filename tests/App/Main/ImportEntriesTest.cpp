@@ -103,8 +103,9 @@ TEST_F(ImportEntries, TheEntryThatSaysWhatToDoIsTheFirstShown)
         ASSERT_TRUE(ClickTab(window->PageControlMain(), QStringLiteral("Site Details")));
         Import(c.File);
         // A refused set brings the page forward; hints and warnings wait behind its tab.
-        if (window->PageControlMain()->currentIndex() != TFormMain::mpErrors)
+        if (window->PageControlMain()->currentIndex() != TFormMain::mpErrors) {
             ASSERT_TRUE(ClickTab(window->PageControlMain(), QStringLiteral("Errors")));
+        }
         const QStringList shown = ShownEntries();
         ASSERT_GE(shown.filter(c.LineEntry).size(), 1) << TestSupport::Joined(shown).toStdString();
         EXPECT_TRUE(FirstShownEntry().contains(c.Advice)) << TestSupport::Joined(shown).toStdString();
@@ -266,9 +267,10 @@ TEST_F(ImportEntries, ANodesFilesInTheFileDialogsOrderGiveTheNodeItWasSent)
     for (const tSendSet &set : TFormASCIITransfer::NodeSendSets()) {
         QStringList lines;
         tErrorList problems;
-        if (TFormASCIITransfer::ExportSendSet(set, source, lines, &problems))
+        if (TFormASCIITransfer::ExportSendSet(set, source, lines, &problems)) {
             ASSERT_TRUE(TextFile::WriteLines(
                 files.filePath(QStringLiteral("FixtureSite(1)") + set.Name + QStringLiteral(".csv")), lines));
+        }
     }
     const QStringList listed = files.entryList(QDir::Files, QDir::Name);
     ASSERT_EQ(listed.size(), 27);
@@ -298,9 +300,11 @@ TEST_F(ImportEntries, ANodesFilesInTheFileDialogsOrderGiveTheNodeItWasSent)
     EXPECT_EQ(TestSupport::FirstDifference(sent, ownSets(read)), "");
     const QStringList captions = treeCaptions();
     ASSERT_EQ(captions.size(), ownCaptions.size());
-    for (qsizetype i = 0; i < captions.size(); ++i)
-        if (!ownCaptions[i].isEmpty())
+    for (qsizetype i = 0; i < captions.size(); ++i) {
+        if (!ownCaptions[i].isEmpty()) {
             EXPECT_EQ(captions[i], ownCaptions[i]) << "tree row " << i;
+        }
+    }
     EXPECT_TRUE(messages.isEmpty()) << TestSupport::Joined(messages).toStdString();
 }
 

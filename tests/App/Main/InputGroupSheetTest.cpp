@@ -134,8 +134,9 @@ TEST_F(MainWindow, TheInputGroupsActivationPagesShowTheirGridsTitlesWhenEmpty)
                              .arg(size.height())
                              .toStdString());
             ASSERT_TRUE(WindowUser::ClickTab(frame->PageControlProperties(), QLatin1String(c.page)));
-            if (c.subPage)
+            if (c.subPage) {
                 ASSERT_TRUE(WindowUser::ClickTab(frame->PageControlDisablement(), QLatin1String(c.subPage)));
+            }
             // A group that lists nothing on this page.
             bool empty = false;
             for (int i = groups->Count() - 1; i >= 0 && !empty; --i) {

@@ -299,8 +299,9 @@ TEST_F(MainWindow, TheSiteWideListsShowOnTheirSheets)
         ASSERT_NE(frame, nullptr);
         auto *list = dynamic_cast<tBrelmGlobalArray *>(Site()->Member(slot));
         EXPECT_EQ(sheets->isTabVisible(sheets->indexOf(frame)), list != nullptr);
-        if (list)
+        if (list) {
             EXPECT_EQ(list->EditorFrame(), frame);
+        }
     }
     EXPECT_NE(Site()->Member(sm_ModeList), nullptr); // at least one list is there to show
 }

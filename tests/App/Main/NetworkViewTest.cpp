@@ -371,8 +371,9 @@ TEST_F(NetworkView, ANodeGivenANewAddressMovesToItsPlaceAndKeepsItsTab)
     ASSERT_EQ(tabs->count(), Nodes()->NodeCount());
     for (int i = 0; i < Nodes()->NodeCount(); ++i) {
         const tBrelmNode *at = Nodes()->GetNode(i);
-        if (i > 0)
+        if (i > 0) {
             EXPECT_LT(Nodes()->GetNode(i - 1)->ID(), at->ID()) << i;
+        }
         EXPECT_EQ(tabs->tabText(i), QStringLiteral("[%1]%2").arg(at->ID()).arg(at->Name()->Value())) << i;
     }
     EXPECT_EQ(Nodes()->IndexOf(node), Nodes()->NodeCount() - 1);

@@ -228,10 +228,12 @@ protected:
                 auto *pages = pDialog->findChild<QTabWidget *>(QStringLiteral("PageControl"));
                 ASSERT_NE(pages, nullptr);
                 ClickTab(pages, QStringLiteral("Transfer"));
-                for (const QString &caption : {QStringLiteral("Start Transfer to Device"), QStringLiteral("Done (Exit)")})
-                    if (QAbstractButton *button = ShownButton(pDialog, caption))
+                for (const QString &caption : {QStringLiteral("Start Transfer to Device"), QStringLiteral("Done (Exit)")}) {
+                    if (QAbstractButton *button = ShownButton(pDialog, caption)) {
                         EXPECT_TRUE(screen.contains(QRect(button->mapToGlobal(QPoint()), button->size())))
                             << caption.toStdString();
+                    }
+                }
                 ClickTab(pages, QStringLiteral("Edit"));
                 Click(ShownButton(pDialog, QStringLiteral("Done (Exit)")));
             },

@@ -164,7 +164,7 @@ TEST_P(PrintSummaryOnA4, PrintsTheTypesByNameWithinTheMargins)
     WindowUser::Settle();
     TKovGeneralGrid *grid = c.Sheet == 0 ? frame->DeviceSummary() : frame->ZonalSummary();
     const QString type =
-        FirstTypeName(grid, c.Sheet == 0 ? TFrameGlobalDevices::dsName : TFrameGlobalDevices::zsName);
+        FirstTypeName(grid, c.Sheet == 0 ? int(TFrameGlobalDevices::dsName) : int(TFrameGlobalDevices::zsName));
     ASSERT_FALSE(type.isEmpty());
     EXPECT_EQ(Print(true), QStringList{QStringLiteral("QPrintDialog")});
     EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();

@@ -157,8 +157,9 @@ TEST_F(TextsShownWhole, TheFileNamesAndTheLogOfARetrieveOfASiteWithALongName)
             EXPECT_EQ(cut, QStringList());
             EXPECT_EQ(sideways, 0);
         }
-        if (!c.ReadWhole)
+        if (!c.ReadWhole) {
             EXPECT_GT(sideways, 0) << "the list scrolls sideways";
+        }
         EXPECT_EQ(driver.Messages, QStringList());
     }
 }

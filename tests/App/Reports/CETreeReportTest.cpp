@@ -143,9 +143,11 @@ TEST_F(CETreeReport, ANarrowTreeIsPrintedAtTheFontsSizeAndAWideOneShrinksToFitTh
     EXPECT_LT(report.Scale(), 1);
     ASSERT_EQ(pages.size(), first + 1);
     EXPECT_TRUE(Simplified(pages[first]).contains(QStringLiteral("Level12 Wide word"))) << pages[first].toStdString();
-    for (const QString &box : PdfText::WordBoxes(pdf, first + 1))
-        if (box.contains(QStringLiteral(">Tail<")))
+    for (const QString &box : PdfText::WordBoxes(pdf, first + 1)) {
+        if (box.contains(QStringLiteral(">Tail<"))) {
             EXPECT_LE(PdfText::BoxAttribute(box, "xMax"), 8.5 * 72);
+        }
+    }
     EXPECT_LT(WordHeight(first + 1, QStringLiteral("Tail")), WordHeight(2, QStringLiteral("Summary")) / 2 - 1);
 }
 

@@ -356,9 +356,10 @@ TEST_P(ReportOnA4, PrintsNothingOutsideThePageSetUpsMargins)
     const QStringList pages = Print(*report);
     ASSERT_GE(pages.size(), first + 2) << "title, summary and two pages of the report's own";
     ExpectFooters(pages);
-    if (c.Kind == rkDevices)
+    if (c.Kind == rkDevices) {
         for (int r : {1, 150})
             EXPECT_NE(PageWith(pages, QStringLiteral("Row%1 ").arg(r)), -1) << r;
+    }
     ExpectNothingOutsideTheMargins();
 }
 

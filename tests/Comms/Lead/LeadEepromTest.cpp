@@ -124,8 +124,9 @@ TEST_F(LeadEeprom, OnlyABlankChipWithAutoProgramIsProgrammed)
         EXPECT_EQ(fStandIn.Writes(chip), c.writes);
         EXPECT_EQ(fEvents, c.events);
         EXPECT_EQ(fErrors, c.errors);
-        if (c.writes == 0)
+        if (c.writes == 0) {
             EXPECT_EQ(EepromOf(chip), before);
+        }
         if (c.opened) {
             // What was written reads back as the lead's identification.
             EXPECT_EQ(fLead->VendorID(), QStringLiteral("0403"));

@@ -254,8 +254,9 @@ TEST_F(LiveEditorTest, EnterKeepsTheTypedTextAndEditsTheNextRow)
             typeAndEnter(c.typed[i]);
             Settle();
             EXPECT_EQ(Grid->Cell(1, i + 1), c.typed[i]);
-            if (i + 2 < Grid->RowCount())
+            if (i + 2 < Grid->RowCount()) {
                 EXPECT_TRUE(EditingAt(editor.get(), 1, i + 2)) << "after row " << i + 1;
+            }
         }
         // Enter on the last row ends the edit there.
         EXPECT_FALSE(editor->Editor()->isVisible());

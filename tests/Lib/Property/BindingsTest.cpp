@@ -246,7 +246,7 @@ TEST_F(GridBinding, EnterGoesDownTheChildrenButNotIntoTheRowThatAdds)
     ClickCell(1, 3);
     settle();
     ASSERT_EQ(grid->RowBeingEdited(), 3);
-    for (const QString name : {QStringLiteral("Stair"), QStringLiteral("Roof")}) {
+    for (const QString &name : {QStringLiteral("Stair"), QStringLiteral("Roof")}) {
         QWidget *edit = editor.Editor();
         ASSERT_TRUE(edit->isVisible());
         QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);

@@ -141,8 +141,9 @@ TEST(RangeText, ReadingFromAPositionGivesTheRangesAndErrorsOfTheConsumingReader)
         const auto actual =
             readAll([&](int &pFrom, int &pTo) { return NextRangeInList(text, position, pFrom, pTo); });
         EXPECT_EQ(actual, expected);
-        if (expected.second.isEmpty())
+        if (expected.second.isEmpty()) {
             EXPECT_EQ(position, text.size());
+        }
     }
 }
 
