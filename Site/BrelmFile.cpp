@@ -579,8 +579,10 @@ void tBrelmFile::Clear()
         // node placed later.
         if (tBrelmNode *first = fNodeList->GetNode(0)) {
             OnAddNodeFull(first);
-            // Until the user chooses its type or its panel's settings are read.
+            // Until the user chooses its type or its panel's settings are read, and its
+            // network set is read.
             first->SetTypeAssumed(true);
+            first->SetNetworkAssumed(true);
         }
         fLogo->SetValue(QStringLiteral("Images\\Logo.gif"));
     });

@@ -599,7 +599,12 @@ void tBrelmNode::ImportDeviceFieldsFile(const QStringList &pFile, int &pIndex, t
     for (const auto &kind : cSharedBy)
         if (const auto numbers = waiting.constFind(kind.List); numbers != waiting.cend())
             AddReadNext(pErrors, opening, errorObject, this, QString::fromLatin1(kind.Missing), kind.Shares,
-                        numbers->Text());
+                        numbers->Text(), SharesNeedFirst());
+}
+
+int tBrelmNode::SharesNeedFirst() const
+{
+    return fNetworkAssumed && !tImportedSets::Holds(br_Network, ID()) ? int(br_Network) : 0;
 }
 
 void tBrelmNode::ImportShares(int pRecord, tBrelmRecordList *pList, const QStringList &pFile, int &pIndex,
@@ -673,7 +678,7 @@ void tBrelmNode::ImportOutputGroups(tBrelmGlobalArray *pList, const QStringList 
     }
     if (made.Count() > 0 && !HasErrorsFrom(pErrors, firstError))
         AddReadNext(pErrors, opening, pErrorObject, this, QStringLiteral("Output groups not in the site yet"),
-                    br_OutputGroupShares, made.Text());
+                    br_OutputGroupShares, made.Text(), SharesNeedFirst());
 }
 
 void tBrelmNode::ImportNetworkFile(const QStringList &pFile, int &pIndex, tErrorList *pErrors,
@@ -703,9 +708,11 @@ bool tBrelmNode::ImportRecordSet(int pRecord, const QStringList &pFile, int &pIn
         [&] { fLoopList->SetActiveLoop(shown.Get()); });
     if (tLoop *loop = shown.Get(); loop && fLoopList->ActiveLoop() != loop)
         fLoopList->SetActiveLoop(loop);
-    // The node's settings name its panel's type.
+    // The node's settings name its panel's type, its network set the panels of its network.
     if (stood && pRecord == br_PanelSettings)
         fTypeAssumed = false;
+    if (stood && pRecord == br_Network)
+        fNetworkAssumed = false;
     if (pStood)
         *pStood = stood;
     return true;
@@ -812,8 +819,9 @@ void tBrelmNode::OnDestroy()
 
 bool tBrelmNode::Load(const QStringList &pFile, int &pLine, bool pAllowUndo, bool pIsDirty, tErrorList *pErrors)
 {
-    // A document names the node's type.
+    // A document names the node's type and its network.
     fTypeAssumed = false;
+    fNetworkAssumed = false;
     const int firstLine = pLine;
     const int oldClass = fNodalMap->NodeClass();
     const int oldType = fNodalMap->NodeType();

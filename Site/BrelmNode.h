@@ -101,6 +101,11 @@ public:
     // user chosen one. Its device fields wait for that set.
     bool TypeAssumed() const { return fTypeAssumed; }
     void SetTypeAssumed(bool pAssumed) { fTypeAssumed = pAssumed; }
+    // Whether the node's network is only assumed: the node was made by an import (or is a
+    // new site's first) and no network set of it has been read, so that the panels its
+    // share sets name may not be in the site yet.
+    bool NetworkAssumed() const { return fNetworkAssumed; }
+    void SetNetworkAssumed(bool pAssumed) { fNetworkAssumed = pAssumed; }
     tBrelmNodeList *OwnerList() const;
     tBrelmFile *BrelmFile() const;
 
@@ -267,6 +272,10 @@ private:
     bool LoopCountRecKind(bool pIsPanel, const QString &pClass, const QString &pType, int &pNodeClass,
                           int &pNodeType) const;
     void SetNodalMapTo(int pClass, int pType);
+    // The set that the node's share sets need read first, for the panels they name: its
+    // network set while its network is only assumed and the import that runs does not hold
+    // it; 0 for none.
+    int SharesNeedFirst() const;
 
     tKovTextProperty *fName1 = nullptr;
     tKovEnum<tBrelmNodeType> *fNodeType = nullptr;
@@ -284,4 +293,5 @@ private:
     tNodeNameEdit fNameEditorMain;
     tNodeNameEdit fNameEditorNetwork;
     bool fTypeAssumed = false;
+    bool fNetworkAssumed = false;
 };

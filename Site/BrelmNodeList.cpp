@@ -93,9 +93,11 @@ tBrelmNode *tBrelmNodeList::CreatePanelNode(int pID)
 {
     const tSkelt4PgmCfg *cfg = PgmCfg();
     tBrelmNode *node = CreateNode(pID, cfg ? cfg->NodalInfo()->NodalType(cfg->NodalInfo()->PanelMap()) : nullptr);
-    // Its panel's settings set says its type.
-    if (node)
+    // Its panel's settings set says its type, its network set the panels of its network.
+    if (node) {
         node->SetTypeAssumed(true);
+        node->SetNetworkAssumed(true);
+    }
     return node;
 }
 

@@ -136,14 +136,19 @@ int ReadFirstEntries()
 }
 
 void AddReadNext(tErrorList *pErrors, int pLine, TObject *pErrorObject, const tKovBaseProperty *pTranslator,
-                 const QString &pWhat, int pShares, const QString &pWhich)
+                 const QString &pWhat, int pShares, const QString &pWhich, int pFirst)
 {
-    if (pErrors)
-        pErrors->Add(es_Hint, pLine, 0,
-                     TranslatedBy(pTranslator, pWhat) + QStringLiteral(": ") + pWhich + QStringLiteral(" - ") +
-                         TranslatedBy(pTranslator, QStringLiteral("read the node's shares file next")) +
-                         QLatin1Char(' ') + QuotedString(RecordSetName(pShares)),
-                     pErrorObject);
+    if (!pErrors)
+        return;
+    const QString next =
+        pFirst ? TranslatedBy(pTranslator, QStringLiteral("read the node's")) + QLatin1Char(' ') +
+                     QuotedString(RecordSetName(pFirst)) + QLatin1Char(' ') +
+                     TranslatedBy(pTranslator, QStringLiteral("next, then its shares file"))
+               : TranslatedBy(pTranslator, QStringLiteral("read the node's shares file next"));
+    pErrors->Add(es_Hint, pLine, 0,
+                 TranslatedBy(pTranslator, pWhat) + QStringLiteral(": ") + pWhich + QStringLiteral(" - ") + next +
+                     QLatin1Char(' ') + QuotedString(RecordSetName(pShares)),
+                 pErrorObject);
 }
 
 namespace {

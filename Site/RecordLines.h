@@ -164,8 +164,12 @@ int ReadFirstEntries();
 // What a set that stands names but the site does not hold yet, and the node's share set that
 // brings it, as an es_Hint entry at pLine:
 //   "<pWhat>: <pWhich> - read the node's shares file next "<set name of pShares>""
+// or, where that share set needs another set of the node first (pFirst, not 0), the set to
+// read next is that one:
+//   "<pWhat>: <pWhich> - read the node's "<set name of pFirst>" next, then its shares file
+//    "<set name of pShares>""
 void AddReadNext(tErrorList *pErrors, int pLine, TObject *pErrorObject, const tKovBaseProperty *pTranslator,
-                 const QString &pWhat, int pShares, const QString &pWhich);
+                 const QString &pWhat, int pShares, const QString &pWhich, int pFirst = 0);
 
 // While it lives, what the set being read names and the site lacks is gathered here by
 // whoever finds it missing (a panel of a share line, an object of a configuration line, a

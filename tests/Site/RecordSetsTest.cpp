@@ -91,12 +91,14 @@ struct RoundTrip {
 };
 
 // What the fixture's device-field sets, read into an empty site, point out: the zones and
-// groups their devices name by number, which the site holds only once its share sets are read.
+// groups their devices name by number, which the site holds only once its share sets are read,
+// and those after the node's network set, which brings the panels they name.
 QStringList FixtureDevicesNameObjectsNotHeld()
 {
     const auto notHeld = [](const QString &pKind, const QString &pNumbers, const QString &pSharesFile) {
         return pKind + QStringLiteral(" not in the site yet: ") + pNumbers +
-               QStringLiteral(" - read the node's shares file next \"") + pSharesFile + QLatin1Char('"');
+               QStringLiteral(" - read the node's \"Network File\" next, then its shares file \"") + pSharesFile +
+               QLatin1Char('"');
     };
     const QString zones = QStringLiteral("Zones"), inputs = QStringLiteral("Input groups"),
                   outputs = QStringLiteral("Output groups");

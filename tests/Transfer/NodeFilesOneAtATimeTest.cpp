@@ -136,13 +136,15 @@ TEST_F(NodeFilesOneAtATime, InAnyOrderGiveTheSiteOfTheSendOrder)
         // The tree before the objects it names.
         {"the tree first", bo_Send, 0, {"Tree File"}, {{"Tree File", "Item not found \"1\""}}},
         // The group configurations before their shares: both say which shares file brings
-        // the groups.
+        // the groups (the output groups' after the network file, which brings the panels the
+        // shares file names).
         {"the group configurations first",
          bo_Send,
          0,
          {"Input Groups", "Output Groups"},
          {{"Input Groups", "Input groups not found - read the node's \"IG Shares\" first: 1-2"},
-          {"Output Groups", "Output groups not in the site yet: 1-2 - read the node's shares file next \"OG Shares\""}}},
+          {"Output Groups", "Output groups not in the site yet: 1-2 - read the node's \"Network File\" next, then its "
+                            "shares file \"OG Shares\""}}},
         {"the reverse order", bo_Reverse},
         {"shuffled 1", bo_Shuffled, 1},
         {"shuffled 2", bo_Shuffled, 2},

@@ -89,11 +89,13 @@ TEST_F(ImportEntries, TheEntryThatSaysWhatToDoIsTheFirstShown)
         {"names before the device fields", SetFile(br_Names, QStringLiteral("Names")),
          QStringLiteral("read the node's \"Device Fields\" first"), QStringLiteral("Attempting to name non-existant device")},
         // The device fields, one line of them with a stray control character: the zones and
-        // groups they name come with the shares files, which the hints say to read next.
+        // groups they name come with the shares files, which the hints say to read after the
+        // network file that brings the panels those name.
         {"device fields naming zones and groups not held yet",
          SetFile(br_DeviceFields, QStringLiteral("Device Fields"),
                  [](QStringList &pLines) { pLines[1] += QChar(1); }),
-         QStringLiteral("read the node's shares file next"), QStringLiteral("Control character replaced by a blank")},
+         QStringLiteral("read the node's \"Network File\" next, then its shares file"),
+         QStringLiteral("Control character replaced by a blank")},
     };
     ASSERT_NO_FATAL_FAILURE(ShowImport());
     for (const tCase &c : cases) {
@@ -109,6 +111,39 @@ TEST_F(ImportEntries, TheEntryThatSaysWhatToDoIsTheFirstShown)
         const QStringList shown = ShownEntries();
         ASSERT_GE(shown.filter(c.LineEntry).size(), 1) << TestSupport::Joined(shown).toStdString();
         EXPECT_TRUE(FirstShownEntry().contains(c.Advice)) << TestSupport::Joined(shown).toStdString();
+    }
+    EXPECT_TRUE(messages.isEmpty()) << TestSupport::Joined(messages).toStdString();
+}
+
+// A node's device fields read into a new site name zones and groups the site lacks: the hints
+// name the file to read next, and where the node's shares file could not be read yet (the
+// panels its lines name come with the node's network), that file is the network file. Read as
+// the hints say, no file is refused.
+TEST_F(ImportEntries, AHintNamesAFileThatCanBeReadNext)
+{
+    const QString devices = SetFile(br_DeviceFields, QStringLiteral("Device Fields"));
+    const QString network = SetFile(br_Network, QStringLiteral("Network File"));
+    const QString zones = SetFile(br_PanelZones, QStringLiteral("Zones"));
+    ASSERT_NO_FATAL_FAILURE(ShowImport());
+    ClickTool(window.get(), window->ActionNew());
+    Settle();
+    Import(devices);
+    if (window->PageControlMain()->currentIndex() != TFormMain::mpErrors)
+        ASSERT_TRUE(ClickTab(window->PageControlMain(), QStringLiteral("Errors")));
+    const QStringList shown = ShownEntries();
+    EXPECT_EQ(window->GetErrors()->ErrorCount(), 0) << TestSupport::Joined(shown).toStdString();
+    EXPECT_EQ(shown.filter(QStringLiteral("Hint - Zones not in the site yet: 71-75,78-82 - read the node's \"Network "
+                                          "File\" next, then its shares file \"Zones\""))
+                  .size(),
+              1)
+        << TestSupport::Joined(shown).toStdString();
+    // The groups' shares files name panels too.
+    EXPECT_EQ(shown.filter(QStringLiteral("read the node's \"Network File\" next, then its shares file")).size(), 3)
+        << TestSupport::Joined(shown).toStdString();
+    for (const QString &file : {network, zones}) {
+        Import(file);
+        EXPECT_EQ(window->GetErrors()->ErrorCount(), 0)
+            << file.toStdString() << ":\n" << TestSupport::Joined(ShownEntries()).toStdString();
     }
     EXPECT_TRUE(messages.isEmpty()) << TestSupport::Joined(messages).toStdString();
 }
