@@ -340,8 +340,9 @@ TEST_P(PanelOfAnotherType, GivesTheNodeThatTypesSystemLoopOrIsRefused)
     tErrorList sentProblems;
     const QStringList sent = SentLinesByRecord(site.get(), sentProblems);
     EXPECT_EQ(Problems(&sentProblems), QStringList());
-    if (type == was)
+    if (type == was) {
         EXPECT_EQ(TestSupport::FirstDifference(before, sent), "") << "a refused set changes nothing";
+    }
     tUndoRedo undo2;
     auto empty = NewBrelmFile(&undo2);
     tErrorList readProblems;

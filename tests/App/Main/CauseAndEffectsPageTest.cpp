@@ -479,9 +479,10 @@ TEST_F(TreePage, AfterAReadTheChosenEntrysRowsShowWhatItHolds)
     ShowPage();
     EXPECT_EQ(PageShown(), ShownAfresh());
     ASSERT_NE(view->currentItem(), nullptr);
-    if (view->currentItem()->parent() == nullptr)
+    if (view->currentItem()->parent() == nullptr) {
         EXPECT_TRUE(PaneRows(rows).contains(QStringLiteral("Relates to Panels=1-7")))
             << PaneRows(rows).join(u'|').toStdString();
+    }
     // A block chosen and read once more.
     ClickEntry(view, Entry(QStringLiteral("Fire alarm > Smoke detectors")));
     ClickEntry(view, Entry(QStringLiteral("Fire alarm")));

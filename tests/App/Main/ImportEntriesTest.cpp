@@ -52,6 +52,13 @@ protected:
         return file;
     }
     TFrameErrorList *Entries() const { return window->FrameErrorListOverview(); }
+    // The Errors page in view, by its tab where an import did not bring it forward.
+    void ShowErrors()
+    {
+        if (window->PageControlMain()->currentIndex() != TFormMain::mpErrors) {
+            ASSERT_TRUE(ClickTab(window->PageControlMain(), QStringLiteral("Errors")));
+        }
+    }
     // The text of the entry shown in the first row of the Errors page's list, with the row
     // in view and marked; empty when it is not so.
     QString FirstShownEntry() const
@@ -105,9 +112,7 @@ TEST_F(ImportEntries, TheEntryThatSaysWhatToDoIsTheFirstShown)
         ASSERT_TRUE(ClickTab(window->PageControlMain(), QStringLiteral("Site Details")));
         Import(c.File);
         // A refused set brings the page forward; hints and warnings wait behind its tab.
-        if (window->PageControlMain()->currentIndex() != TFormMain::mpErrors) {
-            ASSERT_TRUE(ClickTab(window->PageControlMain(), QStringLiteral("Errors")));
-        }
+        ASSERT_NO_FATAL_FAILURE(ShowErrors());
         const QStringList shown = ShownEntries();
         ASSERT_GE(shown.filter(c.LineEntry).size(), 1) << TestSupport::Joined(shown).toStdString();
         EXPECT_TRUE(FirstShownEntry().contains(c.Advice)) << TestSupport::Joined(shown).toStdString();
@@ -128,8 +133,7 @@ TEST_F(ImportEntries, AHintNamesAFileThatCanBeReadNext)
     ClickTool(window.get(), window->ActionNew());
     Settle();
     Import(devices);
-    if (window->PageControlMain()->currentIndex() != TFormMain::mpErrors)
-        ASSERT_TRUE(ClickTab(window->PageControlMain(), QStringLiteral("Errors")));
+    ASSERT_NO_FATAL_FAILURE(ShowErrors());
     const QStringList shown = ShownEntries();
     EXPECT_EQ(window->GetErrors()->ErrorCount(), 0) << TestSupport::Joined(shown).toStdString();
     EXPECT_EQ(shown.filter(QStringLiteral("Hint - Zones not in the site yet: 71-75,78-82 - read the node's \"Network "
@@ -187,8 +191,7 @@ TEST_F(ImportEntries, APanelOfAnotherTypeGivesItsNodeThatTypesSystemLoopOrIsRefu
         const QString file = folder.filePath(QStringLiteral("FixtureSite(") + address + QStringLiteral(")Panel Config.csv"));
         ASSERT_TRUE(TextFile::WriteLines(file, {"80,BEGIN," + address, QLatin1String(c.LoopsFitted), "80,END," + address}));
         Import(file);
-        if (window->PageControlMain()->currentIndex() != TFormMain::mpErrors)
-            ASSERT_TRUE(ClickTab(window->PageControlMain(), QStringLiteral("Errors")));
+        ASSERT_NO_FATAL_FAILURE(ShowErrors());
         const QStringList shown = ShownEntries();
         EXPECT_EQ(shown.filter(QStringLiteral("Line 1, 3:")).filter(c.Entry).size(), 1)
             << TestSupport::Joined(shown).toStdString();
