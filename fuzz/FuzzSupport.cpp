@@ -7,6 +7,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 namespace Fuzz {
 
@@ -44,6 +45,9 @@ void EnsureApplication()
     static char *argv[] = {name, nullptr};
     static QApplication *app = new QApplication(argc, argv);
     (void)app;
+    // Qt's raster engine hands a large fill to the thread pool in pieces: under the
+    // sanitizers the hand-overs cost more than they save, and the painting stays the same.
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
     QCoreApplication::setOrganizationName("Drovik");
     QCoreApplication::setApplicationName("Brelm PC Tools");
     static tKovPtr<tSkelt4PgmCfg> definitions = [] {
