@@ -575,6 +575,13 @@ void tBrelmGlobalArray::ImportShareData(tBrelmNode *pNode, const tInfiniteString
     const QString name = pData.Strings(2);
     const QString blankName =
         Translate(QStringLiteral("Blank name not allowed")) + QStringLiteral(" - ") + Translate(QStringLiteral("Record Ignored"));
+    // No line could carry such a name back: a panel would read the line sent wrongly.
+    if (!FitsQuotedField(name)) {
+        AddRecordError(pErrors, pLine, 2,
+                       Translate(QStringLiteral("Double quote not allowed in name")) + QStringLiteral(": ") + name,
+                       pErrorObject);
+        return;
+    }
     if (!object && !RoomForImported()) {
         AddRecordError(pErrors, pLine, 1, Translate(QStringLiteral("Too many objects")), pErrorObject);
         return;

@@ -117,6 +117,16 @@ TEST_F(ShareLine, WithoutAnObjectMakesOneValidOnlyWhereTheLineSays)
     EXPECT_EQ(texts, (QStringList{"Blank name not allowed - Record Ignored", "Errors found - set not read"}));
     EXPECT_EQ(supers->Count(), 1);
     EXPECT_EQ(Addresses(made), (QList<int>{3, 1}));
+
+    // So is a name with a double quote, which no line could carry back to a panel: for a new
+    // object and for one the site holds, quoted or not.
+    for (const char *line : {"19,648,Stair\"s,0,3", "19,648,\"Stair\"\"s\",0,3", "19,647,Stair\"s,0,1,3"}) {
+        Read(QString::fromLatin1(line));
+        EXPECT_EQ(texts, (QStringList{"Double quote not allowed in name: Stair\"s", "Errors found - set not read"}))
+            << line;
+        EXPECT_EQ(supers->Count(), 1) << line;
+        EXPECT_EQ(made->Name(), QStringLiteral("Stairs")) << line;
+    }
 }
 
 TEST_F(ShareLine, ThePanelFieldsReadAsOneRangeText)
