@@ -48,6 +48,9 @@ void EnsureApplication()
     // Qt's raster engine hands a large fill to the thread pool in pieces: under the
     // sanitizers the hand-overs cost more than they save, and the painting stays the same.
     QThreadPool::globalInstance()->setMaxThreadCount(1);
+    // Its thread ends only when told: one ending by itself while a leak check holds the
+    // process's threads can bring the check down.
+    QThreadPool::globalInstance()->setExpiryTimeout(-1);
     QCoreApplication::setOrganizationName("Drovik");
     QCoreApplication::setApplicationName("Brelm PC Tools");
     static tKovPtr<tSkelt4PgmCfg> definitions = [] {

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <cstdio>
@@ -61,5 +62,7 @@ int main(int argc, char **argv)
         }
     }
     std::printf("%d inputs of %zu targets replayed\n", files, targets.size());
+    // The pool's thread joined before the leak check at exit.
+    QThreadPool::globalInstance()->waitForDone();
     return files > 0 ? 0 : 1;
 }

@@ -149,10 +149,15 @@ int main(int argc, char **argv)
     // about a sixth of the tests' processor time and buy nothing. One pool thread keeps the
     // painting the same.
     QThreadPool::globalInstance()->setMaxThreadCount(1);
+    // Its thread ends only when told (below): one ending by itself while the leak check at exit
+    // holds the process's threads can bring the check down.
+    QThreadPool::globalInstance()->setExpiryTimeout(-1);
 
     ::testing::InitGoogleTest(&argc, argv);
     if (!SelectPart())
         return 1;
     ::testing::UnitTest::GetInstance()->listeners().Append(new tFreshSettings);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    QThreadPool::globalInstance()->waitForDone();
+    return result;
 }
