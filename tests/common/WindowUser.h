@@ -8,6 +8,7 @@
 // caller may stop there with ASSERT_TRUE.
 #include "Lib/Controls/KovGeneralGrid.h"
 #include "Lib/Controls/KovGridEditor.h"
+#include "Lib/Controls/KovVariableEditor.h"
 #include "Platform/DrawGrid.h"
 
 #include <QAbstractButton>
@@ -46,6 +47,15 @@ inline void Settle()
 {
     for (int pass = 0; pass < 3; ++pass)
         QCoreApplication::processEvents();
+}
+
+// The row of a property list labelled pLabel; null when the list shows none.
+inline TKovVariableEditor *RowLabelled(TKovVariableEditorList *pRows, const QString &pLabel)
+{
+    for (int i = 0; i < pRows->Count(); ++i)
+        if (pRows->GetEditor(i)->LabelText() == pLabel)
+            return pRows->GetEditor(i);
+    return nullptr;
 }
 
 // Whether pWidget is shown on the screen with some area of its own.

@@ -272,13 +272,9 @@ protected:
         TFrameGlobalObjectEditor *frame = window->ListEditorFrame(sm_InputGroups);
         ClickCell(frame->KovGeneralGridGlobal(), 1, pRow);
         ASSERT_TRUE(ClickTab(frame->PageControlProperties(), QStringLiteral("Properties")));
-        TKovVariableEditorList *properties = frame->KovVariableEditorListProperties();
-        QComboBox *style = nullptr;
-        for (int i = 0; i < properties->Count() && !style; ++i)
-            if (properties->GetEditor(i)->LabelText() == QLatin1String("Style"))
-                style = properties->GetEditor(i)->EditorAsComboBox();
+        TKovVariableEditor *style = RowLabelled(frame->KovVariableEditorListProperties(), QStringLiteral("Style"));
         ASSERT_NE(style, nullptr);
-        Pick(style, pStyle);
+        Pick(style->EditorAsComboBox(), pStyle);
     }
     // Node pNode's sets as Send All Data writes them, a file each by the set's name, and
     // every set in one file under "All".

@@ -37,11 +37,8 @@ TEST_F(MainWindow, TheInputGroupsSheetEditsTheActiveGroupAndMirrorsIt)
 
     // The style row of the active group; a Classic group of a site with three modes has
     // the modal page with a tab per mode.
-    TKovVariableEditorList *rows = frame->KovVariableEditorListProperties();
-    TKovVariableEditor *style = nullptr;
-    for (int i = 0; i < rows->Count(); ++i)
-        if (rows->GetEditor(i)->LabelText() == QLatin1String("Style"))
-            style = rows->GetEditor(i);
+    TKovVariableEditor *style =
+        WindowUser::RowLabelled(frame->KovVariableEditorListProperties(), QStringLiteral("Style"));
     ASSERT_NE(style, nullptr);
     EXPECT_EQ(frame->TabControlModes()->count(), Site()->ModeList()->Count());
     QTabWidget *pages = frame->PageControlProperties();

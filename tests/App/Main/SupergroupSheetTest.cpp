@@ -119,13 +119,9 @@ TEST_F(MainWindow, AMembersTriggerModeOnItsSheetOrThroughTheMembersGridGivesTheS
         tInputGroup *smoke = causes->InputGroups()->GetInputGroup(0);
         ASSERT_EQ(causes->InputGroups()->ActiveChildObject(), smoke);
         ASSERT_TRUE(ClickTab(groupsFrame->PageControlProperties(), QStringLiteral("Properties")));
-        TKovVariableEditorList *rows = groupsFrame->KovVariableEditorListProperties();
-        QComboBox *style = nullptr;
-        for (int i = 0; i < rows->Count() && !style; ++i)
-            if (rows->GetEditor(i)->LabelText() == QLatin1String("Style"))
-                style = rows->GetEditor(i)->EditorAsComboBox();
+        TKovVariableEditor *style = RowLabelled(groupsFrame->KovVariableEditorListProperties(), QStringLiteral("Style"));
         ASSERT_NE(style, nullptr);
-        Pick(style, QStringLiteral("Switch (On, Off)"));
+        Pick(style->EditorAsComboBox(), QStringLiteral("Switch (On, Off)"));
         ASSERT_EQ(smoke->IGStyle(), igs_Switch);
         if (throughMembers)
             clickMember(2, QStringLiteral("Manual call points"));
