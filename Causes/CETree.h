@@ -32,6 +32,7 @@ class tBrelmCandEError;
 class tBrelmFile;
 class tBrelmGlobalObject;
 class tBrelmNode;
+class tBroughtObjects;
 class tCELines;
 class tCETreeProperty;
 class tErrorList;
@@ -341,9 +342,13 @@ public:
     // nullptr for kinds that name none.
     virtual tGlobalObjectPointer *ObjectPointer() const { return nullptr; }
     // A node below this one whose line named a number that no object had then (the share set
-    // that brings it was read later) takes up the object the site now holds with that number;
-    // the lines of those that took one up go into pTaken.
-    void TakeUpWaitingObjects(QSet<int> &pTaken);
+    // that brings it was read later) takes up the object with that number that a read has
+    // brought since (one of pBrought); the lines of those that took one up go into pTaken.
+    void TakeUpWaitingObjects(const tBroughtObjects &pBrought, QSet<int> &pTaken);
+    // The number this node waits for: its line named it while no object had it, and the
+    // reference of its kind in force names nothing still; -1 when it waits for none. The
+    // document keeps it ("Awaited ID"), so that the site reopened waits as the one saved.
+    int AwaitedID() const;
 
     // --- record 30 (CompiledCauses.cpp)
     virtual void ExportLines(const tBrelmNode *pPanel, tCELines &pLines, tErrorList *pErrors);
@@ -395,13 +400,21 @@ protected:
     std::array<std::unique_ptr<tCETreeButtonProperty>, bs_Count> fButtons;
     TWeakRef<tCETreeProperty> fLastPastedChild;
     std::unique_ptr<tBrelmCandEError> fErrorPayload;
-    // The number the node's line named while no object had it (-1: none), and the line.
+    // The number the node's line named while no object had it (-1: none), the reference
+    // that waits for it (one of the node's own) and the line (-1 once saved and read back).
     int fWaitingID = -1;
     int fWaitingLine = -1;
+    tGlobalObjectPointer *fWaitingPointer = nullptr;
     friend class tCETreeButtonProperty;
     friend class tCETreeEmptyView;
 
 protected:
+    // The "Awaited ID" line before the node's children.
+    void SaveOthers(QStringList &pSaveFile, int pIndent) override;
+    bool ReadSettings(const QStringList &pFile, int &pLine, bool pPasting, int &pActive, tErrorList *pErrors) override;
+    // Once the children are read: the number read waits through the reference of the kind
+    // the node was saved with.
+    void ApplyLoadedActiveChild(int pActive) override;
     // pPointer takes the object of its list that the line at pIndex names by pID (field
     // pPosition); with none yet, the node keeps the number (TakeUpWaitingObjects).
     void TakeObjectOfLine(tGlobalObjectPointer *pPointer, int pID, const tInfiniteStringList &pFields, int pIndex,

@@ -7,9 +7,11 @@
 #include "Causes/GlobalObject.h"
 #include "Lib/Property/ErrorList.h"
 #include "Lib/Property/FileProperty.h"
+#include "Lib/Property/KovParse.h"
 #include "Lib/Property/UndoRedo.h"
 #include "Lib/Property/RecordLine.h"
 #include "Lib/Property/SharedTexts.h"
+#include "Lib/Property/TextFile.h"
 #include "Site/BrelmFile.h"
 #include "Site/BrelmNodeList.h"
 #include "Site/RecordLines.h"
@@ -64,11 +66,12 @@ bool ReadInt(const QString &pText, int &pValue)
     return ok;
 }
 
-// The object of the reference's list with that ID. IDs may repeat on panels that share
-// nothing: the node's text (the object's name) then tells which; when it does not, the ID is
-// ambiguous and nothing is chosen.
+// The object of the reference's list with that ID (among pAmong only, when given). IDs may
+// repeat on panels that share nothing: the node's text (the object's name) then tells which;
+// when it does not, the ID is ambiguous and nothing is chosen.
 tBrelmGlobalObject *ObjectOfList(const tGlobalObjectPointer *pPointer, int pID, const tInfiniteStringList &pFields,
-                                 int pIndex, int pPosition, tErrorList *pErrors, TObject *pErrorObject)
+                                 int pIndex, int pPosition, tErrorList *pErrors, TObject *pErrorObject,
+                                 const tBroughtObjects *pAmong = nullptr)
 {
     const tKovPropertyList *list = pPointer ? pPointer->DestinationList() : nullptr;
     const auto *array = list ? dynamic_cast<const tBrelmGlobalArray *>(list->Owner()) : nullptr;
@@ -76,7 +79,9 @@ tBrelmGlobalObject *ObjectOfList(const tGlobalObjectPointer *pPointer, int pID, 
         return nullptr;
     // Through the list's ID index: a tree names an object on every node, and a pass over
     // the list for each would make a large tree's import quadratic.
-    const std::vector<tBrelmGlobalObject *> withID = array->ObjectsWithID(pID);
+    std::vector<tBrelmGlobalObject *> withID = array->ObjectsWithID(pID);
+    if (pAmong)
+        std::erase_if(withID, [pAmong](const tBrelmGlobalObject *pObject) { return !pAmong->Holds(pObject); });
     auto report = [&](tErrorSeverity pSeverity, const QString &pText) -> tBrelmGlobalObject * {
         if (pErrors)
             pErrors->Add(pSeverity, pIndex, pPosition,
@@ -406,37 +411,83 @@ void tCETreeProperty::TakeObjectOfLine(tGlobalObjectPointer *pPointer, int pID, 
     // read after the tree, as each of a node's files may be read on its own.
     fWaitingID = object ? -1 : pID;
     fWaitingLine = pIndex;
+    fWaitingPointer = object ? nullptr : pPointer;
 }
 
-void tCETreeProperty::TakeUpWaitingObjects(QSet<int> &pTaken)
+int tCETreeProperty::AwaitedID() const
+{
+    // A node given another kind, or an object, since waits no more.
+    return fWaitingID >= 0 && fWaitingPointer && fWaitingPointer == ObjectPointer() &&
+                   !fWaitingPointer->GlobalObject()
+               ? fWaitingID
+               : -1;
+}
+
+void tCETreeProperty::SaveOthers(QStringList &pSaveFile, int pIndent)
+{
+    tKovCompoundProperty::SaveOthers(pSaveFile, pIndent);
+    if (const int awaited = AwaitedID(); awaited >= 0)
+        TextFile::tLineWriter::Append(pSaveFile, pIndent, {u"Awaited ID = ", SharedTexts::Number(awaited)});
+}
+
+bool tCETreeProperty::ReadSettings(const QStringList &pFile, int &pLine, bool pPasting, int &pActive,
+                                   tErrorList *pErrors)
+{
+    while (tKovCompoundProperty::ReadSettings(pFile, pLine, pPasting, pActive, pErrors)) {
+        QString name, index, value, comment;
+        if (!ParsePropertyLine(pFile[pLine], name, index, value, comment) ||
+            name.compare(QLatin1String("Awaited ID"), Qt::CaseInsensitive) != 0)
+            return true;
+        bool ok = false;
+        const int awaited = value.trimmed().toInt(&ok);
+        if (ok && awaited >= 0)
+            fWaitingID = awaited;
+        else if (pErrors)
+            pErrors->Add(pLine, QStringLiteral("Syntax error"));
+        fWaitingLine = -1;
+        ++pLine;
+    }
+    return false;
+}
+
+void tCETreeProperty::ApplyLoadedActiveChild(int pActive)
+{
+    tKovCompoundProperty::ApplyLoadedActiveChild(pActive);
+    if (fWaitingID >= 0 && !fWaitingPointer)
+        fWaitingPointer = ObjectPointer();
+}
+
+void tCETreeProperty::TakeUpWaitingObjects(const tBroughtObjects &pBrought, QSet<int> &pTaken)
 {
     ForEachTreeChild([&](tCETreeProperty *pChild) {
         if (pChild->fWaitingID >= 0) {
             tGlobalObjectPointer *pointer = pChild->ObjectPointer();
             const tKovPropertyList *list = pointer ? pointer->DestinationList() : nullptr;
             const auto *array = list ? dynamic_cast<const tBrelmGlobalArray *>(list->Owner()) : nullptr;
-            if (!array || pointer->GlobalObject()) {
-                // The node names another object, or none, since.
+            if (!array || pChild->AwaitedID() < 0) {
+                // The node names another object, or another kind, since.
                 pChild->fWaitingID = -1;
+                pChild->fWaitingPointer = nullptr;
             } else {
-                // As the line would be read now: one object of the number, or the one that
-                // the line's text names.
+                // As the line would be read now, among the objects a read brought: one object
+                // of the number, or the one that the line's text names.
                 tInfiniteStringList fields;
                 for (int f = 0; f < 3; ++f)
                     fields.Add(QString());
                 fields.Add(pChild->fTreeText->Value());
                 if (!array->ObjectsWithID(pChild->fWaitingID).empty())
-                    if (tBrelmGlobalObject *object =
-                            ObjectOfList(pointer, pChild->fWaitingID, fields, pChild->fWaitingLine, 0, nullptr, nullptr)) {
+                    if (tBrelmGlobalObject *object = ObjectOfList(pointer, pChild->fWaitingID, fields,
+                                                                  pChild->fWaitingLine, 0, nullptr, nullptr, &pBrought)) {
                         pointer->SetGlobalObject(object);
                         pChild->fWaitingID = -1;
+                        pChild->fWaitingPointer = nullptr;
                         pTaken.insert(pChild->fWaitingLine);
                         pChild->RefreshTreeText();
                         pChild->SetImages();
                     }
             }
         }
-        pChild->TakeUpWaitingObjects(pTaken);
+        pChild->TakeUpWaitingObjects(pBrought, pTaken);
     });
 }
 

@@ -152,11 +152,11 @@ void tCauseAndEffects::ReportTreeWarnings(tErrorList *pErrors)
             pErrors->Add(es_Warning, entry.Line, entry.Position, entry.Text, entry.Object);
 }
 
-void tCauseAndEffects::TakeUpWaitingObjects()
+void tCauseAndEffects::TakeUpWaitingObjects(const tBroughtObjects &pBrought)
 {
     QSet<int> taken;
     // A state read while its input object had no group was told by the Classic list.
-    ChangeInputModes([&] { fCETree->TakeUpWaitingObjects(taken); });
+    ChangeInputModes([&] { fCETree->TakeUpWaitingObjects(pBrought, taken); });
     // A set read after the tree may have named the objects its nodes show.
     fCETree->ShowTreeTexts();
     if (!taken.isEmpty())

@@ -54,10 +54,10 @@ public:
     // the share sets that make the objects, replaces what an earlier one could not name.
     void ReportTreeWarnings(tErrorList *pErrors);
     // The tree's nodes whose line named an object the site did not hold when the tree was
-    // read take it up now that a set has brought it (their states keep their numbers in the
-    // object's trigger mode); the warnings held for them go. Every node's caption in the view
-    // then shows the name its object has now.
-    void TakeUpWaitingObjects();
+    // read take it up now that a set has brought it (one of pBrought; their states keep their
+    // numbers in the object's trigger mode); the warnings held for them go. Every node's
+    // caption in the view then shows the name its object has now.
+    void TakeUpWaitingObjects(const tBroughtObjects &pBrought);
     // Runs pChange, which may change the trigger mode of input objects (a supergroup's
     // members): each input node of the tree whose mode it changes carries its states' numbers
     // to the new mode, as when a group's own trigger mode changes.

@@ -865,6 +865,7 @@ tBrelmGlobalObject *tBrelmGlobalArray::AddImportedObject(const QString &pName, i
         object->ID()->SetValueAsInt(pID);
     }
     ObjectAdded();
+    tBroughtObjects::Note(object);
     return object;
 }
 

@@ -596,6 +596,7 @@ void tBrelmGlobalArray::ImportShareData(tBrelmNode *pNode, const tInfiniteString
     // Held since the set began: the node keeps its place on the object's list.
     fShareLeavingSet.erase(object);
     object->RegisterNode(pNode);
+    tBroughtObjects::Note(object);
 
     const int disablement = pData.Strings(3).toInt(&ok);
     const tBrelmFile *site = BrelmFile();

@@ -580,9 +580,8 @@ void tBrelmFile::Clear()
         if (tBrelmNode *first = fNodeList->GetNode(0)) {
             OnAddNodeFull(first);
             // Until the user chooses its type or its panel's settings are read, and its
-            // network set is read.
-            first->SetTypeAssumed(true);
-            first->SetNetworkAssumed(true);
+            // network and device-field sets are read.
+            first->AssumeUntilRead();
         }
         fLogo->SetValue(QStringLiteral("Images\\Logo.gif"));
     });

@@ -47,6 +47,49 @@ void ReportAllocationsCleared(const tBrelmNode &pNode, tErrorList *pErrors, int 
                      pErrorObject);
 }
 
+// The fitted devices of pNode, each by its loop's and its own address, with its device type's
+// number (a protocol's catalogue gives the same number its own type); the System loop's only
+// where the node's type and devices are known: an assumed type's fixed devices are no one's
+// word.
+using tHeldDevices = QMap<std::pair<int, int>, int>;
+tHeldDevices HeldDevices(const tBrelmNode &pNode)
+{
+    tHeldDevices held;
+    const tLoopList *loops = pNode.LoopList();
+    for (int i = 0; i < loops->LoopCount(); ++i) {
+        const tLoop *loop = loops->GetLoop(i);
+        if (!loop || (loop->LoopType() == ltSystem && (pNode.TypeAssumed() || pNode.DevicesAssumed())))
+            continue;
+        const tLoopDevices *devices = loop->LoopDevices();
+        for (int d = 0; d < devices->DeviceCount(); ++d)
+            if (const tLoopDevice *device = devices->LoopDevice(d); device && device->Fitted())
+                held.insert({loop->LoopAddress(), device->LoopAddress()}, IntegerOf(device->DeviceMap(), -1));
+    }
+    return held;
+}
+
+// A set that takes devices away, or puts devices of another type in their place, is the
+// panel's word; every device that went is named, since an import cannot be undone.
+void ReportDevicesGone(const tBrelmNode &pNode, const tHeldDevices &pBefore, tErrorList *pErrors, int pLine,
+                       TObject *pErrorObject)
+{
+    if (!pErrors || pBefore.isEmpty())
+        return;
+    const tHeldDevices after = HeldDevices(pNode);
+    QMap<int, tRVXList> gone;
+    for (auto device = pBefore.cbegin(); device != pBefore.cend(); ++device)
+        if (after.value(device.key(), -1) != device.value())
+            gone[device.key().first].Include(device.key().second);
+    QStringList loops;
+    for (auto loop = gone.cbegin(); loop != gone.cend(); ++loop)
+        loops.append(LoopDevicesText(pNode, loop.key(), loop.value().Text()));
+    if (!loops.isEmpty())
+        pErrors->Add(es_Warning, pLine, 0,
+                     pNode.Translate(QStringLiteral("Devices removed or replaced")) + QStringLiteral(": ") +
+                         loops.join(QStringLiteral("; ")),
+                     pErrorObject);
+}
+
 // A control of the panel settings goes to the node's settings block.
 template <class C, void (tBrelmPanelGeneralProperties::*Set)(C *)>
 void HandToSettings(tBrelmNode &pNode, QWidget *pControl)
@@ -502,11 +545,44 @@ void tBrelmNode::ExportDeviceFieldsFile(QStringList &pFile) const
     pFile.append(EndLine(br_DeviceFields, AddressText()));
 }
 
+bool tBrelmNode::WaitsForNodeSet(int pRecord, const QStringList &pFile, int pOpening, tErrorList *pErrors,
+                                 TObject *pErrorObject) const
+{
+    const bool names = pRecord == br_Names;
+    if (names ? !fDevicesAssumed : !fTypeAssumed)
+        return false;
+    // The devices the set's lines describe (on the System loop only, for the type).
+    QMap<int, tRVXList> described;
+    tInfiniteStringList fields;
+    const QString record = QString::number(pRecord);
+    const int systemLoop = SystemLoopAddress();
+    for (int i = pOpening + 1; i < pFile.size(); ++i) {
+        SplitRecordLine(pFile[i], fields);
+        if (IsClosingLine(fields))
+            break;
+        bool loopOk = false, addressOk = false;
+        const int loop = fields.Strings(1).toInt(&loopOk);
+        const int address = fields.Strings(2).toInt(&addressOk);
+        if (fields.Strings(0) == record && loopOk && addressOk && (names || loop == systemLoop))
+            described[loop].Include(address);
+    }
+    if (described.isEmpty())
+        return false;
+    QStringList devices;
+    for (auto loop = described.cbegin(); loop != described.cend(); ++loop)
+        devices.append(LoopDevicesText(*this, loop.key(), loop.value().Text()));
+    AddReadFirst(pErrors, pOpening, pErrorObject, this,
+                 names ? QStringLiteral("Devices not found") : QStringLiteral("Node type not known"),
+                 names ? br_DeviceFields : br_PanelSettings, devices.join(QStringLiteral("; ")));
+    return true;
+}
+
 void tBrelmNode::ImportNamesFile(const QStringList &pFile, int &pIndex, tErrorList *pErrors, TObject *pErrorObject)
 {
     const int opening = pIndex;
     tRecordSetReader reader(pFile, pIndex, pErrors, pErrorObject, this);
-    if (!reader.CheckWhole() || !reader.CheckHeader(br_Names, AddressText()))
+    if (!reader.CheckWhole() || !reader.CheckHeader(br_Names, AddressText()) ||
+        WaitsForNodeSet(br_Names, pFile, opening, pErrors, pErrorObject))
         return;
     bool ok = true;
     QMap<int, tRVXList> missing;
@@ -533,25 +609,9 @@ void tBrelmNode::ImportDeviceFieldsFile(const QStringList &pFile, int &pIndex, t
     if (!reader.CheckWhole() ||
         !reader.CheckHeader(br_DeviceFields, AddressText(), Translate(QStringLiteral("EOF before \"BEGIN\" "))))
         return;
+    if (WaitsForNodeSet(br_DeviceFields, pFile, opening, pErrors, pErrorObject ? pErrorObject : this))
+        return;
     const tDeviceFieldsSetLines set(pFile, opening);
-    // The System loop's fixed devices are those of the node's type: where the type is only
-    // assumed and the set's System loop lacks some of them, the panel's type has others, and
-    // they would stay where the set names none.
-    if (fTypeAssumed) {
-        const tLoopDevices *system = fLoopList->SystemLoop()->LoopDevices();
-        const auto &sent = set.TypesOnLoop(SystemLoopAddress());
-        tRVXList unsent;
-        for (int d = 0; !sent.isEmpty() && d < system->DeviceCount(); ++d)
-            if (const tLoopDevice *device = system->LoopDevice(d);
-                device && device->Fitted() && !sent.contains(device->LoopAddress()))
-                unsent.Include(device->LoopAddress());
-        if (unsent.Count() > 0) {
-            AddReadFirst(pErrors, opening, pErrorObject ? pErrorObject : this, this,
-                         QStringLiteral("Node type not known"), br_PanelSettings,
-                         LoopDevicesText(*this, SystemLoopAddress(), unsent.Text()));
-            return;
-        }
-    }
     // A loop that the set carries as the node writes it stays as it is; on every other loop
     // a device the set gives the same type keeps what the set does not carry, and the other
     // devices are replaced by what the set says of them.
@@ -698,6 +758,10 @@ bool tBrelmNode::ImportRecordSet(int pRecord, const QStringList &pFile, int &pIn
     if (!CheckWholeSet(pFile, pIndex, pErrors, pErrorObject, this))
         return true;
     const tWholeSetKnown whole(pFile, pIndex);
+    const int opening = pIndex;
+    // The sets that place devices and fit loops.
+    const tHeldDevices held =
+        pRecord == br_DeviceFields || pRecord == br_PanelSettings ? HeldDevices(*this) : tHeldDevices();
     // A set with an error changes nothing: what its reader did is taken back, and the loop
     // shown (a selection, outside the history) is the one shown before. A set read keeps
     // the loop shown too, while it is there.
@@ -708,11 +772,15 @@ bool tBrelmNode::ImportRecordSet(int pRecord, const QStringList &pFile, int &pIn
         [&] { fLoopList->SetActiveLoop(shown.Get()); });
     if (tLoop *loop = shown.Get(); loop && fLoopList->ActiveLoop() != loop)
         fLoopList->SetActiveLoop(loop);
+    if (stood)
+        ReportDevicesGone(*this, held, pErrors, opening, pErrorObject ? pErrorObject : this);
     // The node's settings name its panel's type, its network set the panels of its network.
     if (stood && pRecord == br_PanelSettings)
         fTypeAssumed = false;
     if (stood && pRecord == br_Network)
         fNetworkAssumed = false;
+    if (stood && pRecord == br_DeviceFields)
+        fDevicesAssumed = false;
     if (pStood)
         *pStood = stood;
     return true;
@@ -819,9 +887,8 @@ void tBrelmNode::OnDestroy()
 
 bool tBrelmNode::Load(const QStringList &pFile, int &pLine, bool pAllowUndo, bool pIsDirty, tErrorList *pErrors)
 {
-    // A document names the node's type and its network.
-    fTypeAssumed = false;
-    fNetworkAssumed = false;
+    // A document names the node's type, its network and its devices.
+    fTypeAssumed = fNetworkAssumed = fDevicesAssumed = false;
     const int firstLine = pLine;
     const int oldClass = fNodalMap->NodeClass();
     const int oldType = fNodalMap->NodeType();

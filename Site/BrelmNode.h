@@ -98,14 +98,19 @@ public:
     void SetNodalType(tNodalType *pType);
     // Whether the node's type is only assumed: the node was made by an import (or is a new
     // site's first) and no panel settings set has given it its panel's type yet, nor has the
-    // user chosen one. Its device fields wait for that set.
+    // user chosen one. Its device-field sets wait for that set.
     bool TypeAssumed() const { return fTypeAssumed; }
-    void SetTypeAssumed(bool pAssumed) { fTypeAssumed = pAssumed; }
     // Whether the node's network is only assumed: the node was made by an import (or is a
     // new site's first) and no network set of it has been read, so that the panels its
     // share sets name may not be in the site yet.
     bool NetworkAssumed() const { return fNetworkAssumed; }
-    void SetNetworkAssumed(bool pAssumed) { fNetworkAssumed = pAssumed; }
+    // Whether the node's devices are only assumed: the node was made by an import (or is a
+    // new site's first) and no device-field set of it has been read. Its names sets wait for
+    // that set, which may place devices of other types where the names go.
+    bool DevicesAssumed() const { return fDevicesAssumed; }
+    // A node made by an import, or a new site's first: its type, network and devices are
+    // only assumed until its sets are read.
+    void AssumeUntilRead() { fTypeAssumed = fNetworkAssumed = fDevicesAssumed = true; }
     tBrelmNodeList *OwnerList() const;
     tBrelmFile *BrelmFile() const;
 
@@ -236,6 +241,15 @@ public:
                             TObject *pErrorObject);
     void ImportShares(int pRecord, tBrelmRecordList *pList, const QStringList &pFile, int &pIndex,
                       tErrorList *pErrors, TObject *pErrorObject);
+    // Whether the set of pRecord (names or device fields) that opens at pOpening waits for
+    // another set of the node, so that the node's files give the site of the send order
+    // whatever the order they are read in: while the node's type is only assumed, a device-
+    // field set that describes devices of the System loop (which are the panel's type's)
+    // waits for "Panel Config"; while its devices are only assumed, a names set waits for
+    // "Device Fields". The set is refused with an entry that names the set to read first and
+    // the devices the set describes.
+    bool WaitsForNodeSet(int pRecord, const QStringList &pFile, int pOpening, tErrorList *pErrors,
+                         TObject *pErrorObject) const;
     // Record 120 (tPanelNetworkFile::ImportNetworkFile): may add nodes to the site.
     void ImportNetworkFile(const QStringList &pFile, int &pIndex, tErrorList *pErrors, TObject *pErrorObject);
     // Any set of the node's records, by its record number; a set whose reader is not
@@ -294,4 +308,5 @@ private:
     tNodeNameEdit fNameEditorNetwork;
     bool fTypeAssumed = false;
     bool fNetworkAssumed = false;
+    bool fDevicesAssumed = false;
 };

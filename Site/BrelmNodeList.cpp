@@ -93,11 +93,10 @@ tBrelmNode *tBrelmNodeList::CreatePanelNode(int pID)
 {
     const tSkelt4PgmCfg *cfg = PgmCfg();
     tBrelmNode *node = CreateNode(pID, cfg ? cfg->NodalInfo()->NodalType(cfg->NodalInfo()->PanelMap()) : nullptr);
-    // Its panel's settings set says its type, its network set the panels of its network.
-    if (node) {
-        node->SetTypeAssumed(true);
-        node->SetNetworkAssumed(true);
-    }
+    // Its panel's settings set says its type, its network set the panels of its network,
+    // its device-field set its devices.
+    if (node)
+        node->AssumeUntilRead();
     return node;
 }
 

@@ -195,6 +195,33 @@ int tImportedSets::AddressAt(QList<int> pSiteAddresses, int pPosition)
     return pPosition >= 1 && pPosition <= pSiteAddresses.size() ? pSiteAddresses[pPosition - 1] : -1;
 }
 
+namespace {
+
+thread_local tBroughtObjects *gBroughtObjects = nullptr;
+
+} // namespace
+
+tBroughtObjects::tBroughtObjects() : fOuter(gBroughtObjects)
+{
+    gBroughtObjects = this;
+}
+
+tBroughtObjects::~tBroughtObjects()
+{
+    gBroughtObjects = fOuter;
+}
+
+void tBroughtObjects::Note(const tKovBaseProperty *pObject)
+{
+    if (gBroughtObjects && pObject)
+        gBroughtObjects->fObjects.insert(pObject);
+}
+
+void tBroughtObjects::Take(const tBroughtObjects &pSet)
+{
+    fObjects.unite(pSet.fObjects);
+}
+
 struct tSetNeeds::tNeed {
     int First;
     const char *What;

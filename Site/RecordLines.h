@@ -220,6 +220,30 @@ private:
     tImportedSets *fOuter;
 };
 
+// The site-wide objects that the sets of the import that runs brought to a panel: a share
+// line made the object or put it on its node (held on the stack of the thread that reads, a
+// gathering for each set inside one for the import). A tree entry that waits for an object
+// takes up only one of these: an object the user added meanwhile is no panel's word.
+class tBroughtObjects {
+public:
+    tBroughtObjects();
+    ~tBroughtObjects();
+    tBroughtObjects(const tBroughtObjects &) = delete;
+    tBroughtObjects &operator=(const tBroughtObjects &) = delete;
+
+    // pObject was brought by the set that is read; nothing without a gathering.
+    static void Note(const tKovBaseProperty *pObject);
+    // What pSet brought, once that set stood.
+    void Take(const tBroughtObjects &pSet);
+    bool Holds(const tKovBaseProperty *pObject) const { return fObjects.contains(pObject); }
+
+private:
+    // Only looked up against the objects the site holds: an object that a refused set made
+    // goes with that set's gathering.
+    QSet<const tKovBaseProperty *> fObjects;
+    tBroughtObjects *fOuter;
+};
+
 // Runs pWork with every change it makes to pDocument captured; when it returns false those
 // changes are taken back, and the document's waiting after-load entries and its dirty flag
 // are those it had. pWork's answer.

@@ -182,7 +182,7 @@ void tRecordSetsImport::Finish()
     if (fAnyRead) {
         fSite.ExecuteAfterLoadActions();
         fSite.BindWaitingFields();
-        fSite.CauseAndEffects()->TakeUpWaitingObjects();
+        fSite.CauseAndEffects()->TakeUpWaitingObjects(fBrought);
     }
     fSite.CauseAndEffects()->ReportTreeWarnings(fErrors);
 }
@@ -210,8 +210,11 @@ void tRecordSetsImport::ReadSetAt(int &pIndex)
         whole.emplace(lines, pIndex);
     if (info && info->Reader == rk_Site) {
         int index = pIndex;
-        fSite.ImportSiteRecordSet(opening.Record, lines, index, fErrors, fErrorObject);
-        fAnyRead = true;
+        // A site set with an error changes nothing.
+        tErrorList entries;
+        fSite.ImportSiteRecordSet(opening.Record, lines, index, &entries, fErrorObject);
+        fAnyRead = fAnyRead || !HasErrorsFrom(&entries, 0);
+        PassOn(entries);
         pIndex = index;
         return;
     }
@@ -296,7 +299,8 @@ tRecordSetsImport::tNodeSetRead tRecordSetsImport::ReadNodeSet(int pRecord, int 
     const int readFirst = ReadFirstEntries();
     bool stood = false;
     pNode = nodes->NodeWithID(pAddress);
-    fAnyRead = true;
+    // What the set brings counts once it stood.
+    tBroughtObjects brought;
     if (pNode) {
         pNode->ImportRecordSet(pRecord, lines, pIndex, &pEntries, fErrorObject, &stood);
     } else {
@@ -322,8 +326,11 @@ tRecordSetsImport::tNodeSetRead tRecordSetsImport::ReadNodeSet(int pRecord, int 
             SkipRecordSet(lines, pIndex);
         }
     }
-    if (stood)
+    if (stood) {
+        fAnyRead = true;
+        fBrought.Take(brought);
         return nsr_Stood;
+    }
     pNode = nullptr;
     return ReadFirstEntries() > readFirst ? nsr_Wanting : nsr_Refused;
 }

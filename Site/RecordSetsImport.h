@@ -10,8 +10,9 @@
 //      set of its node waits for the sets after it;
 //   4. ReadWaitingSetsAgain: the sets that wanted another set, again, while a pass reads one;
 //   5. RefuseNamesNeverPlaced: the names whose device-field set was never read;
-//   6. Finish: the references resolved, the device fields and tree nodes that wait for
-//      objects bound, the tree's warnings told.
+//   6. Finish: once a set stood, the references resolved, the device fields and tree nodes
+//      that wait for objects bound (a tree node to an object a set brought), the tree's
+//      warnings told.
 // The import lives on the stack of the thread that reads, for one call.
 #include "Site/RecordLines.h"
 
@@ -36,7 +37,7 @@ public:
     tRecordSetsImport(const tRecordSetsImport &) = delete;
     tRecordSetsImport &operator=(const tRecordSetsImport &) = delete;
 
-    // Runs the steps; whether a set was read.
+    // Runs the steps; whether a set was read (it stood: a refused set changes nothing).
     bool Run();
 
 private:
@@ -108,5 +109,7 @@ private:
     // Whether the last device-field set of an address stood, once it has been met.
     QHash<int, bool> fDeviceFieldsRead;
     std::vector<tWanting> fWanting;
+    // The objects that the sets that stood brought to their panels.
+    tBroughtObjects fBrought;
     bool fAnyRead = false;
 };

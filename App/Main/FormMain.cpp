@@ -1079,10 +1079,12 @@ void TFormMain::ImportLines(const QStringList &pLines, tErrorList *pErrors)
 
     // The site reports each line it reaches to the load-progress window.
     TWeakRef<tBrelmNode> logNode;
+    // Whether a set was read; an import that ends early may have read one.
+    bool read = true;
     KovWithFinish(
         [&] {
-            fKovFile->ImportRecordSets(pLines, errors, object,
-                                       [&](tBrelmNode *pNode) { logNode = TWeakRef<tBrelmNode>(pNode); });
+            read = fKovFile->ImportRecordSets(pLines, errors, object,
+                                              [&](tBrelmNode *pNode) { logNode = TWeakRef<tBrelmNode>(pNode); });
             UpdatePanelTabs();
             // A log the panel kept is shown where its node's logs are.
             if (tBrelmNode *node = logNode.Get())
@@ -1096,8 +1098,10 @@ void TFormMain::ImportLines(const QStringList &pLines, tErrorList *pErrors)
             // The rows named devices that the import may have replaced.
             ShowDeviceSummaries();
             ShowLogo();
-            // An import cannot be undone.
-            fUndoRedo->Clear();
+            // An import cannot be undone; one that read nothing changed nothing, and the steps
+            // before it can still be undone.
+            if (read)
+                fUndoRedo->Clear();
         });
 }
 

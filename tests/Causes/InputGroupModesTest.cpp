@@ -60,8 +60,9 @@ protected:
     {
         tErrorList errors;
         const QString address = QString::number(pAddress);
-        EXPECT_TRUE(site->ImportRecordSets(QStringList{"14,BEGIN," + address} + pLines + QStringList{"14,END," + address},
-                                           &errors, nullptr));
+        const bool read = site->ImportRecordSets(
+            QStringList{"14,BEGIN," + address} + pLines + QStringList{"14,END," + address}, &errors, nullptr);
+        EXPECT_EQ(read, errors.ErrorCount() == 0) << "a set is read unless it is refused";
         return ErrorTexts(&errors);
     }
 };

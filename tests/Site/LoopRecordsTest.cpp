@@ -2,6 +2,7 @@
 // its line and the set is not read (the node stays as it was); without it the set is read.
 #include "Causes/GlobalObject.h"
 #include "common/SiteFixture.h"
+#include "common/TestSupport.h"
 #include "Site/LoopDevices.h"
 #include "Site/Loops.h"
 
@@ -22,6 +23,14 @@ QString AllocationsCleared(const QString &pDevices)
 {
     return QStringLiteral("Device type changed or device removed - zone and group allocations cleared: ") + pDevices;
 }
+
+// The entry that names the devices of node 1 that a device fields set of one or two lines
+// takes away or gives another type.
+QString DevicesGone(const QString &pDevices)
+{
+    return QStringLiteral("Devices removed or replaced: ") + pDevices;
+}
+const QString cNode1DevicesGone = DevicesGone(QStringLiteral("Loop 1: 1-7,9; Loop 2: 5; Loop 10: 1-4"));
 
 // The hint that the devices name objects of a kind (pKind: "Zones", "Input groups", "Output
 // groups") the site does not hold, and the share set that brings them.
@@ -49,9 +58,10 @@ protected:
     {
         const QString record = pLines.first().section(QLatin1Char(','), 0, 0);
         tErrorList errors;
-        EXPECT_TRUE(site->ImportRecordSets(QStringList{record + QStringLiteral(",BEGIN,1")} + pLines +
-                                               QStringList{record + QStringLiteral(",END,1")},
-                                           &errors, nullptr));
+        const bool read = site->ImportRecordSets(QStringList{record + QStringLiteral(",BEGIN,1")} + pLines +
+                                                     QStringList{record + QStringLiteral(",END,1")},
+                                                 &errors, nullptr);
+        EXPECT_EQ(read, errors.ErrorCount() == 0) << "a set is read unless it is refused";
         return ErrorTexts(&errors);
     }
 
@@ -79,7 +89,10 @@ TEST_P(LoopRecordLines, AreReportedAndTheSetIsNotRead)
     if (c.lines.first() == cUnit)
         lost += QStringList{NotInTheSiteYet(QStringLiteral("Zones"), QStringLiteral("13-19"), QStringLiteral("Zones")),
                             NotInTheSiteYet(QStringLiteral("Input groups"), QStringLiteral("22-29"),
-                                            QStringLiteral("IG Shares"))};
+                                            QStringLiteral("IG Shares")),
+                            DevicesGone(QStringLiteral("Loop 1: 1-7,9; Loop 2: 5; Loop 10: 2-4"))};
+    else
+        lost.append(cNode1DevicesGone);
     EXPECT_EQ(Import(good + c.lines.mid(0, c.lines.size() - 1)), names ? QStringList() : lost)
         << "the set without its bad line";
     const tLoopDevice *after = Device(1, 3);
@@ -119,7 +132,8 @@ TEST_F(LoopRecords, ALoopAddedByTheDeviceFieldsGetsBothAddresses)
 {
     LoadFixture();
     ASSERT_EQ(Loops()->LoopAtAddress(4), nullptr);
-    EXPECT_EQ(Import({"20,4,2,4" + cZeros}), QStringList{AllocationsCleared("Loop 9: 1; Loop 10: 1; Loop 1: 1")});
+    EXPECT_EQ(Import({"20,4,2,4" + cZeros}),
+              (QStringList{AllocationsCleared("Loop 9: 1; Loop 10: 1; Loop 1: 1"), cNode1DevicesGone}));
     const tLoop *loop = Loops()->LoopAtAddress(4);
     ASSERT_NE(loop, nullptr);
     EXPECT_EQ(loop->SubLoopAddress(), 4);
@@ -134,7 +148,8 @@ TEST_F(LoopRecords, EveryFieldHoldsTheNumberOfItsBits)
     const QString line = QStringLiteral("20,4,2,4") + QStringLiteral(",255").repeated(30);
     ASSERT_EQ(Import({line}), (QStringList{AllocationsCleared("Loop 9: 1; Loop 10: 1; Loop 1: 1"),
                                            NotInTheSiteYet(QStringLiteral("Input groups"), QStringLiteral("255"),
-                                                           QStringLiteral("IG Shares"))}));
+                                                           QStringLiteral("IG Shares")),
+                                           cNode1DevicesGone}));
     const tLoopDevice *device = Device(4, 2);
     ASSERT_NE(device, nullptr);
     int large = 0;
@@ -178,7 +193,8 @@ TEST_F(LoopRecords, ADeviceFieldsLineWritesItsRecordInDecimals)
               (QStringList{AllocationsCleared("Loop 9: 1; Loop 10: 1"),
                            NotInTheSiteYet(QStringLiteral("Zones"), QStringLiteral("1792"), QStringLiteral("Zones")),
                            NotInTheSiteYet(QStringLiteral("Input groups"), QStringLiteral("99-100"),
-                                           QStringLiteral("IG Shares"))}));
+                                           QStringLiteral("IG Shares")),
+                           DevicesGone(QStringLiteral("Loop 1: 2-7,9; Loop 2: 5; Loop 10: 1-4"))}));
     device = Device(1, address);
     tFieldArray record;
     for (int s = 0; s < device->SubDevices()->Count(); ++s)

@@ -5,6 +5,7 @@
 #include "common/ErrorEntries.h"
 #include "common/SentSets.h"
 #include "common/SiteFixture.h"
+#include "common/TestSupport.h"
 
 #include "Causes/CETree.h"
 #include "Causes/CauseAndEffects.h"
@@ -180,8 +181,9 @@ TEST_F(OwnSetsReadBack, ANewObjectTakesTheDevicesThatHoldItsNumber)
 }
 
 // A node's names set read before its device-field set (files imported one at a time) has no
-// devices to go to: each name is an entry and nothing is read; in the other order the names
-// land on their devices.
+// devices to go to: the set is refused, naming the devices and the set to read first (which
+// may place devices of other types where the names go); in the other order the names land
+// on their devices.
 TEST_F(OwnSetsReadBack, NamesBeforeTheirDevicesAreEntriesNotALoss)
 {
     LoadFixture();
@@ -197,8 +199,9 @@ TEST_F(OwnSetsReadBack, NamesBeforeTheirDevicesAreEntriesNotALoss)
     errors.Clear();
     empty->ImportRecordSets(names, &errors, nullptr);
     const QStringList problems = Problems(&errors);
-    EXPECT_TRUE(problems.filter("Attempting to name non-existant device").size() > 0) << problems.join('\n').toStdString();
-    EXPECT_TRUE(problems.contains("0: Errors found - set not read")) << problems.join('\n').toStdString();
+    EXPECT_EQ(problems, (QStringList{"0: Devices not found - read the node's \"Device Fields\" first: Loop 1: 1-7,9; "
+                                     "Loop 2: 5; Loop 9: 1-9; Loop 10: 1-4",
+                                     "0: Errors found - set not read"}));
     errors.Clear();
     empty->ImportRecordSets(deviceFields, &errors, nullptr);
     empty->ImportRecordSets(names, &errors, nullptr);
@@ -309,12 +312,16 @@ TEST_F(OwnSetsReadBack, ADeviceFieldSetThatChangesALoopKeepsTheSitesOwnDataOfIts
         QStringList problems = {};
     };
     const Case cases[] = {
+        // The device replaced is named.
         {"normal", 1, 2, 3, {"Name = Reception <l>.<d>", "Pager Text = Fire at reception", "Short Text = RCP<d>",
-                             "Name = Door contact"}},
-        {"A-Bus", 10, 4, 3, {"Name = Unit <d>", "Name = Kitchen door", "Zone = Item( 2 )"}},
+                             "Name = Door contact"},
+         {"0: Devices removed or replaced: Loop 1: 2"}},
+        {"A-Bus", 10, 4, 3, {"Name = Unit <d>", "Name = Kitchen door", "Zone = Item( 2 )"},
+         {"0: Devices removed or replaced: Loop 10: 4"}},
         // The device that goes held a zone: an entry names it.
         {"normal, a zone lost", 1, 1, 3, {"Name = Door contact"},
-         {"0: Device type changed or device removed - zone and group allocations cleared: Loop 1: 1"}},
+         {"0: Device type changed or device removed - zone and group allocations cleared: Loop 1: 1",
+          "0: Devices removed or replaced: Loop 1: 1"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.loop);
@@ -362,6 +369,58 @@ TEST_F(OwnSetsReadBack, ADeviceFieldSetThatChangesALoopKeepsTheSitesOwnDataOfIts
     }
 }
 
+// A set that takes devices away (a settings set that fits fewer loops, a device-field set
+// without a loop's lines) is the panel's word and is read, and each device that went is named
+// by its loop and address, allocations or not.
+struct DevicesTakenCase {
+    const char *name;
+    QStringList (*set)(tBrelmFile *pSite);
+    QStringList problems;
+};
+
+void PrintTo(const DevicesTakenCase &pCase, std::ostream *pOut)
+{
+    *pOut << pCase.name;
+}
+
+class DevicesTakenAway : public OwnSetsReadBack, public ::testing::WithParamInterface<DevicesTakenCase> {};
+
+TEST_P(DevicesTakenAway, AreNamedEachByLoopAndAddress)
+{
+    const DevicesTakenCase &c = GetParam();
+    LoadFixture();
+    const tLoop *loop4 = Nodes()->NodeWithID(3)->LoopList()->GetLoopWithAddress(4);
+    ASSERT_NE(loop4, nullptr);
+    ASSERT_TRUE(loop4->LoopDevices()->LoopDevice(4)->Fitted());
+    tErrorList errors;
+    site->ImportRecordSets(c.set(site.get()), &errors, nullptr);
+    EXPECT_EQ(Problems(&errors), c.problems);
+    // The panel's word stands.
+    loop4 = Nodes()->NodeWithID(3)->LoopList()->GetLoopWithAddress(4);
+    EXPECT_TRUE(!loop4 || !loop4->LoopDevices()->LoopDevice(4) || !loop4->LoopDevices()->LoopDevice(4)->Fitted());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DevicesTakenAway,
+    ::testing::Values(
+        DevicesTakenCase{"TwoLoopsFittedOfSix",
+                         [](tBrelmFile *) { return QStringList{"80,BEGIN,3", "80,8,2,0,2", "80,END,3"}; },
+                         {"0: Devices removed or replaced: Loop 4: 5"}},
+        // The System loop takes the four-loop panel's devices.
+        DevicesTakenCase{"TwoLoopsFittedOfAnotherType",
+                         [](tBrelmFile *) { return QStringList{"80,BEGIN,3", "80,8,2,0,1", "80,END,3"}; },
+                         {"1: Node type changed from \"BP-8 Eight Loop Panel\" to \"BP-4 Four Loop Panel\" - the "
+                          "System loop holds the new type's devices",
+                          "0: Devices removed or replaced: Loop 4: 5; Loop 9: 9-12"}},
+        DevicesTakenCase{"ADeviceFieldSetWithoutLoop4",
+                         [](tBrelmFile *pSite) {
+                             QStringList set = NodeSet(pSite, br_DeviceFields, 3);
+                             set.removeIf([](const QString &pLine) { return pLine.startsWith(QLatin1String("20,4,")); });
+                             return set;
+                         },
+                         {"0: Devices removed or replaced: Loop 4: 5"}}),
+    [](const ::testing::TestParamInfo<DevicesTakenCase> &pInfo) { return std::string(pInfo.param.name); });
+
 // The same set refused (a line that cannot be read) changes nothing: the devices kept and the
 // ones made afresh are all as they were.
 TEST_F(OwnSetsReadBack, ARefusedDeviceFieldSetThatChangesALoopChangesNothing)
@@ -398,7 +457,7 @@ TEST_F(OwnSetsReadBack, AnABusChannelTheSetPutsInNoGroupLeavesIt)
 
     tErrorList errors;
     site->ImportRecordSets(set, &errors, nullptr);
-    EXPECT_EQ(Problems(&errors), QStringList());
+    EXPECT_EQ(Problems(&errors), QStringList{"0: Devices removed or replaced: Loop 10: 4"});
     EXPECT_FALSE(channel()->AllocatedToGroup());
     EXPECT_EQ(channel()->Zone(), zone);
     QStringList written = NodeSet(site.get(), br_DeviceFields, 1);

@@ -358,6 +358,9 @@ QString TypeChanged(const char *pFrom, const char *pTo)
         .arg(QLatin1String(pFrom), QLatin1String(pTo));
 }
 
+// The compact controller's System devices 2 to 4 are of other types than a panel's.
+const QString cSystemDevicesReplaced = QStringLiteral("0: Devices removed or replaced: Loop 9: 2-4");
+
 QString TypeChangeRefused(const char *pFrom, const char *pTo, const char *pProblems)
 {
     return QStringLiteral("1: Node type change from \"%1\" to \"%2\" refused - %3 - change the node's type on the "
@@ -369,11 +372,11 @@ INSTANTIATE_TEST_SUITE_P(
     Table, PanelOfAnotherType,
     ::testing::Values(
         PanelTypeCase{"TwoLoopPanel", 7, "80,8,2,0,0", {0, 0},
-                      {TypeChanged("BC-1 Compact Controller", "BP-2 Two Loop Panel")}},
+                      {TypeChanged("BC-1 Compact Controller", "BP-2 Two Loop Panel"), cSystemDevicesReplaced}},
         PanelTypeCase{"FourLoopPanel", 7, "80,8,4,0,1", {0, 1},
-                      {TypeChanged("BC-1 Compact Controller", "BP-4 Four Loop Panel")}},
+                      {TypeChanged("BC-1 Compact Controller", "BP-4 Four Loop Panel"), cSystemDevicesReplaced}},
         PanelTypeCase{"EightLoopPanel", 7, "80,8,8,0,2", {0, 2},
-                      {TypeChanged("BC-1 Compact Controller", "BP-8 Eight Loop Panel")}},
+                      {TypeChanged("BC-1 Compact Controller", "BP-8 Eight Loop Panel"), cSystemDevicesReplaced}},
         // Devices on loops 1 and 2, and on the A-Bus loop.
         PanelTypeCase{"CompactControllerForAPanelWithDevicesOnTwoLoops", 1, "80,8,1,1,0", {0, 1},
                       {TypeChangeRefused("BP-4 Four Loop Panel", "BC-1 Compact Controller",

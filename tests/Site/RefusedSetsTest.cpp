@@ -5,6 +5,10 @@
 #include "common/SentSets.h"
 #include "common/SiteFixture.h"
 
+#include "Causes/CETree.h"
+#include "Causes/CauseAndEffects.h"
+#include "Causes/GlobalObject.h"
+
 #include <QRegularExpression>
 
 namespace {
@@ -30,6 +34,19 @@ protected:
 
     // The document's lines as a save writes them.
     QStringList Document() const { return site->WriteToLines(); }
+
+    // The numbers the tree's entries wait for, in the tree's order.
+    QList<int> AwaitedIDs() const
+    {
+        QList<int> awaited;
+        std::function<void(const tCETreeProperty *)> walk = [&](const tCETreeProperty *pNode) {
+            if (pNode->AwaitedID() >= 0)
+                awaited.append(pNode->AwaitedID());
+            pNode->ForEachTreeChild(walk);
+        };
+        walk(site->CauseAndEffects()->CETree());
+        return awaited;
+    }
 
     // The first line where pAfter differs from pBefore, for a readable failure.
     static std::string FirstDifference(const QStringList &pBefore, const QStringList &pAfter)
@@ -115,6 +132,61 @@ TEST_F(RefusedSets, EverySetCutOrRefusedLeavesTheDocumentAndTheNodes)
         }
     }
     EXPECT_GT(checked, 4 * 20);
+}
+
+// A refused set binds no tree entry: an entry that waits for an object (its line named a
+// number the site does not hold) takes up only an object that a later read brings, not one
+// the user added with that number meanwhile; and the site saved waits as the live one does.
+TEST_F(RefusedSets, ARefusedSetBindsNoTreeEntryThatWaitsAndTheSavedSiteWaitsAlike)
+{
+    LoadFixture();
+    QStringList node3;
+    QStringList sequenceShares;
+    for (const tSentSet &set : SentSets(site.get())) {
+        if (set.address == 3)
+            node3 += set.lines;
+        if (set.address == 1 && set.record == br_SequenceShares)
+            sequenceShares = set.lines;
+    }
+    auto *sequences = dynamic_cast<tBrelmGlobalArray *>(site->Member(sm_Sequences));
+    ASSERT_NE(sequences, nullptr);
+    tBrelmGlobalObject *nightMode = sequences->ObjectWithName(QStringLiteral("Night mode"));
+    ASSERT_NE(nightMode, nullptr);
+    ASSERT_EQ(nightMode->IDValue(), 6);
+    nightMode->ID()->SetValueAsInt(-1);
+    tErrorList read;
+    site->ImportRecordSets(node3, &read, nullptr);
+    ASSERT_EQ(read.ErrorCount(), 0) << ErrorTexts(&read).join(u'\n').toStdString();
+    ASSERT_EQ(AwaitedIDs(), QList<int>{6});
+    TObject *added = nullptr;
+    ASSERT_TRUE(sequences->AddNewObject(QStringLiteral("Alpha"), added));
+    ASSERT_EQ(dynamic_cast<tBrelmGlobalObject *>(added)->IDValue(), 6);
+
+    const QStringList document = Document();
+    tErrorList unused;
+    const QStringList sent = SentLinesByRecord(site.get(), unused);
+    const QStringList problems = Import({"80,BEGIN,1", "80,8,2,0,0", "80,END,1"});
+    EXPECT_TRUE(problems.contains("0: " + cNotRead)) << problems.join(u'\n').toStdString();
+    EXPECT_EQ(FirstDifference(document, Document()), "");
+    EXPECT_EQ(FirstDifference(sent, SentLinesByRecord(site.get(), unused)), "");
+    EXPECT_EQ(AwaitedIDs(), QList<int>{6});
+
+    // Saved and opened again, the site waits for the same number: a set that brings the
+    // sequence gives both the same sets.
+    const QString file = folder.filePath(QStringLiteral("Waiting.brelm"));
+    ASSERT_TRUE(site->SaveAs(file, false));
+    tUndoRedo undo2;
+    auto reopened = NewBrelmFile(&undo2);
+    undo2.Attach(reopened.get());
+    ASSERT_TRUE(reopened->Load(file));
+    EXPECT_EQ(FirstDifference(document, reopened->WriteToLines()), "");
+    for (tBrelmFile *each : {site.get(), reopened.get()}) {
+        tErrorList errors;
+        each->ImportRecordSets(sequenceShares, &errors, nullptr);
+        EXPECT_EQ(errors.ErrorCount(), 0) << ErrorTexts(&errors).join(u'\n').toStdString();
+    }
+    EXPECT_EQ(AwaitedIDs(), QList<int>());
+    EXPECT_EQ(FirstDifference(SentLinesByRecord(site.get(), unused), SentLinesByRecord(reopened.get(), unused)), "");
 }
 
 // A tree set whose last line lies deeper than a child of the line before is refused: the

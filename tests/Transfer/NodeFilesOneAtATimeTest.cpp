@@ -115,6 +115,7 @@ TEST_F(NodeFilesOneAtATime, InAnyOrderGiveTheSiteOfTheSendOrder)
     ASSERT_EQ(files.value(1).size(), 27);
 
     const QString networkFirst = QStringLiteral("Panels not found - read the node's \"Network File\" first: 3,7");
+    const QString typeFirst = QStringLiteral("Node type not known - read the node's \"Panel Config\" first: Loop 9: ");
     const tOrder orders[] = {
         // Each set after those it needs: no file waits for another, and the site this row
         // leaves is the one every other row must leave.
@@ -131,7 +132,8 @@ TEST_F(NodeFilesOneAtATime, InAnyOrderGiveTheSiteOfTheSendOrder)
          0,
          {},
          {{"IG Shares", networkFirst},
-          {"Device Fields", "Loops or device types the node's type lacks - read the node's \"Panel Config\" first: "},
+          // The node's System devices are its panel's type's, which its settings say.
+          {"Device Fields", typeFirst},
           {"Names", "Devices not found - read the node's \"Device Fields\" first: "}}},
         // The tree before the objects it names.
         {"the tree first", bo_Send, 0, {"Tree File"}, {{"Tree File", "Item not found \"1\""}}},

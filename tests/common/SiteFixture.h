@@ -10,6 +10,7 @@
 #include "Lib/Property/TextFile.h"
 #include "Lib/Property/UndoRedo.h"
 #include "Site/BrelmFile.h"
+#include "common/TestSupport.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -10,6 +10,8 @@
 #include "Causes/CETree.h"
 #include "Causes/CauseAndEffects.h"
 #include "Causes/GlobalObject.h"
+#include "Causes/Sequences.h"
+#include "Frames/FrameGlobalObjectEditor.h"
 #include "Transfer/FormASCIITransfer.h"
 #include "MainWindowFixture.h"
 #include "common/SentSets.h"
@@ -18,6 +20,7 @@
 #include <QAction>
 #include <QDir>
 #include <QTabWidget>
+#include <QTest>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
@@ -84,21 +87,28 @@ TEST_F(ImportEntries, TheEntryThatSaysWhatToDoIsTheFirstShown)
 {
     struct tCase {
         const char *Name;
+        // The files read first, and the file whose import is looked at.
+        QStringList Before;
         QString File;
         // The entry that says what to do.
         QString Advice;
         // An entry of a single line that the import made before it.
         QString LineEntry;
     };
+    const QString settings = SetFile(br_PanelSettings, QStringLiteral("Panel Config"));
     const tCase cases[] = {
-        // The names before the devices they name: each name of a device the new site lacks
-        // is an entry, and the summary names the devices and the set to read first.
-        {"names before the device fields", SetFile(br_Names, QStringLiteral("Names")),
+        // The names, one of a device the node lacks: the name is an entry, and the summary
+        // names the device and the set to read first.
+        {"names of a device not placed",
+         {settings, SetFile(br_DeviceFields, QStringLiteral("Device Fields"))},
+         SetFile(br_Names, QStringLiteral("Names"),
+                 [](QStringList &pLines) { pLines.insert(1, QStringLiteral("2,1,99,0,Nobody")); }),
          QStringLiteral("read the node's \"Device Fields\" first"), QStringLiteral("Attempting to name non-existant device")},
         // The device fields, one line of them with a stray control character: the zones and
         // groups they name come with the shares files, which the hints say to read after the
         // network file that brings the panels those name.
         {"device fields naming zones and groups not held yet",
+         {settings},
          SetFile(br_DeviceFields, QStringLiteral("Device Fields"),
                  [](QStringList &pLines) { pLines[1] += QChar(1); }),
          QStringLiteral("read the node's \"Network File\" next, then its shares file"),
@@ -109,6 +119,10 @@ TEST_F(ImportEntries, TheEntryThatSaysWhatToDoIsTheFirstShown)
         SCOPED_TRACE(c.Name);
         ClickTool(window.get(), window->ActionNew());
         Settle();
+        for (const QString &file : c.Before) {
+            Import(file);
+            ASSERT_EQ(window->GetErrors()->ErrorCount(), 0) << TestSupport::Joined(ShownEntries()).toStdString();
+        }
         ASSERT_TRUE(ClickTab(window->PageControlMain(), QStringLiteral("Site Details")));
         Import(c.File);
         // A refused set brings the page forward; hints and warnings wait behind its tab.
@@ -126,12 +140,16 @@ TEST_F(ImportEntries, TheEntryThatSaysWhatToDoIsTheFirstShown)
 // the hints say, no file is refused.
 TEST_F(ImportEntries, AHintNamesAFileThatCanBeReadNext)
 {
+    const QString settings = SetFile(br_PanelSettings, QStringLiteral("Panel Config"));
     const QString devices = SetFile(br_DeviceFields, QStringLiteral("Device Fields"));
     const QString network = SetFile(br_Network, QStringLiteral("Network File"));
     const QString zones = SetFile(br_PanelZones, QStringLiteral("Zones"));
     ASSERT_NO_FATAL_FAILURE(ShowImport());
     ClickTool(window.get(), window->ActionNew());
     Settle();
+    // The panel's type first, which its devices need.
+    Import(settings);
+    ASSERT_EQ(window->GetErrors()->ErrorCount(), 0) << TestSupport::Joined(ShownEntries()).toStdString();
     Import(devices);
     ASSERT_NO_FATAL_FAILURE(ShowErrors());
     const QStringList shown = ShownEntries();
@@ -343,6 +361,78 @@ TEST_F(ImportEntries, ANodesFilesInTheFileDialogsOrderGiveTheNodeItWasSent)
             EXPECT_EQ(captions[i], ownCaptions[i]) << "tree row " << i;
         }
     }
+    EXPECT_TRUE(messages.isEmpty()) << TestSupport::Joined(messages).toStdString();
+}
+
+// A file that is refused changes nothing the window holds, and binds no tree entry that waits
+// for an object: the sequence "Night mode" given another number on its sheet, node 3's sets
+// read (the tree's action of "Night mode" now waits for the sequence's old number), a
+// sequence "Alpha" added on the sheet (it takes that number), and then a settings file that
+// is refused: the document, the sets every node is sent, the title and Undo are as before it.
+TEST_F(ImportEntries, ARefusedFileChangesNothingAndBindsNoWaitingEntry)
+{
+    QStringList node3;
+    for (const tSentSet &set : SentSets(Site()))
+        if (set.address == 3)
+            node3 += set.lines;
+    const QString node3File = folder.filePath(QStringLiteral("FixtureSite(3).csv"));
+    ASSERT_TRUE(TextFile::WriteLines(node3File, node3));
+    const QString twoLoops = folder.filePath(QStringLiteral("FixtureSite(1)Panel Config.csv"));
+    ASSERT_TRUE(TextFile::WriteLines(twoLoops, {"80,BEGIN,1", "80,8,2,0,0", "80,END,1"}));
+    ASSERT_NO_FATAL_FAILURE(ShowImport());
+
+    // The sheet shows a sequence's number counted from 1.
+    tSequenceList *sequences = Site()->Sequences();
+    const auto sheet = [&] {
+        EXPECT_TRUE(ClickTab(window->PageControlMain(), QStringLiteral("Network View")));
+        EXPECT_TRUE(ClickTab(window->PageControlNetworkView(), QStringLiteral("Sequences")));
+        return window->ListEditorFrame(sm_Sequences)->KovGeneralGridGlobal();
+    };
+    tBrelmGlobalObject *nightMode = sequences->ObjectWithName(QStringLiteral("Night mode"));
+    ASSERT_NE(nightMode, nullptr);
+    ASSERT_EQ(nightMode->IDValue(), 6);
+    {
+        // Its number typed into its ID cell's spin box.
+        TKovGeneralGrid *grid = sheet();
+        ClickCell(grid, 2, sequences->IndexOf(nightMode) + 1);
+        QWidget *box = grid->Editor(2)->Editor();
+        ASSERT_TRUE(OnScreen(box));
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, QStringLiteral("21"));
+        QTest::keyClick(box, Qt::Key_Return);
+        Settle();
+    }
+    ASSERT_EQ(nightMode->IDValue(), 20);
+    Import(node3File);
+    ASSERT_EQ(window->GetErrors()->ErrorCount(), 0) << TestSupport::Joined(ShownEntries()).toStdString();
+    const auto waitingAction = [&] {
+        tErrorList unused;
+        return SentLinesByRecord(Site(), unused).filter(QStringLiteral("\"<Unknown>\",\"Action\"")).size();
+    };
+    const qsizetype waiting = waitingAction();
+    ASSERT_GT(waiting, 0);
+    TypeInCell(sheet(), 1, sequences->Count() + 1, QStringLiteral("Alpha"));
+    const tBrelmGlobalObject *alpha = sequences->ObjectWithName(QStringLiteral("Alpha"));
+    ASSERT_NE(alpha, nullptr);
+    ASSERT_EQ(alpha->IDValue(), 6);
+    ASSERT_TRUE(window->ActionUndo()->isEnabled());
+
+    const QStringList document = Site()->WriteToLines();
+    tErrorList unused;
+    const QStringList sent = SentLinesByRecord(Site(), unused);
+    const QString title = window->windowTitle();
+    Import(twoLoops);
+    EXPECT_GT(window->GetErrors()->ErrorCount(), 0);
+    EXPECT_EQ(ShownEntries().filter(QStringLiteral("refused")).size(), 1) << TestSupport::Joined(ShownEntries()).toStdString();
+    EXPECT_EQ(TestSupport::FirstDifference(document, Site()->WriteToLines()), "");
+    EXPECT_EQ(TestSupport::FirstDifference(sent, SentLinesByRecord(Site(), unused)), "");
+    EXPECT_EQ(waitingAction(), waiting);
+    EXPECT_EQ(window->windowTitle(), title);
+    // What was done before the import can still be undone: Alpha goes.
+    ASSERT_TRUE(window->ActionUndo()->isEnabled());
+    ClickTool(window.get(), window->ActionUndo());
+    Settle();
+    EXPECT_EQ(sequences->ObjectWithName(QStringLiteral("Alpha")), nullptr);
     EXPECT_TRUE(messages.isEmpty()) << TestSupport::Joined(messages).toStdString();
 }
 

@@ -633,8 +633,10 @@ TEST_F(NewcomersWalk, BuildsASiteFromNothingByMouseAndKeys)
 
     // Read into a new site, with the other two panels placed first, one file at a time in
     // the order the files were listed: the names before the devices they name are refused,
-    // and the Errors page says what to read first; read again after the device fields, they
-    // name the devices. The sets read give the same records again.
+    // and so are the device fields before the panel's settings, which say its type; the
+    // Errors page says what to read first. Read again after the settings, the device fields
+    // place the devices, and the names then name them. The sets read give the same records
+    // again.
     const QStringList listed{QStringLiteral("Names"),         QStringLiteral("Device Fields"),
                              QStringLiteral("Zones"),         QStringLiteral("Input Groups"),
                              QStringLiteral("Output Groups"), QStringLiteral("Panel Config"),
@@ -667,17 +669,26 @@ TEST_F(NewcomersWalk, BuildsASiteFromNothingByMouseAndKeys)
     };
     for (const QString &set : listed) {
         Import(sent.value(set));
-        if (set != QStringLiteral("Names"))
+        const bool names = set == QStringLiteral("Names");
+        if (!names && set != QStringLiteral("Device Fields"))
             continue;
         EXPECT_EQ(window->PageControlMain()->currentIndex(), TFormMain::mpErrors);
         const QStringList refused = shownEntries();
-        EXPECT_EQ(refused.filter(QStringLiteral("read the node's \"Device Fields\" first")).size(), 1)
+        EXPECT_EQ(refused
+                      .filter(names ? QStringLiteral("read the node's \"Device Fields\" first")
+                                    : QStringLiteral("read the node's \"Panel Config\" first"))
+                      .size(),
+                  1)
             << TestSupport::Joined(refused).toStdString();
-        EXPECT_EQ(refused.filter(QStringLiteral("Loop 1: 1-3")).size(), 1) << TestSupport::Joined(refused).toStdString();
+        if (names) {
+            EXPECT_EQ(refused.filter(QStringLiteral("Loop 1: 1-3")).size(), 1) << TestSupport::Joined(refused).toStdString();
+        }
     }
-    Import(sent.value(QStringLiteral("Names")));
-    EXPECT_TRUE(shownEntries().filter(QStringLiteral("set not read")).isEmpty())
-        << TestSupport::Joined(shownEntries()).toStdString();
+    for (const QString &set : {QStringLiteral("Device Fields"), QStringLiteral("Names")}) {
+        Import(sent.value(set));
+        EXPECT_TRUE(shownEntries().filter(QStringLiteral("set not read")).isEmpty())
+            << set.toStdString() << ":\n" << TestSupport::Joined(shownEntries()).toStdString();
+    }
     EXPECT_EQ(Nodes()->NodeCount(), 3);
     // The names on the Device Summary, as they were typed.
     Page(QStringLiteral("Node View"));
