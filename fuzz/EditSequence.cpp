@@ -86,27 +86,7 @@ namespace {
 // ---------------------------------------------------------------------------------
 // The input
 
-class tInput {
-public:
-    tInput(const uint8_t *pData, size_t pSize) : fData(pData), fSize(pSize) {}
-    bool AtEnd() const { return fAt >= fSize; }
-    // The place of the next byte.
-    size_t At() const { return fAt; }
-    // The next byte; 0 past the end.
-    int Byte() { return fAt < fSize ? fData[fAt++] : 0; }
-    // One of pCount choices (0 when there is none).
-    int Pick(int pCount) { return pCount > 0 ? Byte() % pCount : 0; }
-    template <class T>
-    T *PickOf(const std::vector<T *> &pItems)
-    {
-        return pItems.empty() ? nullptr : pItems[size_t(Pick(int(pItems.size())))];
-    }
-
-private:
-    const uint8_t *fData;
-    size_t fSize;
-    size_t fAt = 0;
-};
+using Fuzz::tInput;
 
 // Whether each step is listed as it runs.
 bool Tracing()
@@ -1075,19 +1055,7 @@ void tEditRun::SupergroupEdit()
 
 namespace {
 
-// The node types of the network grid's palette (every class's), and the empty place that
-// takes a node away.
-std::vector<tNodalType *> PaletteNodeTypes()
-{
-    std::vector<tNodalType *> types;
-    const tNodalInfo *info = PgmCfg()->NodalInfo();
-    for (int c = 0; c < info->NodalClassList()->NodalClassCount(); ++c)
-        for (int t = 0; info->NodalType(c, t); ++t)
-            if (tNodalType *type = info->NodalType(c, t); !info->IsEmptyNode(type))
-                types.push_back(type);
-    return types;
-}
-
+// The network grid's empty place, which takes a node away.
 tNodalType *EmptyNodeType()
 {
     const tNodalInfo *info = PgmCfg()->NodalInfo();
@@ -1122,7 +1090,7 @@ void tEditRun::NodeEdit(tEditKind pKind)
     switch (pKind) {
     case ek_NodeAdd: {
         const int address = pickAddress();
-        tNodalType *type = fInput.PickOf(PaletteNodeTypes());
+        tNodalType *type = fInput.PickOf(Fuzz::NodeTypes());
         if (nodes->NodeWithID(address) || !type)
             return;
         fDid = QStringLiteral("address %1 type %2").arg(address).arg(type->TypeDescription());

@@ -1,5 +1,6 @@
 #include "fuzz/FuzzTarget.h"
 
+#include "Definitions/NodalInfo.h"
 #include "Definitions/PgmCfg.h"
 #include "Lib/Property/TextFile.h"
 
@@ -75,6 +76,17 @@ const QStringList &FixtureSiteLines()
         return read;
     }();
     return lines;
+}
+
+std::vector<tNodalType *> NodeTypes()
+{
+    std::vector<tNodalType *> types;
+    const tNodalInfo *info = PgmCfg()->NodalInfo();
+    for (int c = 0; c < info->NodalClassList()->NodalClassCount(); ++c)
+        for (int t = 0; info->NodalType(c, t); ++t)
+            if (tNodalType *type = info->NodalType(c, t); !info->IsEmptyNode(type))
+                types.push_back(type);
+    return types;
 }
 
 } // namespace Fuzz

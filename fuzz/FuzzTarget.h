@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+class tNodalType;
 class tSkelt4PgmCfg;
 
 namespace Fuzz {
@@ -35,6 +36,33 @@ QString InputText(const uint8_t *pData, size_t pSize);
 
 // The fixture site's lines (read once).
 const QStringList &FixtureSiteLines();
+
+// The node types that a node can be given (the network grid's palette): every class's, but
+// the empty space that takes a node away.
+std::vector<tNodalType *> NodeTypes();
+
+// An input read as choices, one byte each.
+class tInput {
+public:
+    tInput(const uint8_t *pData, size_t pSize) : fData(pData), fSize(pSize) {}
+    bool AtEnd() const { return fAt >= fSize; }
+    // The place of the next byte.
+    size_t At() const { return fAt; }
+    // The next byte; 0 past the end.
+    int Byte() { return fAt < fSize ? fData[fAt++] : 0; }
+    // One of pCount choices (0 when there is none).
+    int Pick(int pCount) { return pCount > 0 ? Byte() % pCount : 0; }
+    template <class T>
+    T *PickOf(const std::vector<T *> &pItems)
+    {
+        return pItems.empty() ? nullptr : pItems[size_t(Pick(int(pItems.size())))];
+    }
+
+private:
+    const uint8_t *fData;
+    size_t fSize;
+    size_t fAt = 0;
+};
 
 } // namespace Fuzz
 

@@ -1,21 +1,59 @@
-// The record import: any lines imported as record sets, into the fixture site and into an
-// empty one. Whatever the lines did to a site, it must hold:
+// The record import, in two modes told by the input's first line.
+//
+// Lines (any other input): the lines imported as record sets, into the fixture site and into
+// an empty one. Whatever the lines did to a site, it must hold:
 // - the site's sets, written as a send writes them (each record's sets of every node, then
 //   the next record's) and read into an empty site, give that site the same sets: the lines
 //   written again are the same lines, and reading them reports no error. A site whose sets
 //   report an error at the export is not sent, so it is not compared;
 // - the site saved, reopened and saved again gives the same document;
 // - lines of which no set is read leave the site's document as it was.
-// A fault aborts with the first line that differs.
+//
+// Node files (an input whose first line is "#node files"): a node of the fixture site is sent
+// as a panel of a node type of the catalogue, and its files are read back one at a time, into
+// a new site and then, between a person's edits, into the fixture site. The bytes after the
+// first line are choices (tNodeFilesRun tells them). It must hold:
+// - the node's files read into a new site one at a time in the drawn order (those refused read
+//   again after the others, while a pass reads one) are all read, and the node read sends its
+//   own sets (all but the tree and the compiled causes) as the node was sent them, and is the
+//   node that the files read in the send order give (its sets and its saved block);
+// - a read refused (an error entry) leaves the saved site and every set the site sends as
+//   they were; the object of a list that the site shows (which it saves) too, a lesser fault;
+// - after every read, each device that the site held before and no longer holds with the same
+//   device type (by node, loop and address) is named in a warning of the read that begins
+//   "Devices removed or replaced" and ends ": " and the devices ("Loop 4: 5; Loop 6: 1-3"), a
+//   lesser fault.
+// The lesser faults are reported when the input is over, after the other checks, so that an
+// input fails with the worst fault it finds: a wrong site before a missing entry.
+// With BRELM_RECORD_IMPORT_TRACE set the node files' steps are listed as they run; with
+// BRELM_RECORD_IMPORT_LESSER_FAULTS=0 the lesser faults are not reported.
+//
+// A fault aborts with the check and the first line that differs.
 #include "fuzz/FuzzTarget.h"
 
-#include "common/SentSets.h"
+#include "Causes/GlobalObject.h"
+#include "Definitions/NodalInfo.h"
+#include "Definitions/PgmCfg.h"
+#include "Definitions/Protocols.h"
 #include "Lib/Property/ErrorList.h"
+#include "Lib/Property/ExpertModes.h"
+#include "Lib/Property/RangeList.h"
 #include "Lib/Property/UndoRedo.h"
+#include "Platform/KovError.h"
+#include "Site/LoopDevice.h"
+#include "common/SentSets.h"
 
+#include <QMap>
+#include <QRegularExpression>
+#include <QScopeGuard>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <numeric>
 #include <optional>
+#include <set>
+#include <tuple>
 
 namespace {
 
@@ -37,15 +75,64 @@ std::optional<QStringList> SoundSentLines(tBrelmFile *pSite)
     return all;
 }
 
-[[noreturn]] void Fail(const char *pWhat, const QStringList &pExpected, const QStringList &pGot)
+// The blocks of a saved document that line pAt lies in, outermost first ("Node List > Item( 1 )
+// > ..."); empty for lines without indentation (record lines).
+QString BlocksAround(const QStringList &pLines, qsizetype pAt)
+{
+    const auto indent = [](const QString &pLine) {
+        qsizetype blanks = 0;
+        while (blanks < pLine.size() && pLine[blanks] == QLatin1Char(' '))
+            ++blanks;
+        return blanks;
+    };
+    QStringList blocks;
+    qsizetype inside = pAt < pLines.size() ? indent(pLines[pAt]) : 0;
+    for (qsizetype i = std::min(pAt, pLines.size()) - 1; i >= 0 && inside > 0; --i)
+        if (indent(pLines[i]) < inside) {
+            inside = indent(pLines[i]);
+            blocks.prepend(pLines[i].trimmed());
+        }
+    return blocks.join(QStringLiteral(" > "));
+}
+
+// Where pGot first differs from pExpected: the line's number, the blocks it lies in and the
+// two lines.
+QString Difference(const QStringList &pExpected, const QStringList &pGot)
 {
     qsizetype at = 0;
     while (at < pExpected.size() && at < pGot.size() && pExpected[at] == pGot[at])
         ++at;
-    std::fprintf(stderr, "%s: line %lld\n  expected: %s\n  got:      %s\n", pWhat, static_cast<long long>(at + 1),
-                 qPrintable(pExpected.value(at, QStringLiteral("(none)"))),
-                 qPrintable(pGot.value(at, QStringLiteral("(none)"))));
+    QString text = QStringLiteral("line %1\n").arg(at + 1);
+    if (const QString blocks = BlocksAround(pExpected, at); !blocks.isEmpty())
+        text += QStringLiteral("  in:       %1\n").arg(blocks);
+    return text + QStringLiteral("  expected: %1\n  got:      %2")
+                      .arg(pExpected.value(at, QStringLiteral("(none)")), pGot.value(at, QStringLiteral("(none)")));
+}
+
+[[noreturn]] void Fail(const QString &pText)
+{
+    std::fprintf(stderr, "%s\n", qPrintable(pText));
     std::abort();
+}
+
+[[noreturn]] void Fail(const QString &pWhat, const QStringList &pExpected, const QStringList &pGot)
+{
+    Fail(pWhat + QStringLiteral(": ") + Difference(pExpected, pGot));
+}
+
+void FailUnless(bool pHolds, const QString &pWhat, const QStringList &pExpected, const QStringList &pGot)
+{
+    if (!pHolds)
+        Fail(pWhat, pExpected, pGot);
+}
+
+QStringList EntryTexts(const tErrorList &pEntries)
+{
+    QStringList entries;
+    for (int i = 0; i < pEntries.Count(); ++i)
+        entries.append(
+            QStringLiteral("%1: %2").arg(pEntries.GetError(i)->ErrorLine()).arg(pEntries.GetError(i)->ErrorText()));
+    return entries;
 }
 
 void CheckSite(tBrelmFile *pSite)
@@ -55,8 +142,7 @@ void CheckSite(tBrelmFile *pSite)
         tSite reopened;
         reopened.Site->ReadLines(saved);
         const QStringList again = reopened.Site->WriteToLines();
-        if (again != saved)
-            Fail("save, reopen, save", saved, again);
+        FailUnless(again == saved, QStringLiteral("save, reopen, save"), saved, again);
     }
     const std::optional<QStringList> sent = SoundSentLines(pSite);
     if (!sent)
@@ -64,17 +150,645 @@ void CheckSite(tBrelmFile *pSite)
     tSite empty;
     tErrorList errors;
     empty.Site->ImportRecordSets(*sent, &errors, nullptr);
-    if (HasErrorsFrom(&errors, 0)) {
-        QStringList entries;
-        for (int i = 0; i < errors.Count(); ++i)
-            entries.append(QStringLiteral("%1: %2").arg(errors.GetError(i)->ErrorLine()).arg(errors.GetError(i)->ErrorText()));
-        Fail("sent sets read into an empty site report errors", QStringList(), entries);
-    }
+    if (HasErrorsFrom(&errors, 0))
+        Fail(QStringLiteral("sent sets read into an empty site report errors"), QStringList(), EntryTexts(errors));
     const std::optional<QStringList> again = SoundSentLines(empty.Site.get());
     if (!again)
-        Fail("sent sets read into an empty site cannot be sent", *sent, QStringList());
-    if (*again != *sent)
-        Fail("sent, read into an empty site, sent again", *sent, *again);
+        Fail(QStringLiteral("sent sets read into an empty site cannot be sent"), *sent, QStringList());
+    FailUnless(*again == *sent, QStringLiteral("sent, read into an empty site, sent again"), *sent, *again);
+}
+
+// ---------------------------------------------------------------------------------
+// Lines
+
+void ImportLines(const QStringList &pInput)
+{
+    // The document as it was, worked out once.
+    static const QStringList untouched[2] = {
+        [] {
+            tSite fixture;
+            fixture.Site->ReadLines(Fuzz::FixtureSiteLines());
+            return fixture.Site->WriteToLines();
+        }(),
+        tSite().Site->WriteToLines()};
+    for (const bool fromFixture : {true, false}) {
+        tSite target;
+        if (fromFixture)
+            target.Site->ReadLines(Fuzz::FixtureSiteLines());
+        tErrorList errors;
+        if (target.Site->ImportRecordSets(pInput, &errors, target.Site.get())) {
+            CheckSite(target.Site.get());
+        } else {
+            // No set was read: the site is as it was.
+            const QStringList document = target.Site->WriteToLines();
+            const QStringList &before = untouched[fromFixture ? 0 : 1];
+            FailUnless(document == before, QStringLiteral("no set read, yet the document changed"), before, document);
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------
+// Node files: what the checks compare
+
+const QByteArray cNodeFilesMarker = QByteArrayLiteral("#node files\n");
+
+bool Tracing()
+{
+    static const bool trace = qEnvironmentVariableIsSet("BRELM_RECORD_IMPORT_TRACE");
+    return trace;
+}
+
+void Trace(const QString &pText)
+{
+    if (Tracing() && !pText.isEmpty())
+        std::fprintf(stderr, "%s\n", qPrintable(pText));
+}
+
+// One of a node's files as a send writes it: one record set.
+struct tNodeFile {
+    tBrelmRecord Record;
+    QStringList Lines;
+    QString Name() const { return RecordSetName(Record); }
+};
+
+// Every set that each node of pSite is sent, record by record, with the problems the writers
+// report.
+QStringList SiteSets(tBrelmFile *pSite)
+{
+    tErrorList problems;
+    QStringList sets = SentLinesByRecord(pSite, problems);
+    for (int i = 0; i < problems.Count(); ++i)
+        sets.append(QStringLiteral("problem: ") + problems.GetError(i)->ErrorText());
+    return sets;
+}
+
+// The sets of pNode that its own files carry whole: all but the tree and the compiled causes,
+// which name objects of other panels as well.
+QStringList OwnSets(tBrelmFile *pSite, tBrelmNode *pNode)
+{
+    FixClock(pSite);
+    const tRecordExportRun run(pSite);
+    QStringList all;
+    for (const tBrelmRecord record : NodeSendOrder()) {
+        QStringList lines;
+        tErrorList problems;
+        if (record != br_CETree && record != br_Causes && pSite->ExportRecordSet(record, pNode, lines, &problems))
+            all += lines;
+    }
+    return all;
+}
+
+// Saved lines without those that say which child of a list is shown (a selection).
+QStringList WithoutSelection(QStringList pSaved)
+{
+    pSaved.removeIf([](const QString &pLine) { return pLine.trimmed().startsWith(QLatin1String("Active Child = ")); });
+    return pSaved;
+}
+
+// The node's block of the saved document, without its selections.
+QStringList SavedBlock(tBrelmNode *pNode)
+{
+    QStringList block;
+    pNode->Save(block, false, 0);
+    return WithoutSelection(block);
+}
+
+// A fitted device of a site: the panel address of its node, its loop's address, its own.
+using tDevicePlace = std::tuple<int, int, int>;
+
+// The site's fitted devices with their device types (the number the type maps to, which a
+// change of protocol keeps).
+QMap<tDevicePlace, int> DeviceTypes(const tBrelmFile *pSite)
+{
+    QMap<tDevicePlace, int> devices;
+    for (int n = 0; n < pSite->NodeList()->NodeCount(); ++n) {
+        const tBrelmNode *node = pSite->NodeList()->GetNode(n);
+        for (int l = 0; l < node->LoopList()->LoopCount(); ++l) {
+            const tLoop *loop = node->LoopList()->GetLoop(l);
+            for (int d = 0; loop && d < loop->LoopDevices()->DeviceCount(); ++d)
+                if (const tLoopDevice *device = loop->LoopDevices()->LoopDevice(d); device && device->Fitted())
+                    devices.insert({node->ID(), loop->LoopAddress(), device->LoopAddress()},
+                                   device->DeviceMap()->ValueAsInt());
+        }
+    }
+    return devices;
+}
+
+// "Node 3 Loop 4: 5; Loop 6: 1-3": the places, node by node.
+QString PlacesText(const QList<tDevicePlace> &pPlaces)
+{
+    QMap<int, QMap<int, tRVXList>> byNode;
+    for (const auto &[node, loop, address] : pPlaces)
+        byNode[node][loop].Include(address);
+    QStringList nodes;
+    for (auto node = byNode.cbegin(); node != byNode.cend(); ++node) {
+        QStringList loops;
+        for (auto loop = node->cbegin(); loop != node->cend(); ++loop)
+            loops.append(QStringLiteral("Loop %1: %2").arg(loop.key()).arg(loop->Text()));
+        nodes.append(QStringLiteral("Node %1 ").arg(node.key()) + loops.join(QStringLiteral("; ")));
+    }
+    return nodes.join(QStringLiteral(", "));
+}
+
+bool IsOpening(const QString &pLine, int *pAddress = nullptr)
+{
+    tInfiniteStringList fields;
+    SplitRecordLine(pLine, fields);
+    if (pAddress)
+        *pAddress = fields.Strings(2).toInt();
+    return IsOpeningLine(fields);
+}
+
+qsizetype SetCount(const QStringList &pLines)
+{
+    return std::count_if(pLines.cbegin(), pLines.cend(), [](const QString &pLine) { return IsOpening(pLine); });
+}
+
+// The panel address of the set that line pLine of pLines lies in; -1 outside any set.
+int SetAddressAt(const QStringList &pLines, int pLine)
+{
+    int address = -1;
+    for (int i = std::min(pLine, int(pLines.size()) - 1); i >= 0; --i)
+        if (IsOpening(pLines[i], &address))
+            return address;
+    return -1;
+}
+
+// The devices that the read's warnings "Devices removed or replaced ...: Loop 4: 5; Loop 6:
+// 1-3" name, each on the node of the set whose line the warning names.
+std::set<tDevicePlace> NamedAsRemoved(const QStringList &pLines, const tErrorList &pEntries)
+{
+    static const QString loopDevices = QStringLiteral(R"(Loop (\d+): (\d+(?:-\d+)?(?:,\d+(?:-\d+)?)*))");
+    static const QRegularExpression entry(
+        QStringLiteral("^Devices removed or replaced.*?: (%1(?:; %1)*)$").arg(loopDevices));
+    static const QRegularExpression loop(loopDevices);
+    std::set<tDevicePlace> named;
+    for (int i = 0; i < pEntries.Count(); ++i) {
+        const tError *error = pEntries.GetError(i);
+        const QRegularExpressionMatch match = entry.match(error->ErrorText());
+        if (error->Severity() != es_Warning || !match.hasMatch())
+            continue;
+        const int node = SetAddressAt(pLines, error->ErrorLine());
+        for (auto it = loop.globalMatch(match.captured(1)); it.hasNext();) {
+            const QRegularExpressionMatch devices = it.next();
+            for (const int address : tRVXList::FromText(devices.captured(2)))
+                named.insert({node, devices.captured(1).toInt(), address});
+        }
+    }
+    return named;
+}
+
+// What a read may change: the saved document, every set the site sends and its devices.
+struct tSiteState {
+    QStringList Saved;
+    QStringList Sent;
+    QMap<tDevicePlace, int> Devices;
+};
+
+tSiteState StateNow(tBrelmFile *pSite)
+{
+    return {pSite->WriteToLines(), SiteSets(pSite), DeviceTypes(pSite)};
+}
+
+// ---------------------------------------------------------------------------------
+// Node files: the run
+
+// The bytes after the first line, each a choice taken modulo what there is to choose from (0
+// past the end):
+//   node, type      a fixture node (by position) and its type: 0 the one the fixture gives it,
+//                   else a node type of the catalogue, but the empty space (the network grid's
+//                   palette): a node given a type there holds the type's fixed devices only
+//   edits, edit...  that many edits (up to 7) of its devices, as the device page makes them,
+//                   each a kind and its choices: 0 a System device renamed (device, name);
+//                   1 a System device given another device type (device, type of the loop's
+//                   palette); 2 a device type placed on addresses of a normal loop within the
+//                   node type's loops, fitted as needed (loop, first address, count, type)
+//   order...        the order in which its files are read into a new site: each byte picks
+//                   the next of those left (past the end: the rest in the send order)
+//   step...         what a person then does on the fixture site, until the input ends, each a
+//                   kind and its choices: 0 one of the node's files read (file); 1 all of them
+//                   read as one file; 2 an object added to a list, as its sheet adds it (list,
+//                   name); 3 an object's ID typed on its sheet (list, object, ID); 4 a settings
+//                   set read that names a node type for a node (node, type, loops fitted)
+class tNodeFilesRun {
+public:
+    tNodeFilesRun(const uint8_t *pData, size_t pSize) : fInput(pData, pSize) {}
+    void Run()
+    {
+        if (!SendNode())
+            return;
+        ReadInDrawnOrder();
+        PersonSteps();
+        ReportLesserFaults();
+    }
+
+private:
+    // --- the node sent
+    // False when its sets report an error, which no send sends.
+    bool SendNode();
+    void EditDevices(tBrelmNode *pNode);
+    void RenameSystemDevice(tBrelmNode *pNode);
+    void RetypeSystemDevice(tBrelmNode *pNode);
+    void PlaceOnNormalLoop(tBrelmNode *pNode);
+
+    // --- its files read into a new site
+    void ReadInDrawnOrder();
+    // The files read into pSite one at a time in pOrder, those refused again after the others
+    // while a pass reads one, each read checked (pChecked) or not; the files never read.
+    QList<int> ReadOneAtATime(tBrelmFile *pSite, const QList<int> &pOrder, bool pChecked);
+    // The node they give, which must read all of them.
+    tBrelmNode *ReadNode(tBrelmFile *pSite, const QList<int> &pOrder, bool pChecked, const QString &pOrderName);
+
+    // --- a person's work on the fixture site
+    void PersonSteps();
+    void AddObject(tBrelmFile *pSite);
+    void TypeObjectID(tBrelmFile *pSite);
+    void ReadSettingsNamingType(tBrelmFile *pSite);
+    tBrelmGlobalArray *PickList(tBrelmFile *pSite);
+
+    // --- every read
+    // pLines read into pSite as Tools > Import reads a file; whether the read stood (no error
+    // entry).
+    static bool Read(tBrelmFile *pSite, const QStringList &pLines, tErrorList &pEntries);
+    // The same, checked.
+    bool CheckedRead(tBrelmFile *pSite, const QStringList &pLines, const QString &pWhat);
+    // What pSite holds, as the last read left it.
+    const tSiteState &StateOf(tBrelmFile *pSite);
+    void NoteUnnamedDevices(const QMap<tDevicePlace, int> &pBefore, const QMap<tDevicePlace, int> &pAfter,
+                            const QStringList &pLines, const tErrorList &pEntries, const QString &pWhat);
+    void ReportLesserFaults() const;
+
+    Fuzz::tInput fInput;
+    tSite fSender;
+    tBrelmNode *fSent = nullptr;
+    QList<tNodeFile> fFiles;
+    // What the site being read held after the last read into it, while nothing else has changed
+    // it: the state before the next read (nullptr: not known).
+    const tBrelmFile *fStateOf = nullptr;
+    tSiteState fState;
+    // The lesser faults, reported when the input is over (the first of each): a read that left
+    // devices unnamed, then a refused read that left the site showing another object.
+    QString fUnnamed;
+    QString fSelectionMoved;
+};
+
+bool tNodeFilesRun::SendNode()
+{
+    fSender.Site->ReadLines(Fuzz::FixtureSiteLines());
+    tBrelmNodeList *nodes = fSender.Site->NodeList();
+    fSent = nodes->GetNode(fInput.Pick(nodes->NodeCount()));
+    // 0: the type the fixture gives it, and the devices it holds.
+    const std::vector<tNodalType *> types = Fuzz::NodeTypes();
+    if (const int type = fInput.Pick(int(types.size()) + 1); type > 0)
+        fSent->SetNodalType(types[size_t(type - 1)]);
+    Trace(QStringLiteral("node %1 as %2").arg(fSent->ID()).arg(fSent->NodalType()->TypeDescription()));
+    EditDevices(fSent);
+    FixClock(fSender.Site.get());
+    const tRecordExportRun run(fSender.Site.get());
+    tErrorList problems;
+    for (const tBrelmRecord record : NodeSendOrder())
+        if (QStringList lines; fSender.Site->ExportRecordSet(record, fSent, lines, &problems))
+            fFiles.append({record, lines});
+    if (HasErrorsFrom(&problems, 0)) {
+        Trace(QStringLiteral("not sent: ") + EntryTexts(problems).join(QStringLiteral(" | ")));
+        return false;
+    }
+    return true;
+}
+
+void tNodeFilesRun::EditDevices(tBrelmNode *pNode)
+{
+    for (int edits = fInput.Pick(8); edits > 0; --edits) {
+        // What the device page refuses changes nothing.
+        try {
+            switch (fInput.Pick(3)) {
+            case 0: RenameSystemDevice(pNode); break;
+            case 1: RetypeSystemDevice(pNode); break;
+            default: PlaceOnNormalLoop(pNode); break;
+            }
+        } catch (const EKovError &e) {
+            Trace(QStringLiteral("  refused: %1").arg(e.Message()));
+        }
+    }
+}
+
+void tNodeFilesRun::RenameSystemDevice(tBrelmNode *pNode)
+{
+    // The names of other types' fixed devices among them.
+    static const QString cNames[] = {QStringLiteral("Lobby Sounders"), QStringLiteral("Sounders A"),
+                                     QStringLiteral("Fault Relay"),    QStringLiteral("Power Supply"),
+                                     QStringLiteral("Aux Input 1"),    QString()};
+    const tLoopDevices *system = pNode->LoopList()->SystemLoop()->LoopDevices();
+    tLoopDevice *device = system->LoopDevice(fInput.Pick(system->DeviceCount()));
+    const QString &name = cNames[fInput.Pick(int(std::size(cNames)))];
+    if (!device || !device->Fitted())
+        return;
+    Trace(QStringLiteral("  System device %1 named \"%2\"").arg(device->LoopAddress()).arg(name));
+    device->SetName(name);
+}
+
+void tNodeFilesRun::RetypeSystemDevice(tBrelmNode *pNode)
+{
+    tLoop *system = pNode->LoopList()->SystemLoop();
+    const int address = 1 + fInput.Pick(system->LoopDevices()->DeviceCount());
+    std::vector<tDeviceButton> buttons;
+    system->FillDeviceButtons(nullptr, buttons);
+    const tDeviceButton *button = buttons.empty() ? nullptr : &buttons[size_t(fInput.Pick(int(buttons.size())))];
+    if (!button)
+        return;
+    Trace(QStringLiteral("  System device %1 given type %2").arg(address).arg(button->Device->TypeName()));
+    // The System loop's devices are locked but while "Unlock System Devices" is ticked.
+    const quint16 modes = ExpertModes();
+    SetExpertModes(quint16(modes | em_Unlock_System_Devices));
+    const auto untick = qScopeGuard([modes] { SetExpertModes(modes); });
+    system->LoopDevices()->PlaceDeviceType(address, address, button->Device, [](tLoopDevice *) { return true; });
+}
+
+void tNodeFilesRun::PlaceOnNormalLoop(tBrelmNode *pNode)
+{
+    const int loops = pNode->NodalType()->MaxLoops();
+    const int address = 1 + fInput.Pick(loops);
+    const int first = 1 + fInput.Pick(16);
+    const int count = 1 + fInput.Pick(4);
+    if (loops < 1)
+        return;
+    // The node page's "Loops Fitted" first, where the loop is not fitted yet.
+    if (pNode->NormalLoopCount() < address)
+        pNode->GeneralProperties()->LoopsFitted()->LoopsFitted()->SetValueAsInt(address);
+    tLoop *loop = pNode->LoopList()->LoopAtAddress(address);
+    std::vector<tDeviceButton> buttons;
+    if (loop)
+        loop->FillDeviceButtons(nullptr, buttons);
+    const tDeviceButton *button = buttons.empty() ? nullptr : &buttons[size_t(fInput.Pick(int(buttons.size())))];
+    if (!button)
+        return;
+    Trace(QStringLiteral("  loop %1 addresses %2-%3 given type %4")
+              .arg(address)
+              .arg(first)
+              .arg(first + count - 1)
+              .arg(button->Device->TypeName()));
+    loop->LoopDevices()->PlaceDeviceType(first, first + count - 1, button->Device, [](tLoopDevice *) { return true; });
+}
+
+void tNodeFilesRun::ReadInDrawnOrder()
+{
+    QList<int> sendOrder(fFiles.size());
+    std::iota(sendOrder.begin(), sendOrder.end(), 0);
+    QList<int> left = sendOrder;
+    QList<int> drawn;
+    while (!left.isEmpty())
+        drawn.append(left.takeAt(fInput.Pick(int(left.size()))));
+    QStringList names;
+    for (const int f : drawn)
+        names.append(fFiles[f].Name());
+    Trace(QStringLiteral("read into a new site: ") + names.join(QStringLiteral(", ")));
+
+    tSite read;
+    fStateOf = nullptr;
+    tBrelmNode *node = ReadNode(read.Site.get(), drawn, true, QStringLiteral("the drawn order"));
+    const QStringList sentSets = OwnSets(fSender.Site.get(), fSent);
+    const QStringList readSets = OwnSets(read.Site.get(), node);
+    FailUnless(readSets == sentSets,
+               QStringLiteral("node %1 read one file at a time in the drawn order sends other sets than it was sent")
+                   .arg(fSent->ID()),
+               sentSets, readSets);
+    if (drawn == sendOrder)
+        return;
+    tSite inSendOrder;
+    // The reads of the send order were checked where it is the order drawn.
+    tBrelmNode *expected = ReadNode(inSendOrder.Site.get(), sendOrder, false, QStringLiteral("the send order"));
+    const QString differs = QStringLiteral("node %1 read one file at a time in the drawn order is not the node "
+                                           "that the send order gives: its %2")
+                                .arg(fSent->ID());
+    const QStringList expectedSets = OwnSets(inSendOrder.Site.get(), expected);
+    FailUnless(readSets == expectedSets, differs.arg(QStringLiteral("sets")), expectedSets, readSets);
+    const QStringList expectedBlock = SavedBlock(expected);
+    const QStringList readBlock = SavedBlock(node);
+    FailUnless(readBlock == expectedBlock, differs.arg(QStringLiteral("saved block")), expectedBlock, readBlock);
+}
+
+tBrelmNode *tNodeFilesRun::ReadNode(tBrelmFile *pSite, const QList<int> &pOrder, bool pChecked,
+                                    const QString &pOrderName)
+{
+    const QList<int> never = ReadOneAtATime(pSite, pOrder, pChecked);
+    if (!never.isEmpty()) {
+        QStringList names;
+        for (const int f : never)
+            names.append(fFiles[f].Name());
+        Fail(QStringLiteral("node %1's files read one at a time in %2: some are never read: %3")
+                 .arg(QString::number(fSent->ID()), pOrderName, names.join(QStringLiteral(", "))));
+    }
+    tBrelmNode *node = pSite->NodeList()->NodeWithID(fSent->ID());
+    if (!node)
+        Fail(QStringLiteral("node %1's files read in %2 make no node %1").arg(QString::number(fSent->ID()), pOrderName));
+    return node;
+}
+
+QList<int> tNodeFilesRun::ReadOneAtATime(tBrelmFile *pSite, const QList<int> &pOrder, bool pChecked)
+{
+    const auto read = [&](int pFile, const QString &pAgain) {
+        tErrorList entries;
+        return pChecked ? CheckedRead(pSite, fFiles[pFile].Lines, fFiles[pFile].Name() + pAgain)
+                        : Read(pSite, fFiles[pFile].Lines, entries);
+    };
+    QList<int> refused;
+    for (const int f : pOrder)
+        if (!read(f, QString()))
+            refused.append(f);
+    for (qsizetype before = -1; !refused.isEmpty() && refused.size() != before;) {
+        before = refused.size();
+        QList<int> still;
+        for (const int f : refused)
+            if (!read(f, QStringLiteral(" again")))
+                still.append(f);
+        refused = still;
+    }
+    return refused;
+}
+
+void tNodeFilesRun::PersonSteps()
+{
+    if (fInput.AtEnd())
+        return;
+    tSite fixture;
+    tBrelmFile *site = fixture.Site.get();
+    site->ReadLines(Fuzz::FixtureSiteLines());
+    fStateOf = nullptr;
+    while (!fInput.AtEnd()) {
+        switch (fInput.Pick(5)) {
+        case 0: {
+            const tNodeFile &file = fFiles[fInput.Pick(int(fFiles.size()))];
+            CheckedRead(site, file.Lines, file.Name());
+            break;
+        }
+        case 1: {
+            QStringList all;
+            for (const tNodeFile &file : fFiles)
+                all += file.Lines;
+            CheckedRead(site, all, QStringLiteral("all the node's files as one"));
+            break;
+        }
+        // A person's edit: what the site holds is worked out again at the next read.
+        case 2:
+            AddObject(site);
+            fStateOf = nullptr;
+            break;
+        case 3:
+            TypeObjectID(site);
+            fStateOf = nullptr;
+            break;
+        default: ReadSettingsNamingType(site); break;
+        }
+    }
+}
+
+tBrelmGlobalArray *tNodeFilesRun::PickList(tBrelmFile *pSite)
+{
+    static const tSiteMemberSlot cLists[] = {sm_Sequences, sm_InputGroups, sm_OutputGroups, sm_ZoneList};
+    return dynamic_cast<tBrelmGlobalArray *>(pSite->Member(cLists[fInput.Pick(int(std::size(cLists)))]));
+}
+
+void tNodeFilesRun::AddObject(tBrelmFile *pSite)
+{
+    static const QString cNames[] = {QStringLiteral("Alpha"), QStringLiteral("Night mode"), QStringLiteral("Plant")};
+    tBrelmGlobalArray *list = PickList(pSite);
+    const QString &name = cNames[fInput.Pick(int(std::size(cNames)))];
+    // What the sheet refuses changes nothing.
+    try {
+        list->CheckTyped(true, name, true);
+    } catch (const EKovError &) {
+        return;
+    }
+    const tBrelmGlobalObject *object = list->GetGlobalObject(list->AddObject(name, true));
+    Trace(
+        QStringLiteral("%1: \"%2\" added, ID %3").arg(list->SelectFromListCaption()).arg(name).arg(object->IDValue()));
+}
+
+void tNodeFilesRun::TypeObjectID(tBrelmFile *pSite)
+{
+    // As typed into the ID column, which shows a zero-based list's IDs from 1.
+    static const int cIDs[] = {0, 1, 2, 3, 6, 7, 12, 128, 256};
+    tBrelmGlobalArray *list = PickList(pSite);
+    tBrelmGlobalObject *object = list->Count() > 0 ? list->GetGlobalObject(fInput.Pick(list->Count())) : nullptr;
+    const int id = cIDs[fInput.Pick(int(std::size(cIDs)))];
+    if (!object)
+        return;
+    object->SetTyped(false, QString::number(id));
+    Trace(QStringLiteral("%1: \"%2\" given ID %3")
+              .arg(list->SelectFromListCaption())
+              .arg(object->Name())
+              .arg(object->IDValue()));
+}
+
+void tNodeFilesRun::ReadSettingsNamingType(tBrelmFile *pSite)
+{
+    tBrelmNodeList *nodes = pSite->NodeList();
+    const tBrelmNode *node = nodes->NodeCount() > 0 ? nodes->GetNode(fInput.Pick(nodes->NodeCount())) : nullptr;
+    const std::vector<tNodalType *> types = Fuzz::NodeTypes();
+    const tNodalType *type = types[size_t(fInput.Pick(int(types.size())))];
+    const int loops = fInput.Pick(type->MaxLoops() + 1);
+    int nodeClass = -1;
+    int nodeType = -1;
+    if (!node || !PgmCfg()->NodalInfo()->NodalClassList()->FindNodalType(type, nodeClass, nodeType))
+        return;
+    const QString address = node->AddressText();
+    CheckedRead(pSite,
+                {BeginLine(br_PanelSettings, address),
+                 QStringLiteral("80,8,%1,%2,%3").arg(loops).arg(nodeClass).arg(nodeType),
+                 EndLine(br_PanelSettings, address)},
+                QStringLiteral("settings of node %1 naming %2 with %3 loops")
+                    .arg(address)
+                    .arg(type->TypeDescription())
+                    .arg(loops));
+}
+
+bool tNodeFilesRun::Read(tBrelmFile *pSite, const QStringList &pLines, tErrorList &pEntries)
+{
+    pSite->ImportRecordSets(pLines, &pEntries, nullptr);
+    return !HasErrorsFrom(&pEntries, 0);
+}
+
+const tSiteState &tNodeFilesRun::StateOf(tBrelmFile *pSite)
+{
+    if (fStateOf != pSite) {
+        fState = StateNow(pSite);
+        fStateOf = pSite;
+    }
+    return fState;
+}
+
+bool tNodeFilesRun::CheckedRead(tBrelmFile *pSite, const QStringList &pLines, const QString &pWhat)
+{
+    const tSiteState before = StateOf(pSite);
+    tErrorList entries;
+    const bool stood = Read(pSite, pLines, entries);
+    fState = StateNow(pSite);
+    const tSiteState &after = fState;
+    if (Tracing()) {
+        const QStringList texts = EntryTexts(entries);
+        Trace(QStringLiteral("read %1: %2").arg(pWhat, stood ? QStringLiteral("stood") : QStringLiteral("refused")));
+        for (qsizetype i = 0; i < texts.size(); ++i)
+            Trace(i < 4 || i == texts.size() - 1 ? QStringLiteral("  ") + texts[i]
+                  : i == 4                       ? QStringLiteral("  ...")
+                                                 : QString());
+    }
+    // Only a read of one set reads nothing when it is refused.
+    if (!stood && SetCount(pLines) == 1) {
+        const auto refused = [&](const QString &pChange) {
+            return QStringLiteral("read %1, refused (%2), yet %3")
+                .arg(pWhat, EntryTexts(entries).join(QStringLiteral(" | ")), pChange);
+        };
+        FailUnless(WithoutSelection(after.Saved) == WithoutSelection(before.Saved),
+                   refused(QStringLiteral("the saved site changed")), WithoutSelection(before.Saved),
+                   WithoutSelection(after.Saved));
+        FailUnless(after.Sent == before.Sent, refused(QStringLiteral("the sets the site sends changed")), before.Sent,
+                   after.Sent);
+        if (after.Saved != before.Saved && fSelectionMoved.isEmpty())
+            fSelectionMoved = refused(QStringLiteral("the site shows another child of a list: ")) +
+                              Difference(before.Saved, after.Saved);
+    }
+    NoteUnnamedDevices(before.Devices, after.Devices, pLines, entries, pWhat);
+    return stood;
+}
+
+void tNodeFilesRun::NoteUnnamedDevices(const QMap<tDevicePlace, int> &pBefore, const QMap<tDevicePlace, int> &pAfter,
+                                       const QStringList &pLines, const tErrorList &pEntries, const QString &pWhat)
+{
+    if (!fUnnamed.isEmpty())
+        return;
+    const std::set<tDevicePlace> named = NamedAsRemoved(pLines, pEntries);
+    QList<tDevicePlace> unnamed;
+    QStringList types;
+    for (auto device = pBefore.cbegin(); device != pBefore.cend(); ++device) {
+        const int now = pAfter.value(device.key(), -1);
+        if (now == device.value() || named.count(device.key()) > 0)
+            continue;
+        unnamed.append(device.key());
+        const auto &[node, loop, address] = device.key();
+        types.append(QStringLiteral("%1.%2.%3 type %4 -> %5")
+                         .arg(node)
+                         .arg(loop)
+                         .arg(address)
+                         .arg(device.value())
+                         .arg(now < 0 ? QStringLiteral("none") : QString::number(now)));
+    }
+    if (!unnamed.isEmpty())
+        fUnnamed =
+            QStringLiteral("read %1: devices it removed or replaced, named in no \"Devices removed or replaced\" "
+                           "warning of the read: %2\n  (node.loop.address: %3)\n  its entries: %4")
+                .arg(pWhat, PlacesText(unnamed), types.join(QStringLiteral(", ")),
+                     EntryTexts(pEntries).join(QStringLiteral(" | ")));
+}
+
+void tNodeFilesRun::ReportLesserFaults() const
+{
+    // A run on code that has them still looks for the others.
+    static const bool report = qEnvironmentVariable("BRELM_RECORD_IMPORT_LESSER_FAULTS") != QLatin1String("0");
+    if (!report)
+        return;
+    for (const QString &fault : {fUnnamed, fSelectionMoved})
+        if (!fault.isEmpty())
+            Fail(fault);
 }
 
 } // namespace
@@ -82,28 +796,12 @@ void CheckSite(tBrelmFile *pSite)
 BRELM_FUZZ_TARGET(RecordImport)
 {
     Fuzz::EnsureApplication();
-    const QStringList input = Fuzz::InputLines(pData, pSize);
-    for (const bool fromFixture : {true, false}) {
-        tSite target;
-        if (fromFixture)
-            target.Site->ReadLines(Fuzz::FixtureSiteLines());
-        // The document as it was, worked out once.
-        static const QStringList untouched[2] = {
-            [] {
-                tSite fixture;
-                fixture.Site->ReadLines(Fuzz::FixtureSiteLines());
-                return fixture.Site->WriteToLines();
-            }(),
-            tSite().Site->WriteToLines()};
-        tErrorList errors;
-        if (target.Site->ImportRecordSets(input, &errors, target.Site.get())) {
-            CheckSite(target.Site.get());
-        } else {
-            // No set was read: the site is as it was.
-            const QStringList document = target.Site->WriteToLines();
-            if (document != untouched[fromFixture ? 0 : 1])
-                Fail("no set read, yet the document changed", untouched[fromFixture ? 0 : 1], document);
-        }
+    const QByteArray input = QByteArray::fromRawData(reinterpret_cast<const char *>(pData), qsizetype(pSize));
+    if (input.startsWith(cNodeFilesMarker)) {
+        const size_t marker = size_t(cNodeFilesMarker.size());
+        tNodeFilesRun(pData + marker, pSize - marker).Run();
+    } else {
+        ImportLines(Fuzz::InputLines(pData, pSize));
     }
     return 0;
 }
