@@ -549,31 +549,50 @@ bool tBrelmNode::WaitsForNodeSet(int pRecord, const QStringList &pFile, int pOpe
                                  TObject *pErrorObject) const
 {
     const bool names = pRecord == br_Names;
-    if (names ? !fDevicesAssumed : !fTypeAssumed)
+    if (names && !fDevicesAssumed)
         return false;
-    // The devices the set's lines describe (on the System loop only, for the type).
-    QMap<int, tRVXList> described;
-    tInfiniteStringList fields;
-    const QString record = QString::number(pRecord);
     const int systemLoop = SystemLoopAddress();
-    for (int i = pOpening + 1; i < pFile.size(); ++i) {
-        SplitRecordLine(pFile[i], fields);
-        if (IsClosingLine(fields))
-            break;
-        bool loopOk = false, addressOk = false;
-        const int loop = fields.Strings(1).toInt(&loopOk);
-        const int address = fields.Strings(2).toInt(&addressOk);
-        if (fields.Strings(0) == record && loopOk && addressOk && (names || loop == systemLoop))
-            described[loop].Include(address);
-    }
-    if (described.isEmpty())
+    // The devices that lines of pRecord from pFrom on describe, by loop (the System loop's
+    // only, for the device fields; lines of any loop count as the System loop's with
+    // pAsSystem, as a type's fixed devices are written).
+    const auto described = [&](const QStringList &pLines, int pFrom, bool pAsSystem = false) {
+        QMap<int, tRVXList> devices;
+        tInfiniteStringList fields;
+        const QString record = QString::number(pRecord);
+        for (int i = pFrom; i < pLines.size(); ++i) {
+            SplitRecordLine(pLines[i], fields);
+            if (IsClosingLine(fields))
+                break;
+            bool loopOk = false, addressOk = false;
+            const int loop = fields.Strings(1).toInt(&loopOk);
+            const int address = fields.Strings(2).toInt(&addressOk);
+            if (fields.Strings(0) == record && loopOk && addressOk && (names || pAsSystem || loop == systemLoop))
+                devices[pAsSystem ? systemLoop : loop].Include(address);
+        }
+        return devices;
+    };
+    const QMap<int, tRVXList> devices = described(pFile, pOpening + 1);
+    if (devices.isEmpty())
         return false;
-    QStringList devices;
-    for (auto loop = described.cbegin(); loop != described.cend(); ++loop)
-        devices.append(LoopDevicesText(*this, loop.key(), loop.value().Text()));
-    AddReadFirst(pErrors, pOpening, pErrorObject, this,
-                 names ? QStringLiteral("Devices not found") : QStringLiteral("Node type not known"),
-                 names ? br_DeviceFields : br_PanelSettings, devices.join(QStringLiteral("; ")));
+    QString what;
+    if (names) {
+        what = QStringLiteral("Devices not found");
+    } else if (fTypeAssumed) {
+        what = QStringLiteral("Node type not known");
+    } else {
+        // The System loop of a panel holds its type's fixed devices: another set of them is
+        // another type's, which the panel's settings name.
+        const tNodalType *type = NodalType();
+        if (!type || described(type->FixedDeviceParameters()->Lines(), 0, true).value(systemLoop).Text() ==
+                         devices.value(systemLoop).Text())
+            return false;
+        what = QStringLiteral("System devices of another node type");
+    }
+    QStringList text;
+    for (auto loop = devices.cbegin(); loop != devices.cend(); ++loop)
+        text.append(LoopDevicesText(*this, loop.key(), loop.value().Text()));
+    AddReadFirst(pErrors, pOpening, pErrorObject, this, what, names ? br_DeviceFields : br_PanelSettings,
+                 text.join(QStringLiteral("; ")));
     return true;
 }
 

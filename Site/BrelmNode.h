@@ -243,11 +243,12 @@ public:
                       tErrorList *pErrors, TObject *pErrorObject);
     // Whether the set of pRecord (names or device fields) that opens at pOpening waits for
     // another set of the node, so that the node's files give the site of the send order
-    // whatever the order they are read in: while the node's type is only assumed, a device-
-    // field set that describes devices of the System loop (which are the panel's type's)
-    // waits for "Panel Config"; while its devices are only assumed, a names set waits for
-    // "Device Fields". The set is refused with an entry that names the set to read first and
-    // the devices the set describes.
+    // whatever the order they are read in: a device-field set that describes devices of the
+    // System loop (which are the panel's type's) waits for "Panel Config" while the node's
+    // type is only assumed, or when they are not the node's type's fixed devices (a panel of
+    // another type); while its devices are only assumed, a names set waits for "Device
+    // Fields". The set is refused with an entry that names the set to read first and the
+    // devices the set describes.
     bool WaitsForNodeSet(int pRecord, const QStringList &pFile, int pOpening, tErrorList *pErrors,
                          TObject *pErrorObject) const;
     // Record 120 (tPanelNetworkFile::ImportNetworkFile): may add nodes to the site.

@@ -301,24 +301,30 @@ tRecordSetsImport::tNodeSetRead tRecordSetsImport::ReadNodeSet(int pRecord, int 
     pNode = nodes->NodeWithID(pAddress);
     // What the set brings counts once it stood.
     tBroughtObjects brought;
+    // A set that is not read leaves the node and the objects shown (selections, outside the
+    // history) as they were shown before it.
+    std::vector<std::pair<TWeakRef<tKovCompoundProperty>, int>> shown{{nodes, nodes->ActiveChild()}};
+    for (int slot = 0; slot < sm_Count; ++slot)
+        if (auto *list = dynamic_cast<tKovCompoundProperty *>(fSite.Member(tSiteMemberSlot(slot))))
+            shown.emplace_back(list, list->ActiveChild());
+    const auto showAsBefore = [&] {
+        for (const auto &[list, active] : shown)
+            if (tKovCompoundProperty *held = list.Get(); held && held->ActiveChild() != active)
+                held->SetActiveChild(active);
+    };
     if (pNode) {
         pNode->ImportRecordSet(pRecord, lines, pIndex, &pEntries, fErrorObject, &stood);
+        if (!stood)
+            showAsBefore();
     } else {
-        // The site keeps no panel that no set it took named: the node and the objects shown
-        // (selections, outside the history) are then the ones shown before.
-        std::vector<std::pair<TWeakRef<tKovCompoundProperty>, int>> shown{{nodes, nodes->ActiveChild()}};
-        for (int slot = 0; slot < sm_Count; ++slot)
-            if (auto *list = dynamic_cast<tKovCompoundProperty *>(fSite.Member(tSiteMemberSlot(slot))))
-                shown.emplace_back(list, list->ActiveChild());
+        // The site keeps no panel that no set it took named.
         try {
             if (!KeepIfSound(&fSite, [&] {
                     pNode = nodes->CreatePanelNode(pAddress);
                     pNode->ImportRecordSet(pRecord, lines, pIndex, &pEntries, fErrorObject, &stood);
                     return stood;
                 }))
-                for (const auto &[list, active] : shown)
-                    if (tKovCompoundProperty *held = list.Get(); held && held->ActiveChild() != active)
-                        held->SetActiveChild(active);
+                showAsBefore();
         } catch (const EKovError &e) {
             stood = false;
             pEntries.Add(es_Error, opening, 0, e.Message(), fErrorObject);

@@ -20,7 +20,8 @@
 // - a read refused (an error entry) leaves the saved site and every set the site sends as
 //   they were; the object of a list that the site shows (which it saves) too, a lesser fault;
 // - after every read, each device that the site held before and no longer holds with the same
-//   device type (by node, loop and address) is named in a warning of the read that begins
+//   device type (by node, loop and address; on the System loop only of a node whose type and
+//   devices were not just assumed) is named in a warning of the read that begins
 //   "Devices removed or replaced" and ends ": " and the devices ("Loop 4: 5; Loop 6: 1-3"), a
 //   lesser fault.
 // The lesser faults are reported when the input is over, after the other checks, so that an
@@ -257,7 +258,8 @@ QStringList SavedBlock(tBrelmNode *pNode)
 using tDevicePlace = std::tuple<int, int, int>;
 
 // The site's fitted devices with their device types (the number the type maps to, which a
-// change of protocol keeps).
+// change of protocol keeps); the System loop's only of nodes whose type and devices are known:
+// the fixed devices of a type only assumed are no one's word.
 QMap<tDevicePlace, int> DeviceTypes(const tBrelmFile *pSite)
 {
     QMap<tDevicePlace, int> devices;
@@ -265,6 +267,8 @@ QMap<tDevicePlace, int> DeviceTypes(const tBrelmFile *pSite)
         const tBrelmNode *node = pSite->NodeList()->GetNode(n);
         for (int l = 0; l < node->LoopList()->LoopCount(); ++l) {
             const tLoop *loop = node->LoopList()->GetLoop(l);
+            if (loop && loop->LoopType() == ltSystem && (node->TypeAssumed() || node->DevicesAssumed()))
+                continue;
             for (int d = 0; loop && d < loop->LoopDevices()->DeviceCount(); ++d)
                 if (const tLoopDevice *device = loop->LoopDevices()->LoopDevice(d); device && device->Fitted())
                     devices.insert({node->ID(), loop->LoopAddress(), device->LoopAddress()},

@@ -189,6 +189,28 @@ TEST_F(RefusedSets, ARefusedSetBindsNoTreeEntryThatWaitsAndTheSavedSiteWaitsAlik
     EXPECT_EQ(FirstDifference(SentLinesByRecord(site.get(), unused), SentLinesByRecord(reopened.get(), unused)), "");
 }
 
+// A device-field set whose System devices are not those of its node's type comes from a
+// panel of another type: it waits for the panel's settings, which give the node that type
+// (or are refused), rather than leave a System loop of two types.
+TEST_F(RefusedSets, ADeviceFieldSetOfAnotherTypesSystemLoopWaitsForTheSettings)
+{
+    LoadFixture();
+    QStringList fourLoops;
+    for (const tSentSet &set : SentSets(site.get(), {br_DeviceFields}))
+        if (set.address == 1)
+            fourLoops = AtAddress(set.lines, 7);
+    const QStringList document = Document();
+    EXPECT_EQ(Import(fourLoops), (QStringList{"0: System devices of another node type - read the node's \"Panel "
+                                              "Config\" first: Loop 9: 1-9",
+                                              "0: Errors found - set not read"}));
+    EXPECT_EQ(FirstDifference(document, Document()), "");
+    // The node's own set, of its type, is read.
+    for (const tSentSet &set : SentSets(site.get(), {br_DeviceFields}))
+        if (set.address == 7) {
+            EXPECT_EQ(Import(set.lines), QStringList());
+        }
+}
+
 // A tree set whose last line lies deeper than a child of the line before is refused: the
 // line is reported once, and the tree and its texts are as they were.
 TEST_F(RefusedSets, ATreeSetWithABadLastLineIsReportedOnceAndChangesNothing)
