@@ -475,6 +475,7 @@ void tCETreeProperty::SetTreeText(const QString &pText)
 
 void tCETreeProperty::RefreshTreeText()
 {
+    StoreObjectName();
     if (fTreeNode1)
         fTreeNode1->setText(0, TreeText());
     // The "Name:" row of the node shown follows too.
@@ -482,6 +483,23 @@ void tCETreeProperty::RefreshTreeText()
         name->SetText(TreeText());
     for (tCETreeProperty *child : TreeChildren())
         child->RefreshTreeText();
+}
+
+void tCETreeProperty::StoreObjectName()
+{
+    if (const tBrelmGlobalObject *object = NamedObject(); object && fTreeText->Value() != object->ListName())
+        fTreeText->SetValue(object->ListName());
+}
+
+void tCETreeProperty::StoreNamesGivenAnew(const QHash<const tBrelmGlobalObject *, QString> &pNamesBefore)
+{
+    // A name taken back with a set that was not read is the name before: the node stays.
+    if (const tBrelmGlobalObject *object = NamedObject()) {
+        const auto before = pNamesBefore.constFind(object);
+        if (before != pNamesBefore.cend() && *before != object->Name())
+            StoreObjectName();
+    }
+    ForEachTreeChild([&](tCETreeProperty *pChild) { pChild->StoreNamesGivenAnew(pNamesBefore); });
 }
 
 QString tCETreeProperty::AppliesToPanels() const

@@ -13,6 +13,7 @@
 #include "Lib/Property/TypedProperties.h"
 #include "Platform/EventLink.h"
 
+#include <QHash>
 #include <QIcon>
 #include <QPointer>
 #include <QSet>
@@ -242,7 +243,15 @@ public:
     QString PlaceText() const;
     void SetTreeText(const QString &pText);
     tKovTextProperty *StoredTreeText() const { return fTreeText; }
+    // Stores the text (StoreObjectName), then shows it in the view and the "Name:" row, and
+    // so does every node below.
     virtual void RefreshTreeText();
+    // With an object named, the stored "Tree Text" becomes the object's list name: what the
+    // node shows, as the object's list shows it.
+    void StoreObjectName();
+    // The node and every node below that name an object of pNamesBefore whose name is now
+    // another (a read named it anew) store the new name.
+    void StoreNamesGivenAnew(const QHash<const tBrelmGlobalObject *, QString> &pNamesBefore);
     // The view's caption of the node and of every node below it shows TreeText again (the
     // stored texts stay as they are).
     void ShowTreeTexts() const;
@@ -559,7 +568,6 @@ public:
     QSet<int> TriggerModes(const tBrelmGlobalObject *pChanged, int pStyle) const;
 
     QString TreeText() const override;
-    void RefreshTreeText() override;
     bool UsesGlobalObject(const tBrelmGlobalObject *pObject) const override;
     const tBrelmGlobalObject *NamedObject() const override;
     tLoopFieldPointerTypeEnum NamedKind() const override { return PointerType(); }
@@ -658,7 +666,6 @@ public:
     static bool ActsOnPanel(const tBrelmGlobalObject *pMode);
 
     QString TreeText() const override;
-    void RefreshTreeText() override;
     bool UsesGlobalObject(const tBrelmGlobalObject *pObject) const override;
     const tBrelmGlobalObject *NamedObject() const override;
     bool CheckOwnSettings(tErrorList *pErrors) override;
@@ -688,7 +695,6 @@ public:
     tGlobalObjectPointer *ObjectPointer() const override { return fSeq; }
 
     QString TreeText() const override;
-    void RefreshTreeText() override;
     bool UsesGlobalObject(const tBrelmGlobalObject *pObject) const override;
     const tBrelmGlobalObject *NamedObject() const override;
     void ExportLines(const tBrelmNode *pPanel, tCELines &pLines, tErrorList *pErrors) override;
@@ -726,7 +732,6 @@ public:
     int OutputNumber() const;
 
     QString TreeText() const override;
-    void RefreshTreeText() override;
     bool UsesGlobalObject(const tBrelmGlobalObject *pObject) const override;
     const tBrelmGlobalObject *NamedObject() const override;
     tLoopFieldPointerTypeEnum NamedKind() const override { return PointerType(); }

@@ -269,13 +269,6 @@ QString tCETreeInputGroup::TreeText() const
     return object ? object->Name() : Unknown();
 }
 
-void tCETreeInputGroup::RefreshTreeText()
-{
-    if (const tBrelmGlobalObject *object = CurrentObject(); object && fTreeText->Value() != object->ListName())
-        fTreeText->SetValue(object->ListName());
-    tCETreeProperty::RefreshTreeText();
-}
-
 const tBrelmGlobalObject *tCETreeInputGroup::NamedObject() const
 {
     return CurrentObject();
@@ -628,13 +621,6 @@ QString tCETreeModeSet::TreeText() const
     return mode ? mode->Name() : Unknown();
 }
 
-void tCETreeModeSet::RefreshTreeText()
-{
-    if (const tBrelmGlobalObject *mode = fModePointer->GlobalObject(); mode && fTreeText->Value() != mode->ListName())
-        fTreeText->SetValue(mode->ListName());
-    tCETreeProperty::RefreshTreeText();
-}
-
 const tBrelmGlobalObject *tCETreeModeSet::NamedObject() const
 {
     return fModePointer->GlobalObject();
@@ -727,14 +713,6 @@ QString tCETreeAction::TreeText() const
 {
     const tBrelmGlobalObject *sequence = fSeq->GlobalObject();
     return sequence ? sequence->Name() : Unknown();
-}
-
-void tCETreeAction::RefreshTreeText()
-{
-    if (const tBrelmGlobalObject *sequence = fSeq->GlobalObject();
-        sequence && fTreeText->Value() != sequence->ListName())
-        fTreeText->SetValue(sequence->ListName());
-    tCETreeProperty::RefreshTreeText();
 }
 
 const tBrelmGlobalObject *tCETreeAction::NamedObject() const
@@ -867,13 +845,6 @@ QString tCETreeOutputObject::TreeText() const
 {
     const tBrelmGlobalObject *object = CurrentObject();
     return object ? object->Name() : Unknown();
-}
-
-void tCETreeOutputObject::RefreshTreeText()
-{
-    if (const tBrelmGlobalObject *object = CurrentObject(); object && fTreeText->Value() != object->ListName())
-        fTreeText->SetValue(object->ListName());
-    tCETreeProperty::RefreshTreeText();
 }
 
 const tBrelmGlobalObject *tCETreeOutputObject::NamedObject() const

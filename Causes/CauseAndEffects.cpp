@@ -8,6 +8,8 @@
 #include "Site/BrelmNode.h"
 #include "Site/RecordLines.h"
 
+#include <utility>
+
 tCauseAndEffects::tCauseAndEffects(const QString &pPropertyName, tKovCompoundProperty *pOwner)
     : tKovCompoundProperty(pPropertyName, pOwner)
 {
@@ -157,10 +159,19 @@ void tCauseAndEffects::TakeUpWaitingObjects(const tBroughtObjects &pBrought)
     QSet<int> taken;
     // A state read while its input object had no group was told by the Classic list.
     ChangeInputModes([&] { fCETree->TakeUpWaitingObjects(pBrought, taken); });
-    // A set read after the tree may have named the objects its nodes show.
+    // A set read after the tree may have named the objects its nodes show: they store the names
+    // they show, as the tree's set read now would give them.
+    if (!fNamesBeforeRead.isEmpty())
+        fCETree->StoreNamesGivenAnew(std::exchange(fNamesBeforeRead, {}));
     fCETree->ShowTreeTexts();
     if (!taken.isEmpty())
         std::erase_if(fTreeWarnings, [&](const tHeldEntry &pEntry) { return taken.contains(pEntry.Line); });
+}
+
+void tCauseAndEffects::NoteNameGivenAnew(const tBrelmGlobalObject *pObject)
+{
+    if (!fNamesBeforeRead.contains(pObject))
+        fNamesBeforeRead.insert(pObject, pObject->Name());
 }
 
 void tCauseAndEffects::SiteBuildWhereUsed(const tKovBaseProperty *pObject, QTreeWidget *pView)

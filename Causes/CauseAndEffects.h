@@ -5,6 +5,8 @@
 #include "Causes/CETree.h"
 #include "Site/SiteMembers.h"
 
+#include <QHash>
+
 #include <functional>
 #include <vector>
 
@@ -58,6 +60,9 @@ public:
     // numbers in the object's trigger mode); the warnings held for them go. Every node's
     // caption in the view then shows the name its object has now.
     void TakeUpWaitingObjects(const tBroughtObjects &pBrought);
+    // A read gives pObject a new name (tBrelmGlobalObject::TakeSentName): the tree's nodes that
+    // name it store the name when the read ends (TakeUpWaitingObjects), as they show it.
+    void NoteNameGivenAnew(const tBrelmGlobalObject *pObject);
     // Runs pChange, which may change the trigger mode of input objects (a supergroup's
     // members): each input node of the tree whose mode it changes carries its states' numbers
     // to the new mode, as when a group's own trigger mode changes.
@@ -86,6 +91,8 @@ private:
         TObject *Object;
     };
     std::vector<tHeldEntry> fTreeWarnings;
+    // NoteNameGivenAnew: the name each object had before the read.
+    QHash<const tBrelmGlobalObject *, QString> fNamesBeforeRead;
     QPointer<TFrameGlobalObjectEditor> fInputGroupEditorFrame;
     QPointer<TKovVariableEditorList> fIGVariableEditor;
 };

@@ -113,8 +113,11 @@ void tBrelmGlobalObject::SetName(const QString &pName)
 
 void tBrelmGlobalObject::TakeSentName(const QString &pName)
 {
-    if (pName != ExpandedName())
-        SetName(pName);
+    if (pName == ExpandedName())
+        return;
+    if (tBrelmFile *site = BrelmFile(); site && site->CauseAndEffects())
+        site->CauseAndEffects()->NoteNameGivenAnew(this);
+    SetName(pName);
 }
 
 int tBrelmGlobalObject::IDValue() const

@@ -104,7 +104,8 @@ public:
     QString Name() const;
     void SetName(const QString &pName);
     // A name a panel sends: stored unless the stored name sends it already (a name
-    // template stays a template).
+    // template stays a template); the tree's nodes that name the object store it as well
+    // when the read ends.
     void TakeSentName(const QString &pName);
     tKovIntegerProperty *ID() const { return fID; }
     // The stored ID (0 when the value does not read).

@@ -297,4 +297,49 @@ TEST_F(CETreeRecord, ARunOfSetsGivesEveryNodeTheLinesOfItsOwnSetsAndWhatItKeptGo
     EXPECT_EQ(inRun(), changed);
 }
 
+// A set read after the tree that names anew an object a node names (as a node's share set names
+// the output group that its configurations made as "<Unknown>" before): the node's saved text
+// is the name it shows, as the object's list shows it (a zone's with its number). A set that
+// is not read leaves the node's text as it was, whatever that was.
+TEST_F(CETreeRecord, ANodeSavesTheNameThatALaterSetGivesItsObject)
+{
+    const struct {
+        tBrelmRecord Record;
+        tLoopFieldPointerTypeEnum Kind;
+        tBrelmGlobalObject *Object;
+        const char *Saved;
+    } cases[] = {
+        {br_OutputGroupShares, lf_Output, Output(0), "Renamed"},
+        {br_PanelZones, lf_Zone, site->ZoneList()->GetGlobalObject(1), "2 - Renamed"},
+    };
+    const auto import = [this](const QStringList &pLines) {
+        tErrorList errors;
+        site->ImportRecordSets(pLines, &errors, nullptr);
+        return ErrorTexts(&errors);
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Saved);
+        tCETreeOutputObject *output = OutputNode(ActionNode(StateNode(InputNode(Block(), Input(0)), 2), Sequence(1)),
+                                                 c.Kind, c.Object);
+        // A text an older document may hold.
+        output->StoredTreeText()->SetValue(QStringLiteral("As stored"));
+        QStringList set;
+        ASSERT_TRUE(site->ExportRecordSet(c.Record, Nodes()->GetNode(0), set, nullptr));
+        const QString name = c.Object->Name();
+        const QString named = QLatin1Char('"') + name + QLatin1Char('"');
+        ASSERT_EQ(set.filter(named).size(), 1) << set.join('\n').toStdString();
+        set.replaceInStrings(named, QStringLiteral("\"Renamed\""));
+
+        QStringList refused = set;
+        refused.insert(refused.size() - 1, QString::number(c.Record) + QStringLiteral(",x"));
+        EXPECT_TRUE(import(refused).contains(QStringLiteral("Errors found - set not read")));
+        EXPECT_EQ(c.Object->Name(), name);
+        EXPECT_EQ(output->StoredTreeText()->Value(), QStringLiteral("As stored"));
+
+        EXPECT_EQ(import(set), QStringList());
+        EXPECT_EQ(output->TreeText(), QStringLiteral("Renamed"));
+        EXPECT_EQ(output->StoredTreeText()->Value(), QString::fromLatin1(c.Saved));
+    }
+}
+
 } // namespace

@@ -641,4 +641,94 @@ TEST_F(TreePage, ASiteFedItsFilesShowsAsInAFreshWindowWhateverCameBefore)
     EXPECT_TRUE(messages.isEmpty()) << TestSupport::Joined(messages).toStdString();
 }
 
+// Two sites in one sitting, each fed every node's files one at a time: the first in the order
+// in which each file comes after those it needs; the second the other nodes' files so, then
+// those of the node that alone holds an output group in the reverse order (its tree waits for
+// the group, which the node's output group configurations then make as "<Unknown>") and in that
+// order again (its shares name the group; its tree set, which the tree is by then, is passed
+// over). Each site saved: every entry's saved "Tree Text" is the text the entry shows, the
+// whole tree over; an entry that names an object saves the name as the object's list shows it
+// (a zone's with its number before it).
+TEST_F(TreePage, EveryEntrySavesTheTextItShowsWhateverOrderTheFilesCameIn)
+{
+    const tBrelmGlobalObject *alone = Site()->CauseAndEffects()->OutputGroups()->ObjectWithID(5);
+    ASSERT_TRUE(alone && alone->Name() == QStringLiteral("Plant shutdown"));
+    for (int n = 0; n < Nodes()->NodeCount(); ++n)
+        ASSERT_EQ(alone->NodesWhereUsed()->UsedByNode(Nodes()->GetNode(n)), n == 2) << "on the third node only";
+    const int last = Nodes()->GetNode(2)->ID();
+    QMap<int, QMap<QString, QString>> nodeFiles;
+    for (int n = 0; n < Nodes()->NodeCount(); ++n)
+        nodeFiles.insert(Nodes()->GetNode(n)->ID(), NodeFiles(Nodes()->GetNode(n)->ID()));
+    QStringList needsFirst = {"Network File", "Panel Config", "IG Shares", "OG Shares", "OSG Shares", "Mode Shares",
+                              "ISG Shares", "Seq Shares", "Pulse Patt Shares", "Group Action Shares", "Zones",
+                              "Input Groups", "Output Groups", "Supergroups", "Input Supergroups", "Sequences",
+                              "Pulse Pattern", "Group Actions", "Device Fields", "Names"};
+    for (const tSendSet &set : TFormASCIITransfer::NodeSendSets())
+        if (!needsFirst.contains(set.Name))
+            needsFirst.append(set.Name);
+    QStringList reverse = needsFirst;
+    std::reverse(reverse.begin(), reverse.end());
+    ASSERT_TRUE(nodeFiles.value(last).contains(QStringLiteral("Tree File")) &&
+                nodeFiles.value(last).contains(QStringLiteral("Output Groups")));
+    // The files a site is fed: the node's, in each order.
+    struct tFeed {
+        bool Last;
+        QList<QStringList> Orders;
+    };
+    const QList<tFeed> sitting[] = {{{false, {needsFirst}}, {true, {needsFirst}}},
+                                    {{false, {needsFirst}}, {true, {reverse, needsFirst}}}};
+
+    // The saved "Tree Text" of each entry below the top, in the order the view lists them.
+    const auto savedTexts = [](const QString &pFile) {
+        QStringList lines;
+        EXPECT_TRUE(TextFile::ReadLines(pFile, lines));
+        QStringList texts;
+        bool opened = false;
+        for (const QString &line : lines) {
+            const QString trimmed = line.trimmed();
+            if (opened && trimmed.startsWith(QLatin1String("Tree Text =")))
+                texts.append(trimmed.mid(11).trimmed());
+            opened = trimmed.startsWith(QLatin1String("CETree "));
+        }
+        return texts.mid(1);
+    };
+    int site = 0;
+    for (const QList<tFeed> &feeds : sitting) {
+        SCOPED_TRACE("site " + std::to_string(++site));
+        ClickTool(window.get(), window->ActionNew());
+        Settle();
+        ASSERT_NO_FATAL_FAILURE(ShowImport());
+        for (const tFeed &feed : feeds)
+            for (auto files = nodeFiles.cbegin(); files != nodeFiles.cend(); ++files)
+                if ((files.key() == last) == feed.Last)
+                    for (const QStringList &order : feed.Orders)
+                        for (const QString &set : order)
+                            if (files->contains(set))
+                                Import(files->value(set));
+        const QString saved = folder.filePath(QStringLiteral("Site%1.brelm").arg(site));
+        answers.files = {saved};
+        ClickTool(window.get(), window->ActionSaveAs());
+        ASSERT_TRUE(answers.files.isEmpty()) << "the file was asked for";
+        ShowPage();
+
+        const QStringList texts = savedTexts(saved);
+        QStringList unlike;
+        qsizetype at = 0;
+        for (QTreeWidgetItemIterator item(view); *item; ++item, ++at) {
+            const tCETreeProperty *node = Site()->CauseAndEffects()->CETree()->NodeOfItem(*item);
+            ASSERT_NE(node, nullptr);
+            const QString shows = (*item)->text(0);
+            EXPECT_NE(shows, QStringLiteral("<Unknown>")) << "every object named comes with some node's files";
+            const tBrelmGlobalObject *object = node->NamedObject();
+            const QString expected = object && object->Name() == shows ? object->ListName() : shows;
+            if (texts.value(at) != expected)
+                unlike.append(QStringLiteral("%1: shows \"%2\", saved \"%3\"").arg(node->PlaceText(), shows, texts.value(at)));
+        }
+        EXPECT_GT(at, 30) << "the fixture's tree";
+        EXPECT_EQ(texts.size(), at);
+        EXPECT_EQ(unlike, QStringList());
+    }
+    EXPECT_TRUE(messages.isEmpty()) << TestSupport::Joined(messages).toStdString();
+}
+
 } // namespace
