@@ -25,6 +25,8 @@ fi
 # Qt and fontconfig keep process-lifetime caches that they never free; the suppressions
 # name only those libraries, so leaks in our own code are still reported.
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
+# The programs carry one more of their own, whatever starts them
+# (tests/common/SanitizerDefaults.cpp).
 export ASAN_OPTIONS="detect_leaks=1:verify_asan_link_order=0:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"

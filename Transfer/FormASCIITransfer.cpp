@@ -2,6 +2,7 @@
 
 #include "Lib/Controls/DialogParts.h"
 #include "Lib/Controls/ProcessForm.h"
+#include "Lib/Controls/ScreenFit.h"
 #include "Comms/DecimalText.h"
 #include "Transfer/FormLogIn.h"
 #include "Transfer/ProgramVersion.h"
@@ -30,7 +31,6 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollArea>
 #include <QSignalBlocker>
 #include <QTabWidget>
@@ -82,33 +82,39 @@ QLabel *NamedLabel(QWidget *pParent, const char *pName, const QString &pText)
     return label;
 }
 
+// The layouts around a widget measure it afresh: they would learn of its new size only when
+// the window is next laid out.
+void Remeasure(QWidget *pWidget)
+{
+    for (QWidget *holder = pWidget->parentWidget(); holder; holder = holder->parentWidget()) {
+        holder->updateGeometry();
+        if (QLayout *layout = holder->layout())
+            layout->invalidate();
+    }
+}
+
+// The entries of a check list are file names, read whole: the list is at least as wide as the
+// widest, so that the window, made once for the run, widens when a later transfer's names are
+// longer. It is no wider than leaves the window, with what stands beside the list, within its
+// screen: a name longer than that is read by scrolling the list sideways.
+void FitListWidth(QListWidget *pList)
+{
+    Remeasure(pList);
+    const QWidget *window = pList->window();
+    const int beside = window->minimumSizeHint().width() - pList->minimumWidth();
+    const int width = std::min(pList->sizeHintForColumn(0) + 2 * pList->frameWidth() +
+                                   pList->verticalScrollBar()->sizeHint().width(),
+                               ScreenFit::Room(window).width() - beside);
+    pList->setMinimumWidth(std::max(width, pList->minimumSizeHint().width()));
+    Remeasure(pList);
+}
+
 QListWidget *CheckList(QWidget *pParent, const char *pName)
 {
     auto *list = new QListWidget(pParent);
     list->setObjectName(QLatin1String(pName));
-    // The entries are file names, read whole: the list is at least as wide as the widest, so
-    // that the window, made once for the run, widens when a later transfer's names are longer.
-    // It is no wider than leaves the window, with what stands beside the list, within its
-    // screen: a name longer than that is read by scrolling the list sideways.
-    const auto fit = [list] {
-        int width = list->sizeHintForColumn(0) + 2 * list->frameWidth() + list->verticalScrollBar()->sizeHint().width();
-        if (const QScreen *screen = list->screen()) {
-            // The layouts around the list measure afresh: they learn of its last width only
-            // when the window is next laid out.
-            for (QWidget *holder = list->parentWidget(); holder; holder = holder->parentWidget()) {
-                holder->updateGeometry();
-                if (QLayout *layout = holder->layout())
-                    layout->invalidate();
-            }
-            const QWidget *window = list->window();
-            const int beside = window->minimumSizeHint().width() - list->minimumWidth() +
-                               (window->frameGeometry().width() - window->width());
-            width = std::min(width, screen->availableGeometry().width() - beside);
-        }
-        list->setMinimumWidth(std::max(width, list->minimumSizeHint().width()));
-    };
-    QObject::connect(list->model(), &QAbstractItemModel::rowsInserted, list, fit);
-    QObject::connect(list->model(), &QAbstractItemModel::rowsRemoved, list, fit);
+    QObject::connect(list->model(), &QAbstractItemModel::rowsInserted, list, [list] { FitListWidth(list); });
+    QObject::connect(list->model(), &QAbstractItemModel::rowsRemoved, list, [list] { FitListWidth(list); });
     return list;
 }
 
@@ -495,19 +501,10 @@ void TFormASCIITransfer::CheckForDevices()
 void TFormASCIITransfer::showEvent(QShowEvent *pEvent)
 {
     QDialog::showEvent(pEvent);
-    // Never larger than the screen it opens on, and wholly on it: its buttons stay in reach.
-    if (const QScreen *shown = screen()) {
-        const QRect room = shown->availableGeometry();
-        const QSize frame = frameGeometry().size() - size();
-        const QSize fitted = size().boundedTo(room.size() - frame).expandedTo(minimumSizeHint());
-        if (fitted != size())
-            resize(fitted);
-        QRect placed = frameGeometry();
-        placed.moveTop(std::clamp(placed.top(), room.top(), std::max(room.top(), room.bottom() - placed.height() + 1)));
-        placed.moveLeft(std::clamp(placed.left(), room.left(), std::max(room.left(), room.right() - placed.width() + 1)));
-        if (placed.topLeft() != frameGeometry().topLeft())
-            move(placed.topLeft());
-    }
+    // The lists filled before the window first showed measured their room without its frame.
+    FitListWidth(fCheckListBoxToSend);
+    FitListWidth(fCheckListBoxToRetrieve);
+    ScreenFit::Fit(this);
     // A running transfer keeps the connection it started on.
     if (!fRunning)
         Guard([this] { CheckForDevices(); });

@@ -86,7 +86,9 @@ endfunction()
 # One test executable per source folder, every .cpp in it, run by CTest as one entry or, with
 # SHARDS or PARTS, as that many (brelm_add_test). An entry's output (ctest
 # --output-on-failure) names every failing test, and the test that was running when a
-# sanitizer stopped the process or the time-out ended it.
+# sanitizer stopped the process or the time-out ended it. Each holds the sanitizer runtime's
+# defaults of the tests (tests/common/SanitizerDefaults.cpp): a static library's member that
+# nothing refers to would not be linked.
 function(brelm_test target)
   cmake_parse_arguments(ARG "" "DIR;TIMEOUT;SHARDS;PARTS;COST" "LINKS;ENV;EXTRA" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS
@@ -95,7 +97,7 @@ function(brelm_test target)
   if(NOT sources)
     return() # no tests in this folder yet
   endif()
-  add_executable(${target} ${sources} ${ARG_EXTRA})
+  add_executable(${target} ${sources} ${ARG_EXTRA} ${PROJECT_SOURCE_DIR}/tests/common/SanitizerDefaults.cpp)
   brelm_track_sources(${target} ${sources})
   target_link_libraries(${target} PRIVATE BrelmTestMain ${ARG_LINKS})
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests)

@@ -22,6 +22,7 @@
 #include "Transfer/FormTransferDialogs.h"
 #include "Definitions/PgmCfg.h"
 #include "Lib/Controls/InputRules.h"
+#include "Lib/Controls/ScreenFit.h"
 #include "Lib/Controls/ScrollBarLook.h"
 #include "Lib/Controls/KovImage.h"
 #include "Lib/Controls/KovSpinEdit.h"
@@ -61,7 +62,6 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QScopedValueRollback>
-#include <QScreen>
 #include <QScrollArea>
 #include <QSignalBlocker>
 #include <QTabBar>
@@ -298,8 +298,7 @@ TFormMain::TFormMain(const tMainWindowStart &pStart, QWidget *pParent)
     TabOrder::KeepFollowingLayout(centralWidget());
     // The stored placement gives the bounds only on a second monitor: elsewhere the window
     // opens over most of its screen, not at its layout's least size.
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        resize(screen->availableGeometry().size() * 9 / 10);
+    ScreenFit::CoverMost(this, QGuiApplication::primaryScreen());
     fUndoRedo->SetOnUndoChange([this](bool pAvailable) { SetUndoEnabled(pAvailable); });
     fUndoRedo->SetOnRedoChange([this](bool pAvailable) { SetRedoEnabled(pAvailable); });
 }

@@ -2,6 +2,7 @@
 
 #include "Lib/Printer/GoPage.h"
 #include "Lib/Printer/PrevPrinter.h"
+#include "Lib/Controls/ScreenFit.h"
 #include "Platform/ExceptionBoundary.h"
 #include "Platform/ModalExec.h"
 
@@ -14,7 +15,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
-#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -88,8 +88,7 @@ TPreviewForm::TPreviewForm(TPreviewPrinter *pPrinter, QWidget *pParent) : QDialo
     setWindowTitle(QStringLiteral("Preview Form"));
     // A window manager maximises the window; where none does, it would open at its layout's
     // least size with the page fitted into a sliver. Its normal size covers most of its screen.
-    if (const QScreen *screen = pParent ? pParent->screen() : QGuiApplication::primaryScreen())
-        resize(screen->availableGeometry().size() * 9 / 10);
+    ScreenFit::CoverMost(this, pParent ? pParent->screen() : QGuiApplication::primaryScreen());
     setWindowState(Qt::WindowMaximized);
     setSizeGripEnabled(true);
 
