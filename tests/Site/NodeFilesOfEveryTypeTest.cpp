@@ -1,8 +1,7 @@
 // A node's files read one at a time into a new site, as a person reads the files of a send,
 // give the site that the send order gives whatever the node's panel type: a node made by an
-// import is assumed to be of the site's usual panel type until its settings set names its
-// type, and the sets that describe its System loop (whose devices are the type's) wait for
-// that set. The fixture's nodes are given System devices that their type does not give them
+// import (or a new site's first) is of an assumed type until its settings set names its type,
+// and the sets that describe its devices wait for that set and the device-field set. The fixture's nodes are given System devices that their type does not give them
 // (a name, a device type), so that a type's defaults cannot pass for what was sent.
 #include "common/ErrorEntries.h"
 #include "common/SentSets.h"
@@ -29,6 +28,9 @@ struct tReadOrder {
 struct tNodeFilesCase {
     const char *Name;
     int Address;
+    // The node's devices taken away first but for its System loop's (which a new site's
+    // first node, of another assumed type, takes by their device types).
+    bool OnlySystemDevices = false;
 };
 
 void PrintTo(const tNodeFilesCase &pCase, std::ostream *pOut)
@@ -151,6 +153,17 @@ TEST_P(NodeFilesOfEveryType, ReadOneAtATimeInAnyOrderGiveTheSiteOfTheSendOrder)
 {
     const int address = GetParam().Address;
     LoadFixture();
+    if (GetParam().OnlySystemDevices) {
+        tErrorList errors;
+        QStringList deviceFields;
+        ASSERT_TRUE(site->ExportRecordSet(br_DeviceFields, Nodes()->NodeWithID(address), deviceFields, &errors));
+        // The opening line, the System loop's lines and the closing line.
+        const QString system = QStringLiteral("20,%1,").arg(SystemLoopAddress());
+        site->ImportRecordSets(QStringList{deviceFields.first()} + deviceFields.filter(QRegularExpression(u'^' + system)) +
+                                   QStringList{deviceFields.last()},
+                               &errors, nullptr);
+        ASSERT_EQ(errors.ErrorCount(), 0) << Problems(&errors).join(u'\n').toStdString();
+    }
     ASSERT_NO_FATAL_FAILURE(GiveSystemDeviceOneAnotherTypeAndName(address));
     tBrelmNode *sent = Nodes()->NodeWithID(address);
     QList<tSentSet> files;
@@ -185,6 +198,7 @@ TEST_P(NodeFilesOfEveryType, ReadOneAtATimeInAnyOrderGiveTheSiteOfTheSendOrder)
 
 INSTANTIATE_TEST_SUITE_P(Table, NodeFilesOfEveryType,
                          ::testing::Values(tNodeFilesCase{"FourLoopPanelTheSiteAssumes", 1},
+                                           tNodeFilesCase{"FourLoopPanelWithOnlyItsSystemDevices", 1, true},
                                            tNodeFilesCase{"EightLoopPanel", 3},
                                            tNodeFilesCase{"CompactController", 7},
                                            tNodeFilesCase{"NetworkRepeater", 12}),
