@@ -739,11 +739,13 @@ TEST_F(NetworkView, ANewSitesZonesAreValidOnItsFirstNodeAsOnANodePlacedLater)
 }
 
 // A node's record files read one at a time into a new site through "Import...", the names
-// first. The names set is refused while the devices it names are not there, and the
-// Errors page says which and what to read first; the device fields then place the devices:
-// a System-loop device given another type shows that type's name, and the zones and groups
-// that the devices name but the site does not hold yet show alike in every cell, named in
-// the import's entries. The names read again reach every device.
+// first, into a node placed as another type than its panel's. The names set is refused while
+// the devices it names are not there, and the device fields while their System devices are
+// another type's; the Errors page says which and what to read first. The panel's settings
+// give the node its type, and the device fields then place the devices: a System-loop device
+// of another type than the placed node's shows its type's name, and the zones and groups that
+// the devices name but the site does not hold yet show alike in every cell, named in the
+// import's entries. The names read again reach every device.
 TEST_F(NetworkView, ANodesRecordFilesReadOneAtATimeNameTheDevicesOrSayWhatToReadFirst)
 {
     const int address = 3;
@@ -777,6 +779,7 @@ TEST_F(NetworkView, ANodesRecordFilesReadOneAtATimeNameTheDevicesOrSayWhatToRead
     };
     const QString names = setFile(br_Names, QStringLiteral("Names"));
     const QString fields = setFile(br_DeviceFields, QStringLiteral("Device Fields"));
+    const QString settings = setFile(br_PanelSettings, QStringLiteral("Panel Config"));
     const QString sourceType = source->NodalType()->TypeDescription();
     // The names as the set carries them (placeholders expanded).
     QMap<QString, QString> sentNames;
@@ -831,8 +834,29 @@ TEST_F(NetworkView, ANodesRecordFilesReadOneAtATimeNameTheDevicesOrSayWhatToRead
     for (auto device = systemBefore.cbegin(); device != systemBefore.cend(); ++device)
         EXPECT_EQ(system->LoopDevice(device.key() - 1)->Name(), device.value().first) << "a refused set names nothing";
 
-    // The device fields: each System-loop device shows its own type's name, or the name it
-    // had where its type stayed.
+    // The device fields of the panel's type: refused, and the System loop is as it was.
+    importFile(fields);
+    const QStringList otherType = shownEntries();
+    EXPECT_EQ(otherType.filter(QStringLiteral("System devices of another node type - read the node's \"Panel Config\" "
+                                              "first: Loop 9: "))
+                  .size(),
+              1)
+        << otherType.join(u'\n').toStdString();
+    for (auto device = systemBefore.cbegin(); device != systemBefore.cend(); ++device)
+        EXPECT_EQ(system->LoopDevice(device.key() - 1)->TypeName(), device.value().second) << "a refused set places nothing";
+    // The panel's settings give the node its type.
+    importFile(settings);
+    EXPECT_EQ(shownEntries().filter(QStringLiteral("Node type changed from \"") + placedType).size(), 1)
+        << shownEntries().join(u'\n').toStdString();
+    EXPECT_EQ(node->NodalType()->TypeDescription(), sourceType);
+
+    // The device fields: each System-loop device shows the name the panel's type gives it,
+    // or the name it had where its type stayed.
+    QMap<int, QString> fixedNames;
+    for (const QString &line : node->NodalType()->FixedDeviceNames()->Lines())
+        if (const QStringList parts = line.split(u','); parts.size() >= 5 && parts[1] != QLatin1String("BEGIN") &&
+                                                        parts[1] != QLatin1String("END"))
+            fixedNames.insert(parts[2].toInt(), parts[4]);
     importFile(fields);
     const QStringList placed = shownEntries();
     EXPECT_TRUE(placed.filter(QStringLiteral("set not read")).isEmpty()) << placed.join(u'\n').toStdString();
@@ -850,7 +874,8 @@ TEST_F(NetworkView, ANodesRecordFilesReadOneAtATimeNameTheDevicesOrSayWhatToRead
             EXPECT_EQ(rows.value(key)[0], before.first) << key.toStdString();
         } else {
             ++typeChanged;
-            EXPECT_EQ(rows.value(key)[0], device->TypeName()) << key.toStdString() << " was " << before.first.toStdString();
+            EXPECT_EQ(rows.value(key)[0], fixedNames.value(d + 1)) << key.toStdString() << " was "
+                                                                  << before.first.toStdString();
         }
     }
     EXPECT_GE(typeChanged, 1);
