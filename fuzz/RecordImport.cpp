@@ -11,8 +11,8 @@
 //
 // Node files (an input whose first line is "#node files"): a node of the fixture site is sent
 // as a panel of a node type of the catalogue, and its files are read back one at a time, into
-// a new site and then, between a person's edits, into the fixture site. The bytes after the
-// first line are choices (tNodeFilesRun tells them). It must hold:
+// a new site and then, between a person's edits (eight steps at most), into the fixture site.
+// The bytes after the first line are choices (tNodeFilesRun tells them). It must hold:
 // - the node's files read into a new site one at a time in the drawn order (those refused read
 //   again after the others, while a pass reads one) are all read, and the node read sends its
 //   own sets (all but the tree and the compiled causes) as the node was sent them, and is the
@@ -610,6 +610,8 @@ QList<int> tNodeFilesRun::ReadOneAtATime(tBrelmFile *pSite, const QList<int> &pO
     return refused;
 }
 
+constexpr int cMaxPersonSteps = 8;
+
 void tNodeFilesRun::PersonSteps()
 {
     if (fInput.AtEnd())
@@ -618,7 +620,9 @@ void tNodeFilesRun::PersonSteps()
     tBrelmFile *site = fixture.Site.get();
     site->ReadLines(Fuzz::FixtureSiteLines());
     fStateOf = nullptr;
-    while (!fInput.AtEnd()) {
+    // Each step reads the site back whole: a few of them keep an input well within the time
+    // one may take, and reach every fault a longer run of them can.
+    for (int step = 0; step < cMaxPersonSteps && !fInput.AtEnd(); ++step) {
         switch (fInput.Pick(5)) {
         case 0: {
             const tNodeFile &file = fFiles[fInput.Pick(int(fFiles.size()))];
