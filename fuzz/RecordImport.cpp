@@ -223,22 +223,6 @@ QStringList SiteSets(tBrelmFile *pSite)
     return sets;
 }
 
-// The sets of pNode that its own files carry whole: all but the tree and the compiled causes,
-// which name objects of other panels as well.
-QStringList OwnSets(tBrelmFile *pSite, tBrelmNode *pNode)
-{
-    FixClock(pSite);
-    const tRecordExportRun run(pSite);
-    QStringList all;
-    for (const tBrelmRecord record : NodeSendOrder()) {
-        QStringList lines;
-        tErrorList problems;
-        if (record != br_CETree && record != br_Causes && pSite->ExportRecordSet(record, pNode, lines, &problems))
-            all += lines;
-    }
-    return all;
-}
-
 // Saved lines without those that say which child of a list is shown (a selection).
 QStringList WithoutSelection(QStringList pSaved)
 {
@@ -550,8 +534,8 @@ void tNodeFilesRun::ReadInDrawnOrder()
     tSite read;
     fStateOf = nullptr;
     tBrelmNode *node = ReadNode(read.Site.get(), drawn, true, QStringLiteral("the drawn order"));
-    const QStringList sentSets = OwnSets(fSender.Site.get(), fSent);
-    const QStringList readSets = OwnSets(read.Site.get(), node);
+    const QStringList sentSets = NodeOwnSets(fSender.Site.get(), fSent);
+    const QStringList readSets = NodeOwnSets(read.Site.get(), node);
     FailUnless(readSets == sentSets,
                QStringLiteral("node %1 read one file at a time in the drawn order sends other sets than it was sent")
                    .arg(fSent->ID()),
@@ -564,7 +548,7 @@ void tNodeFilesRun::ReadInDrawnOrder()
     const QString differs = QStringLiteral("node %1 read one file at a time in the drawn order is not the node "
                                            "that the send order gives: its %2")
                                 .arg(fSent->ID());
-    const QStringList expectedSets = OwnSets(inSendOrder.Site.get(), expected);
+    const QStringList expectedSets = NodeOwnSets(inSendOrder.Site.get(), expected);
     FailUnless(readSets == expectedSets, differs.arg(QStringLiteral("sets")), expectedSets, readSets);
     const QStringList expectedBlock = SavedBlock(expected);
     const QStringList readBlock = SavedBlock(node);

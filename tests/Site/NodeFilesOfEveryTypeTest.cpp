@@ -90,22 +90,6 @@ protected:
         ASSERT_EQ(first->Name(), QStringLiteral("Lobby Sounders"));
     }
 
-    // The sets of pNode but the tree and the compiled causes, which name other panels'
-    // objects as well.
-    static QStringList OwnSets(tBrelmFile *pSite, tBrelmNode *pNode)
-    {
-        FixClock(pSite);
-        const tRecordExportRun run(pSite);
-        QStringList all;
-        for (const tBrelmRecord record : NodeSendOrder()) {
-            QStringList lines;
-            tErrorList errors;
-            if (record != br_CETree && record != br_Causes && pSite->ExportRecordSet(record, pNode, lines, &errors))
-                all += lines;
-        }
-        return all;
-    }
-
     // The saved block of the node at pAddress (its loops and devices, locks included).
     static QStringList SavedNode(tBrelmFile *pSite, int pAddress)
     {
@@ -170,7 +154,7 @@ TEST_P(NodeFilesOfEveryType, ReadOneAtATimeInAnyOrderGiveTheSiteOfTheSendOrder)
     for (const tSentSet &set : SentSets(site.get()))
         if (set.address == address)
             files.append(set);
-    const QStringList sentSets = OwnSets(site.get(), sent);
+    const QStringList sentSets = NodeOwnSets(site.get(), sent);
 
     const tReadOrder orders[] = {
         {"the send order", {}},
@@ -186,7 +170,7 @@ TEST_P(NodeFilesOfEveryType, ReadOneAtATimeInAnyOrderGiveTheSiteOfTheSendOrder)
         tBrelmNode *node = read.site->NodeList()->NodeWithID(address);
         ASSERT_NE(node, nullptr);
         EXPECT_EQ(node->NodalType(), sent->NodalType());
-        EXPECT_EQ(TestSupport::FirstDifference(sentSets, OwnSets(read.site.get(), node)), "");
+        EXPECT_EQ(TestSupport::FirstDifference(sentSets, NodeOwnSets(read.site.get(), node)), "");
         const QStringList saved = SavedNode(read.site.get(), address);
         ASSERT_FALSE(saved.isEmpty());
         if (sendOrderNode.isEmpty())

@@ -57,6 +57,22 @@ inline QStringList SentLines(tBrelmFile *pSite)
     return all;
 }
 
+// The sets of pNode that its own files carry whole, in the send order: all but the tree and the
+// compiled causes, which name objects of other panels as well.
+inline QStringList NodeOwnSets(tBrelmFile *pSite, tBrelmNode *pNode)
+{
+    FixClock(pSite);
+    const tRecordExportRun run(pSite);
+    QStringList all;
+    for (const tBrelmRecord record : NodeSendOrder()) {
+        QStringList lines;
+        tErrorList problems;
+        if (record != br_CETree && record != br_Causes && pSite->ExportRecordSet(record, pNode, lines, &problems))
+            all += lines;
+    }
+    return all;
+}
+
 // The same lines, each record's sets of every node and then the next record's (the order in
 // which set files are read back); what the writers report goes into pErrors.
 inline QStringList SentLinesByRecord(tBrelmFile *pSite, tErrorList &pErrors)
