@@ -258,8 +258,6 @@ bool tCETreeProperty::ModeSetAbove() const
 
 namespace {
 
-thread_local tCETreeAppendRun *tlAppendRun = nullptr;
-
 // The index a child of the kind holds that counts for the next free one, or 0.
 int KindIndex(const tKovBaseProperty *pChild, tCETreeKind pKind)
 {
@@ -269,18 +267,6 @@ int KindIndex(const tKovBaseProperty *pChild, tCETreeKind pKind)
 }
 
 } // namespace
-
-tCETreeAppendRun::tCETreeAppendRun() : fOuter(std::exchange(tlAppendRun, this)) {}
-
-tCETreeAppendRun::~tCETreeAppendRun()
-{
-    tlAppendRun = fOuter;
-}
-
-tCETreeAppendRun *tCETreeAppendRun::Open()
-{
-    return tlAppendRun;
-}
 
 void tCETreeAppendRun::tKind::Mark(const tKovPropertyList &pChildren, int pFrom, int pTo, tCETreeKind pKind)
 {
@@ -317,7 +303,7 @@ int tCETreeAppendRun::NextFreeIndex(const tCETreeProperty &pNode, tCETreeKind pK
 
 int tCETreeProperty::NextFreeIndex(tCETreeKind pKind) const
 {
-    if (tCETreeAppendRun *run = tCETreeAppendRun::Open())
+    if (tCETreeAppendRun *run = tCETreeAppendRun::Innermost())
         return run->NextFreeIndex(*this, pKind);
 
     // The indices taken, marked in a table: with n children the first free one is at most

@@ -10,6 +10,7 @@
 #include "Definitions/Actions.h"
 #include "Lib/Property/CompoundProperty.h"
 #include "Lib/Property/EnumMap.h"
+#include "Lib/Property/ThreadScope.h"
 #include "Lib/Property/TypedProperties.h"
 #include "Platform/EventLink.h"
 
@@ -149,16 +150,10 @@ private:
 // While it lives (one read of a tree's lines, which only adds children at the end of their
 // node) the indices that each node's children hold are kept from one child to the next, so
 // that a node's next free index is not found by a pass over all its children each time.
-class tCETreeAppendRun {
+class tCETreeAppendRun : public tThreadScope<tCETreeAppendRun> {
 public:
-    tCETreeAppendRun();
-    ~tCETreeAppendRun();
-    tCETreeAppendRun(const tCETreeAppendRun &) = delete;
-    tCETreeAppendRun &operator=(const tCETreeAppendRun &) = delete;
     // tCETreeProperty::NextFreeIndex of pNode as the kept indices say.
     int NextFreeIndex(const tCETreeProperty &pNode, tCETreeKind pKind);
-    // The run open now, nullptr when there is none.
-    static tCETreeAppendRun *Open();
 
 private:
     struct tKind {
@@ -173,7 +168,6 @@ private:
         std::map<int, tKind> Kinds;
     };
     std::unordered_map<const tCETreeProperty *, tNode> fNodes;
-    tCETreeAppendRun *fOuter;
 };
 
 // Tells each node of the site where its tree view, page and errors are. A node's

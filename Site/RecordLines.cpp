@@ -105,7 +105,6 @@ QString RecordSetName(int pRecord)
 namespace {
 
 thread_local int gReadFirstEntries = 0;
-thread_local tSetNeeds *gSetNeeds = nullptr;
 
 QString TranslatedBy(const tKovBaseProperty *pTranslator, const QString &pText)
 {
@@ -153,24 +152,12 @@ void AddReadNext(tErrorList *pErrors, int pLine, TObject *pErrorObject, const tK
 
 namespace {
 
-thread_local tImportedSets *gImportedSets = nullptr;
-
 qint64 SetKey(int pRecord, int pAddress)
 {
     return (qint64(pRecord) << 32) | quint32(pAddress);
 }
 
 } // namespace
-
-tImportedSets::tImportedSets() : fOuter(gImportedSets)
-{
-    gImportedSets = this;
-}
-
-tImportedSets::~tImportedSets()
-{
-    gImportedSets = fOuter;
-}
 
 void tImportedSets::Add(int pRecord, int pAddress)
 {
@@ -181,13 +168,14 @@ void tImportedSets::Add(int pRecord, int pAddress)
 
 bool tImportedSets::Holds(int pRecord, int pAddress)
 {
-    return gImportedSets && gImportedSets->fSets.contains(SetKey(pRecord, pAddress));
+    const tImportedSets *sets = Innermost();
+    return sets && sets->fSets.contains(SetKey(pRecord, pAddress));
 }
 
 int tImportedSets::AddressAt(QList<int> pSiteAddresses, int pPosition)
 {
-    if (gImportedSets)
-        for (const int address : gImportedSets->fAddresses)
+    if (const tImportedSets *sets = Innermost())
+        for (const int address : sets->fAddresses)
             if (!pSiteAddresses.contains(address))
                 pSiteAddresses.append(address);
     // The node list keeps its nodes by address.
@@ -195,26 +183,10 @@ int tImportedSets::AddressAt(QList<int> pSiteAddresses, int pPosition)
     return pPosition >= 1 && pPosition <= pSiteAddresses.size() ? pSiteAddresses[pPosition - 1] : -1;
 }
 
-namespace {
-
-thread_local tBroughtObjects *gBroughtObjects = nullptr;
-
-} // namespace
-
-tBroughtObjects::tBroughtObjects() : fOuter(gBroughtObjects)
-{
-    gBroughtObjects = this;
-}
-
-tBroughtObjects::~tBroughtObjects()
-{
-    gBroughtObjects = fOuter;
-}
-
 void tBroughtObjects::Note(const tKovBaseProperty *pObject)
 {
-    if (gBroughtObjects && pObject)
-        gBroughtObjects->fObjects.insert(pObject);
+    if (tBroughtObjects *brought = Innermost(); brought && pObject)
+        brought->fObjects.insert(pObject);
 }
 
 void tBroughtObjects::Take(const tBroughtObjects &pSet)
@@ -228,19 +200,13 @@ struct tSetNeeds::tNeed {
     tRVXList Numbers;
 };
 
-tSetNeeds::tSetNeeds() : fOuter(gSetNeeds)
-{
-    gSetNeeds = this;
-}
+tSetNeeds::tSetNeeds() = default;
 
-tSetNeeds::~tSetNeeds()
-{
-    gSetNeeds = fOuter;
-}
+tSetNeeds::~tSetNeeds() = default;
 
 void tSetNeeds::Note(int pFirst, const char *pWhat, int pNumber)
 {
-    tSetNeeds *needs = gSetNeeds;
+    tSetNeeds *needs = Innermost();
     if (!needs || pNumber < 0 || pNumber > tRVXList::MaxMember)
         return;
     for (tNeed &need : needs->fNeeds)
@@ -388,26 +354,9 @@ tRecordSetExtent RecordSetExtent(const QStringList &pFile, int pIndex)
     return {count - 1, false};
 }
 
-namespace {
-
-thread_local const tWholeSetKnown *gWholeSetsKnown = nullptr;
-
-} // namespace
-
-tWholeSetKnown::tWholeSetKnown(const QStringList &pFile, int pOpening)
-    : fFile(&pFile), fOpening(pOpening), fOuter(gWholeSetsKnown)
-{
-    gWholeSetsKnown = this;
-}
-
-tWholeSetKnown::~tWholeSetKnown()
-{
-    gWholeSetsKnown = fOuter;
-}
-
 bool tWholeSetKnown::Covers(const QStringList &pFile, int pOpening)
 {
-    for (const tWholeSetKnown *known = gWholeSetsKnown; known; known = known->fOuter)
+    for (const tWholeSetKnown *known = Innermost(); known; known = known->Outer())
         if (known->fFile == &pFile && known->fOpening == pOpening)
             return true;
     return false;

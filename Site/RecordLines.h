@@ -10,6 +10,7 @@
 // sent, the control lines, and one reader of the opening line and the data lines.
 #include "Lib/Property/ErrorList.h"
 #include "Lib/Property/RecordLine.h"
+#include "Lib/Property/ThreadScope.h"
 
 #include <QFlags>
 #include <functional>
@@ -133,18 +134,14 @@ bool CheckWholeSet(const QStringList &pFile, int &pIndex, tErrorList *pErrors, T
 // While it lives, the set that opens at pOpening of pFile counts as whole: its caller found it
 // so (CheckWholeSet), and the readers it hands the set to check it again without a second
 // pass over its lines. Held on the stack of the thread that reads.
-class tWholeSetKnown {
+class tWholeSetKnown : public tThreadScope<tWholeSetKnown> {
 public:
-    tWholeSetKnown(const QStringList &pFile, int pOpening);
-    ~tWholeSetKnown();
-    tWholeSetKnown(const tWholeSetKnown &) = delete;
-    tWholeSetKnown &operator=(const tWholeSetKnown &) = delete;
+    tWholeSetKnown(const QStringList &pFile, int pOpening) : fFile(&pFile), fOpening(pOpening) {}
     static bool Covers(const QStringList &pFile, int pOpening);
 
 private:
     const QStringList *fFile;
     int fOpening;
-    const tWholeSetKnown *fOuter;
 };
 
 // Whether an entry from pFirst on of pErrors is an error (es_Error or es_Default; warnings
@@ -176,12 +173,10 @@ void AddReadNext(tErrorList *pErrors, int pLine, TObject *pErrorObject, const tK
 // loop of a device-field line), by the set of the node that brings it; the set's reader then
 // reports each set to read first (Report). Held on the stack of the thread that reads; the
 // innermost one gathers.
-class tSetNeeds {
+class tSetNeeds : public tThreadScope<tSetNeeds> {
 public:
     tSetNeeds();
     ~tSetNeeds();
-    tSetNeeds(const tSetNeeds &) = delete;
-    tSetNeeds &operator=(const tSetNeeds &) = delete;
 
     // pNumber (as the set's lines write it) is named and missing: pFirst brings it; pWhat
     // says what it is ("Input groups not found"). Nothing without a gathering.
@@ -193,20 +188,14 @@ public:
 private:
     struct tNeed;
     std::vector<tNeed> fNeeds;
-    tSetNeeds *fOuter;
 };
 
 // The node sets that the import that runs holds, by record number and panel address (held
 // on the stack of the thread that reads). A share line that names a panel the site lacks
 // while the import holds that panel's own set of the record wants nothing: that set says
 // what the panel holds.
-class tImportedSets {
+class tImportedSets : public tThreadScope<tImportedSets> {
 public:
-    tImportedSets();
-    ~tImportedSets();
-    tImportedSets(const tImportedSets &) = delete;
-    tImportedSets &operator=(const tImportedSets &) = delete;
-
     void Add(int pRecord, int pAddress);
     // Whether the import that runs holds pRecord's set for pAddress.
     static bool Holds(int pRecord, int pAddress);
@@ -217,20 +206,14 @@ public:
 private:
     QSet<qint64> fSets;
     QList<int> fAddresses;
-    tImportedSets *fOuter;
 };
 
 // The site-wide objects that the sets of the import that runs brought to a panel: a share
 // line made the object or put it on its node (held on the stack of the thread that reads, a
 // gathering for each set inside one for the import). A tree entry that waits for an object
 // takes up only one of these: an object the user added meanwhile is no panel's word.
-class tBroughtObjects {
+class tBroughtObjects : public tThreadScope<tBroughtObjects> {
 public:
-    tBroughtObjects();
-    ~tBroughtObjects();
-    tBroughtObjects(const tBroughtObjects &) = delete;
-    tBroughtObjects &operator=(const tBroughtObjects &) = delete;
-
     // pObject was brought by the set that is read; nothing without a gathering.
     static void Note(const tKovBaseProperty *pObject);
     // What pSet brought, once that set stood.
@@ -241,7 +224,6 @@ private:
     // Only looked up against the objects the site holds: an object that a refused set made
     // goes with that set's gathering.
     QSet<const tKovBaseProperty *> fObjects;
-    tBroughtObjects *fOuter;
 };
 
 // Runs pWork with every change it makes to pDocument captured; when it returns false those
