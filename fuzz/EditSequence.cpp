@@ -65,6 +65,7 @@
 #include "Site/NetworkProperties.h"
 #include "Site/PanelSettings.h"
 #include "Site/RecordLines.h"
+#include "common/SavedLines.h"
 #include "common/SentSets.h"
 
 #include <QComboBox>
@@ -155,18 +156,6 @@ QString Differences(const QStringList &pExpected, const QStringList &pActual)
         ++shown;
     }
     return text + QStringLiteral("(%1 lines expected, %2 lines got)").arg(pExpected.size()).arg(pActual.size());
-}
-
-// The saved lines without the lines that say which child of a list is active: they follow
-// the window's selection (the node, loop, device or object shown), which no undo step records.
-QStringList WithoutSelection(const QStringList &pSaved)
-{
-    QStringList lines;
-    lines.reserve(pSaved.size());
-    for (const QString &line : pSaved)
-        if (!line.trimmed().startsWith(QLatin1String("Active Child = ")))
-            lines.append(line);
-    return lines;
 }
 
 // ---------------------------------------------------------------------------------

@@ -42,6 +42,7 @@
 #include "Lib/Property/UndoRedo.h"
 #include "Platform/KovError.h"
 #include "Site/LoopDevice.h"
+#include "common/SavedLines.h"
 #include "common/SentSets.h"
 
 #include <QMap>
@@ -221,13 +222,6 @@ QStringList SiteSets(tBrelmFile *pSite)
     for (int i = 0; i < problems.Count(); ++i)
         sets.append(QStringLiteral("problem: ") + problems.GetError(i)->ErrorText());
     return sets;
-}
-
-// Saved lines without those that say which child of a list is shown (a selection).
-QStringList WithoutSelection(QStringList pSaved)
-{
-    pSaved.removeIf([](const QString &pLine) { return pLine.trimmed().startsWith(QLatin1String("Active Child = ")); });
-    return pSaved;
 }
 
 // The node's block of the saved document, without its selections.

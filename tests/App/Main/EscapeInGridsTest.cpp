@@ -12,6 +12,7 @@
 #include "Lib/Controls/KovGridEditor.h"
 #include "Lib/Property/UndoRedo.h"
 #include "MainWindowFixture.h"
+#include "common/SavedLines.h"
 #include "common/WindowUser.h"
 
 #include <QAbstractItemView>
@@ -93,10 +94,7 @@ public:
     };
     tState State() const
     {
-        // Which child of a list is active follows the selection, which no step records.
-        QStringList lines = Site()->WriteToLines();
-        lines.removeIf([](const QString &pLine) { return pLine.trimmed().startsWith(QLatin1String("Active Child = ")); });
-        return {lines, window->windowTitle(), UndoSteps(), RedoSteps(),
+        return {WithoutSelection(Site()->WriteToLines()), window->windowTitle(), UndoSteps(), RedoSteps(),
                 window->ActionUndo()->isEnabled(), window->ActionRedo()->isEnabled()};
     }
     void ExpectState(const tState &pExpected) const
