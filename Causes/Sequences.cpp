@@ -772,6 +772,13 @@ void tSequenceList::SetSequenceLinesEditor(TKovGeneralGrid *pGrid)
             predelay->SetMinVal(0);
             predelay->SetMaxVal(tSequence::cMaxPredelay);
         }
+        // Every action's name shows whole, on one line, whichever a step holds.
+        if (TKovGridEditor *action = pGrid->Editor(tSequence::sc_Action); action && Actions()) {
+            QStringList names;
+            for (int i = 0; i < Actions()->ActionCount(); ++i)
+                names.append(Actions()->GetAction(i)->EnumName()->Value());
+            action->FitColumnToTexts(names);
+        }
         fStepEditLink.Take(EventSlot(pGrid, &TKovGeneralGrid::OnCellEditChange, &TKovGeneralGrid::SetOnCellEditChange),
                            [this](TObject *Sender, int Col, int Row, const QString &Value) {
                                if (tSequence *sequence = ActiveSequence())

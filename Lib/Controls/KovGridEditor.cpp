@@ -723,22 +723,37 @@ void TKovGridEditor::FitColumnWidth(int pCol, const QString &pText)
     }
     if (!AutoSizeCol())
         return;
-    int wanted = 0;
+    const int wanted = WidthToShowWhole(pText);
+    if (wanted > fKovGrid->ColWidths(pCol))
+        fKovGrid->SetColWidths(pCol, wanted);
+}
+
+int TKovGridEditor::WidthToShowWhole(const QString &pText) const
+{
     const QFontMetrics metrics(fKovGrid->NormalFont());
     switch (fStyle) {
     case esNone:
     case esMaskEdit:
-    case esButton: wanted = metrics.horizontalAdvance(pText + QStringLiteral("XX")); break;
+    case esButton: return metrics.horizontalAdvance(pText + QStringLiteral("XX"));
     case esDropDown:
     case esDropDownList:
     case esSpinEdit:
-    case esDatePicker:
-        wanted = metrics.horizontalAdvance(pText + QStringLiteral("XX")) + ScrollBarWidth();
-        break;
-    default: break; // a picture column takes its width where it is drawn (ImageColumnWidth)
+    case esDatePicker: return metrics.horizontalAdvance(pText + QStringLiteral("XX")) + ScrollBarWidth();
+    default: return 0; // a picture column takes its width where it is drawn (ImageColumnWidth)
     }
-    if (wanted > fKovGrid->ColWidths(pCol))
-        fKovGrid->SetColWidths(pCol, wanted);
+}
+
+void TKovGridEditor::FitColumnToTexts(const QStringList &pTexts)
+{
+    if (!fKovGrid)
+        return;
+    int wanted = std::max(fColWidth, fKovGrid->ColWidths(fColumn));
+    for (const QString &text : pTexts)
+        wanted = std::max(wanted, WidthToShowWhole(text));
+    // The fixed width too, which the column takes again whenever its cells are drawn.
+    fColWidth = wanted;
+    if (wanted > fKovGrid->ColWidths(fColumn))
+        fKovGrid->SetColWidths(fColumn, wanted);
 }
 
 int TKovGridEditor::ImageIndexFor(int pCol, int pRow, TGridDrawState pState, const QString &pText) const

@@ -98,6 +98,10 @@ public:
     TObject *GetObjects(const QString &pVal) const;
     void SetObjects(const QString &pVal, TObject *pObject);
     static int ScrollBarWidth();
+    // Widens the column (never narrows it) so that each of pTexts shows whole in its cells,
+    // as the column's style draws it: the choices of a drop-down, which a narrower column
+    // would wrap onto a second line that its one-line rows cut.
+    void FitColumnToTexts(const QStringList &pTexts);
 
     // The pending action that drops a combo down or presses the button.
     void DoInstantAction(TObject *pObject, int &pNewDelay);
@@ -121,6 +125,8 @@ private:
     void CreateControl();
     void FreeControl();
     void FitColumnWidth(int pCol, const QString &pText);
+    // The width pText needs in a cell of this column's style; 0 for a picture column.
+    int WidthToShowWhole(const QString &pText) const;
     // Loads a cell text into the live control as code does (no change handler runs).
     void LoadText(const QString &pValue);
     void FillCombo();

@@ -181,4 +181,27 @@ TEST_F(TextsShownWhole, TheTabsOfAnInputGroup)
     EXPECT_EQ(LayoutCheck::CutTexts(frame), QStringList());
 }
 
+// Network View > Sequences: every step's action reads whole on its one line, the longest
+// names ("Deactivate Output Group") included.
+TEST_F(TextsShownWhole, TheActionsOfASequencesSteps)
+{
+    ASSERT_TRUE(ClickTab(window->PageControlMain(), QStringLiteral("Network View")));
+    ASSERT_TRUE(ClickTab(window->PageControlNetworkView(), QStringLiteral("Sequences")));
+    TFrameSequenceEditor *frame = dynamic_cast<TFrameSequenceEditor *>(window->ListEditorFrame(sm_Sequences));
+    ASSERT_NE(frame, nullptr);
+    TKovGeneralGrid *list = frame->KovGeneralGridGlobal();
+    int row = 1;
+    while (row < list->RowCount() && list->Cell(1, row) != QStringLiteral("Evacuate all"))
+        ++row;
+    ASSERT_LT(row, list->RowCount());
+    ClickCell(list, 1, row);
+    TKovGeneralGrid *steps = frame->KovGeneralGridSequenceSteps();
+    ASSERT_TRUE(OnScreen(steps));
+    ASSERT_GE(steps->RowCount(), 6);
+    ASSERT_EQ(steps->Cell(2, 5), QStringLiteral("Deactivate Output Group"));
+    QStringList cut = LayoutCheck::Faults(window.get());
+    cut.removeIf([](const QString &pFault) { return !pFault.contains(QLatin1String("KovGeneralGridSequenceSteps")); });
+    EXPECT_EQ(cut, QStringList());
+}
+
 } // namespace
