@@ -9,6 +9,9 @@
 // object has gone reads no object.
 #include "Platform/KovObject.h"
 
+class tError;
+class tErrorList;
+
 class tKovIntegerProperty;
 
 class tBrelmErrorObject : public TObject {
@@ -58,3 +61,9 @@ public:
 
     int Segment() const { return Value(); }
 };
+
+// Whether the entry was made about an object that has gone since, or that a deletion parked
+// for an undo (directly or through the payload that names it): it leads nowhere.
+bool NamesObjectGone(const tError &pEntry);
+// Takes out of pList every entry that NamesObjectGone; returns whether any went.
+bool ForgetEntriesOfObjectsGone(tErrorList *pList);

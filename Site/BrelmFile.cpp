@@ -11,6 +11,7 @@
 #include "Causes/Zones.h"
 #include "Comms/BrelmDiskFile.h"
 #include "Definitions/PgmCfg.h"
+#include "Frames/BrelmErrorObjects.h"
 #include "Lib/Property/ChangeCount.h"
 #include "Lib/Property/Finally.h"
 #include "Lib/Property/ObjectPool.h"
@@ -153,6 +154,7 @@ void tBrelmFile::CompleteUndoing()
     // mode) as well as the tree itself.
     if (fCauseAndEffects)
         fCauseAndEffects->CETree()->ShowAsItStands();
+    ForgetEntriesOfObjectsGone();
 }
 
 void tBrelmFile::CompleteRedoing()
@@ -160,6 +162,7 @@ void tBrelmFile::CompleteRedoing()
     tKovFileProperty::CompleteRedoing();
     if (fCauseAndEffects)
         fCauseAndEffects->CETree()->ShowAsItStands();
+    ForgetEntriesOfObjectsGone();
 }
 
 void tBrelmFile::RebuildEditors()
@@ -522,6 +525,16 @@ void tBrelmFile::ClearErrorList()
     tKovFileProperty::ClearErrorList();
     HideErrorFrames();
     fPendingErrorFrames.Clear();
+}
+
+void tBrelmFile::ForgetEntriesOfObjectsGone()
+{
+    tErrorList *entries = ErrorList();
+    if (!::ForgetEntriesOfObjectsGone(entries))
+        return;
+    for (int i = 0; i < fPendingErrorFrames.Count(); ++i)
+        if (TFrameErrorList *frame = fPendingErrorFrames.GetFrame(i); frame && frame->ErrorList() == entries)
+            frame->SetErrorList(entries);
 }
 
 void tBrelmFile::ShowErrorFrames()

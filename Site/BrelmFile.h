@@ -137,7 +137,8 @@ public:
     void SetDeviceEditMode(tDeviceEditMode pMode);
 
     // --- editors and nodes
-    // The end of a replayed step: the cause-and-effect page shows the tree as it stands.
+    // The end of a replayed step: the cause-and-effect page shows the tree as it stands, and
+    // the error lists no longer name what the step took out of the site.
     void CompleteUndoing() override;
     void CompleteRedoing() override;
     void RebuildEditors();
@@ -272,6 +273,9 @@ public:
                      TObject *pObject) override;
     // The entries go and the queued frames are hidden and forgotten.
     void ClearErrorList() override;
+    // The entries whose object has gone or is no longer in the site (a replayed step took
+    // it out) go; the frames that show the list show what is left.
+    void ForgetEntriesOfObjectsGone();
     // The document's own list takes the entries when the caller gives none.
     void CheckErrors(int &pErrorCount, int &pWarningCount, int &pHintCount, tErrorList *pErrors) override;
     const tPendingErrorFrames &PendingErrorFrames() const { return fPendingErrorFrames; }

@@ -1,6 +1,7 @@
 #include "App/Main/FormMain.h"
 #include "App/DevicePage/FrameLoopDevices.h"
 
+#include "Frames/BrelmErrorObjects.h"
 #include "Frames/ErrorObjects.h"
 #include "Frames/FrameErrorList.h"
 #include "Frames/FrameGlobalObjectEditor.h"
@@ -63,6 +64,7 @@
 #include <QPlainTextEdit>
 #include <QScopedValueRollback>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTabBar>
 #include <QTabWidget>
@@ -336,27 +338,60 @@ TFormMain::~TFormMain()
 // ---------------------------------------------------------------------------------
 // Building the window
 
+namespace {
+
+// A page that scrolls up and down when the window is too short for it, never sideways: the
+// window is as wide as its widest page needs, and only as tall as its menus and tabs need.
+class TPageScroll : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+
+    QSize minimumSizeHint() const override
+    {
+        QSize least = QScrollArea::minimumSizeHint();
+        if (const QWidget *page = widget())
+            least.setWidth(page->minimumSizeHint().expandedTo(page->minimumSize()).width() +
+                           verticalScrollBar()->sizeHint().width() + 2 * frameWidth());
+        return least;
+    }
+};
+
+} // namespace
+
+void TFormMain::AddMainPage(QWidget *pPage, const QString &pCaption)
+{
+    // A page scrolls when the screen is too short for all it holds, so that the window fits
+    // a small screen with every control within reach.
+    auto *area = new TPageScroll;
+    area->setObjectName(pPage->objectName() + QStringLiteral("Scroll"));
+    area->setFrameShape(QFrame::NoFrame);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setWidgetResizable(true);
+    area->setWidget(pPage);
+    fPageControlMain->addTab(area, pCaption);
+}
+
 void TFormMain::BuildPages()
 {
     fPageControlMain = new QTabWidget(this);
     fPageControlMain->setObjectName(QStringLiteral("PageControlMain"));
     setCentralWidget(fPageControlMain);
 
-    fPageControlMain->addTab(BuildSiteDetailsPage(), QStringLiteral("Site Details"));
+    AddMainPage(BuildSiteDetailsPage(), QStringLiteral("Site Details"));
 
     fPageControlNetworkView = new QTabWidget;
     fPageControlNetworkView->setObjectName(QStringLiteral("PageControlNetworkView"));
     fPageControlNetworkView->addTab(BuildNetworkOverview(), QStringLiteral("Network Overview"));
     BuildListSheets();
-    fPageControlMain->addTab(fPageControlNetworkView, QStringLiteral("Network View"));
+    AddMainPage(fPageControlNetworkView, QStringLiteral("Network View"));
 
-    fPageControlMain->addTab(BuildNodeViewPage(), QStringLiteral("Node View"));
+    AddMainPage(BuildNodeViewPage(), QStringLiteral("Node View"));
 
-    fPageControlMain->addTab(BuildCauseAndEffectsPage(), QStringLiteral("Cause and Effects"));
+    AddMainPage(BuildCauseAndEffectsPage(), QStringLiteral("Cause and Effects"));
 
-    fPageControlMain->addTab(BuildConfigurationPage(), QStringLiteral("Configuration"));
+    AddMainPage(BuildConfigurationPage(), QStringLiteral("Configuration"));
 
-    fPageControlMain->addTab(new QWidget, QStringLiteral("Debug"));
+    AddMainPage(new QWidget, QStringLiteral("Debug"));
     auto *errorsPage = new QWidget;
     auto *errorsLayout = new QVBoxLayout(errorsPage);
     fFrameErrors = new TFrameErrorList(errorsPage);
@@ -371,7 +406,7 @@ void TFormMain::BuildPages()
     fMemoImportedFile->setReadOnly(true);
     fMemoImportedFile->setLineWrapMode(QPlainTextEdit::NoWrap);
     errorsLayout->addWidget(fMemoImportedFile, 1);
-    fPageControlMain->addTab(errorsPage, QStringLiteral("Errors"));
+    AddMainPage(errorsPage, QStringLiteral("Errors"));
 
     connect(fPageControlMain, &QTabWidget::currentChanged, this,
             [this] { ExceptionBoundary::Guarded([this] { PageControlMainChange(); }); });
@@ -924,6 +959,12 @@ void TFormMain::RedoClick()
 
 void TFormMain::AfterReplay()
 {
+    // A transfer's entries about what the step took away lead nowhere: they go with it
+    // (the site's own list follows the step by itself).
+    if (tErrorList *errors = GetErrors(); ForgetEntriesOfObjectsGone(errors))
+        for (TFrameErrorList *frame : {fFrameErrors, fFrameCETreeErrors, fFrameDeviceErrors, fFrameGeneralErrors})
+            if (frame->ErrorList() == errors)
+                frame->SetErrorList(errors);
     RefreshEditorsGuarded();
     UpdatePanelTabs();
     // A step may bring back or take away devices and what they use: the summaries in view

@@ -288,6 +288,7 @@ protected:
 
 private:
     void BuildPages();
+    void AddMainPage(QWidget *pPage, const QString &pCaption);
     QWidget *BuildSiteDetailsPage();
     QWidget *BuildNodeViewPage();
     QWidget *BuildNetworkOverview();

@@ -141,6 +141,7 @@ tError *tErrorList::AddCopy(const tError &pEntry)
     auto made = std::make_unique<tError>(this, pEntry.fSeverity, pEntry.fErrorLine, pEntry.fErrorPos, pEntry.fErrorText);
     // The reference is copied: asking the object for a new one would visit it.
     made->fErrorObject = pEntry.fErrorObject;
+    made->fNamedObject = pEntry.fNamedObject;
     tError *entry = Append(std::move(made), nullptr);
     if (TObject *object = entry->ErrorObject())
         fErrorObjects.Add(object);

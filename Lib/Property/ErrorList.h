@@ -29,7 +29,13 @@ public:
     const QString &ErrorText() const { return fErrorText; }
     // The object the entry is about; nullptr once that object has been freed.
     TObject *ErrorObject() const { return fErrorObject.Get(); }
-    void SetErrorObject(TObject *pObject) { fErrorObject = TWeakRef<TObject>(pObject); }
+    void SetErrorObject(TObject *pObject)
+    {
+        fErrorObject = TWeakRef<TObject>(pObject);
+        fNamedObject = pObject != nullptr;
+    }
+    // The entry was made about an object (which may have gone since).
+    bool NamedObject() const { return fNamedObject; }
     tErrorSeverity Severity() const { return fSeverity; }
     // Moves the entry's count in its list to the new severity.
     void SetSeverity(tErrorSeverity pSeverity);
@@ -44,6 +50,7 @@ private:
     QString fErrorText;
     TWeakRef<TObject> fErrorObject;
     tErrorSeverity fSeverity = es_Default;
+    bool fNamedObject = false;
     tErrorList *fErrorList = nullptr;
     friend class tErrorList;
 };

@@ -1,5 +1,9 @@
 // The site's error routing: an entry about an object of a family queues that family's
 // error frame; an entry about any other object of the site is a fault of the program.
+#include "Causes/CETree.h"
+#include "Causes/CauseAndEffects.h"
+#include "Frames/BrelmErrorObjects.h"
+#include "Lib/Controls/KovGeneralGrid.h"
 #include "common/SiteFixture.h"
 
 namespace {
@@ -98,6 +102,46 @@ TEST_F(ErrorRouting, EntriesWithoutASiteObjectAreOnlyListed)
     site->AddError(es_Error, 1, 0, QStringLiteral("no object"), nullptr);
     site->AddError(es_Error, 2, 0, QStringLiteral("payload"), &payload);
     EXPECT_EQ(site->ErrorList()->Count(), 2);
+}
+
+// The site's entries follow Undo and Redo: those about what a replayed step took out of the
+// site go, also when a payload names it, and the frame showing them shows what is left.
+TEST_F(ErrorRouting, EntriesAboutWhatAReplayedStepTookAwayGo)
+{
+    LoadFixture();
+    tCETreeEmptyView *tree = site->CauseAndEffects()->CETree();
+    tCETreeProperty *kept = tree->TreeChild(0);
+    ASSERT_NE(kept, nullptr);
+    tCETreeProperty *added = nullptr;
+    {
+        const tUndoGroup step(&undo);
+        added = tree->AddNextValidChild(ck_Block, false);
+    }
+    ASSERT_NE(added, nullptr);
+    TFrameErrorList frame;
+    site->SetCETreeErrorFrame(&frame);
+    tBrelmCandEError aboutAdded(added), aboutKept(kept);
+    site->AddError(es_Error, 0, 0, QStringLiteral("added"), added);
+    site->AddError(es_Error, 0, 0, QStringLiteral("kept"), kept);
+    site->AddError(es_Error, 0, 0, QStringLiteral("no object"), nullptr);
+    site->AddError(es_Error, 0, 0, QStringLiteral("payload of added"), &aboutAdded);
+    site->AddError(es_Error, 0, 0, QStringLiteral("payload of kept"), &aboutKept);
+    site->ShowErrorFrames();
+    ASSERT_EQ(frame.KovGeneralGridErrors()->RowCount(), 6);
+    const auto texts = [&] {
+        QStringList listed;
+        for (int i = 0; i < site->ErrorList()->Count(); ++i)
+            listed.append(site->ErrorList()->GetError(i)->ErrorText());
+        return listed;
+    };
+    const QStringList left{"kept", "no object", "payload of kept"};
+
+    undo.Undo();
+    EXPECT_EQ(texts(), left);
+    EXPECT_EQ(frame.KovGeneralGridErrors()->RowCount(), 4) << "the frame shows what is left";
+    undo.Redo();
+    EXPECT_EQ(texts(), left) << "Redo brings back the entry, not what was said of it";
+    site->SetCETreeErrorFrame(nullptr);
 }
 
 TEST_F(ErrorRouting, AnObjectOfNoFamilyIsInternalError001)

@@ -21,7 +21,9 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTreeWidget>
 
+#include "CauseAndEffectsPage.h"
 #include "PanelFixture.h"
 #include "common/WindowUser.h"
 
@@ -139,6 +141,48 @@ TEST_F(TransferCommands, TheTreesErrorsNameTheirBlockInAFrameOfSeveralRows)
     EXPECT_TRUE(named);
     // The title row and at least four entries are in view at once.
     EXPECT_GE(grid->viewport()->height(), grid->RowHeights(0) + 4 * grid->DefaultRowHeight());
+}
+
+// A send refused for an input object left without a group lists the entries about it; Undo
+// takes the object away and its entries with it, and Redo brings back the object only.
+TEST_F(TransferCommands, TheTreesErrorsGoWithTheEntryThatUndoTakesAway)
+{
+    using namespace WindowUser;
+    window->resize(1366, 768);
+    window->activateWindow();
+    Settle();
+    const QByteArray saved = Site()->WriteToLines().join(QLatin1Char('\n')).toUtf8();
+    ASSERT_TRUE(ClickTab(window->PageControlMain(), QStringLiteral("Cause and Effects")));
+    auto *view = Shown<QTreeWidget>(window.get(), QStringLiteral("TreeView1"));
+    ASSERT_TRUE(view && view->topLevelItemCount() > 0);
+    CauseAndEffectsPage::ClickEntry(view, view->topLevelItem(0));
+    ASSERT_TRUE(Click(ShownButton(window.get(), QStringLiteral("Add Input Object"))));
+    {
+        tTransferDriver driver(FormASCIITransfer());
+        ASSERT_TRUE(ClickTab(window->PageControlMain(), QStringLiteral("Node View")));
+        ASSERT_TRUE(Click(window->SpeedButtonSendAllToPanel()));
+        EXPECT_EQ(driver.Messages, QStringList{"Errors found - transfer aborted"});
+    }
+    Settle();
+    TFrameErrorList *frame = window->FrameErrorListCETree();
+    ASSERT_TRUE(ClickTab(window->PageControlMain(), QStringLiteral("Cause and Effects")));
+    ASSERT_TRUE(OnScreen(frame));
+    ASSERT_GT(frame->KovGeneralGridErrors()->RowCount(), 1);
+
+    ClickTool(window.get(), window->ActionUndo());
+    Settle();
+    EXPECT_EQ(Site()->WriteToLines().join(QLatin1Char('\n')).toUtf8(), saved);
+    QStringList listed;
+    for (int i = 0; i < window->GetErrors()->Count(); ++i)
+        listed.append(window->GetErrors()->GetError(i)->ErrorText());
+    EXPECT_EQ(listed, QStringList()) << "entries about the entry Undo took away";
+    EXPECT_FALSE(frame->isVisibleTo(window.get()));
+
+    ClickTool(window.get(), window->ActionRedo());
+    Settle();
+    EXPECT_EQ(window->GetErrors()->Count(), 0);
+    EXPECT_FALSE(frame->isVisibleTo(window.get()));
+    EXPECT_TRUE(messages.isEmpty()) << TestSupport::Joined(messages).toStdString();
 }
 
 // In the Advanced mode Send All Data writes the node's sets beside the site for review. A
