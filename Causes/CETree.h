@@ -472,7 +472,10 @@ public:
     // are the caller's): the lines replace this tree's nodes, and a read that finds any
     // problem is taken back whole.
     void ExportTreeLines(QStringList &pLines) const;
-    bool ImportTreeLines(const QStringList &pLines, int &pIndex, tErrorList *pErrors, TObject *pErrorObject);
+    // pPanel: the node whose set the lines are (nullptr when the site holds no node of its
+    // address); its entries take up the objects its panel holds first.
+    bool ImportTreeLines(const QStringList &pLines, int &pIndex, tErrorList *pErrors, TObject *pErrorObject,
+                         const tBrelmNode *pPanel = nullptr);
     // Each block's text and Panel List, in order; a read tree's blocks take them back.
     QList<std::pair<QString, QString>> BlockPanelLists() const;
     void KeepBlockPanelLists(const QList<std::pair<QString, QString>> &pLists);
@@ -589,6 +592,16 @@ private:
     tInputGroupPointer *fInputGroupPointer = nullptr;
     tInputSupergroupPointer *fInputSuperGroupPointer = nullptr;
     tLoopFieldPointerType *fPointerType = nullptr;
+};
+
+// While one lives on the thread's stack, the trigger modes that change are the ones a read
+// gives (a group's or a supergroup's configuration set, a group a waiting input object takes
+// up). A set says only the number of the mode in force: a state's number moves to the mode in
+// force now, and the mode it leaves holds the number of a state made afresh, as when the tree
+// had been read after the mode, so that the order of a node's files does not show.
+class tStatesAsRead : public tThreadScope<tStatesAsRead> {
+public:
+    tStatesAsRead() = default;
 };
 
 // The state of the input object above.

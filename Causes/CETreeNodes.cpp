@@ -393,12 +393,17 @@ tCEInputGroupState::tCEInputGroupState(const QString &pPropertyName, const QStri
         fStates[size_t(style)] = NewChild<tKovMappedEnum>(QLatin1String(cCaptions[style]), this, StateList(style));
 }
 
+namespace {
+// The number of each mode's list in a state made afresh.
+constexpr int cFreshState = 2;
+} // namespace
+
 void tCEInputGroupState::Clear()
 {
     tCETreeProperty::Clear();
     for (tKovMappedEnum *state : fStates)
         if (state)
-            state->SetValueAsInt(2);
+            state->SetValueAsInt(cFreshState);
 }
 
 bool tCEInputGroupState::CanCreateChildOfType(tCETreeKind pKind) const
@@ -522,8 +527,11 @@ QString tCEInputGroupState::TreeText() const
 
 void tCEInputGroupState::UpdateIGStyle(int pOldStyle, int pNewStyle)
 {
-    if (pOldStyle != pNewStyle)
+    if (pOldStyle != pNewStyle) {
         StateOfStyle(pNewStyle)->SetValueAsInt(StateOfStyle(pOldStyle)->ValueAsInt());
+        if (tStatesAsRead::Innermost())
+            StateOfStyle(pOldStyle)->SetValueAsInt(cFreshState);
+    }
     KeepClassicInStep();
     RefreshTreeText();
     // The State row offers the list of the mode now in force, wherever the mode changed.

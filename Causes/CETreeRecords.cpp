@@ -5,6 +5,7 @@
 #include "Frames/BrelmErrorObjects.h"
 
 #include "Causes/GlobalObject.h"
+#include "Causes/WhereUsedList.h"
 #include "Lib/Property/ErrorList.h"
 #include "Lib/Property/FileProperty.h"
 #include "Lib/Property/KovParse.h"
@@ -16,6 +17,7 @@
 #include "Site/BrelmNodeList.h"
 #include "Site/RecordLines.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -26,6 +28,8 @@ struct tTreeRead {
     int &Index;
     tErrorList *Errors;
     TObject *ErrorObject;
+    // The node whose set is read, when the site holds it.
+    const tBrelmNode *Panel = nullptr;
     bool Failed = false;
     bool EofReported = false;
 
@@ -66,9 +70,27 @@ bool ReadInt(const QString &pText, int &pValue)
     return ok;
 }
 
-// The object of the reference's list with that ID (among pAmong only, when given). IDs may
-// repeat on panels that share nothing: the node's text (the object's name) then tells which;
-// when it does not, the ID is ambiguous and nothing is chosen.
+// Of pObjects, those a line of a node's set may name: the ones the node's panel (pPanel)
+// holds; else, since a tree names objects of every panel, one that another panel holds under
+// the name the line gives it (pName). An object on no panel, or of another name on another
+// panel, is the user's, which this panel's set does not name: the line waits for the set
+// that brings the panel's own.
+void KeepObjectsOfPanels(std::vector<tBrelmGlobalObject *> &pObjects, const tBrelmNode *pPanel, const QString &pName)
+{
+    const auto onPanel = [pPanel](const tBrelmGlobalObject *pObject) { return pObject->ValidOnPanel(pPanel); };
+    if (pPanel && std::any_of(pObjects.begin(), pObjects.end(), onPanel)) {
+        std::erase_if(pObjects, [&](const tBrelmGlobalObject *pObject) { return !onPanel(pObject); });
+        return;
+    }
+    std::erase_if(pObjects, [&](const tBrelmGlobalObject *pObject) {
+        return pObject->NodesWhereUsed()->Empty() || pObject->Name() != pName;
+    });
+}
+
+// The object of the reference's list with that ID (among pAmong only, when given; else,
+// within a set's read, among those a panel holds). IDs may repeat on panels that share
+// nothing: the node's text (the object's name) then tells which; when it does not, the ID is
+// ambiguous and nothing is chosen.
 tBrelmGlobalObject *ObjectOfList(const tGlobalObjectPointer *pPointer, int pID, const tInfiniteStringList &pFields,
                                  int pIndex, int pPosition, tErrorList *pErrors, TObject *pErrorObject,
                                  const tBroughtObjects *pAmong = nullptr)
@@ -82,6 +104,8 @@ tBrelmGlobalObject *ObjectOfList(const tGlobalObjectPointer *pPointer, int pID, 
     std::vector<tBrelmGlobalObject *> withID = array->ObjectsWithID(pID);
     if (pAmong)
         std::erase_if(withID, [pAmong](const tBrelmGlobalObject *pObject) { return !pAmong->Holds(pObject); });
+    else if (tlRead && !withID.empty())
+        KeepObjectsOfPanels(withID, tlRead->Panel, pFields.Strings(3));
     auto report = [&](tErrorSeverity pSeverity, const QString &pText) -> tBrelmGlobalObject * {
         if (pErrors)
             pErrors->Add(pSeverity, pIndex, pPosition,
@@ -305,7 +329,7 @@ void tCETreeProperty::ImportTreeLine(int pDepth, const QStringList &pLines, int 
 }
 
 bool tCETreeEmptyView::ImportTreeLines(const QStringList &pLines, int &pIndex, tErrorList *pErrors,
-                                       TObject *pErrorObject)
+                                       TObject *pErrorObject, const tBrelmNode *pPanel)
 {
     // The lines replace this tree's nodes in one read whose changes are captured: a set that
     // finds an error is taken back whole, so a bad set leaves the tree as it was (warnings
@@ -342,7 +366,7 @@ bool tCETreeEmptyView::ImportTreeLines(const QStringList &pLines, int &pIndex, t
     const bool stood = KeepIfSound(dynamic_cast<tKovFileProperty *>(Root()), [&] {
         Clear();
         ClearTree();
-        tTreeRead read{pLines, index, &problems, pErrorObject};
+        tTreeRead read{pLines, index, &problems, pErrorObject, pPanel};
         tTreeRead *outer = std::exchange(tlRead, &read);
         const tCETreeAppendRun appending;
         ImportTreeFile(-1, pLines, index, &problems, pErrorObject, true, failed);

@@ -4,8 +4,10 @@
 #include "Causes/Groups.h"
 #include "Lib/Controls/KovVariableEditor.h"
 #include "Lib/Property/ErrorList.h"
+#include "Lib/Property/RecordLine.h"
 #include "Site/BrelmFile.h"
 #include "Site/BrelmNode.h"
+#include "Site/BrelmNodeList.h"
 #include "Site/RecordLines.h"
 
 #include <utility>
@@ -127,13 +129,23 @@ void tCauseAndEffects::ExportTreeFile(const tBrelmNode *pPanel, QStringList &pSt
 void tCauseAndEffects::ImportTreeFile(const QStringList &pFile, int &pIndex, tErrorList *pErrors,
                                       TObject *pErrorObject)
 {
+    // The set is the node's of the opening line's address.
+    const tBrelmNode *panel = nullptr;
+    if (pIndex >= 0 && pIndex < pFile.size()) {
+        tInfiniteStringList opening;
+        SplitRecordLine(pFile[pIndex], opening);
+        bool ok = false;
+        const int address = opening.Strings(2).toInt(&ok);
+        const tBrelmFile *site = fCETree->BrelmFile();
+        panel = ok && site ? site->NodeList()->NodeWithID(address) : nullptr;
+    }
     tRecordSetReader reader(pFile, pIndex, pErrors, pErrorObject, this);
     if (!reader.CheckHeader(br_CETree, QString())) {
         SkipRecordSet(pFile, pIndex);
         return;
     }
     tErrorList read;
-    fCETree->ImportTreeLines(pFile, pIndex, &read, pErrorObject);
+    fCETree->ImportTreeLines(pFile, pIndex, &read, pErrorObject, panel);
     fTreeWarnings.clear();
     for (int i = 0; i < read.Count(); ++i) {
         const tError *entry = read.GetError(i);
@@ -158,7 +170,10 @@ void tCauseAndEffects::TakeUpWaitingObjects(const tBroughtObjects &pBrought)
 {
     QSet<int> taken;
     // A state read while its input object had no group was told by the Classic list.
-    ChangeInputModes([&] { fCETree->TakeUpWaitingObjects(pBrought, taken); });
+    {
+        const tStatesAsRead read;
+        ChangeInputModes([&] { fCETree->TakeUpWaitingObjects(pBrought, taken); });
+    }
     // A set read after the tree may have named the objects its nodes show: they store the names
     // they show, as the tree's set read now would give them.
     if (!fNamesBeforeRead.isEmpty())

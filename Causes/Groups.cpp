@@ -1,5 +1,7 @@
 #include "Causes/Groups.h"
 
+#include "Causes/CETree.h"
+
 #include "Frames/BrelmErrorObjects.h"
 #include "Definitions/PgmCfg.h"
 #include "Lib/Property/FileProperty.h"
@@ -563,7 +565,10 @@ void tInputGroup::ImportFile(const QStringList &, int &pIndex, tBrelmNode *pNode
     // A Switch group's triples are always the same and carry nothing.
     const tInputGroupStyle old = IGStyle();
     IGStyleProperty()->SetValueAsInt(style);
-    StyleChanged(old);
+    {
+        const tStatesAsRead read;
+        StyleChanged(old);
+    }
     // As a document read: only overrides kept by place find their mode (no operation is
     // made for a mode that the line leaves at the default).
     FixModalOverrides(true);

@@ -11,6 +11,8 @@
 
 #include <QPushButton>
 
+#include <optional>
+
 namespace {
 
 // Supergroup numbers in panel records lie above this.
@@ -93,8 +95,11 @@ bool tSupergroupMembers::AddSupergroup(tBrelmGlobalObject *pSupergroup)
     return true;
 }
 
-void CarryTreeStates(const tBrelmFile *pSite, const std::function<void()> &pChange)
+void CarryTreeStates(const tBrelmFile *pSite, const std::function<void()> &pChange, bool pRead)
 {
+    std::optional<tStatesAsRead> read;
+    if (pRead)
+        read.emplace();
     if (tCauseAndEffects *causes = pSite ? pSite->CauseAndEffects() : nullptr)
         causes->ChangeInputModes(pChange);
     else

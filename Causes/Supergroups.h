@@ -172,8 +172,8 @@ private:
 };
 
 // Runs pChange of supergroups' children: the states of pSite's cause-and-effect tree follow
-// the trigger modes it changes.
-void CarryTreeStates(const tBrelmFile *pSite, const std::function<void()> &pChange);
+// the trigger modes it changes (as a read gives them, tStatesAsRead, when pRead).
+void CarryTreeStates(const tBrelmFile *pSite, const std::function<void()> &pChange, bool pRead = false);
 
 // A list of supergroups of either kind: a supergroup editor frame's children grids and
 // buttons serve its active supergroup.
@@ -188,7 +188,8 @@ public:
     void ImportFile(const QStringList &pFile, int &pIndex, tBrelmNode *pNode, tErrorList *pErrors,
                     TObject *pErrorObject) override
     {
-        CarryTreeStates(this->BrelmFile(), [&] { Base::ImportFile(pFile, pIndex, pNode, pErrors, pErrorObject); });
+        CarryTreeStates(
+            this->BrelmFile(), [&] { Base::ImportFile(pFile, pIndex, pNode, pErrors, pErrorObject); }, true);
     }
 
     void SetEditorFrame(TFrameGlobalObjectEditor *pFrame) override

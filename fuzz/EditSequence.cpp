@@ -500,7 +500,7 @@ tEditRun::~tEditRun()
             slot == sm_PulsePatterns ? list->SetEditorFrame(nullptr) : list->SetEditor(nullptr);
     Controls().Tree.Bind(nullptr);
     fAfresh.clear();
-    TypingSteps().End();
+    EndTyping();
     SetExpertModes(quint16(ExpertModes() & ~em_Unlock_System_Devices));
 }
 
@@ -930,7 +930,7 @@ void tEditRun::Edit(tEditKind pKind)
             TreeEdit(pKind);
     });
     // The typed edit ends with the command (Enter, or the focus moving on).
-    TypingSteps().End();
+    EndTyping();
     Record(cEditNames[pKind]);
     // What the user did once, one Undo takes back.
     if (const int made = UndoSteps() - stepsBefore; made > 1)

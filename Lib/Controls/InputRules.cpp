@@ -64,11 +64,11 @@ protected:
                 }
             }
             break;
-        case QEvent::FocusIn: TypingSteps().End(); break;
+        case QEvent::FocusIn: EndTyping(); break;
         case QEvent::KeyPress: {
             const int key = static_cast<QKeyEvent *>(pEvent)->key();
             if (key == Qt::Key_Return || key == Qt::Key_Enter)
-                TypingSteps().End();
+                EndTyping();
             break;
         }
         default: break;

@@ -659,7 +659,7 @@ void TKovGridEditor::TakeBackEdit()
     grid->SetJustClicked(false);
     grid->setFocus(Qt::OtherFocusReason);
     HideEditor();
-    TypingSteps().End();
+    EndTyping();
     if (col < 0 || row < 0)
         return;
     if (edit && edit->Recorded() && edit->TakeBack()) {

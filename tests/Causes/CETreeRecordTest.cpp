@@ -10,11 +10,12 @@ namespace {
 class CETreeRecord : public CETreeTest {
 protected:
     // Reads one record-150 set (the lines between BEGIN and END) into pSite.
-    static QStringList Import(tBrelmFile *pSite, const QStringList &pBody, bool pWithEnd = true)
+    // pBody as panel pAddress's set.
+    static QStringList Import(tBrelmFile *pSite, const QStringList &pBody, bool pWithEnd = true, int pAddress = 1)
     {
-        QStringList lines = QStringList{"150,BEGIN,1"} + pBody;
+        QStringList lines = QStringList{QStringLiteral("150,BEGIN,%1").arg(pAddress)} + pBody;
         if (pWithEnd)
-            lines.append("150,END,1");
+            lines.append(QStringLiteral("150,END,%1").arg(pAddress));
         tErrorList errors;
         pSite->ImportRecordSets(lines, &errors, nullptr);
         return ErrorTexts(&errors);
@@ -106,20 +107,28 @@ TEST_F(CETreeRecord, AQuoteInATextTravelsDoubledAndANodeWithoutObjectWritesNoEmp
     EXPECT_EQ(Record150(), lines);
 }
 
-// Objects on panels that share nothing may have one ID: the node's text tells which, and
-// where it does not the ID is reported rather than guessed.
-TEST_F(CETreeRecord, AnIDOfTwoObjectsIsToldByTheNodesTextOrReported)
+// Objects on panels that share nothing may have one ID: the set's own panel tells which, its
+// object of that ID being the one its line means; on a panel that holds neither, the node's
+// text tells which, and where it does not the node waits for its object rather than guess.
+TEST_F(CETreeRecord, AnIDOfTwoObjectsIsToldByTheSetsPanelOrTheNodesText)
 {
-    Add(Inputs(), QStringLiteral("East wing"), 7, {0});
+    tBrelmGlobalObject *east = Add(Inputs(), QStringLiteral("East wing"), 7, {0});
     tBrelmGlobalObject *west = Add(Inputs(), QStringLiteral("West wing"), 7, {3});
     Branch(west, 2, 1, Output(0));
     const QStringList lines = Record150();
-    ASSERT_EQ(Import(site.get(), lines), QStringList()) << "read back by panel 1, where only the east wing is";
-    EXPECT_EQ(static_cast<tCETreeInputGroup *>(tree->TreeChild(0)->TreeChild(0))->CurrentObject(), west);
+    const auto input = [this] { return static_cast<tCETreeInputGroup *>(tree->TreeChild(0)->TreeChild(0)); };
     QStringList unnamed = lines;
     unnamed[1].replace(QStringLiteral("West wing"), QStringLiteral("North wing"));
-    EXPECT_EQ(Import(site.get(), unnamed), QStringList{"Ambiguous ID \"7\""});
-    EXPECT_EQ(Record150(), lines);
+    EXPECT_EQ(Import(site.get(), unnamed), QStringList()) << "read back by panel 1, where only the east wing is";
+    EXPECT_EQ(input()->CurrentObject(), east);
+    // Read by a panel that holds neither.
+    const int neither = Nodes()->GetNode(1)->ID();
+    ASSERT_FALSE(east->ValidOnPanel(1) || west->ValidOnPanel(1));
+    EXPECT_EQ(Import(site.get(), lines, true, neither), QStringList());
+    EXPECT_EQ(input()->CurrentObject(), west);
+    EXPECT_EQ(Import(site.get(), unnamed, true, neither), QStringList{"Item not found \"7\""});
+    EXPECT_EQ(input()->CurrentObject(), nullptr);
+    EXPECT_EQ(input()->AwaitedID(), 7);
 }
 
 // A set that cannot be read whole: what it reports; the tree stays as it was.
@@ -179,8 +188,10 @@ TEST_F(CETreeRecord, AnEmptySetEmptiesTheTreeAndAStateFollowsItsGroupsTriggerMod
     EXPECT_EQ(Import(site.get(), {}), QStringList());
     EXPECT_EQ(tree->TreeChildCount(), 0);
 
+    // Group 3 is panel 7's only: the line read by panel 1 names it.
     static_cast<tInputGroup *>(Input(2))->SetIGStyle(igs_AND);
-    EXPECT_EQ(Import(site.get(), {"150,0,0,\"A\",\"C & E Block\"", "150,1,1,\"x\",\"Input Group\",2,3",
+    ASSERT_EQ(Input(2)->Name(), QStringLiteral("Plant interlock"));
+    EXPECT_EQ(Import(site.get(), {"150,0,0,\"A\",\"C & E Block\"", "150,1,1,\"Plant interlock\",\"Input Group\",2,3",
                                   "150,2,2,\"y\",\"Input Group State\",1", "150,3,1,\"z\",\"Input Group\",2,99"}),
               QStringList{"Item not found \"99\""});
     auto *state = static_cast<tCEInputGroupState *>(tree->TreeChild(0)->TreeChild(0)->TreeChild(0));

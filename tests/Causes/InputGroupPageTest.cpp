@@ -142,12 +142,16 @@ TEST_F(InputGroupPage, AStyleChangedOnThePageConvertsTheTreeStatesInOneUndoStep)
     undo.Undo();
     EXPECT_EQ(Group(0)->IGStyle(), igs_Classic);
 
-    // A style read from a panel reaches the tree too.
+    // A style read from a panel reaches the tree too. The set tells the number of the mode in
+    // force only: the number moves, and the mode left holds that of a state made afresh.
     Group(1)->SetIGStyle(igs_Switch);
+    const int switchState = state->StateOfStyle(igs_Switch)->ValueAsInt();
+    ASSERT_NE(switchState, 2);
     CausesFixture::ImportConfigLine(Group(1), "14,201,1,0,0,1,0,0,1,0,0,1,0,0,0,0,0,1,0,1,1,0,0,0,0,0,0,0,0,2,0",
                                     nullptr);
     EXPECT_EQ(Group(1)->IGStyle(), igs_AND);
-    EXPECT_EQ(state->StateOfStyle(igs_AND)->ValueAsInt(), state->StateOfStyle(igs_Switch)->ValueAsInt());
+    EXPECT_EQ(state->StateOfStyle(igs_AND)->ValueAsInt(), switchState);
+    EXPECT_EQ(state->StateOfStyle(igs_Switch)->ValueAsInt(), 2);
 }
 
 TEST_F(InputGroupPage, SettingsReachTheSelectedGroupsAndDifferencesAreMarked)

@@ -4,6 +4,7 @@
 // and the sets that describe its devices wait for that set and the device-field set. The fixture's nodes are given System devices that their type does not give them
 // (a name, a device type), so that a type's defaults cannot pass for what was sent.
 #include "common/ErrorEntries.h"
+#include "common/FilesOneAtATime.h"
 #include "common/SentSets.h"
 #include "common/SiteFixture.h"
 #include "common/TestSupport.h"
@@ -16,14 +17,6 @@
 #include <QRegularExpression>
 
 namespace {
-
-// The order in which a row reads the node's files: those of First, then the others in the
-// send order, Last at the end.
-struct tReadOrder {
-    const char *Name;
-    QList<tBrelmRecord> First;
-    QList<tBrelmRecord> Last = {};
-};
 
 struct tNodeFilesCase {
     const char *Name;
@@ -40,12 +33,6 @@ void PrintTo(const tNodeFilesCase &pCase, std::ostream *pOut)
 
 class NodeFilesOfEveryType : public SiteTest, public ::testing::WithParamInterface<tNodeFilesCase> {
 protected:
-    struct tNewSite {
-        tUndoRedo undo;
-        tKovPtr<tBrelmFile> site;
-        tNewSite() : site(NewBrelmFile(&undo)) { undo.Attach(site.get()); }
-    };
-
     static int TypeOnLoop(const tLoopDevice *pDevice)
     {
         return pDevice && pDevice->Device() ? pDevice->Device()->TypeIDonLoop() : -1;
@@ -99,37 +86,6 @@ protected:
         const qsizetype from = lines.indexOf(opening);
         const qsizetype to = lines.indexOf(QStringLiteral("    End Object"), from);
         return from < 0 || to < 0 ? QStringList() : lines.mid(from, to - from);
-    }
-
-    // The node's files read into pSite one at a time in pOrder; a file refused (it says which
-    // file to read first) is read again after the others, until all are read.
-    static void ReadOneAtATime(tBrelmFile *pSite, const QList<tSentSet> &pFiles, const tReadOrder &pOrder)
-    {
-        QList<tBrelmRecord> order = pOrder.First;
-        for (const tBrelmRecord record : NodeSendOrder())
-            if (!order.contains(record) && !pOrder.Last.contains(record))
-                order.append(record);
-        order += pOrder.Last;
-        QList<const tSentSet *> waiting;
-        for (const tBrelmRecord record : order)
-            for (const tSentSet &file : pFiles)
-                if (file.record == record)
-                    waiting.append(&file);
-        while (!waiting.isEmpty()) {
-            QList<const tSentSet *> refused;
-            for (const tSentSet *file : waiting) {
-                tErrorList errors;
-                pSite->ImportRecordSets(file->lines, &errors, nullptr);
-                if (errors.ErrorCount() > 0) {
-                    EXPECT_TRUE(Problems(&errors).join(u'\n').contains(QStringLiteral(" first: ")))
-                        << file->record << " is refused without a file to read first:\n"
-                        << Problems(&errors).join(u'\n').toStdString();
-                    refused.append(file);
-                }
-            }
-            ASSERT_LT(refused.size(), waiting.size()) << "read again, no refused file is read";
-            waiting = refused;
-        }
     }
 };
 

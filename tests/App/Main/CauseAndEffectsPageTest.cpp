@@ -206,6 +206,19 @@ protected:
         rows = Shown<TKovVariableEditorList>(window.get(), QStringLiteral("CEVariableEditor"));
         ASSERT_TRUE(view && rows);
     }
+    // A node's files in the order the hints of their imports lead: each file after those it
+    // needs first.
+    static QStringList HintsOrder()
+    {
+        QStringList order = {"Network File", "Panel Config", "IG Shares", "OG Shares", "OSG Shares", "Mode Shares",
+                             "ISG Shares", "Seq Shares", "Pulse Patt Shares", "Group Action Shares", "Zones",
+                             "Input Groups", "Output Groups", "Supergroups", "Input Supergroups", "Sequences",
+                             "Pulse Pattern", "Group Actions", "Device Fields", "Names"};
+        for (const tSendSet &set : TFormASCIITransfer::NodeSendSets())
+            if (!order.contains(set.Name))
+                order.append(set.Name);
+        return order;
+    }
     // A sheet of the Network View shown.
     void ShowSheet(const QString &pSheet)
     {
@@ -641,6 +654,67 @@ TEST_F(TreePage, ASiteFedItsFilesShowsAsInAFreshWindowWhateverCameBefore)
     EXPECT_TRUE(messages.isEmpty()) << TestSupport::Joined(messages).toStdString();
 }
 
+// File > New and node 1's files one at a time, the tree's file before the shares file that
+// brings its groups. Meanwhile the person types input group "Plant" into the Input Groups
+// sheet's blank row (it takes number 1, that of the node's "Smoke detectors") and takes it off
+// every panel but the repeater's, which the node's group is not on. The tree's entry of that
+// number waits for the node's group rather than show the person's, and shows the node's group
+// once the shares file brings it: node 1 is sent its own group's tree line and causes.
+TEST_F(TreePage, AnEntryReadForANodeTakesUpNoGroupThePersonAdded)
+{
+    const QMap<QString, QString> files = NodeFiles(1);
+    ClickTool(window.get(), window->ActionNew());
+    Settle();
+    ASSERT_NO_FATAL_FAILURE(ShowImport());
+    const QStringList first = {"Panel Config", "Network File"};
+    for (const QString &set : first)
+        Import(files.value(set));
+    ASSERT_EQ(Nodes()->NodeCount(), 4) << "the network file brings the panels";
+
+    ShowSheet(QStringLiteral("Input Groups"));
+    tInputGroups *groups = Site()->CauseAndEffects()->InputGroups();
+    TKovGeneralGrid *grid = window->ListEditorFrame(sm_InputGroups)->KovGeneralGridGlobal();
+    TypeInCell(grid, 1, groups->Count() + 1, QStringLiteral("Plant"));
+    const tBrelmGlobalObject *plant = groups->ObjectWithName(QStringLiteral("Plant"));
+    ASSERT_NE(plant, nullptr);
+    ASSERT_EQ(plant->IDValue(), 1);
+    const int row = groups->IndexOf(plant) + 1;
+    for (int col = 0; col < grid->ColCount(); ++col)
+        for (const int address : {1, 3, 7})
+            if (grid->Cell(col, 0) == QStringLiteral("N%1").arg(address)) {
+                ClickCell(grid, col, row);
+                Settle();
+            }
+    for (int n = 0; n < Nodes()->NodeCount(); ++n)
+        ASSERT_EQ(plant->ValidOnPanel(n), Nodes()->GetNode(n)->ID() == 12) << "on the repeater's panel only";
+
+    Import(files.value(QStringLiteral("Tree File")));
+    ShowPage();
+    // "Fire alarm > Smoke detectors".
+    const tCETreeProperty *smoke = Site()->CauseAndEffects()->CETree()->TreeChild(0)->TreeChild(0);
+    EXPECT_EQ(smoke->NamedObject(), nullptr) << "the person's " << smoke->NamedObject()->Name().toStdString();
+    ASSERT_NE(smoke->TreeNode1(), nullptr);
+    EXPECT_EQ(smoke->TreeNode1()->text(0), QStringLiteral("<Unknown>"));
+
+    for (const QString &set : HintsOrder())
+        if (!first.contains(set) && set != QStringLiteral("Tree File") && files.contains(set))
+            Import(files.value(set));
+    ShowPage();
+    ASSERT_NE(smoke->NamedObject(), nullptr);
+    EXPECT_EQ(smoke->NamedObject()->Name(), QStringLiteral("Smoke detectors"));
+    EXPECT_TRUE(smoke->NamedObject()->ValidOnPanel(Nodes()->NodeWithID(1)));
+    EXPECT_EQ(smoke->TreeNode1()->text(0), QStringLiteral("Smoke detectors"));
+    QStringList sent;
+    tErrorList entries;
+    for (const tBrelmRecord record : {br_CETree, br_Causes})
+        Site()->ExportRecordSet(record, Nodes()->NodeWithID(1), sent, &entries);
+    for (int e = 0; e < entries.Count(); ++e)
+        sent.append(entries.GetError(e)->ErrorText());
+    EXPECT_EQ(sent.filter(QStringLiteral("Plant")), QStringList());
+    EXPECT_TRUE(sent.contains(QStringLiteral("30,1,2,1,3,3,3,3,641,3,3,3,3"))) << TestSupport::Joined(sent).toStdString();
+    EXPECT_TRUE(messages.isEmpty()) << TestSupport::Joined(messages).toStdString();
+}
+
 // Two sites in one sitting, each fed every node's files one at a time: the first in the order
 // in which each file comes after those it needs; the second the other nodes' files so, then
 // those of the node that alone holds an output group in the reverse order (its tree waits for
@@ -659,13 +733,7 @@ TEST_F(TreePage, EveryEntrySavesTheTextItShowsWhateverOrderTheFilesCameIn)
     QMap<int, QMap<QString, QString>> nodeFiles;
     for (int n = 0; n < Nodes()->NodeCount(); ++n)
         nodeFiles.insert(Nodes()->GetNode(n)->ID(), NodeFiles(Nodes()->GetNode(n)->ID()));
-    QStringList needsFirst = {"Network File", "Panel Config", "IG Shares", "OG Shares", "OSG Shares", "Mode Shares",
-                              "ISG Shares", "Seq Shares", "Pulse Patt Shares", "Group Action Shares", "Zones",
-                              "Input Groups", "Output Groups", "Supergroups", "Input Supergroups", "Sequences",
-                              "Pulse Pattern", "Group Actions", "Device Fields", "Names"};
-    for (const tSendSet &set : TFormASCIITransfer::NodeSendSets())
-        if (!needsFirst.contains(set.Name))
-            needsFirst.append(set.Name);
+    const QStringList needsFirst = HintsOrder();
     QStringList reverse = needsFirst;
     std::reverse(reverse.begin(), reverse.end());
     ASSERT_TRUE(nodeFiles.value(last).contains(QStringLiteral("Tree File")) &&

@@ -1,6 +1,7 @@
 // Escape in the edit box of a grid puts back what the cell held when the edit began: the
 // document, its title and its undo and redo history are as they were, as though nothing had
-// been typed. A second Escape, or one with no edit box open, changes nothing.
+// been typed. A second Escape, or one with no edit box open, changes nothing. A text typed
+// back to what it held and taken with Enter leaves them as they were too.
 #include "App/Main/FrameGlobalDevices.h"
 #include "Causes/CauseAndEffects.h"
 #include "Causes/GlobalObject.h"
@@ -10,6 +11,7 @@
 #include "Frames/FrameGlobalObjectEditor.h"
 #include "Lib/Controls/KovGeneralGrid.h"
 #include "Lib/Controls/KovGridEditor.h"
+#include "Lib/Controls/KovVariableEditor.h"
 #include "Lib/Property/UndoRedo.h"
 #include "MainWindowFixture.h"
 #include "common/SavedLines.h"
@@ -17,6 +19,7 @@
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QLineEdit>
 #include <QApplication>
 #include <QComboBox>
 #include <QTabBar>
@@ -248,6 +251,73 @@ TEST_F(EscapeInAGrid, EscapeTakesBackTheEditOfEveryKindOfCell)
     // The step to redo is still the one undone before.
     window->ActionRedo()->trigger();
     EXPECT_EQ(Site()->ZoneList()->GetGlobalObject(2)->Name(), QStringLiteral("Boiler room"));
+    EXPECT_TRUE(messages.isEmpty()) << TestSupport::Joined(messages).toStdString();
+}
+
+// A cell or a text row typed back to what it held, and Enter: the document is as it was, and
+// so are the title and Undo (no step that would change nothing), on a laptop's screen.
+class TypedBack : public EscapeInAGrid {
+protected:
+    void SetUp() override
+    {
+        EscapeInAGrid::SetUp();
+        window->resize(1366, 768);
+        Settle();
+    }
+};
+
+TEST_F(TypedBack, ATextTypedBackToWhatItHeldMakesNoUndoStep)
+{
+    struct tCase {
+        const char *Name;
+        // Shows the text and answers its control, clicked.
+        std::function<QWidget *()> Show;
+    };
+    const auto nameCell = [this](const char *pSheet, tSiteMemberSlot pSlot) {
+        return [this, pSheet, pSlot]() -> QWidget * {
+            TKovGeneralGrid *grid = ListSheet(QString::fromLatin1(pSheet), pSlot);
+            ClickCell(grid, 1, 1);
+            return grid->Editor(1)->Editor();
+        };
+    };
+    const tCase cases[] = {
+        {"a zone's name", nameCell("Global Zoning", sm_ZoneList)},
+        {"an input group's name", nameCell("Input Groups", sm_InputGroups)},
+        {"a tree block's name",
+         [this]() -> QWidget * {
+             EXPECT_TRUE(ClickTab(window->PageControlMain(), QStringLiteral("Cause and Effects")));
+             auto *view = Shown<QTreeWidget>(window.get(), QStringLiteral("TreeView1"));
+             auto *rows = Shown<TKovVariableEditorList>(window.get(), QStringLiteral("CEVariableEditor"));
+             if (!view || !rows)
+                 return nullptr;
+             const QRect entry = view->visualItemRect(view->topLevelItem(0));
+             QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, entry.center());
+             Settle();
+             QLineEdit *name = rows->GetEditor(0)->EditorAsMaskEdit();
+             if (name)
+                 QTest::mouseClick(name, Qt::LeftButton);
+             return name;
+         }},
+    };
+    for (const tCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        QWidget *box = c.Show();
+        ASSERT_TRUE(box && OnScreen(box));
+        auto *edit = qobject_cast<QLineEdit *>(box);
+        if (!edit)
+            edit = box->findChild<QLineEdit *>();
+        ASSERT_NE(edit, nullptr);
+        const QString text = edit->text();
+        ASSERT_FALSE(text.isEmpty());
+        const tState before = State();
+        ASSERT_FALSE(before.CanUndo);
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(edit, text);
+        QTest::keyClick(edit, Qt::Key_Return);
+        Settle();
+        ExpectState(before);
+        EXPECT_FALSE(window->windowTitle().endsWith(QLatin1String(" *"))) << window->windowTitle().toStdString();
+    }
     EXPECT_TRUE(messages.isEmpty()) << TestSupport::Joined(messages).toStdString();
 }
 
