@@ -608,7 +608,11 @@ void tBrelmGlobalArray::ImportShareData(tBrelmNode *pNode, const tInfiniteString
     else
         object->SetPendingDisablement(disablement, pNode);
 
-    // A share set only adds panels: other nodes' sets say which objects they hold.
+    // A share set only adds panels: other nodes' sets say which objects they hold. But a
+    // node that holds the object only as a new site's own (its first node, which no panel
+    // named) holds it no longer when a panel's line leaves it out.
+    if (panelsRead && pData.Count() > 4)
+        object->NodesWhereUsed()->SettleAssumedNodes(pNode, panels);
     object->NodesWhereUsed()->RegisterNodes(panels);
     if (!panelsRead)
         AddRecordError(pErrors, pLine, 4, Translate(QStringLiteral("Syntax Error")), pErrorObject);

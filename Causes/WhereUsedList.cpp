@@ -78,6 +78,7 @@ tBrelmNode *tNodePointer::Node() const
 
 void tNodePointer::SetNode(tBrelmNode *pNode)
 {
+    fAssumed = false;
     SetDestinationObject(pNode);
 }
 
@@ -217,6 +218,10 @@ void tBrelmWhereUsedList::Append(tBrelmNode *pNode)
     const tUndoGroup step(SiteUndoStep(this));
     fWhereUsed2->SetMax(fWhereUsed2->Max() + 1);
     fWhereUsed2->SetNode(fWhereUsed2->Max(), pNode);
+    if (tAssumedHolding::Active()) {
+        fWhereUsed2->GetNodePointer(fWhereUsed2->Max())->SetAssumed(true);
+        fHadAssumed = true;
+    }
     SetIsDirty(true);
     Changed(pNode, true);
 }
@@ -246,6 +251,25 @@ void tBrelmWhereUsedList::UnregisterNode(tBrelmNode *pNode)
     fWhereUsed2->Remove(pNode, undoDelete2);
     SetIsDirty(true);
     Changed(pNode, false);
+}
+
+void tBrelmWhereUsedList::SettleAssumedNodes(const tBrelmNode *pSender, const QList<tBrelmNode *> &pPanels)
+{
+    if (!fHadAssumed)
+        return;
+    QList<tBrelmNode *> leaving;
+    for (int i = 0; i < fWhereUsed2->Count(); ++i) {
+        tNodePointer *reference = fWhereUsed2->GetNodePointer(i);
+        tBrelmNode *node = reference && reference->Assumed() ? reference->Node() : nullptr;
+        if (!node)
+            continue;
+        if (node == pSender || pPanels.contains(node))
+            reference->SetAssumed(false);
+        else
+            leaving.append(node);
+    }
+    for (tBrelmNode *node : leaving)
+        UnregisterNode(node);
 }
 
 void tBrelmWhereUsedList::UnregisterAllNodes()

@@ -7,6 +7,7 @@
 #include "Lib/Property/ArrayProperty.h"
 #include "Lib/Property/PointerProperty.h"
 #include "Lib/Property/SimpleProperty.h"
+#include "Lib/Property/ThreadScope.h"
 
 class tBrelmFile;
 class tBrelmGlobalArray;
@@ -25,6 +26,22 @@ public:
 
     // A node may leave the site whatever objects are valid on it: the reference lets go.
     bool InterestCanDestroy(tKovBaseProperty *pKovObject) override;
+
+    // Made while a tAssumedHolding lived: the node holds the object only because a new site
+    // puts its own objects on its first node, which no panel has named. Another target, or
+    // a panel's word on the node, ends it.
+    bool Assumed() const { return fAssumed; }
+    void SetAssumed(bool pAssumed) { fAssumed = pAssumed; }
+
+private:
+    bool fAssumed = false;
+};
+
+// While one lives, on the thread that made it, the nodes that where-used sets register are
+// held only by assumption (tNodePointer::Assumed).
+class tAssumedHolding : public tThreadScope<tAssumedHolding> {
+public:
+    static bool Active() { return Innermost() != nullptr; }
 };
 
 // The node references of one where-used set; never saved (the set saves its range text).
@@ -82,6 +99,10 @@ public:
     void RegisterNodes(const QList<tBrelmNode *> &pNodes);
     // One undo step: a registered node leaves the set.
     void UnregisterNode(tBrelmNode *pNode);
+    // A panel's share line names every panel that holds the object: of the nodes held only
+    // by assumption, pSender and those among pPanels now hold it by the panel's word, and
+    // the others leave the set (each one undo step).
+    void SettleAssumedNodes(const tBrelmNode *pSender, const QList<tBrelmNode *> &pPanels);
     void UnregisterAllNodes();
     bool UsedByNode(const tBrelmNode *pNode) const;
     // Whether a registered node has that panel address.
@@ -118,5 +139,8 @@ private:
     void TakeValue(tErrorList *pErrors, int pLine);
 
     tNodePointerArray *fWhereUsed2 = nullptr;
+    // Whether a node was ever registered here only by assumption: most sets never are, and
+    // a share line's settling passes them by.
+    bool fHadAssumed = false;
     tWhereUsedRegistrationChanged fWhereUsedRegistrationChanged;
 };

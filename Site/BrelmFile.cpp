@@ -8,6 +8,7 @@
 #include "Causes/PulsePatterns.h"
 #include "Causes/Supergroups.h"
 #include "Causes/Sequences.h"
+#include "Causes/WhereUsedList.h"
 #include "Causes/Zones.h"
 #include "Comms/BrelmDiskFile.h"
 #include "Definitions/PgmCfg.h"
@@ -587,9 +588,11 @@ void tBrelmFile::Clear()
             const QScopedValueRollback<bool> whole(fClearingWhole, true);
             tKovFileProperty::Clear();
         }
+        // The new site's objects (its two zones, the defaults of its lists) are valid on its
+        // first node, as on every node placed later; no panel has said which of them its
+        // panel holds.
+        const tAssumedHolding assumed;
         fNodeList->SetMax(0);
-        // The new site's objects (its two zones) are valid on its first node, as on every
-        // node placed later.
         if (tBrelmNode *first = fNodeList->GetNode(0)) {
             OnAddNodeFull(first);
             // Until the user chooses its type or its panel's settings are read, and its

@@ -90,6 +90,16 @@ void ReportDevicesGone(const tBrelmNode &pNode, const tHeldDevices &pBefore, tEr
                      pErrorObject);
 }
 
+// The addresses of the loop's fitted devices.
+tRVXList FittedAddresses(const tLoopDevices &pDevices)
+{
+    tRVXList fitted;
+    for (int d = 0; d < pDevices.DeviceCount(); ++d)
+        if (const tLoopDevice *device = pDevices.LoopDevice(d); device && device->Fitted())
+            fitted.Include(device->LoopAddress());
+    return fitted;
+}
+
 // A control of the panel settings goes to the node's settings block.
 template <class C, void (tBrelmPanelGeneralProperties::*Set)(C *)>
 void HandToSettings(tBrelmNode &pNode, QWidget *pControl)
@@ -257,6 +267,7 @@ void tBrelmNode::SetNodalType(tNodalType *pType)
         throw EKovError(QStringLiteral("Internal error 002"));
     SetNodalMapTo(nodeClass, nodeType);
     fTypeAssumed = false;
+    fTypeReadFromSettings = false;
     ShowLoopsFittedTabSheet();
     // The loops follow the type: normal loops beyond its standard loops go, and every loop
     // starts again with the type's fixed devices.
@@ -579,12 +590,16 @@ bool tBrelmNode::WaitsForNodeSet(int pRecord, const QStringList &pFile, int pOpe
         what = QStringLiteral("Devices not found");
     } else if (fTypeAssumed) {
         what = QStringLiteral("Node type not known");
+    } else if (fTypeReadFromSettings) {
+        return false;
     } else {
-        // The System loop of a panel holds its type's fixed devices: another set of them is
-        // another type's, which the panel's settings name.
+        // The System loop of a panel holds its type's fixed devices, and the places a person
+        // added after them: another set of them is another type's, which the panel's
+        // settings name.
         const tNodalType *type = NodalType();
-        if (!type || described(type->FixedDeviceParameters()->Lines(), 0, true).value(systemLoop).Text() ==
-                         devices.value(systemLoop).Text())
+        const QString given = devices.value(systemLoop).Text();
+        if (!type || described(type->FixedDeviceParameters()->Lines(), 0, true).value(systemLoop).Text() == given ||
+            FittedAddresses(*fLoopList->SystemLoop()->LoopDevices()).Text() == given)
             return false;
         what = QStringLiteral("System devices of another node type");
     }
@@ -795,7 +810,7 @@ bool tBrelmNode::ImportRecordSet(int pRecord, const QStringList &pFile, int &pIn
         ReportDevicesGone(*this, held, pErrors, opening, pErrorObject ? pErrorObject : this);
     // The node's settings name its panel's type, its network set the panels of its network.
     if (stood && pRecord == br_PanelSettings)
-        fTypeAssumed = false;
+        fTypeAssumed = false, fTypeReadFromSettings = true;
     if (stood && pRecord == br_Network)
         fNetworkAssumed = false;
     if (stood && pRecord == br_DeviceFields)
@@ -907,7 +922,7 @@ void tBrelmNode::OnDestroy()
 bool tBrelmNode::Load(const QStringList &pFile, int &pLine, bool pAllowUndo, bool pIsDirty, tErrorList *pErrors)
 {
     // A document names the node's type, its network and its devices.
-    fTypeAssumed = fNetworkAssumed = fDevicesAssumed = false;
+    fTypeAssumed = fNetworkAssumed = fDevicesAssumed = fTypeReadFromSettings = false;
     const int firstLine = pLine;
     const int oldClass = fNodalMap->NodeClass();
     const int oldType = fNodalMap->NodeType();

@@ -108,9 +108,18 @@ public:
     // new site's first) and no device-field set of it has been read. Its names sets wait for
     // that set, which may place devices of other types where the names go.
     bool DevicesAssumed() const { return fDevicesAssumed; }
+    // Whether the node's type is the one its own settings set named, a set that stood since
+    // the node was read from a document or its type was chosen: its panel's System devices
+    // are then read as its device-field set gives them, places added after the type's fixed
+    // devices included.
+    bool TypeReadFromSettings() const { return fTypeReadFromSettings; }
     // A node made by an import, or a new site's first: its type, network and devices are
     // only assumed until its sets are read.
-    void AssumeUntilRead() { fTypeAssumed = fNetworkAssumed = fDevicesAssumed = true; }
+    void AssumeUntilRead()
+    {
+        fTypeAssumed = fNetworkAssumed = fDevicesAssumed = true;
+        fTypeReadFromSettings = false;
+    }
     tBrelmNodeList *OwnerList() const;
     tBrelmFile *BrelmFile() const;
 
@@ -310,4 +319,5 @@ private:
     bool fTypeAssumed = false;
     bool fNetworkAssumed = false;
     bool fDevicesAssumed = false;
+    bool fTypeReadFromSettings = false;
 };

@@ -9,14 +9,17 @@
 // - the site saved, reopened and saved again gives the same document;
 // - lines of which no set is read leave the site's document as it was.
 //
-// Node files (an input whose first line is "#node files"): a node of the fixture site is sent
-// as a panel of a node type of the catalogue, and its files are read back one at a time, into
-// a new site and then, between a person's edits (eight steps at most), into the fixture site.
-// The bytes after the first line are choices (tNodeFilesRun tells them). It must hold:
+// Node files (an input whose first line is "#node files", or "#node files 2" for the wider
+// choices): a node of the fixture site is sent as a panel of a node type of the catalogue, and
+// its files are read back one at a time, into a new site (with the wider choices, between a
+// person's additions to its lists) and then, between a person's edits (eight steps at most),
+// into the fixture site. The bytes after the first line are choices (tNodeFilesRun tells
+// them). It must hold:
 // - the node's files read into a new site one at a time in the drawn order (those refused read
 //   again after the others, while a pass reads one) are all read, and the node read sends its
 //   own sets (all but the tree and the compiled causes) as the node was sent them, and is the
-//   node that the files read in the send order give (its sets and its saved block);
+//   node that the files read in the send order give (its sets and its saved block; with the
+//   wider choices also its tree and compiled causes, and the site's saved tree);
 // - a read refused (an error entry) leaves the saved site and every set the site sends as
 //   they were; the object of a list that the site shows (which it saves) too, a lesser fault;
 // - after every read, each device that the site held before and no longer holds with the same
@@ -27,7 +30,9 @@
 // The lesser faults are reported when the input is over, after the other checks, so that an
 // input fails with the worst fault it finds: a wrong site before a missing entry.
 // With BRELM_RECORD_IMPORT_TRACE set the node files' steps are listed as they run; with
-// BRELM_RECORD_IMPORT_LESSER_FAULTS=0 the lesser faults are not reported.
+// BRELM_RECORD_IMPORT_LESSER_FAULTS=0 the lesser faults are not reported, with
+// BRELM_RECORD_IMPORT_TREE=0 the trees are not compared (so that a run on code with a known
+// fault there looks for the others).
 //
 // A fault aborts with the check and the first line that differs.
 #include "fuzz/FuzzTarget.h"
@@ -193,6 +198,7 @@ void ImportLines(const QStringList &pInput)
 // Node files: what the checks compare
 
 const QByteArray cNodeFilesMarker = QByteArrayLiteral("#node files\n");
+const QByteArray cWiderNodeFilesMarker = QByteArrayLiteral("#node files 2\n");
 
 bool Tracing()
 {
@@ -230,6 +236,30 @@ QStringList SavedBlock(tBrelmNode *pNode)
     QStringList block;
     pNode->Save(block, false, 0);
     return WithoutSelection(block);
+}
+
+// The node's tree and compiled-causes sets, with the problems their writers report.
+QStringList TreeAndCauses(tBrelmFile *pSite, tBrelmNode *pNode)
+{
+    FixClock(pSite);
+    const tRecordExportRun run(pSite);
+    QStringList all;
+    tErrorList problems;
+    for (const tBrelmRecord record : {br_CETree, br_Causes})
+        if (QStringList lines; pSite->ExportRecordSet(record, pNode, lines, &problems))
+            all += lines;
+    for (int i = 0; i < problems.Count(); ++i)
+        all.append(QStringLiteral("problem: ") + problems.GetError(i)->ErrorText());
+    return all;
+}
+
+// The site's saved cause-and-effect block (its tree), without its selections.
+QStringList SavedCauseAndEffects(tBrelmFile *pSite)
+{
+    const QStringList lines = pSite->WriteToLines();
+    const qsizetype from = lines.indexOf(QStringLiteral("  Object Cause and Effects"));
+    const qsizetype to = lines.indexOf(QStringLiteral("  End Object"), from);
+    return from < 0 || to < 0 ? QStringList() : WithoutSelection(lines.mid(from, to - from));
 }
 
 // A fitted device of a site: the panel address of its node, its loop's address, its own.
@@ -344,9 +374,18 @@ tSiteState StateNow(tBrelmFile *pSite)
 //                   each a kind and its choices: 0 a System device renamed (device, name);
 //                   1 a System device given another device type (device, type of the loop's
 //                   palette); 2 a device type placed on addresses of a normal loop within the
-//                   node type's loops, fitted as needed (loop, first address, count, type)
+//                   node type's loops, fitted as needed (loop, first address, count, type);
+//                   with the wider choices also 3 places added to the System loop past its
+//                   devices (gap, count, type of the loop's protocol, "Not Fitted" among
+//                   them); 4 an object of a list taken off a node's panel, as the
+//                   panel's grid does, so that a new site's own objects (on its first node)
+//                   are not all shared (list, object, node)
 //   order...        the order in which its files are read into a new site: each byte picks
-//                   the next of those left (past the end: the rest in the send order)
+//                   the next of those left (past the end: the rest in the send order); with
+//                   the wider choices each is followed by what the person does before that
+//                   read: 0 nothing, 1 an object added to a list, as its sheet adds it, and
+//                   taken off every panel (its list and name are the bytes after the
+//                   order's, in turn)
 //   step...         what a person then does on the fixture site, until the input ends, each a
 //                   kind and its choices: 0 one of the node's files read (file); 1 all of them
 //                   read as one file; 2 an object added to a list, as its sheet adds it (list,
@@ -354,7 +393,7 @@ tSiteState StateNow(tBrelmFile *pSite)
 //                   set read that names a node type for a node (node, type, loops fitted)
 class tNodeFilesRun {
 public:
-    tNodeFilesRun(const uint8_t *pData, size_t pSize) : fInput(pData, pSize) {}
+    tNodeFilesRun(const uint8_t *pData, size_t pSize, bool pWider) : fInput(pData, pSize), fWider(pWider) {}
     void Run()
     {
         if (!SendNode())
@@ -372,6 +411,10 @@ private:
     void RenameSystemDevice(tBrelmNode *pNode);
     void RetypeSystemDevice(tBrelmNode *pNode);
     void PlaceOnNormalLoop(tBrelmNode *pNode);
+    void AddSystemPlaces(tBrelmNode *pNode);
+    // A device type of pLoop's palette; nullptr when it offers none.
+    tDevice *PickPaletteType(const tLoop *pLoop);
+    void TakeObjectOffPanel();
 
     // --- its files read into a new site
     void ReadInDrawnOrder();
@@ -383,7 +426,8 @@ private:
 
     // --- a person's work on the fixture site
     void PersonSteps();
-    void AddObject(tBrelmFile *pSite);
+    // The object added; nullptr when the sheet refuses it.
+    tBrelmGlobalObject *AddObject(tBrelmFile *pSite);
     void TypeObjectID(tBrelmFile *pSite);
     void ReadSettingsNamingType(tBrelmFile *pSite);
     tBrelmGlobalArray *PickList(tBrelmFile *pSite);
@@ -401,6 +445,9 @@ private:
     void ReportLesserFaults() const;
 
     Fuzz::tInput fInput;
+    const bool fWider;
+    // What the person does to the new site before each read of the drawn order (wider choices).
+    QList<int> fNewSiteSteps;
     tSite fSender;
     tBrelmNode *fSent = nullptr;
     QList<tNodeFile> fFiles;
@@ -443,10 +490,12 @@ void tNodeFilesRun::EditDevices(tBrelmNode *pNode)
     for (int edits = fInput.Pick(8); edits > 0; --edits) {
         // What the device page refuses changes nothing.
         try {
-            switch (fInput.Pick(3)) {
+            switch (fInput.Pick(fWider ? 5 : 3)) {
             case 0: RenameSystemDevice(pNode); break;
             case 1: RetypeSystemDevice(pNode); break;
-            default: PlaceOnNormalLoop(pNode); break;
+            case 2: PlaceOnNormalLoop(pNode); break;
+            case 3: AddSystemPlaces(pNode); break;
+            default: TakeObjectOffPanel(); break;
             }
         } catch (const EKovError &e) {
             Trace(QStringLiteral("  refused: %1").arg(e.Message()));
@@ -469,21 +518,34 @@ void tNodeFilesRun::RenameSystemDevice(tBrelmNode *pNode)
     device->SetName(name);
 }
 
+tDevice *tNodeFilesRun::PickPaletteType(const tLoop *pLoop)
+{
+    std::vector<tDeviceButton> buttons;
+    if (pLoop)
+        pLoop->FillDeviceButtons(nullptr, buttons);
+    return buttons.empty() ? nullptr : buttons[size_t(fInput.Pick(int(buttons.size())))].Device;
+}
+
+// pType placed on the addresses pFirst to pLast of pLoop, as the device page places it; the
+// System loop's devices are locked but while "Unlock System Devices" is ticked.
+void PlaceType(tLoop *pLoop, int pFirst, int pLast, tDevice *pType)
+{
+    const quint16 modes = ExpertModes();
+    if (pLoop->LoopType() == ltSystem)
+        SetExpertModes(quint16(modes | em_Unlock_System_Devices));
+    const auto untick = qScopeGuard([modes] { SetExpertModes(modes); });
+    pLoop->LoopDevices()->PlaceDeviceType(pFirst, pLast, pType, [](tLoopDevice *) { return true; });
+}
+
 void tNodeFilesRun::RetypeSystemDevice(tBrelmNode *pNode)
 {
     tLoop *system = pNode->LoopList()->SystemLoop();
     const int address = 1 + fInput.Pick(system->LoopDevices()->DeviceCount());
-    std::vector<tDeviceButton> buttons;
-    system->FillDeviceButtons(nullptr, buttons);
-    const tDeviceButton *button = buttons.empty() ? nullptr : &buttons[size_t(fInput.Pick(int(buttons.size())))];
-    if (!button)
+    tDevice *type = PickPaletteType(system);
+    if (!type)
         return;
-    Trace(QStringLiteral("  System device %1 given type %2").arg(address).arg(button->Device->TypeName()));
-    // The System loop's devices are locked but while "Unlock System Devices" is ticked.
-    const quint16 modes = ExpertModes();
-    SetExpertModes(quint16(modes | em_Unlock_System_Devices));
-    const auto untick = qScopeGuard([modes] { SetExpertModes(modes); });
-    system->LoopDevices()->PlaceDeviceType(address, address, button->Device, [](tLoopDevice *) { return true; });
+    Trace(QStringLiteral("  System device %1 given type %2").arg(address).arg(type->TypeName()));
+    PlaceType(system, address, address, type);
 }
 
 void tNodeFilesRun::PlaceOnNormalLoop(tBrelmNode *pNode)
@@ -498,18 +560,48 @@ void tNodeFilesRun::PlaceOnNormalLoop(tBrelmNode *pNode)
     if (pNode->NormalLoopCount() < address)
         pNode->GeneralProperties()->LoopsFitted()->LoopsFitted()->SetValueAsInt(address);
     tLoop *loop = pNode->LoopList()->LoopAtAddress(address);
-    std::vector<tDeviceButton> buttons;
-    if (loop)
-        loop->FillDeviceButtons(nullptr, buttons);
-    const tDeviceButton *button = buttons.empty() ? nullptr : &buttons[size_t(fInput.Pick(int(buttons.size())))];
-    if (!button)
+    tDevice *type = PickPaletteType(loop);
+    if (!type)
         return;
     Trace(QStringLiteral("  loop %1 addresses %2-%3 given type %4")
               .arg(address)
               .arg(first)
               .arg(first + count - 1)
-              .arg(button->Device->TypeName()));
-    loop->LoopDevices()->PlaceDeviceType(first, first + count - 1, button->Device, [](tLoopDevice *) { return true; });
+              .arg(type->TypeName()));
+    PlaceType(loop, first, first + count - 1, type);
+}
+
+void tNodeFilesRun::AddSystemPlaces(tBrelmNode *pNode)
+{
+    tLoop *system = pNode->LoopList()->SystemLoop();
+    const int first = system->LoopDevices()->DeviceCount() + 1 + fInput.Pick(3);
+    const int count = 1 + fInput.Pick(3);
+    // Any type of the loop's protocol: "Not Fitted" (which holds a place and is sent to no
+    // panel) as well as the palette's.
+    const tDeviceList *types = system->Protocol() ? system->Protocol()->DeviceList() : nullptr;
+    tDevice *type = types && types->DeviceCount() > 0 ? types->GetDevice(fInput.Pick(types->DeviceCount())) : nullptr;
+    if (!type)
+        return;
+    Trace(QStringLiteral("  System places %1-%2 added, of type %3").arg(first).arg(first + count - 1).arg(type->TypeName()));
+    PlaceType(system, first, first + count - 1, type);
+}
+
+void tNodeFilesRun::TakeObjectOffPanel()
+{
+    static const tSiteMemberSlot cLists[] = {sm_PulsePatterns, sm_Sequences,   sm_ZoneList,
+                                             sm_InputGroups,   sm_OutputGroups, sm_ModeList,
+                                             sm_GroupActionList, sm_SuperGroupList, sm_InputSuperGroupList};
+    auto *list = dynamic_cast<tBrelmGlobalArray *>(fSender.Site->Member(cLists[fInput.Pick(int(std::size(cLists)))]));
+    tBrelmGlobalObject *object = list && list->Count() > 0 ? list->GetGlobalObject(fInput.Pick(list->Count())) : nullptr;
+    tBrelmNodeList *nodes = fSender.Site->NodeList();
+    tBrelmNode *node = nodes->GetNode(fInput.Pick(nodes->NodeCount()));
+    if (!object || !node || !object->ValidOnPanel(node))
+        return;
+    Trace(QStringLiteral("  %1: \"%2\" taken off node %3")
+              .arg(list->SelectFromListCaption())
+              .arg(object->Name())
+              .arg(node->ID()));
+    object->UnregisterNode(node);
 }
 
 void tNodeFilesRun::ReadInDrawnOrder()
@@ -518,8 +610,11 @@ void tNodeFilesRun::ReadInDrawnOrder()
     std::iota(sendOrder.begin(), sendOrder.end(), 0);
     QList<int> left = sendOrder;
     QList<int> drawn;
-    while (!left.isEmpty())
+    while (!left.isEmpty()) {
         drawn.append(left.takeAt(fInput.Pick(int(left.size()))));
+        if (fWider)
+            fNewSiteSteps.append(fInput.Pick(2));
+    }
     QStringList names;
     for (const int f : drawn)
         names.append(fFiles[f].Name());
@@ -534,7 +629,8 @@ void tNodeFilesRun::ReadInDrawnOrder()
                QStringLiteral("node %1 read one file at a time in the drawn order sends other sets than it was sent")
                    .arg(fSent->ID()),
                sentSets, readSets);
-    if (drawn == sendOrder)
+    const bool personAdded = fNewSiteSteps.contains(1);
+    if (drawn == sendOrder && !personAdded)
         return;
     tSite inSendOrder;
     // The reads of the send order were checked where it is the order drawn.
@@ -544,6 +640,20 @@ void tNodeFilesRun::ReadInDrawnOrder()
                                 .arg(fSent->ID());
     const QStringList expectedSets = NodeOwnSets(inSendOrder.Site.get(), expected);
     FailUnless(readSets == expectedSets, differs.arg(QStringLiteral("sets")), expectedSets, readSets);
+    static const bool tree = qEnvironmentVariable("BRELM_RECORD_IMPORT_TREE") != QLatin1String("0");
+    if (!fWider || !tree)
+        return;
+    // The tree and the compiled causes name the objects of the node's sets by number: the
+    // same files give the same ones, whatever the order and whatever the person added on no
+    // panel meanwhile; and the same tree, which the site saves.
+    const QStringList expectedTree = TreeAndCauses(inSendOrder.Site.get(), expected);
+    const QStringList readTree = TreeAndCauses(read.Site.get(), node);
+    FailUnless(readTree == expectedTree, differs.arg(QStringLiteral("tree and compiled causes")), expectedTree,
+               readTree);
+    const QStringList expectedCauses = SavedCauseAndEffects(inSendOrder.Site.get());
+    const QStringList readCauses = SavedCauseAndEffects(read.Site.get());
+    FailUnless(readCauses == expectedCauses, differs.arg(QStringLiteral("site's saved tree")), expectedCauses,
+               readCauses);
     const QStringList expectedBlock = SavedBlock(expected);
     const QStringList readBlock = SavedBlock(node);
     FailUnless(readBlock == expectedBlock, differs.arg(QStringLiteral("saved block")), expectedBlock, readBlock);
@@ -568,7 +678,18 @@ tBrelmNode *tNodeFilesRun::ReadNode(tBrelmFile *pSite, const QList<int> &pOrder,
 
 QList<int> tNodeFilesRun::ReadOneAtATime(tBrelmFile *pSite, const QList<int> &pOrder, bool pChecked)
 {
+    // The person's steps go with the drawn order's first pass only.
+    const bool withSteps = pChecked && !fNewSiteSteps.isEmpty();
+    int step = 0;
     const auto read = [&](int pFile, const QString &pAgain) {
+        if (withSteps && pAgain.isEmpty() && fNewSiteSteps.value(step++) == 1) {
+            // Taken off the panels the sheet puts it on: no panel's object.
+            if (tBrelmGlobalObject *object = AddObject(pSite)) {
+                object->UnregisterAllNodes();
+                Trace(QStringLiteral("  and taken off every panel"));
+            }
+            fStateOf = nullptr;
+        }
         tErrorList entries;
         return pChecked ? CheckedRead(pSite, fFiles[pFile].Lines, fFiles[pFile].Name() + pAgain)
                         : Read(pSite, fFiles[pFile].Lines, entries);
@@ -634,7 +755,7 @@ tBrelmGlobalArray *tNodeFilesRun::PickList(tBrelmFile *pSite)
     return dynamic_cast<tBrelmGlobalArray *>(pSite->Member(cLists[fInput.Pick(int(std::size(cLists)))]));
 }
 
-void tNodeFilesRun::AddObject(tBrelmFile *pSite)
+tBrelmGlobalObject *tNodeFilesRun::AddObject(tBrelmFile *pSite)
 {
     static const QString cNames[] = {QStringLiteral("Alpha"), QStringLiteral("Night mode"), QStringLiteral("Plant")};
     tBrelmGlobalArray *list = PickList(pSite);
@@ -643,11 +764,12 @@ void tNodeFilesRun::AddObject(tBrelmFile *pSite)
     try {
         list->CheckTyped(true, name, true);
     } catch (const EKovError &) {
-        return;
+        return nullptr;
     }
-    const tBrelmGlobalObject *object = list->GetGlobalObject(list->AddObject(name, true));
+    tBrelmGlobalObject *object = list->GetGlobalObject(list->AddObject(name, true));
     Trace(
         QStringLiteral("%1: \"%2\" added, ID %3").arg(list->SelectFromListCaption()).arg(name).arg(object->IDValue()));
+    return object;
 }
 
 void tNodeFilesRun::TypeObjectID(tBrelmFile *pSite)
@@ -783,9 +905,10 @@ BRELM_FUZZ_TARGET(RecordImport)
 {
     Fuzz::EnsureApplication();
     const QByteArray input = QByteArray::fromRawData(reinterpret_cast<const char *>(pData), qsizetype(pSize));
-    if (input.startsWith(cNodeFilesMarker)) {
-        const size_t marker = size_t(cNodeFilesMarker.size());
-        tNodeFilesRun(pData + marker, pSize - marker).Run();
+    if (input.startsWith(cNodeFilesMarker) || input.startsWith(cWiderNodeFilesMarker)) {
+        const bool wider = input.startsWith(cWiderNodeFilesMarker);
+        const size_t marker = size_t((wider ? cWiderNodeFilesMarker : cNodeFilesMarker).size());
+        tNodeFilesRun(pData + marker, pSize - marker, wider).Run();
     } else {
         ImportLines(Fuzz::InputLines(pData, pSize));
     }

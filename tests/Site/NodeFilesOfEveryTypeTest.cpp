@@ -5,16 +5,20 @@
 // (a name, a device type), so that a type's defaults cannot pass for what was sent.
 #include "common/ErrorEntries.h"
 #include "common/FilesOneAtATime.h"
+#include "common/SavedLines.h"
 #include "common/SentSets.h"
 #include "common/SiteFixture.h"
 #include "common/TestSupport.h"
 
+#include "Causes/GlobalObject.h"
 #include "Definitions/Protocols.h"
+#include "Lib/Property/ExpertModes.h"
 #include "Site/LoopDevice.h"
 #include "Site/LoopDevices.h"
 #include "Site/Loops.h"
 
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 namespace {
 
@@ -31,7 +35,7 @@ void PrintTo(const tNodeFilesCase &pCase, std::ostream *pOut)
     *pOut << pCase.Name;
 }
 
-class NodeFilesOfEveryType : public SiteTest, public ::testing::WithParamInterface<tNodeFilesCase> {
+class NodeFiles : public SiteTest {
 protected:
     static int TypeOnLoop(const tLoopDevice *pDevice)
     {
@@ -87,7 +91,53 @@ protected:
         const qsizetype to = lines.indexOf(QStringLiteral("    End Object"), from);
         return from < 0 || to < 0 ? QStringList() : lines.mid(from, to - from);
     }
+
+    // The files of the node at pAddress, as a send writes them, read one at a time into a new
+    // site in each of several orders (refused ones again) give the node's own sets as sent,
+    // and in every order the node's saved block (locks included) of the send order.
+    void ExpectEveryOrderGivesTheNodeSent(int pAddress)
+    {
+        tBrelmNode *sent = Nodes()->NodeWithID(pAddress);
+        ASSERT_NE(sent, nullptr);
+        const QList<tSentSet> files = NodeFilesSent(pAddress);
+        const QStringList sentSets = NodeOwnSets(site.get(), sent);
+        const tReadOrder orders[] = {
+            {"the send order", {}},
+            {"names, settings, device fields, the rest", {br_Names, br_PanelSettings, br_DeviceFields}},
+            {"device fields, settings, the rest", {br_DeviceFields, br_PanelSettings}},
+            {"settings last", {}, {br_PanelSettings}},
+        };
+        QStringList sendOrderNode;
+        for (const tReadOrder &order : orders) {
+            SCOPED_TRACE(order.Name);
+            tNewSite read;
+            ASSERT_NO_FATAL_FAILURE(ReadOneAtATime(read.site.get(), files, order));
+            tBrelmNode *node = read.site->NodeList()->NodeWithID(pAddress);
+            ASSERT_NE(node, nullptr);
+            EXPECT_EQ(node->NodalType(), sent->NodalType());
+            EXPECT_EQ(TestSupport::FirstDifference(sentSets, NodeOwnSets(read.site.get(), node)), "");
+            const QStringList saved = SavedNode(read.site.get(), pAddress);
+            ASSERT_FALSE(saved.isEmpty());
+            if (sendOrderNode.isEmpty())
+                sendOrderNode = saved;
+            else
+                EXPECT_EQ(TestSupport::FirstDifference(sendOrderNode, saved), "");
+        }
+    }
+
+    // The files that the node at pAddress is sent, in the send order.
+    QList<tSentSet> NodeFilesSent(int pAddress)
+    {
+        QList<tSentSet> files;
+        for (const tSentSet &set : SentSets(site.get()))
+            if (set.address == pAddress)
+                files.append(set);
+        return files;
+    }
+
 };
+
+class NodeFilesOfEveryType : public NodeFiles, public ::testing::WithParamInterface<tNodeFilesCase> {};
 
 TEST_P(NodeFilesOfEveryType, ReadOneAtATimeInAnyOrderGiveTheSiteOfTheSendOrder)
 {
@@ -105,35 +155,7 @@ TEST_P(NodeFilesOfEveryType, ReadOneAtATimeInAnyOrderGiveTheSiteOfTheSendOrder)
         ASSERT_EQ(errors.ErrorCount(), 0) << Problems(&errors).join(u'\n').toStdString();
     }
     ASSERT_NO_FATAL_FAILURE(GiveSystemDeviceOneAnotherTypeAndName(address));
-    tBrelmNode *sent = Nodes()->NodeWithID(address);
-    QList<tSentSet> files;
-    for (const tSentSet &set : SentSets(site.get()))
-        if (set.address == address)
-            files.append(set);
-    const QStringList sentSets = NodeOwnSets(site.get(), sent);
-
-    const tReadOrder orders[] = {
-        {"the send order", {}},
-        {"names, settings, device fields, the rest", {br_Names, br_PanelSettings, br_DeviceFields}},
-        {"device fields, settings, the rest", {br_DeviceFields, br_PanelSettings}},
-        {"settings last", {}, {br_PanelSettings}},
-    };
-    QStringList sendOrderNode;
-    for (const tReadOrder &order : orders) {
-        SCOPED_TRACE(order.Name);
-        tNewSite read;
-        ASSERT_NO_FATAL_FAILURE(ReadOneAtATime(read.site.get(), files, order));
-        tBrelmNode *node = read.site->NodeList()->NodeWithID(address);
-        ASSERT_NE(node, nullptr);
-        EXPECT_EQ(node->NodalType(), sent->NodalType());
-        EXPECT_EQ(TestSupport::FirstDifference(sentSets, NodeOwnSets(read.site.get(), node)), "");
-        const QStringList saved = SavedNode(read.site.get(), address);
-        ASSERT_FALSE(saved.isEmpty());
-        if (sendOrderNode.isEmpty())
-            sendOrderNode = saved;
-        else
-            EXPECT_EQ(TestSupport::FirstDifference(sendOrderNode, saved), "");
-    }
+    ExpectEveryOrderGivesTheNodeSent(address);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, NodeFilesOfEveryType,
@@ -143,6 +165,175 @@ INSTANTIATE_TEST_SUITE_P(Table, NodeFilesOfEveryType,
                                            tNodeFilesCase{"CompactController", 7},
                                            tNodeFilesCase{"NetworkRepeater", 12}),
                          [](const ::testing::TestParamInfo<tNodeFilesCase> &pInfo) {
+                             return std::string(pInfo.param.Name);
+                         });
+
+// The device page adds places to a System loop past its type's fixed devices, and with the
+// System devices unlocked gives them device types: the panel's device-field set then gives
+// more System devices than its type's fixed ones, and is still the node's own once its
+// settings set has said its type.
+class SystemPlacesPastTheFixedDevices : public NodeFiles {
+protected:
+    static constexpr int cAddress = 1;
+
+    // Node 1's System loop of 13 places, "not fitted" ones at 12-13, and device type 1 at 10.
+    void AddSystemPlaces()
+    {
+        LoadFixture();
+        tLoop *system = Nodes()->NodeWithID(cAddress)->LoopList()->SystemLoop();
+        tLoopDevices *devices = system->LoopDevices();
+        ASSERT_LT(devices->DeviceCount(), 10);
+        // The System loop's device types: "Not Fitted" holds a place and is sent to no panel.
+        const tDeviceList *types = system->Protocol()->DeviceList();
+        const tDevice *notFitted = types->GetDeviceWithMapping(0);
+        const tDevice *typeOne = types->DeviceOfTypeOnLoop(1);
+        ASSERT_NE(notFitted, nullptr);
+        ASSERT_NE(typeOne, nullptr);
+        const quint16 modes = ExpertModes();
+        SetExpertModes(quint16(modes | em_Unlock_System_Devices));
+        const auto untick = qScopeGuard([modes] { SetExpertModes(modes); });
+        const auto yes = [](tLoopDevice *) { return true; };
+        ASSERT_EQ(devices->PlaceDeviceType(12, 13, const_cast<tDevice *>(notFitted), yes), 2);
+        ASSERT_EQ(devices->PlaceDeviceType(10, 10, const_cast<tDevice *>(typeOne), yes), 1);
+        ASSERT_EQ(devices->DeviceCount(), 13);
+    }
+};
+
+TEST_F(SystemPlacesPastTheFixedDevices, TheNodesFilesReadOneAtATimeInAnyOrderGiveTheNodeSent)
+{
+    ASSERT_NO_FATAL_FAILURE(AddSystemPlaces());
+    ExpectEveryOrderGivesTheNodeSent(cAddress);
+}
+
+TEST_F(SystemPlacesPastTheFixedDevices, TheNodesFilesReadWholeGiveTheNodeSentInANewSiteAndInItsOwn)
+{
+    ASSERT_NO_FATAL_FAILURE(AddSystemPlaces());
+    QStringList all;
+    for (const tSentSet &file : NodeFilesSent(cAddress))
+        all += file.lines;
+    const QStringList sentSets = NodeOwnSets(site.get(), Nodes()->NodeWithID(cAddress));
+    const QStringList document = WithoutSelection(site->WriteToLines());
+    tNewSite read;
+    for (tBrelmFile *into : {read.site.get(), site.get()}) {
+        SCOPED_TRACE(into == site.get() ? "the site they came from" : "a new site");
+        tErrorList errors;
+        into->ImportRecordSets(all, &errors, nullptr);
+        EXPECT_EQ(errors.ErrorCount(), 0) << Problems(&errors).join(u'\n').toStdString();
+        EXPECT_EQ(TestSupport::FirstDifference(sentSets, NodeOwnSets(into, into->NodeList()->NodeWithID(cAddress))),
+                  "");
+    }
+    EXPECT_EQ(TestSupport::FirstDifference(document, WithoutSelection(site->WriteToLines())), "");
+    // Its device-field set alone: the System devices the node holds.
+    for (const tSentSet &file : NodeFilesSent(cAddress))
+        if (file.record == br_DeviceFields) {
+            tErrorList errors;
+            site->ImportRecordSets(file.lines, &errors, nullptr);
+            EXPECT_EQ(errors.ErrorCount(), 0) << Problems(&errors).join(u'\n').toStdString();
+        }
+    EXPECT_EQ(TestSupport::FirstDifference(document, WithoutSelection(site->WriteToLines())), "");
+}
+
+// A new site's own objects are on its first node (address 1) only because a new site puts
+// them there: a panel's share line that names the object and leaves that node out takes it
+// off, while the node's own word (its share set, or the person's) keeps it there.
+struct tOwnDefaultCase {
+    const char *Name;
+    tSiteMemberSlot List;
+    const char *Object;
+    tBrelmRecord Shares;
+};
+
+void PrintTo(const tOwnDefaultCase &pCase, std::ostream *pOut)
+{
+    *pOut << pCase.Name;
+}
+
+class NewSitesOwnObjects : public NodeFiles, public ::testing::WithParamInterface<tOwnDefaultCase> {
+protected:
+    static constexpr int cSender = 3;
+
+    tBrelmGlobalObject *Object(tBrelmFile *pSite) const
+    {
+        const auto *list = dynamic_cast<const tBrelmGlobalArray *>(pSite->Member(GetParam().List));
+        return list ? list->ObjectWithName(QString::fromLatin1(GetParam().Object)) : nullptr;
+    }
+
+    // The fixture with the object taken off node 1.
+    void TakeOffNodeOne()
+    {
+        LoadFixture();
+        tBrelmGlobalObject *object = Object(site.get());
+        ASSERT_NE(object, nullptr);
+        ASSERT_TRUE(object->ValidOnPanel(Nodes()->NodeWithID(1)));
+        object->UnregisterNode(Nodes()->NodeWithID(1));
+    }
+
+    static void Read(tBrelmFile *pSite, const QStringList &pLines)
+    {
+        tErrorList errors;
+        pSite->ImportRecordSets(pLines, &errors, nullptr);
+        ASSERT_EQ(errors.ErrorCount(), 0) << Problems(&errors).join(u'\n').toStdString();
+    }
+
+    // The node's network set (which names the panels its share lines name) and its share set
+    // of the list.
+    QStringList SharesOfNode(int pAddress)
+    {
+        QStringList lines;
+        for (const tBrelmRecord record : {br_Network, GetParam().Shares})
+            for (const tSentSet &file : NodeFilesSent(pAddress))
+                if (file.record == record)
+                    lines += file.lines;
+        return lines;
+    }
+};
+
+TEST_P(NewSitesOwnObjects, LeaveItsFirstNodeWhenAPanelsShareLineLeavesItOut)
+{
+    ASSERT_NO_FATAL_FAILURE(TakeOffNodeOne());
+    const QStringList sentSets = NodeOwnSets(site.get(), Nodes()->NodeWithID(cSender));
+    for (const tReadOrder &order : {tReadOrder{"the send order", {}}, tReadOrder{"shares first", {GetParam().Shares}}}) {
+        SCOPED_TRACE(order.Name);
+        tNewSite read;
+        ASSERT_NO_FATAL_FAILURE(ReadOneAtATime(read.site.get(), NodeFilesSent(cSender), order));
+        EXPECT_EQ(TestSupport::FirstDifference(
+                      sentSets, NodeOwnSets(read.site.get(), read.site->NodeList()->NodeWithID(cSender))),
+                  "");
+        EXPECT_FALSE(Object(read.site.get())->ValidOnPanel(read.site->NodeList()->NodeWithID(1)));
+    }
+}
+
+TEST_P(NewSitesOwnObjects, StayOnItsFirstNodeByItsOwnSharesOrThePersonsWord)
+{
+    ASSERT_NO_FATAL_FAILURE(LoadFixture());
+    const QStringList nodeOneShares = SharesOfNode(1);
+    ASSERT_NO_FATAL_FAILURE(TakeOffNodeOne());
+    const QStringList senderShares = SharesOfNode(cSender);
+    ASSERT_FALSE(senderShares.isEmpty());
+    {
+        SCOPED_TRACE("node 1's own share set read first");
+        tNewSite read;
+        ASSERT_NO_FATAL_FAILURE(Read(read.site.get(), nodeOneShares));
+        ASSERT_NO_FATAL_FAILURE(Read(read.site.get(), senderShares));
+        EXPECT_TRUE(Object(read.site.get())->ValidOnPanel(read.site->NodeList()->NodeWithID(1)));
+    }
+    {
+        SCOPED_TRACE("the person puts the object on node 1 again");
+        tNewSite read;
+        ASSERT_NO_FATAL_FAILURE(Read(read.site.get(), senderShares));
+        tBrelmNode *first = read.site->NodeList()->NodeWithID(1);
+        ASSERT_FALSE(Object(read.site.get())->ValidOnPanel(first));
+        Object(read.site.get())->RegisterNode(first);
+        ASSERT_NO_FATAL_FAILURE(Read(read.site.get(), senderShares));
+        EXPECT_TRUE(Object(read.site.get())->ValidOnPanel(first));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, NewSitesOwnObjects,
+                         ::testing::Values(tOwnDefaultCase{"PulsePatternDefault", sm_PulsePatterns, "Default",
+                                                           br_PulsePatternShares},
+                                           tOwnDefaultCase{"SequenceSEQ_0", sm_Sequences, "SEQ_0", br_SequenceShares}),
+                         [](const ::testing::TestParamInfo<tOwnDefaultCase> &pInfo) {
                              return std::string(pInfo.param.Name);
                          });
 

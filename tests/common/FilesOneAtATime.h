@@ -39,17 +39,26 @@ inline void ReadOneAtATime(tBrelmFile *pSite, const QList<tSentSet> &pFiles, con
         for (const tSentSet &file : pFiles)
             if (file.record == record)
                 waiting.append(&file);
+    QList<tBrelmRecord> stood;
     while (!waiting.isEmpty()) {
         QList<const tSentSet *> refused;
         for (const tSentSet *file : waiting) {
             tErrorList errors;
             pSite->ImportRecordSets(file->lines, &errors, nullptr);
-            if (errors.ErrorCount() > 0) {
-                EXPECT_TRUE(Problems(&errors).join(u'\n').contains(QStringLiteral(" first: ")))
-                    << file->record << " is refused without a file to read first:\n"
-                    << Problems(&errors).join(u'\n').toStdString();
-                refused.append(file);
+            if (errors.ErrorCount() == 0) {
+                stood.append(file->record);
+                continue;
             }
+            const QString problems = Problems(&errors).join(u'\n');
+            EXPECT_TRUE(problems.contains(QStringLiteral(" first: ")))
+                << file->record << " is refused without a file to read first:\n"
+                << problems.toStdString();
+            // A file read already is no file to read first.
+            for (const tBrelmRecord read : stood)
+                EXPECT_FALSE(problems.contains(QLatin1Char('"') + RecordSetName(read) + QStringLiteral("\" first")))
+                    << file->record << " waits for \"" << RecordSetName(read).toStdString() << "\", which was read:\n"
+                    << problems.toStdString();
+            refused.append(file);
         }
         ASSERT_LT(refused.size(), waiting.size()) << "read again, no refused file is read";
         waiting = refused;
