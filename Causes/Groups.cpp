@@ -170,7 +170,7 @@ void tInputGroupModalOperation::Clear()
 
 tInputGroupOperatingMode tInputGroupModalOperation::OpMode() const
 {
-    return fOpMode->ValueAsEnum();
+    return fOpMode->ValueAsEnum(opm_NA);
 }
 
 void tInputGroupModalOperation::SetOpMode(tInputGroupOperatingMode pMode)
@@ -323,7 +323,7 @@ void tBaseInputGroup::Setup()
 
 tInputGroupStyle tBaseInputGroup::IGStyle() const
 {
-    return fIGStyle2->ValueAsEnum();
+    return fIGStyle2->ValueAsEnum(igs_Classic);
 }
 
 void tBaseInputGroup::SetIGStyle(tInputGroupStyle pStyle)
