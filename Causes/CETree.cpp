@@ -5,6 +5,8 @@
 #include "Definitions/PgmCfg.h"
 #include "Lib/Controls/KovVariableEditor.h"
 #include "Lib/Property/ErrorList.h"
+#include "Lib/Property/FileProperty.h"
+#include "Lib/Property/KovParse.h"
 #include "Lib/Property/TypingSteps.h"
 #include "Lib/Property/UndoRedo.h"
 #include "Platform/ExceptionBoundary.h"
@@ -166,19 +168,31 @@ void tCETreeButtonProperty::Click()
     });
 }
 
+namespace {
+
+// A node's stored "Tree Text", which a save brings to the text the node shows without an undo
+// step, a notification or the dirty mark.
+class tCETreeTextValue : public tKovTextProperty {
+public:
+    using tKovTextProperty::tKovTextProperty;
+    void TakeShownText(const QString &pText) { SetValueSilently(pText); }
+};
+
+} // namespace
+
 // ---------------------------------------------------------------------------------
 // tCETreeProperty
 
 tCETreeProperty::tCETreeProperty(const QString &pPropertyName, tKovCompoundProperty *pOwner)
     : tKovCompoundProperty(pPropertyName, pOwner)
 {
-    fTreeText = NewChild<tKovTextProperty>(QStringLiteral("Tree Text"), this);
+    fTreeText = NewChild<tCETreeTextValue>(QStringLiteral("Tree Text"), this);
 }
 
 tCETreeProperty::tCETreeProperty(const QString &pPropertyName, const QString &pIndex, tKovCompoundProperty *pOwner)
     : tKovCompoundProperty(pPropertyName, pIndex, pOwner)
 {
-    fTreeText = NewChild<tKovTextProperty>(QStringLiteral("Tree Text"), this);
+    fTreeText = NewChild<tCETreeTextValue>(QStringLiteral("Tree Text"), this);
 }
 
 tCETreeProperty::~tCETreeProperty()
@@ -475,6 +489,59 @@ void tCETreeProperty::StoreObjectName()
 {
     if (const tBrelmGlobalObject *object = NamedObject(); object && fTreeText->Value() != object->ListName())
         fTreeText->SetValue(object->ListName());
+}
+
+bool tCETreeProperty::Load(const QStringList &pFile, int &pLine, bool pAllowUndo, bool pIsDirty, tErrorList *pErrors)
+{
+    const int first = pLine;
+    const bool result = tKovCompoundProperty::Load(pFile, pLine, pAllowUndo, pIsDirty, pErrors);
+    tKovFileProperty *file = LoadingFromFile() ? OwnerFile() : nullptr;
+    if (!file)
+        return result;
+    // The node's own lines come before its first child's block.
+    fAwaitedReadLine = -1;
+    QString name, index, value, comment;
+    for (int line = first; line < pLine && line < pFile.size(); ++line) {
+        if (pFile[line].trimmed().startsWith(QLatin1String("CETree ")))
+            break;
+        if (ParsePropertyLine(pFile[line], name, index, value, comment) &&
+            name.compare(QLatin1String("Awaited ID"), Qt::CaseInsensitive) == 0)
+            fAwaitedReadLine = line;
+    }
+    if (fAwaitedReadLine >= 0)
+        file->RegisterAfterLoadEntry(this);
+    return result;
+}
+
+void tCETreeProperty::AfterLoad()
+{
+    tKovCompoundProperty::AfterLoad();
+    // Once the references are found: a number the node cannot wait for (it names no object,
+    // or names its object) would be dropped by the next save.
+    const int line = std::exchange(fAwaitedReadLine, -1);
+    if (tKovFileProperty *file = OwnerFile(); file && line >= 0 && fWaitingID >= 0 && AwaitedID() < 0)
+        file->ErrorList()->Add(es_Error, line, 0,
+                               Translate(QStringLiteral("Illegal value")) + QStringLiteral(" \"") +
+                                   QString::number(fWaitingID) + QStringLiteral("\" - Awaited ID"),
+                               this);
+}
+
+QString tCETreeProperty::TextToSave() const
+{
+    if (AwaitedID() >= 0)
+        return fTreeText->Value();
+    if (const tBrelmGlobalObject *object = NamedObject())
+        return object->ListName();
+    return TreeText();
+}
+
+void tCETreeProperty::Save(QStringList &pSaveFile, bool pShortFormat, int pIndent)
+{
+    // Only here, where the save's own walk meets the node: no walk of its own.
+    if (SaveWithFile())
+        if (const QString text = TextToSave(); text != fTreeText->Value())
+            static_cast<tCETreeTextValue *>(fTreeText)->TakeShownText(text);
+    tKovCompoundProperty::Save(pSaveFile, pShortFormat, pIndent);
 }
 
 void tCETreeProperty::StoreNamesGivenAnew(const QHash<const tBrelmGlobalObject *, QString> &pNamesBefore)

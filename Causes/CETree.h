@@ -243,6 +243,14 @@ public:
     // With an object named, the stored "Tree Text" becomes the object's list name: what the
     // node shows, as the object's list shows it.
     void StoreObjectName();
+    // The "Tree Text" a save writes: what the node shows, an object's name as the object's list
+    // shows it (StoreObjectName). A node that waits for its object keeps the name its line gave,
+    // by which it takes the object up.
+    QString TextToSave() const;
+    // The node's block is written with TextToSave as its "Tree Text": an entry whose text a
+    // rename or a trigger-mode change gave anew while it was not shown saves what the tree
+    // shows. The save changes the stored text without an undo step or the dirty mark.
+    void Save(QStringList &pSaveFile, bool pShortFormat, int pIndent) override;
     // The node and every node below that name an object of pNamesBefore whose name is now
     // another (a read named it anew) store the new name.
     void StoreNamesGivenAnew(const QHash<const tBrelmGlobalObject *, QString> &pNamesBefore);
@@ -372,6 +380,10 @@ public:
     void OnCompleteUndo() override;
     void OnCompleteRedo() override;
     void OnDestroy() override;
+    // Read from a document: an "Awaited ID" that the node cannot wait for would be dropped by
+    // the next save; it is reported at its line once every reference of the read is found.
+    bool Load(const QStringList &pFile, int &pLine, bool pAllowUndo, bool pIsDirty, tErrorList *pErrors) override;
+    void AfterLoad() override;
 
     // The record-150 fields of the kind (5 on) and their reading.
     virtual QString ExportTreeData() const { return QString(); }
@@ -408,6 +420,8 @@ protected:
     int fWaitingID = -1;
     int fWaitingLine = -1;
     tGlobalObjectPointer *fWaitingPointer = nullptr;
+    // While a document is read: the line of the node's "Awaited ID".
+    int fAwaitedReadLine = -1;
     friend class tCETreeButtonProperty;
     friend class tCETreeEmptyView;
 

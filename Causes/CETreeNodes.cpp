@@ -105,6 +105,60 @@ tKovEnumMapList *StateList(int pStyle)
     }
 }
 
+// A document line may hold any text: a tree node's typed value refuses one it cannot take,
+// and the document reader reports it at its line while the value keeps what it had.
+[[noreturn]] void RefuseText(const tKovBaseProperty *pValue, const QString &pText)
+{
+    throw EKovError(pValue->Translate(QStringLiteral("Illegal value")) + QStringLiteral(" \"") + pText +
+                    QStringLiteral("\" - ") + pValue->PropertyName());
+}
+
+// A state: a number, or the name of an entry of its list.
+class tCEStateValue : public tKovMappedEnum {
+public:
+    using tKovMappedEnum::tKovMappedEnum;
+
+    void SetValue(const QString &pValue) override
+    {
+        const tKovEnumMapList *map = Map();
+        if (!(map && map->MapWithText(pValue)) && !ReadsAsNumber(pValue))
+            RefuseText(this, pValue);
+        tKovMappedEnum::SetValue(pValue);
+    }
+
+private:
+    static bool ReadsAsNumber(const QString &pText)
+    {
+        try {
+            if (!pText.isEmpty())
+                DecimalValue(pText);
+            return true;
+        } catch (const EKovError &) {
+            return false;
+        }
+    }
+};
+
+// The kind of object a node names: one of the kinds that node may name.
+class tCETreeKindValue : public tLoopFieldPointerType {
+public:
+    tCETreeKindValue(const QString &pPropertyName, tKovCompoundProperty *pOwner, tLoopFieldPointerTypeEnums pKinds)
+        : tLoopFieldPointerType(pPropertyName, pOwner), fKinds(pKinds)
+    {
+    }
+
+    void SetValue(const QString &pValue) override
+    {
+        const int kind = Table().Ordinal(pValue);
+        if (kind < 0 || !fKinds.Contains(tLoopFieldPointerTypeEnum(kind)))
+            RefuseText(this, pValue);
+        tLoopFieldPointerType::SetValue(pValue);
+    }
+
+private:
+    tLoopFieldPointerTypeEnums fKinds;
+};
+
 } // namespace
 
 // ---------------------------------------------------------------------------------
@@ -156,7 +210,8 @@ tCETreeInputGroup::tCETreeInputGroup(const QString &pPropertyName, const QString
 {
     fInputGroupPointer = NewChild<tInputGroupPointer>(QStringLiteral("Input Group Pointer"), this, SiteList(sm_InputGroups));
     fInputSuperGroupPointer = NewChild<tInputSupergroupPointer>(QStringLiteral("Input Supergroup Pointer"), this, SiteList(sm_InputSuperGroupList));
-    fPointerType = NewChild<tLoopFieldPointerType>(QStringLiteral("Pointer Type"), this);
+    fPointerType = NewChild<tCETreeKindValue>(QStringLiteral("Pointer Type"), this,
+                                              tLoopFieldPointerTypeEnums{lf_None, lf_Input, lf_InputSupergroup});
     // Only the reference that the kind selects holds its target.
     const TWeakRef<tCETreeInputGroup> self(this);
     fInputGroupPointer->SetOnCheckPointerValid([self](tKovPointer *, bool &pValid) {
@@ -390,7 +445,7 @@ tCEInputGroupState::tCEInputGroupState(const QString &pPropertyName, const QStri
 {
     static const char *const cCaptions[] = {"State", "Switch State", "AND State"};
     for (int style = 0; style < 3; ++style)
-        fStates[size_t(style)] = NewChild<tKovMappedEnum>(QLatin1String(cCaptions[style]), this, StateList(style));
+        fStates[size_t(style)] = NewChild<tCEStateValue>(QLatin1String(cCaptions[style]), this, StateList(style));
 }
 
 namespace {
@@ -521,8 +576,10 @@ void tCEInputGroupState::AfterLoad()
 
 QString tCEInputGroupState::TreeText() const
 {
+    // Drawing never raises: a text that reads as no number is shown as it stands.
     const tKovMappedEnum *state = StateProperty();
-    return state->ValueToText(state->ValueAsInt());
+    int value = 0;
+    return state->ReadValue(value) ? state->ValueToText(value) : state->Value();
 }
 
 void tCEInputGroupState::UpdateIGStyle(int pOldStyle, int pNewStyle)
@@ -773,7 +830,10 @@ tCETreeOutputObject::tCETreeOutputObject(const QString &pPropertyName, const QSt
                                          tKovCompoundProperty *pOwner)
     : tCETreeProperty(pPropertyName, pIndex, pOwner)
 {
-    fPointerType = NewChild<tLoopFieldPointerType>(QStringLiteral("Output Type"), this);
+    fPointerType = NewChild<tCETreeKindValue>(
+        QStringLiteral("Output Type"), this,
+        tLoopFieldPointerTypeEnums{lf_None, lf_Zone, lf_Input, lf_InputSupergroup, lf_Output, lf_OutputSuperGroup,
+                                   lf_Mode, lf_AccessLevel});
     fPointers[lf_Output] = NewChild<tOutputGroupPointer>(QStringLiteral("Output Group"), this, SiteList(sm_OutputGroups));
     fPointers[lf_OutputSuperGroup] = NewChild<tSuperGroupPointer>(QStringLiteral("Supergroup"), this, SiteList(sm_SuperGroupList));
     fPointers[lf_InputSupergroup] = NewChild<tInputSupergroupPointer>(QStringLiteral("Input Supergroup"), this, SiteList(sm_InputSuperGroupList));

@@ -172,7 +172,7 @@ void tInputGroupModalOperation::Clear()
 
 tInputGroupOperatingMode tInputGroupModalOperation::OpMode() const
 {
-    return fOpMode->ValueAsEnum();
+    return fOpMode->ValueAsEnum(opm_NA);
 }
 
 void tInputGroupModalOperation::SetOpMode(tInputGroupOperatingMode pMode)
@@ -325,7 +325,7 @@ void tBaseInputGroup::Setup()
 
 tInputGroupStyle tBaseInputGroup::IGStyle() const
 {
-    return fIGStyle2->ValueAsEnum();
+    return fIGStyle2->ValueAsEnum(igs_Classic);
 }
 
 void tBaseInputGroup::SetIGStyle(tInputGroupStyle pStyle)

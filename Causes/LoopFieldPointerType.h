@@ -43,7 +43,8 @@ class tLoopFieldPointerType : public tKovEnum<tLoopFieldPointerTypeEnum> {
 public:
     using tKovEnum::tKovEnum;
 
-    tLoopFieldPointerTypeEnum PointerType() const { return ValueAsEnum(); }
+    // A text that names no kind reads as no kind.
+    tLoopFieldPointerTypeEnum PointerType() const { return ValueAsEnum(lf_None); }
     void SetPointerType(tLoopFieldPointerTypeEnum pKind) { SetValueAsEnum(pKind); }
     // The label of the kind, translated: "Zone", "Input Group", ...; "Output" for no kind
     // and for sequences.

@@ -31,6 +31,5 @@ inline int EntryPosition(const tKovBaseProperty *pEntry, int pFallback)
 template <class T>
 T EnumOr(const tKovTypedEnum *pProperty, T pFallback)
 {
-    const int value = pProperty->ValueAsInt();
-    return value >= 0 && value < pProperty->Table().Count() ? static_cast<T>(value) : pFallback;
+    return static_cast<T>(pProperty->OrdinalOr(static_cast<int>(pFallback)));
 }

@@ -84,6 +84,13 @@ public:
 
     // The ordinal that the stored identifier names (letter case ignored); -1 when none.
     int ValueAsInt() const override;
+    // The same, but pFallback when the stored text names no identifier (a document may hold
+    // any text here): what a value of the enumeration type is made from.
+    int OrdinalOr(int pFallback) const
+    {
+        const int value = ValueAsInt();
+        return value >= 0 && value < Table().Count() ? value : pFallback;
+    }
     // Stores the identifier of v; raises "Illegal value - " + v for a value outside
     // MinVal .. MaxVal, above 255 or without identifier (nothing changes then).
     void SetValueAsInt(int v) override;
@@ -129,7 +136,9 @@ public:
     {
     }
 
-    T ValueAsEnum() const { return static_cast<T>(ValueAsInt()); }
+    // The value as T; pFallback (the first value unless given) when the stored text names
+    // none of T's identifiers, so that no number outside T becomes a T.
+    T ValueAsEnum(T pFallback = T{}) const { return static_cast<T>(OrdinalOr(static_cast<int>(pFallback))); }
     void SetValueAsEnum(T pValue) { SetValueAsInt(static_cast<int>(pValue)); }
 };
 

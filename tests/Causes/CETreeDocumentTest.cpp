@@ -7,6 +7,8 @@
 #include "Causes/CETree.h"
 #include "Lib/Property/TextFile.h"
 #include "Lib/Property/UndoRedo.h"
+#include "common/SentSets.h"
+#include "common/TreeDrawn.h"
 
 #include <QRegularExpression>
 #include <optional>
@@ -225,6 +227,9 @@ TEST_P(CETreeSupergroupState, AnOlderDocumentsNumberThatNowCompilesToAnotherIsRe
         ASSERT_EQ(written.size(), expected.size());
         EXPECT_EQ(written[line + 2].trimmed(), QStringLiteral("State = %1").arg(c.older)) << "kept as read";
         written[line + 2] = expected[line + 2];
+        // The state's text is saved as the tree shows it, by that number.
+        EXPECT_TRUE(written[line + 1].trimmed().startsWith(QLatin1String("Tree Text = ")));
+        written[line + 1] = expected[line + 1];
         EXPECT_EQ(written, expected);
         return;
     }
@@ -253,5 +258,120 @@ INSTANTIATE_TEST_SUITE_P(
         // points" (Switch).
         SupergroupState{"MembersOfDifferentModes", 0, {0, 1}, std::nullopt, 0, 1, QString()}),
     [](const ::testing::TestParamInfo<SupergroupState> &pInfo) { return std::string(pInfo.param.name); });
+
+} // namespace
+
+namespace {
+
+// A value of a tree node that a document holds: the line (trimmed) that the case writes in
+// place of the line pFrom, the first such line after the line pAfter; or, with no pFrom, a line
+// written after pAfter.
+struct TypedValue {
+    const char *name;
+    const char *after;
+    const char *from;
+    QString to;
+    QString entry; // the read's one entry, at the line; none when empty
+    QString kept;  // the line the site then saves in its place; empty: the fixture's own
+};
+
+void PrintTo(const TypedValue &pCase, std::ostream *pOut)
+{
+    *pOut << pCase.name;
+}
+
+class CETreeTypedValue : public CETreeDocument, public ::testing::WithParamInterface<TypedValue> {};
+
+// The fixture with one of its tree's values made one that its property cannot take opens with
+// an entry at that line (the value keeps what a new node holds); the page then draws every
+// entry and its rows and every node's sets are written with no exception, and the site saved,
+// opened and saved again gives the same lines.
+TEST_P(CETreeTypedValue, ThatItsPropertyCannotTakeIsReportedAtItsLineAndTheSiteStaysSound)
+{
+    const TypedValue &c = GetParam();
+    QStringList lines = FixtureLines();
+    int line = int(lines.indexOf(QRegularExpression(QStringLiteral(" *") + QRegularExpression::escape(c.after))));
+    ASSERT_GT(line, 0) << c.after;
+    if (c.from) {
+        line = int(lines.indexOf(QRegularExpression(QStringLiteral(" *") + QRegularExpression::escape(c.from)), line));
+        ASSERT_GT(line, 0) << c.from;
+        lines[line] = lines[line].left(lines[line].indexOf(QLatin1String(c.from))) + c.to;
+    } else {
+        const QString anchor = lines[line];
+        QString indent = anchor.left(anchor.size() - anchor.trimmed().size());
+        if (anchor.trimmed().startsWith(QLatin1String("CETree ")))
+            indent += QStringLiteral("  ");
+        lines.insert(++line, indent + c.to);
+    }
+
+    tUndoRedo undo;
+    auto site = NewBrelmFile(&undo);
+    undo.Attach(site.get());
+    site->ReadLines(lines);
+    if (c.entry.isEmpty()) {
+        EXPECT_EQ(ErrorTexts(site->ErrorList()), QStringList());
+    } else {
+        ASSERT_EQ(site->ErrorList()->Count(), 1) << ErrorTexts(site->ErrorList()).join('\n').toStdString();
+        EXPECT_EQ(site->ErrorList()->GetError(0)->ErrorText(), c.entry);
+        EXPECT_EQ(site->ErrorList()->GetError(0)->ErrorLine(), line);
+    }
+    QStringList drawn;
+    EXPECT_NO_THROW(drawn = DrawnTree(site.get()));
+    EXPECT_GT(drawn.size(), 40) << "the fixture's tree";
+    EXPECT_NO_THROW(SentLines(site.get()));
+
+    const QStringList written = site->WriteToLines();
+    QStringList expected;
+    ASSERT_EQ(Read(FixtureLines(), expected), QStringList());
+    if (c.kept.isEmpty()) {
+        EXPECT_EQ(written, expected) << "the fixture as it was";
+    } else {
+        ASSERT_GT(written.size(), line);
+        EXPECT_EQ(written[line].trimmed(), c.kept);
+    }
+    QStringList again;
+    EXPECT_EQ(Read(written, again), QStringList());
+    EXPECT_EQ(again, written);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CETreeTypedValue,
+    ::testing::Values(
+        TypedValue{"AStateOfALetter", "Tree Text = Smoke detectors", "State = 2", "State = x",
+                   "Illegal value \"x\" - State", ""},
+        TypedValue{"AStateOfARange", "Tree Text = Smoke detectors", "State = 2", "State = 0-9999",
+                   "Illegal value \"0-9999\" - State", ""},
+        TypedValue{"AStateOfANumberAndALetter", "Tree Text = Smoke detectors", "State = 2", "State = 5x",
+                   "Illegal value \"5x\" - State", ""},
+        TypedValue{"AStateOfRanges", "Tree Text = Smoke detectors", "State = 2", "State = 1-3,7",
+                   "Illegal value \"1-3,7\" - State", ""},
+        TypedValue{"AStateOfANumberTooLarge", "Tree Text = Smoke detectors", "State = 2", "State = 99999999999",
+                   "Illegal value \"99999999999\" - State", ""},
+        TypedValue{"ASwitchState", "Tree Text = Smoke detectors", "Switch State = 2", "Switch State = x",
+                   "Illegal value \"x\" - Switch State", ""},
+        TypedValue{"AnANDState", "Tree Text = Smoke detectors", "AND State = 2", "AND State = On",
+                   "Illegal value \"On\" - AND State", ""},
+        TypedValue{"AStateByTheNameOfItsEntry", "Tree Text = Smoke detectors", "State = 2", "State = fire", "",
+                   "State = fire"},
+        TypedValue{"AnOutputOfALetter", "Tree Text = Sounders", "Output Type = lf_Output", "Output Type = x",
+                   "Illegal value \"x\" - Output Type", "Output Type = lf_None"},
+        TypedValue{"AnOutputOfANumber", "Tree Text = Sounders", "Output Type = lf_Output", "Output Type = 99",
+                   "Illegal value \"99\" - Output Type", "Output Type = lf_None"},
+        TypedValue{"AnOutputOfACutKind", "Tree Text = Sounders", "Output Type = lf_Output",
+                   "Output Type = lf_OutputSuper", "Illegal value \"lf_OutputSuper\" - Output Type",
+                   "Output Type = lf_None"},
+        TypedValue{"AnOutputOfASequence", "Tree Text = Sounders", "Output Type = lf_Output", "Output Type = lf_Seq",
+                   "Illegal value \"lf_Seq\" - Output Type", "Output Type = lf_None"},
+        TypedValue{"AnInputOfALetter", "Tree Text = Manual call points", "Pointer Type = lf_Input", "Pointer Type = x",
+                   "Illegal value \"x\" - Pointer Type", ""},
+        TypedValue{"AnInputOfAnOutputKind", "Tree Text = Manual call points", "Pointer Type = lf_Input",
+                   "Pointer Type = lf_Zone", "Illegal value \"lf_Zone\" - Pointer Type", ""},
+        TypedValue{"AnAwaitedNumberOfALetter", "CETree Output Object( 1 )", nullptr, "Awaited ID = x",
+                   "Syntax error", ""},
+        TypedValue{"AnAwaitedNumberOfAState", "CETree Input Group State( 1 )", nullptr, "Awaited ID = 3",
+                   "Illegal value \"3\" - Awaited ID", ""},
+        TypedValue{"AnAwaitedNumberOfANodeWithItsObject", "CETree Output Object( 1 )", nullptr, "Awaited ID = 7",
+                   "Illegal value \"7\" - Awaited ID", ""}),
+    [](const ::testing::TestParamInfo<TypedValue> &pInfo) { return std::string(pInfo.param.name); });
 
 } // namespace

@@ -324,6 +324,45 @@ protected:
         return view->viewport()->rect().intersects(view->visualItemRect(chosen));
     }
 
+    // The saved "Tree Text" of each entry below the top, in the order the view lists them.
+    static QStringList SavedTreeTexts(const QString &pFile)
+    {
+        QStringList lines;
+        EXPECT_TRUE(TextFile::ReadLines(pFile, lines));
+        QStringList texts;
+        bool opened = false;
+        for (const QString &line : lines) {
+            const QString trimmed = line.trimmed();
+            if (opened && trimmed.startsWith(QLatin1String("Tree Text =")))
+                texts.append(trimmed.mid(11).trimmed());
+            opened = trimmed.startsWith(QLatin1String("CETree "));
+        }
+        return texts.mid(1);
+    }
+    // Each entry of the view whose "Tree Text" in the saved pFile is not the text it shows (an
+    // entry that names an object: the name as the object's list shows it, a zone's with its
+    // number before it), over the whole tree.
+    QStringList SavedUnlikeShown(const QString &pFile) const
+    {
+        const QStringList texts = SavedTreeTexts(pFile);
+        QStringList unlike;
+        qsizetype at = 0;
+        for (QTreeWidgetItemIterator item(view); *item; ++item, ++at) {
+            const tCETreeProperty *node = Site()->CauseAndEffects()->CETree()->NodeOfItem(*item);
+            EXPECT_NE(node, nullptr);
+            if (!node)
+                continue;
+            const QString shows = (*item)->text(0);
+            const tBrelmGlobalObject *object = node->NamedObject();
+            const QString expected = object && object->Name() == shows ? object->ListName() : shows;
+            if (texts.value(at) != expected)
+                unlike.append(QStringLiteral("%1: shows \"%2\", saved \"%3\"").arg(node->PlaceText(), shows, texts.value(at)));
+        }
+        EXPECT_GT(at, 30) << "the fixture's tree";
+        EXPECT_EQ(texts.size(), at);
+        return unlike;
+    }
+
     UnexpectedDialogs unexpected;
     QTreeWidget *view = nullptr;
     TKovVariableEditorList *rows = nullptr;
@@ -468,6 +507,65 @@ TEST_F(TreePage, AnObjectRenamedOnItsSheetShowsItsNewNameInTheTree)
         EXPECT_EQ(showing(name + QStringLiteral(" C")).size(), naming);
         EXPECT_EQ(PageShown(), ShownAfresh()) << "another entry chosen since";
     }
+    EXPECT_TRUE(messages.isEmpty()) << TestSupport::Joined(messages).toStdString();
+}
+
+// Objects renamed through the cells of their sheets and input groups given another trigger mode
+// on their pages, while an entry elsewhere or a state of the group is chosen: the site saved
+// holds every entry's text as the tree shows it. The save leaves the document clean and
+// records no step, and the site opened and saved again gives the same bytes.
+TEST_F(TreePage, EveryEntrySavesTheTextItShowsAfterRenamesAndTriggerModeChanges)
+{
+    // The row of the Input Groups sheet that names pName.
+    const auto groupRow = [this](const QString &pName) {
+        ShowSheet(QStringLiteral("Input Groups"));
+        const TKovGeneralGrid *grid = window->ListEditorFrame(sm_InputGroups)->KovGeneralGridGlobal();
+        for (int r = grid->FixedRows(); r < grid->RowCount(); ++r)
+            if (grid->Cell(1, r) == pName)
+                return r;
+        ADD_FAILURE() << "no group " << pName.toStdString();
+        return -1;
+    };
+    const struct {
+        const char *Chosen; // the entry chosen before the change
+        std::function<void()> Change;
+    } changes[] = {
+        {"Fire alarm", [&] { RenameOnSheet(QStringLiteral("Output Groups"), sm_OutputGroups, QStringLiteral("Door releases"), QStringLiteral("Door releases B")); }},
+        {"Fire alarm", [&] { RenameOnSheet(QStringLiteral("Global Zoning"), sm_ZoneList, QStringLiteral("Stair core"), QStringLiteral("Stair core B")); }},
+        {"Night working", [&] { RenameOnSheet(QStringLiteral("Sequences"), sm_Sequences, QStringLiteral("Evacuate all"), QStringLiteral("Evacuate all B")); }},
+        {"Night working", [&] { PickGroupStyle(groupRow(QStringLiteral("Smoke detectors")), QStringLiteral("Switch (On, Off)")); }},
+        {"Night working > Night > Manual call points > Operated",
+         [&] { PickGroupStyle(groupRow(QStringLiteral("Manual call points")), QStringLiteral("AND (Combinatorial)")); }},
+    };
+    for (const auto &change : changes) {
+        ShowPage();
+        ClickEntry(view, Entry(QLatin1String(change.Chosen)));
+        change.Change();
+    }
+    ShowPage();
+    tUndoRedo *undo = window->UndoRedo();
+    const int steps = undo->UndoCountStack().Count();
+    ASSERT_GE(steps, int(std::size(changes)));
+
+    const QString saved = folder.filePath(QStringLiteral("Edited.brelm"));
+    answers.files = {saved};
+    ClickTool(window.get(), window->ActionSaveAs());
+    ASSERT_TRUE(answers.files.isEmpty()) << "the file was asked for";
+    EXPECT_EQ(SavedUnlikeShown(saved), QStringList());
+    EXPECT_FALSE(Site()->IsDirty());
+    EXPECT_FALSE(window->windowTitle().endsWith(QLatin1Char('*'))) << window->windowTitle().toStdString();
+    EXPECT_EQ(undo->UndoCountStack().Count(), steps) << "the save records no step";
+
+    // Opened and saved again: the same bytes, and the same texts.
+    answers.files = {saved};
+    ClickTool(window.get(), window->ActionOpen());
+    Settle();
+    const QString again = folder.filePath(QStringLiteral("Again.brelm"));
+    answers.files = {again};
+    ClickTool(window.get(), window->ActionSaveAs());
+    EXPECT_EQ(MainWindowFixture::Bytes(again), MainWindowFixture::Bytes(saved));
+    ShowPage();
+    EXPECT_EQ(SavedUnlikeShown(again), QStringList());
     EXPECT_TRUE(messages.isEmpty()) << TestSupport::Joined(messages).toStdString();
 }
 
@@ -746,20 +844,6 @@ TEST_F(TreePage, EveryEntrySavesTheTextItShowsWhateverOrderTheFilesCameIn)
     const QList<tFeed> sitting[] = {{{false, {needsFirst}}, {true, {needsFirst}}},
                                     {{false, {needsFirst}}, {true, {reverse, needsFirst}}}};
 
-    // The saved "Tree Text" of each entry below the top, in the order the view lists them.
-    const auto savedTexts = [](const QString &pFile) {
-        QStringList lines;
-        EXPECT_TRUE(TextFile::ReadLines(pFile, lines));
-        QStringList texts;
-        bool opened = false;
-        for (const QString &line : lines) {
-            const QString trimmed = line.trimmed();
-            if (opened && trimmed.startsWith(QLatin1String("Tree Text =")))
-                texts.append(trimmed.mid(11).trimmed());
-            opened = trimmed.startsWith(QLatin1String("CETree "));
-        }
-        return texts.mid(1);
-    };
     int site = 0;
     for (const QList<tFeed> &feeds : sitting) {
         SCOPED_TRACE("site " + std::to_string(++site));
@@ -779,22 +863,9 @@ TEST_F(TreePage, EveryEntrySavesTheTextItShowsWhateverOrderTheFilesCameIn)
         ASSERT_TRUE(answers.files.isEmpty()) << "the file was asked for";
         ShowPage();
 
-        const QStringList texts = savedTexts(saved);
-        QStringList unlike;
-        qsizetype at = 0;
-        for (QTreeWidgetItemIterator item(view); *item; ++item, ++at) {
-            const tCETreeProperty *node = Site()->CauseAndEffects()->CETree()->NodeOfItem(*item);
-            ASSERT_NE(node, nullptr);
-            const QString shows = (*item)->text(0);
-            EXPECT_NE(shows, QStringLiteral("<Unknown>")) << "every object named comes with some node's files";
-            const tBrelmGlobalObject *object = node->NamedObject();
-            const QString expected = object && object->Name() == shows ? object->ListName() : shows;
-            if (texts.value(at) != expected)
-                unlike.append(QStringLiteral("%1: shows \"%2\", saved \"%3\"").arg(node->PlaceText(), shows, texts.value(at)));
-        }
-        EXPECT_GT(at, 30) << "the fixture's tree";
-        EXPECT_EQ(texts.size(), at);
-        EXPECT_EQ(unlike, QStringList());
+        for (QTreeWidgetItemIterator item(view); *item; ++item)
+            EXPECT_NE((*item)->text(0), QStringLiteral("<Unknown>")) << "every object named comes with some node's files";
+        EXPECT_EQ(SavedUnlikeShown(saved), QStringList());
     }
     EXPECT_TRUE(messages.isEmpty()) << TestSupport::Joined(messages).toStdString();
 }
