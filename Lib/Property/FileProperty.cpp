@@ -13,6 +13,7 @@
 #include "Platform/ModalExec.h"
 
 #include <QCloseEvent>
+#include <QScopeGuard>
 #include <utility>
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -165,17 +166,29 @@ void tKovFileProperty::ForgetAfterLoadPlaces()
     fAfterLoadPlaces.clear();
 }
 
+namespace {
+
+// Takes pObject's places out of pPlaces, each slot of pEntries it held emptied; returns how many.
+size_t TakeOffPlaces(std::unordered_multimap<const tKovBaseProperty *, size_t> &pPlaces,
+                     std::vector<tKovBaseProperty *> &pEntries, const tKovBaseProperty *pObject)
+{
+    const auto [first, last] = pPlaces.equal_range(pObject);
+    size_t taken = 0;
+    for (auto place = first; place != last; ++place, ++taken)
+        pEntries[place->second] = nullptr;
+    pPlaces.erase(first, last);
+    return taken;
+}
+
+} // namespace
+
 void tKovFileProperty::UnRegisterAfterLoadEntry(tKovBaseProperty *pObject)
 {
     // Every object that goes asks: most were never registered.
-    if (fAfterLoadPlaces.empty())
-        return;
-    const auto [first, last] = fAfterLoadPlaces.equal_range(pObject);
-    for (auto place = first; place != last; ++place) {
-        fAfterLoadList[place->second] = nullptr;
-        --sAfterLoadPlaces;
-    }
-    fAfterLoadPlaces.erase(first, last);
+    if (!fAfterLoadPlaces.empty())
+        sAfterLoadPlaces -= TakeOffPlaces(fAfterLoadPlaces, fAfterLoadList, pObject);
+    if (fAfterLoadRunningPlaces && !fAfterLoadRunningPlaces->empty())
+        sAfterLoadPlaces -= TakeOffPlaces(*fAfterLoadRunningPlaces, *fAfterLoadRunning, pObject);
 }
 
 void tKovFileProperty::KeepChangedAfterRead(tKovBaseProperty *pObject)
@@ -210,16 +223,23 @@ void tKovFileProperty::ExecuteAfterLoadActions()
 {
     // Entries may register or unregister others while they run; each registration runs once.
     // Those registered while the entries run, run after them: an entry that needs every
-    // reference of the read found registers itself again.
+    // reference of the read found registers itself again. An entry freed by one that ran
+    // before it keeps its place until then, so that it is passed over, not called.
     while (!fAfterLoadList.empty()) {
         std::vector<tKovBaseProperty *> pending;
         pending.swap(fAfterLoadList);
-        ForgetAfterLoadPlaces();
-        for (size_t i = 0; i < pending.size(); ++i) {
-            tKovBaseProperty *entry = pending[i];
-            if (entry)
+        std::unordered_multimap<const tKovBaseProperty *, size_t> places;
+        places.swap(fAfterLoadPlaces);
+        auto *const outerRunning = std::exchange(fAfterLoadRunning, &pending);
+        auto *const outerPlaces = std::exchange(fAfterLoadRunningPlaces, &places);
+        const auto done = qScopeGuard([&] {
+            sAfterLoadPlaces -= places.size();
+            fAfterLoadRunning = outerRunning;
+            fAfterLoadRunningPlaces = outerPlaces;
+        });
+        for (size_t i = 0; i < pending.size(); ++i)
+            if (tKovBaseProperty *entry = pending[i])
                 entry->DoAfterLoad();
-        }
     }
     ForgetAfterLoadPlaces();
 }

@@ -293,6 +293,10 @@ private:
     // each object stands in it, so that taking one off costs no search.
     std::vector<tKovBaseProperty *> fAfterLoadList;
     std::unordered_multimap<const tKovBaseProperty *, size_t> fAfterLoadPlaces;
+    // The round of entries that runs now, with their places: an entry that one before it
+    // frees (a loop or node that goes with what the read found) is passed over.
+    std::vector<tKovBaseProperty *> *fAfterLoadRunning = nullptr;
+    std::unordered_multimap<const tKovBaseProperty *, size_t> *fAfterLoadRunningPlaces = nullptr;
     // The places of every document together.
     static inline size_t sAfterLoadPlaces = 0;
     void ForgetAfterLoadPlaces();

@@ -372,4 +372,35 @@ TEST_F(Pointer, AnEntryRegisteredWhileThePassRunsRunsAfterTheEntriesBeforeIt)
     EXPECT_TRUE(doc->AfterLoadEntries().empty());
 }
 
+// An entry that frees another entry of the same pass (a read's end taking away what it found
+// no place for): the freed one is passed over, never called.
+class tFreeingEntry : public tKovCompoundProperty {
+public:
+    using tKovCompoundProperty::tKovCompoundProperty;
+    void AfterLoad() override
+    {
+        ++Runs;
+        if (Victim)
+            tKovBaseProperty::Free(std::exchange(Victim, nullptr));
+    }
+    tKovBaseProperty *Victim = nullptr;
+    int Runs = 0;
+};
+
+TEST_F(Pointer, AnEntryFreedByOneBeforeItInThePassIsPassedOver)
+{
+    auto *freeing = NewChild<tFreeingEntry>(QStringLiteral("Freeing"), doc->Holder);
+    auto *freed = NewChild<tFreeingEntry>(QStringLiteral("Freed"), doc->Holder);
+    auto *after = NewChild<tFreeingEntry>(QStringLiteral("After"), doc->Holder);
+    freeing->Victim = freed;
+    doc->RegisterAfterLoadEntry(freeing);
+    doc->RegisterAfterLoadEntry(freed);
+    doc->RegisterAfterLoadEntry(after);
+    doc->ExecuteAfterLoadActions();
+    EXPECT_EQ(freeing->Runs, 1);
+    EXPECT_EQ(after->Runs, 1);
+    EXPECT_TRUE(doc->AfterLoadEntries().empty());
+    EXPECT_FALSE(tKovFileProperty::AfterLoadEntriesWaiting());
+}
+
 } // namespace
