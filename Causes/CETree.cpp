@@ -500,15 +500,19 @@ bool tCETreeProperty::Load(const QStringList &pFile, int &pLine, bool pAllowUndo
         return result;
     // The node's own lines come before its first child's block.
     fAwaitedReadLine = -1;
+    fReferencesRead.clear();
     QString name, index, value, comment;
     for (int line = first; line < pLine && line < pFile.size(); ++line) {
         if (pFile[line].trimmed().startsWith(QLatin1String("CETree ")))
             break;
-        if (ParsePropertyLine(pFile[line], name, index, value, comment) &&
-            name.compare(QLatin1String("Awaited ID"), Qt::CaseInsensitive) == 0)
+        if (!ParsePropertyLine(pFile[line], name, index, value, comment))
+            continue;
+        if (name.compare(QLatin1String("Awaited ID"), Qt::CaseInsensitive) == 0)
             fAwaitedReadLine = line;
+        else if (auto *reference = dynamic_cast<tKovPointer *>(Children()->FindChild(name, index, false)))
+            fReferencesRead.append(std::pair(reference, line));
     }
-    if (fAwaitedReadLine >= 0)
+    if (fAwaitedReadLine >= 0 || !fReferencesRead.isEmpty())
         file->RegisterAfterLoadEntry(this);
     return result;
 }
@@ -519,11 +523,25 @@ void tCETreeProperty::AfterLoad()
     // Once the references are found: a number the node cannot wait for (it names no object,
     // or names its object) would be dropped by the next save.
     const int line = std::exchange(fAwaitedReadLine, -1);
-    if (tKovFileProperty *file = OwnerFile(); file && line >= 0 && fWaitingID >= 0 && AwaitedID() < 0)
+    const QList<std::pair<tKovPointer *, int>> references = std::exchange(fReferencesRead, {});
+    tKovFileProperty *file = OwnerFile();
+    if (!file)
+        return;
+    if (line >= 0 && fWaitingID >= 0 && AwaitedID() < 0)
         file->ErrorList()->Add(es_Error, line, 0,
                                Translate(QStringLiteral("Illegal value")) + QStringLiteral(" \"") +
                                    QString::number(fWaitingID) + QStringLiteral("\" - Awaited ID"),
                                this);
+    // A reference whose line names what its list does not hold shows "<Unknown>" and is
+    // left out of the next save.
+    QString name, index, value, comment;
+    for (const auto &[reference, referenceLine] : references)
+        if (!reference->DestinationObject() && ParsePropertyLine(reference->Value(), name, index, value, comment) &&
+            !name.isEmpty())
+            file->ErrorList()->Add(es_Error, referenceLine, 0,
+                                   Translate(QStringLiteral("Item not found")) + QStringLiteral(" \"") +
+                                       reference->Value() + QStringLiteral("\" - ") + reference->PropertyName(),
+                                   this);
 }
 
 QString tCETreeProperty::TextToSave() const

@@ -380,8 +380,9 @@ public:
     void OnCompleteUndo() override;
     void OnCompleteRedo() override;
     void OnDestroy() override;
-    // Read from a document: an "Awaited ID" that the node cannot wait for would be dropped by
-    // the next save; it is reported at its line once every reference of the read is found.
+    // Read from a document: an "Awaited ID" that the node cannot wait for, and a reference that
+    // names no object of its list, would be dropped by the next save; each is reported at its
+    // line once every reference of the read is found.
     bool Load(const QStringList &pFile, int &pLine, bool pAllowUndo, bool pIsDirty, tErrorList *pErrors) override;
     void AfterLoad() override;
 
@@ -420,8 +421,10 @@ protected:
     int fWaitingID = -1;
     int fWaitingLine = -1;
     tGlobalObjectPointer *fWaitingPointer = nullptr;
-    // While a document is read: the line of the node's "Awaited ID".
+    // While a document is read: the line of the node's "Awaited ID", and each reference of
+    // the node with the line that named its target.
     int fAwaitedReadLine = -1;
+    QList<std::pair<tKovPointer *, int>> fReferencesRead;
     friend class tCETreeButtonProperty;
     friend class tCETreeEmptyView;
 

@@ -371,7 +371,26 @@ INSTANTIATE_TEST_SUITE_P(
         TypedValue{"AnAwaitedNumberOfAState", "CETree Input Group State( 1 )", nullptr, "Awaited ID = 3",
                    "Illegal value \"3\" - Awaited ID", ""},
         TypedValue{"AnAwaitedNumberOfANodeWithItsObject", "CETree Output Object( 1 )", nullptr, "Awaited ID = 7",
-                   "Illegal value \"7\" - Awaited ID", ""}),
+                   "Illegal value \"7\" - Awaited ID", ""},
+        // A reference naming what its list does not hold; the save leaves it out.
+        TypedValue{"AnInputGroupNoListHolds", "Tree Text = Smoke detectors", "Input Group Pointer = Item( 0 )",
+                   "Input Group Pointer = Item( 99 )", "Item not found \"Item( 99 )\" - Input Group Pointer",
+                   "Pointer Type = lf_Input"},
+        TypedValue{"ASequenceNoListHolds", "Tree Text = Evacuate all", "Sequence = Item( 3 )",
+                   "Sequence = Item( 99 )", "Item not found \"Item( 99 )\" - Sequence", "CETree Output Object( 1 )"},
+        TypedValue{"AnOutputGroupNoListHolds", "Tree Text = Sounders", "Output Group = Item( 0 )",
+                   "Output Group = Item( 99 )", "Item not found \"Item( 99 )\" - Output Group", "End CETree"},
+        TypedValue{"ASupergroupNoListHolds", "Tree Text = All alarms", "Supergroup = Item( 0 )",
+                   "Supergroup = Item( 99 )", "Item not found \"Item( 99 )\" - Supergroup", "End CETree"},
+        TypedValue{"AZoneOfAnIndexNotANumber", "Tree Text = 2 - Stair core", "Zone = Item( 1 )", "Zone = Item( x )",
+                   "Item not found \"Item( x )\" - Zone", "CETree Action( 1 )"},
+        TypedValue{"AModeOfAnotherList", "Tree Text = Day", "Mode = Item( 0 )", "Mode = Zone( 0 )",
+                   "Item not found \"Zone( 0 )\" - Mode", "CETree Input Group State( 1 )"},
+        TypedValue{"AnInputGroupOutputNoListHolds", "Tree Text = Reception inputs", "Input Group = Item( 3 )",
+                   "Input Group = Item( 99 )", "Item not found \"Item( 99 )\" - Input Group",
+                   "CETree Action( 1 )"},
+        TypedValue{"AnAccessLevelNoListHolds", "Tree Text = Access Level 2", "Access Level = Item( 1 )",
+                   "Access Level = Item( 99 )", "Item not found \"Item( 99 )\" - Access Level", "End CETree"}),
     [](const ::testing::TestParamInfo<TypedValue> &pInfo) { return std::string(pInfo.param.name); });
 
 } // namespace

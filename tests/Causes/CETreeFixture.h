@@ -15,7 +15,7 @@ public:
         SiteTest::SetUp();
         sequences = NewChild<CausesFixture::tTestList>(QStringLiteral("Test Sequences"), site.get(), cSequenceKind);
         site->SetMember(sm_Sequences, sequences);
-        LoadFixture();
+        LoadFixture(true);
         for (int id = 0; id < 4; ++id)
             Add(sequences, QStringLiteral("Sequence %1").arg(id), id, {0, 1, 2, 3});
         causes = site->CauseAndEffects();

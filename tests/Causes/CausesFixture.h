@@ -103,7 +103,7 @@ protected:
         modes = site->ModeList();
         supers = Join("Test Supergroup List", sm_SuperGroupList, CausesFixture::cSuperKind);
         levels = site->AccessLevelList();
-        LoadFixture();
+        LoadFixture(true);
         undo.Clear();
     }
 

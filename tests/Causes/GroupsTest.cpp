@@ -18,7 +18,7 @@ protected:
         site->SetMember(sm_InputGroups, inputs);
         outputs = NewChild<tOutputGroups>(QStringLiteral("Test Output Groups"), site.get());
         site->SetMember(sm_OutputGroups, outputs);
-        LoadFixture();
+        LoadFixture(true);
         modes = site->ModeList();
         CausesFixture::MakeFourModes(site.get());
         undo.Clear();

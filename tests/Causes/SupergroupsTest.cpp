@@ -16,7 +16,7 @@ protected:
         inputs = Join<tInputGroups>("Test Input Groups", sm_InputGroups);
         supers = Join<tBrelmSuperGroupList>("Test Supergroup List", sm_SuperGroupList);
         inputSupers = Join<tInputSuperGroupList>("Test Input Supergroup List", sm_InputSuperGroupList);
-        LoadFixture();
+        LoadFixture(true);
         for (int id = 1; id <= 8; ++id)
             outputs->AddObject(QString("Output %1").arg(id), true);
         for (int id = 1; id <= 3; ++id)

@@ -77,12 +77,19 @@ protected:
 
     // Reads a copy of the fixture site into the site document (a document without a save
     // dialog saves itself when it is changed and read over); the read must find no problem.
-    void LoadFixture()
+    void LoadFixture(bool pIntoTestLists = false)
     {
         const QString copy = folder.filePath(QStringLiteral("FixtureSite.brelm"));
         QFile::remove(copy);
         ASSERT_TRUE(QFile::copy(SiteFixture::FixtureSiteFile(), copy));
         ASSERT_TRUE(site->Load(copy));
+        // A list the test put in the site's place holds none of the fixture's objects: the
+        // tree's references into it name nothing, each an entry (and the tests build their own).
+        if (pIntoTestLists) {
+            for (const QString &text : ErrorTexts(site->ErrorList()))
+                ASSERT_TRUE(text.startsWith(QLatin1String("Item not found \"Item( "))) << text.toStdString();
+            site->ErrorList()->Clear();
+        }
         ASSERT_EQ(site->ErrorList()->Count(), 0) << ErrorTexts(site->ErrorList()).join(QLatin1Char('\n')).toStdString();
     }
 
