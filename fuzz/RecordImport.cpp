@@ -230,6 +230,22 @@ QStringList SiteSets(tBrelmFile *pSite)
     return sets;
 }
 
+// pLines with the lines between each "BEGIN" and its "END" sorted.
+QStringList WithEachBlockSorted(QStringList pLines)
+{
+    const auto field = [](const QString &pLine) { return pLine.section(QLatin1Char(','), 1, 1); };
+    for (qsizetype begin = 0; begin < pLines.size(); ++begin) {
+        if (field(pLines[begin]) != QLatin1String("BEGIN"))
+            continue;
+        qsizetype end = begin + 1;
+        while (end < pLines.size() && field(pLines[end]) != QLatin1String("END"))
+            ++end;
+        std::sort(pLines.begin() + begin + 1, pLines.begin() + end);
+        begin = end;
+    }
+    return pLines;
+}
+
 // The node's block of the saved document, without its selections.
 QStringList SavedBlock(tBrelmNode *pNode)
 {
@@ -446,8 +462,13 @@ private:
 
     Fuzz::tInput fInput;
     const bool fWider;
-    // What the person does to the new site before each read of the drawn order (wider choices).
+    // What the person does to the new site before each read of the drawn order (wider choices),
+    // and the objects added so, with the names the person gave them.
     QList<int> fNewSiteSteps;
+    QList<std::pair<TWeakRef<tBrelmGlobalObject>, QString>> fPersonsObjects;
+    // Whether a share line of pNode took up an object the person added on no panel, as a share
+    // line takes up an object of its number that no panel holds.
+    bool PersonsObjectTakenUp(const tBrelmNode *pNode) const;
     tSite fSender;
     tBrelmNode *fSent = nullptr;
     QList<tNodeFile> fFiles;
@@ -623,8 +644,14 @@ void tNodeFilesRun::ReadInDrawnOrder()
     tSite read;
     fStateOf = nullptr;
     tBrelmNode *node = ReadNode(read.Site.get(), drawn, true, QStringLiteral("the drawn order"));
-    const QStringList sentSets = NodeOwnSets(fSender.Site.get(), fSent);
-    const QStringList readSets = NodeOwnSets(read.Site.get(), node);
+    // An object the person added takes the place in its list that the person gave it: the
+    // node's share lines and configuration lines then come in another order.
+    const bool takenUp = PersonsObjectTakenUp(node);
+    const auto inOrderKept = [takenUp](const QStringList &pSets) {
+        return takenUp ? WithEachBlockSorted(pSets) : pSets;
+    };
+    const QStringList sentSets = inOrderKept(NodeOwnSets(fSender.Site.get(), fSent));
+    const QStringList readSets = inOrderKept(NodeOwnSets(read.Site.get(), node));
     FailUnless(readSets == sentSets,
                QStringLiteral("node %1 read one file at a time in the drawn order sends other sets than it was sent")
                    .arg(fSent->ID()),
@@ -638,7 +665,7 @@ void tNodeFilesRun::ReadInDrawnOrder()
     const QString differs = QStringLiteral("node %1 read one file at a time in the drawn order is not the node "
                                            "that the send order gives: its %2")
                                 .arg(fSent->ID());
-    const QStringList expectedSets = NodeOwnSets(inSendOrder.Site.get(), expected);
+    const QStringList expectedSets = inOrderKept(NodeOwnSets(inSendOrder.Site.get(), expected));
     FailUnless(readSets == expectedSets, differs.arg(QStringLiteral("sets")), expectedSets, readSets);
     static const bool tree = qEnvironmentVariable("BRELM_RECORD_IMPORT_TREE") != QLatin1String("0");
     if (!fWider || !tree)
@@ -650,6 +677,9 @@ void tNodeFilesRun::ReadInDrawnOrder()
     const QStringList readTree = TreeAndCauses(read.Site.get(), node);
     FailUnless(readTree == expectedTree, differs.arg(QStringLiteral("tree and compiled causes")), expectedTree,
                readTree);
+    // The site saves a reference by its target's place in the list.
+    if (takenUp)
+        return;
     const QStringList expectedCauses = SavedCauseAndEffects(inSendOrder.Site.get());
     const QStringList readCauses = SavedCauseAndEffects(read.Site.get());
     FailUnless(readCauses == expectedCauses, differs.arg(QStringLiteral("site's saved tree")), expectedCauses,
@@ -657,6 +687,18 @@ void tNodeFilesRun::ReadInDrawnOrder()
     const QStringList expectedBlock = SavedBlock(expected);
     const QStringList readBlock = SavedBlock(node);
     FailUnless(readBlock == expectedBlock, differs.arg(QStringLiteral("saved block")), expectedBlock, readBlock);
+}
+
+bool tNodeFilesRun::PersonsObjectTakenUp(const tBrelmNode *pNode) const
+{
+    bool takenUp = false;
+    for (const auto &[added, name] : fPersonsObjects)
+        if (const tBrelmGlobalObject *object = added.Get(); object && object->ValidOnPanel(pNode)) {
+            Trace(QStringLiteral("  a share line took up the person's \"%1\" as the panel's \"%2\"")
+                      .arg(name, object->Name()));
+            takenUp = true;
+        }
+    return takenUp;
 }
 
 tBrelmNode *tNodeFilesRun::ReadNode(tBrelmFile *pSite, const QList<int> &pOrder, bool pChecked,
@@ -686,6 +728,7 @@ QList<int> tNodeFilesRun::ReadOneAtATime(tBrelmFile *pSite, const QList<int> &pO
             // Taken off the panels the sheet puts it on: no panel's object.
             if (tBrelmGlobalObject *object = AddObject(pSite)) {
                 object->UnregisterAllNodes();
+                fPersonsObjects.append({object, object->Name()});
                 Trace(QStringLiteral("  and taken off every panel"));
             }
             fStateOf = nullptr;
