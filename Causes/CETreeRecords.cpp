@@ -144,7 +144,9 @@ bool ReadKindAndID(const tInfiniteStringList &pFields, int pIndex, int pMaxKind,
         add(6, MissingOrIllegal(pFields.Strings(6)));
         return false;
     }
-    if (pHasID && pKind != 0 && (pKind < 0 || pKind > pMaxKind)) {
+    // A kind that names no list is refused whether or not a number follows: read as no kind
+    // it would drop what the line says.
+    if (pKind != 0 && (pKind < 0 || pKind > pMaxKind)) {
         add(5, MissingOrIllegal(pFields.Strings(5)) + QLatin1Char(' ') + TranslateText(QStringLiteral("in line")) +
                    QLatin1Char(' ') + QString::number(pIndex + 1));
         return false;

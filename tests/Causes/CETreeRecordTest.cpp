@@ -179,7 +179,17 @@ INSTANTIATE_TEST_SUITE_P(
         BadSet{"AnInputKindWithoutList",
                {"150,0,0,\"A\",\"C & E Block\"", "150,1,1,\"x\",\"Input Group\",5,1"},
                true,
-               {"Missing or illegal value \"5\" in line 3"}}),
+               {"Missing or illegal value \"5\" in line 3"}},
+        // A kind that names no list is refused with no number to name as well.
+        BadSet{"AnInputKindWithoutListOrNumber",
+               {"150,0,0,\"A\",\"C & E Block\"", "150,1,1,\"x\",\"Input Group\",-1"},
+               true,
+               {"Missing or illegal value \"-1\" in line 3"}},
+        BadSet{"AnOutputKindWithoutListOrNumber",
+               {"150,0,0,\"A\",\"C & E Block\"", "150,1,1,\"x\",\"Input Group\",2,1",
+                "150,2,2,\"Fire\",\"Input Group State\",2", "150,3,3,\"o\",\"Output Object\",8"},
+               true,
+               {"Missing or illegal value \"8\" in line 5"}}),
     [](const ::testing::TestParamInfo<BadSet> &pInfo) { return std::string(pInfo.param.name); });
 
 TEST_F(CETreeRecord, AnEmptySetEmptiesTheTreeAndAStateFollowsItsGroupsTriggerMode)
