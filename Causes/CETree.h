@@ -556,6 +556,8 @@ private:
 // The input object: an input group or an input supergroup.
 class tCETreeInputGroup : public tCETreeProperty {
 public:
+    // The kinds of object it may name, in a document and in a set alike.
+    static constexpr tLoopFieldPointerTypeEnums cKinds{lf_None, lf_Input, lf_InputSupergroup};
     tCETreeInputGroup(const QString &pPropertyName, const QString &pIndex, tKovCompoundProperty *pOwner);
 
     tCETreeKind Kind() const override { return ck_Input; }
@@ -740,6 +742,9 @@ private:
 // supergroup, mode or access level.
 class tCETreeOutputObject : public tCETreeProperty {
 public:
+    // The kinds of object it may name, in a document and in a set alike.
+    static constexpr tLoopFieldPointerTypeEnums cKinds{lf_None,   lf_Zone,             lf_Input, lf_InputSupergroup,
+                                                       lf_Output, lf_OutputSuperGroup, lf_Mode,  lf_AccessLevel};
     tCETreeOutputObject(const QString &pPropertyName, const QString &pIndex, tKovCompoundProperty *pOwner);
 
     tCETreeKind Kind() const override { return ck_Output; }

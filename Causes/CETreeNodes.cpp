@@ -149,8 +149,7 @@ public:
 
     void SetValue(const QString &pValue) override
     {
-        const int kind = Table().Ordinal(pValue);
-        if (kind < 0 || !fKinds.Contains(tLoopFieldPointerTypeEnum(kind)))
+        if (!fKinds.ContainsOrdinal(Table().Ordinal(pValue)))
             RefuseText(this, pValue);
         tLoopFieldPointerType::SetValue(pValue);
     }
@@ -210,8 +209,7 @@ tCETreeInputGroup::tCETreeInputGroup(const QString &pPropertyName, const QString
 {
     fInputGroupPointer = NewChild<tInputGroupPointer>(QStringLiteral("Input Group Pointer"), this, SiteList(sm_InputGroups));
     fInputSuperGroupPointer = NewChild<tInputSupergroupPointer>(QStringLiteral("Input Supergroup Pointer"), this, SiteList(sm_InputSuperGroupList));
-    fPointerType = NewChild<tCETreeKindValue>(QStringLiteral("Pointer Type"), this,
-                                              tLoopFieldPointerTypeEnums{lf_None, lf_Input, lf_InputSupergroup});
+    fPointerType = NewChild<tCETreeKindValue>(QStringLiteral("Pointer Type"), this, cKinds);
     // Only the reference that the kind selects holds its target.
     const TWeakRef<tCETreeInputGroup> self(this);
     fInputGroupPointer->SetOnCheckPointerValid([self](tKovPointer *, bool &pValid) {
@@ -830,10 +828,7 @@ tCETreeOutputObject::tCETreeOutputObject(const QString &pPropertyName, const QSt
                                          tKovCompoundProperty *pOwner)
     : tCETreeProperty(pPropertyName, pIndex, pOwner)
 {
-    fPointerType = NewChild<tCETreeKindValue>(
-        QStringLiteral("Output Type"), this,
-        tLoopFieldPointerTypeEnums{lf_None, lf_Zone, lf_Input, lf_InputSupergroup, lf_Output, lf_OutputSuperGroup,
-                                   lf_Mode, lf_AccessLevel});
+    fPointerType = NewChild<tCETreeKindValue>(QStringLiteral("Output Type"), this, cKinds);
     fPointers[lf_Output] = NewChild<tOutputGroupPointer>(QStringLiteral("Output Group"), this, SiteList(sm_OutputGroups));
     fPointers[lf_OutputSuperGroup] = NewChild<tSuperGroupPointer>(QStringLiteral("Supergroup"), this, SiteList(sm_SuperGroupList));
     fPointers[lf_InputSupergroup] = NewChild<tInputSupergroupPointer>(QStringLiteral("Input Supergroup"), this, SiteList(sm_InputSuperGroupList));

@@ -126,10 +126,10 @@ tBrelmGlobalObject *ObjectOfList(const tGlobalObjectPointer *pPointer, int pID, 
     return report(es_Error, QStringLiteral("Ambiguous ID"));
 }
 
-// The kind and ID fields (5 and 6) of an input or output node: false when the rest of the
-// line is not to be read.
-bool ReadKindAndID(const tInfiniteStringList &pFields, int pIndex, int pMaxKind, int &pKind, bool &pHasID, int &pID,
-                   tErrorList *pErrors, TObject *pErrorObject)
+// The kind and ID fields (5 and 6) of an input or output node, whose kinds are pKinds: false
+// when the rest of the line is not to be read.
+bool ReadKindAndID(const tInfiniteStringList &pFields, int pIndex, tLoopFieldPointerTypeEnums pKinds, int &pKind,
+                   bool &pHasID, int &pID, tErrorList *pErrors, TObject *pErrorObject)
 {
     auto add = [&](int pPosition, const QString &pText) {
         if (pErrors)
@@ -144,9 +144,9 @@ bool ReadKindAndID(const tInfiniteStringList &pFields, int pIndex, int pMaxKind,
         add(6, MissingOrIllegal(pFields.Strings(6)));
         return false;
     }
-    // A kind that names no list is refused whether or not a number follows: read as no kind
+    // A kind the node cannot name is refused whether or not a number follows: read as no kind
     // it would drop what the line says.
-    if (pKind != 0 && (pKind < 0 || pKind > pMaxKind)) {
+    if (!pKinds.ContainsOrdinal(pKind)) {
         add(5, MissingOrIllegal(pFields.Strings(5)) + QLatin1Char(' ') + TranslateText(QStringLiteral("in line")) +
                    QLatin1Char(' ') + QString::number(pIndex + 1));
         return false;
@@ -534,7 +534,7 @@ void tCETreeInputGroup::ImportTreeData(const tInfiniteStringList &pFields, int p
 {
     int kind = 0, id = 0;
     bool hasID = false;
-    if (!ReadKindAndID(pFields, pIndex, lf_InputSupergroup, kind, hasID, id, pErrors, pErrorObject))
+    if (!ReadKindAndID(pFields, pIndex, cKinds, kind, hasID, id, pErrors, pErrorObject))
         return;
     if (hasID && kind == lf_Input) {
         TakeObjectOfLine(fInputGroupPointer, id, pFields, pIndex, 6, pErrors, pErrorObject);
@@ -601,11 +601,11 @@ void tCETreeOutputObject::ImportTreeData(const tInfiniteStringList &pFields, int
 {
     int kind = 0, id = 0;
     bool hasID = false;
-    if (!ReadKindAndID(pFields, pIndex, lf_AccessLevel, kind, hasID, id, pErrors, pErrorObject))
+    if (!ReadKindAndID(pFields, pIndex, cKinds, kind, hasID, id, pErrors, pErrorObject))
         return;
-    tGlobalObjectPointer *pointer = PointerOfKind(tLoopFieldPointerTypeEnum(std::clamp(kind, 0, int(lf_AccessLevel))));
-    if (kind >= 0 && kind <= lf_AccessLevel)
-        fPointerType->SetPointerType(tLoopFieldPointerTypeEnum(kind));
+    // ReadKindAndID lets through only the kinds the node may name.
+    tGlobalObjectPointer *pointer = PointerOfKind(tLoopFieldPointerTypeEnum(kind));
+    fPointerType->SetPointerType(tLoopFieldPointerTypeEnum(kind));
     if (pointer && hasID)
         TakeObjectOfLine(pointer, id, pFields, pIndex, 6, pErrors, pErrorObject);
     else if (pointer)

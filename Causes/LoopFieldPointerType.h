@@ -31,6 +31,11 @@ public:
             fBits |= Bit(kind);
     }
     constexpr bool Contains(tLoopFieldPointerTypeEnum pKind) const { return (fBits & Bit(pKind)) != 0; }
+    // The same for a number read from outside, which may name no kind at all.
+    constexpr bool ContainsOrdinal(int pOrdinal) const
+    {
+        return pOrdinal >= 0 && pOrdinal <= int(lf_Seq) && Contains(tLoopFieldPointerTypeEnum(pOrdinal));
+    }
     constexpr void Add(tLoopFieldPointerTypeEnum pKind) { fBits |= Bit(pKind); }
 
 private:

@@ -180,6 +180,10 @@ INSTANTIATE_TEST_SUITE_P(
                {"150,0,0,\"A\",\"C & E Block\"", "150,1,1,\"x\",\"Input Group\",5,1"},
                true,
                {"Missing or illegal value \"5\" in line 3"}},
+        BadSet{"AnInputKindOfAnOutputOnly",
+               {"150,0,0,\"A\",\"C & E Block\"", "150,1,1,\"x\",\"Input Group\",1,1"},
+               true,
+               {"Missing or illegal value \"1\" in line 3"}},
         // A kind that names no list is refused with no number to name as well.
         BadSet{"AnInputKindWithoutListOrNumber",
                {"150,0,0,\"A\",\"C & E Block\"", "150,1,1,\"x\",\"Input Group\",-1"},
