@@ -491,6 +491,12 @@ void tCETreeProperty::StoreObjectName()
         fTreeText->SetValue(object->ListName());
 }
 
+QString RefusedValueText(const tKovBaseProperty *pTranslator, const QString &pKey, const QString &pValue,
+                         const QString &pCaption)
+{
+    return pTranslator->Translate(pKey) + QStringLiteral(" \"") + pValue + QStringLiteral("\" - ") + pCaption;
+}
+
 bool tCETreeProperty::Load(const QStringList &pFile, int &pLine, bool pAllowUndo, bool pIsDirty, tErrorList *pErrors)
 {
     const int first = pLine;
@@ -529,8 +535,8 @@ void tCETreeProperty::AfterLoad()
         return;
     if (line >= 0 && fWaitingID >= 0 && AwaitedID() < 0)
         file->ErrorList()->Add(es_Error, line, 0,
-                               Translate(QStringLiteral("Illegal value")) + QStringLiteral(" \"") +
-                                   QString::number(fWaitingID) + QStringLiteral("\" - Awaited ID"),
+                               RefusedValueText(this, QStringLiteral("Illegal value"), QString::number(fWaitingID),
+                                                QStringLiteral("Awaited ID")),
                                this);
     // A reference whose line names what its list does not hold shows "<Unknown>" and is
     // left out of the next save.
@@ -539,8 +545,8 @@ void tCETreeProperty::AfterLoad()
         if (!reference->DestinationObject() && ParsePropertyLine(reference->Value(), name, index, value, comment) &&
             !name.isEmpty())
             file->ErrorList()->Add(es_Error, referenceLine, 0,
-                                   Translate(QStringLiteral("Item not found")) + QStringLiteral(" \"") +
-                                       reference->Value() + QStringLiteral("\" - ") + reference->PropertyName(),
+                                   RefusedValueText(this, QStringLiteral("Item not found"), reference->Value(),
+                                                    reference->PropertyName()),
                                    this);
 }
 

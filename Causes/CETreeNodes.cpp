@@ -109,8 +109,7 @@ tKovEnumMapList *StateList(int pStyle)
 // and the document reader reports it at its line while the value keeps what it had.
 [[noreturn]] void RefuseText(const tKovBaseProperty *pValue, const QString &pText)
 {
-    throw EKovError(pValue->Translate(QStringLiteral("Illegal value")) + QStringLiteral(" \"") + pText +
-                    QStringLiteral("\" - ") + pValue->PropertyName());
+    throw EKovError(RefusedValueText(pValue, QStringLiteral("Illegal value"), pText, pValue->PropertyName()));
 }
 
 // A state: a number, or the name of an entry of its list.

@@ -4,7 +4,6 @@
 #include "Causes/Groups.h"
 #include "Lib/Controls/KovVariableEditor.h"
 #include "Lib/Property/ErrorList.h"
-#include "Lib/Property/RecordLine.h"
 #include "Site/BrelmFile.h"
 #include "Site/BrelmNode.h"
 #include "Site/BrelmNodeList.h"
@@ -129,21 +128,16 @@ void tCauseAndEffects::ExportTreeFile(const tBrelmNode *pPanel, QStringList &pSt
 void tCauseAndEffects::ImportTreeFile(const QStringList &pFile, int &pIndex, tErrorList *pErrors,
                                       TObject *pErrorObject)
 {
-    // The set is the node's of the opening line's address.
-    const tBrelmNode *panel = nullptr;
-    if (pIndex >= 0 && pIndex < pFile.size()) {
-        tInfiniteStringList opening;
-        SplitRecordLine(pFile[pIndex], opening);
-        bool ok = false;
-        const int address = opening.Strings(2).toInt(&ok);
-        const tBrelmFile *site = fCETree->BrelmFile();
-        panel = ok && site ? site->NodeList()->NodeWithID(address) : nullptr;
-    }
     tRecordSetReader reader(pFile, pIndex, pErrors, pErrorObject, this);
     if (!reader.CheckHeader(br_CETree, QString())) {
         SkipRecordSet(pFile, pIndex);
         return;
     }
+    // The set is the node's of the opening line's address.
+    bool ok = false;
+    const int address = reader.Field(2).toInt(&ok);
+    const tBrelmFile *site = fCETree->BrelmFile();
+    const tBrelmNode *panel = ok && site ? site->NodeList()->NodeWithID(address) : nullptr;
     tErrorList read;
     fCETree->ImportTreeLines(pFile, pIndex, &read, pErrorObject, panel);
     fTreeWarnings.clear();
