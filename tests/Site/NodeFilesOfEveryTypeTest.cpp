@@ -126,14 +126,7 @@ protected:
     }
 
     // The files that the node at pAddress is sent, in the send order.
-    QList<tSentSet> NodeFilesSent(int pAddress)
-    {
-        QList<tSentSet> files;
-        for (const tSentSet &set : SentSets(site.get()))
-            if (set.address == pAddress)
-                files.append(set);
-        return files;
-    }
+    QList<tSentSet> NodeFilesSent(int pAddress) { return NodeSetsSent(site.get(), pAddress); }
 
 };
 

@@ -15,14 +15,7 @@ namespace {
 class TreeReadForANode : public SiteTest {
 protected:
     // The sets that the fixture's node at pAddress is sent.
-    QList<tSentSet> NodeFiles(int pAddress)
-    {
-        QList<tSentSet> files;
-        for (const tSentSet &set : SentSets(site.get()))
-            if (set.address == pAddress)
-                files.append(set);
-        return files;
-    }
+    QList<tSentSet> NodeFiles(int pAddress) { return NodeSetsSent(site.get(), pAddress); }
     static QList<tSentSet> Only(const QList<tSentSet> &pFiles, bool pWanted, const QList<tBrelmRecord> &pRecords)
     {
         QList<tSentSet> files;

@@ -48,6 +48,14 @@ inline QList<tSentSet> SentSets(tBrelmFile *pSite, const QList<tBrelmRecord> &pR
     return sets;
 }
 
+// The sets that pSite's node at pAddress is sent, in the send order.
+inline QList<tSentSet> NodeSetsSent(tBrelmFile *pSite, int pAddress)
+{
+    QList<tSentSet> sets = SentSets(pSite);
+    sets.removeIf([pAddress](const tSentSet &pSet) { return pSet.address != pAddress; });
+    return sets;
+}
+
 // The lines of every set that each node of pSite is sent, one after another.
 inline QStringList SentLines(tBrelmFile *pSite)
 {
