@@ -75,14 +75,7 @@ void tBrelmGlobalObject::MakeChildren()
             list->NameChanged(this);
         }
         NameChanged();
-        // Another page that shows the name (a selected tree node) follows, and so do the
-        // tree's entries that name the object (a read or a replayed step shows them when it
-        // ends).
-        if (fOnNameEditorChange)
-            fOnNameEditorChange(this);
-        if (tBrelmFile *site = BrelmFile(); site && site->CauseAndEffects() && !site->BulkChange() &&
-                                            !LoadingFromFile() && !AmUndoing() && !AmRedoing())
-            site->CauseAndEffects()->CETree()->ShowTexts();
+        ShownTextChanged();
     });
     fID->SetOnChange([this](tKovBaseProperty *) {
         if (tBrelmGlobalArray *list = OwnerAsBrelmGlobalArray()) {
@@ -94,11 +87,25 @@ void tBrelmGlobalObject::MakeChildren()
         if (tBrelmFile *site = BrelmFile();
             site && !site->BulkChange() && !LoadingFromFile() && !AmUndoing() && !AmRedoing())
             site->BindWaitingFields(this);
+        // A list name that shows the number shows the new one.
+        if (fListNameIncludesID)
+            ShownTextChanged();
     });
     fNodesWhereUsed->SetWhereUsedRegistrationChanged([this](tBrelmNode *, bool) {
         if (tBrelmGlobalArray *list = OwnerAsBrelmGlobalArray())
             list->UpdateRegistration(this);
     });
+}
+
+void tBrelmGlobalObject::ShownTextChanged()
+{
+    // Another page that shows the object (a selected tree node) follows, and so do the tree's
+    // entries that name it (a read or a replayed step shows them when it ends).
+    if (fOnNameEditorChange)
+        fOnNameEditorChange(this);
+    if (tBrelmFile *site = BrelmFile(); site && site->CauseAndEffects() && !site->BulkChange() && !LoadingFromFile() &&
+                                        !AmUndoing() && !AmRedoing())
+        site->CauseAndEffects()->CETree()->ShowTexts();
 }
 
 QString tBrelmGlobalObject::Name() const

@@ -285,6 +285,8 @@ protected:
 
 private:
     void MakeChildren();
+    // The name or the number that the object's list name shows changed.
+    void ShownTextChanged();
     // The kind's default name for the object's position.
     QString DefaultName() const;
     // The disablement chooser behind the disablement row's button.

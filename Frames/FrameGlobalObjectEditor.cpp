@@ -1,4 +1,5 @@
 #include "Frames/FrameGlobalObjectEditor.h"
+#include "Lib/Controls/ScreenFit.h"
 
 #include "Frames/FrameErrorList.h"
 #include "Frames/FrameImages.h"
@@ -32,6 +33,9 @@ namespace {
 // Design sizes of the grids' columns.
 constexpr int cSelWidth = 24;
 constexpr int cNameWidth = 256;
+// A supergroup's members are listed side by side on one page beside the sheet's grid: their
+// names get less room, so that on a small screen the grid keeps its panel columns.
+constexpr int cMemberNameWidth = 192;
 constexpr int cPanelNoWidth = 32;
 constexpr int cPresentWidth = 24;
 constexpr int cPropertySpacing = 24;
@@ -115,9 +119,10 @@ TFrameGlobalObjectEditor::TFrameGlobalObjectEditor(QWidget *pParent)
     fFrameErrorList->hide();
     fKovGeneralGridGlobalPanelList->setObjectName(QStringLiteral("KovGeneralGridGlobalPanelList"));
     fPageControlProperties->setObjectName(QStringLiteral("PageControlProperties"));
-    // Every page's tab is read at once (a kind may add several): the strip asks its layout for
-    // their room rather than hiding the last ones behind scroll arrows.
-    fPageControlProperties->setUsesScrollButtons(false);
+    // Every page's tab is read at once (a kind may add several): the sides share the frame so
+    // that the strip has their room (ShareWidth); only on a small screen, short of room for
+    // both the grid's columns and the tabs, do the last tabs go behind scroll arrows.
+    fPageControlProperties->setUsesScrollButtons(true);
     fTabSheetProperties->setObjectName(QStringLiteral("TabSheetProperties"));
     fKovVariableEditorListProperties->setObjectName(QStringLiteral("KovVariableEditorListProperties"));
     fKovVariableEditorListProperties->SetComponentSpacing(
@@ -198,15 +203,53 @@ TFrameGlobalObjectEditor::TFrameGlobalObjectEditor(QWidget *pParent)
     caption->setObjectName(QStringLiteral("LabelProperties"));
     rightLayout->addWidget(caption);
     rightLayout->addWidget(fPageControlProperties, 1);
-    auto *splitter = new QSplitter(Qt::Horizontal, this);
-    splitter->addWidget(left);
-    splitter->addWidget(right);
-    splitter->setStretchFactor(0, 1);
-    splitter->setStretchFactor(1, 1);
+    fSplitter = new QSplitter(Qt::Horizontal, this);
+    fSplitter->addWidget(left);
+    fSplitter->addWidget(right);
+    fSplitter->setStretchFactor(0, 1);
+    fSplitter->setStretchFactor(1, 1);
+    fSplitter->installEventFilter(this);
+    left->installEventFilter(this);
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(splitter);
+    layout->addWidget(fSplitter);
     ShowFirstPage();
+}
+
+bool TFrameGlobalObjectEditor::eventFilter(QObject *pWatched, QEvent *pEvent)
+{
+    if (pWatched == fSplitter && pEvent->type() == QEvent::Resize)
+        ShareWidth();
+    // The grid's columns changed (panels added, widths set as the grid draws them), or the
+    // sheet shows with its tabs as the style draws them.
+    if ((pWatched == fSplitter->widget(0) && pEvent->type() == QEvent::LayoutRequest) ||
+        (pWatched == fSplitter && pEvent->type() == QEvent::Show))
+        QMetaObject::invokeMethod(this, &TFrameGlobalObjectEditor::ShareWidth, Qt::QueuedConnection);
+    return QFrame::eventFilter(pWatched, pEvent);
+}
+
+void TFrameGlobalObjectEditor::ShareWidth()
+{
+    const int room = fSplitter->width() - fSplitter->handleWidth();
+    if (room <= 0)
+        return;
+    QWidget *left = fSplitter->widget(0);
+    const QMargins margins = left->layout()->contentsMargins();
+    const int columns = fKovGeneralGridGlobal->sizeHint().width() +
+                        fKovGeneralGridGlobal->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + margins.left() +
+                        margins.right();
+    // The properties' side with every page's tab whole, and at the least.
+    const QTabBar *tabs = fPageControlProperties->tabBar();
+    const int rightLeast = fSplitter->widget(1)->minimumSizeHint().width();
+    const int rightWhole = rightLeast + std::max(0, tabs->sizeHint().width() - tabs->minimumSizeHint().width());
+    // Half the room for each side where that leaves the tabs whole, else the room they need.
+    // Where the room is short of both, a small screen shows the grid's columns, another the
+    // tabs whole.
+    int width = std::min(room / 2, room - rightWhole);
+    if (columns <= room - rightWhole || ScreenFit::OnSmallScreen(this))
+        width = std::max(width, columns);
+    width = std::max(left->minimumSizeHint().width(), std::min(width, room - rightLeast));
+    fSplitter->setSizes({width, room - width});
 }
 
 void TFrameGlobalObjectEditor::ShowFirstPage()
@@ -285,7 +328,7 @@ QWidget *TFrameSupergroupEditor::BuildSide(const char *pName, const QString &pCa
     pGrid->SetFixedCols(0);
     pGrid->SetColCount(2);
     pGrid->SetRowCount(2);
-    NewEditor(this, "KovGridEditorMemberName", pGrid, 0, esNone, {pColumnTitle}, cNameWidth);
+    NewEditor(this, "KovGridEditorMemberName", pGrid, 0, esNone, {pColumnTitle}, cMemberNameWidth);
     NewEditor(this, "KovGridEditorMemberPresent", pGrid, 1, esImageList, {QString()},
               std::max(cPresentWidth, fImageListPresent->Width()))
         ->SetImages(fImageListPresent);

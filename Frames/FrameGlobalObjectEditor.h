@@ -13,6 +13,7 @@ class QLabel;
 class QPushButton;
 class QTabBar;
 class QTabWidget;
+class QSplitter;
 class QTreeWidget;
 class TFrameErrorList;
 class TImageList;
@@ -71,8 +72,17 @@ protected:
     QWidget *AddPage(const char *pName, const QString &pCaption, int pIndex = -1);
     // A tool button beside "Block Add..." and "Delete Selected".
     QPushButton *AddToolButton(const char *pName, const QString &pCaption);
+    // The sides' widths follow the frame's (see ShareWidth).
+    bool eventFilter(QObject *pWatched, QEvent *pEvent) override;
 
 private:
+    // The object list's side takes the width its grid's columns need (name, ID and a column
+    // for each panel: what the sheet is for) where the property pages' tabs still show whole
+    // or the screen is small, half the frame where that leaves the tabs whole, and leaves the
+    // rest to the properties as far as their least width lets it.
+    void ShareWidth();
+
+    QSplitter *fSplitter = nullptr;
     TKovGeneralGrid *fKovGeneralGridGlobal;
     TKovGridEditor *fEditorSel;
     TKovGridEditor *fEditorName;

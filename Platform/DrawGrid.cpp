@@ -59,6 +59,8 @@ void TDrawGrid::SetColCount(int pCount)
     if (fCol >= pCount)
         fCol = std::max(fFixedCols, pCount - 1);
     LayoutChanged();
+    // The width the columns ask for changed.
+    updateGeometry();
 }
 
 void TDrawGrid::SetRowCount(int pCount)
@@ -119,6 +121,7 @@ void TDrawGrid::SetColWidths(int pCol, int pWidth)
         return;
     fColWidths[size_t(pCol)] = std::max(pWidth, 0);
     LayoutChanged();
+    updateGeometry();
 }
 
 int TDrawGrid::RowHeights(int pRow) const

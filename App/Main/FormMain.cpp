@@ -751,6 +751,8 @@ void TFormMain::showEvent(QShowEvent *pEvent)
     QMainWindow::showEvent(pEvent);
     if (!fShown) {
         fShown = true;
+        // The frame is known now: the window that covers a small screen whole lies within it.
+        ScreenFit::Fit(this);
         ExceptionBoundary::Guarded([this] { FormShow(); });
     }
 }

@@ -67,6 +67,7 @@ QWidget *TFormMain::BuildCauseAndEffectsPage()
     auto *selectedLayout = new QVBoxLayout(selected);
     fCEVariableEditor = new TKovVariableEditorList(selected);
     fCEVariableEditor->setObjectName(QStringLiteral("CEVariableEditor"));
+    fCEVariableEditor->SetLeastHeightFollowsRows(true);
     selectedLayout->addWidget(fCEVariableEditor);
     sideLayout->addWidget(selected, 1);
 

@@ -418,8 +418,11 @@ void TKovVariableEditorList::FitContent()
         bottom = std::max(bottom, editor->Top() + editor->Height());
     }
     Content()->resize(std::max(right + fLeftMargin, viewport()->width()), bottom + fTopMargin);
+    const int rowsHeight = Content()->height() + 2 * frameWidth();
     if (fHeightFollowsRows)
-        setFixedHeight(Content()->height() + 2 * frameWidth());
+        setFixedHeight(rowsHeight);
+    else if (fLeastHeightFollowsRows)
+        setMinimumHeight(rowsHeight);
 }
 
 void TKovVariableEditorList::SetHeightFollowsRows(bool p)
@@ -431,4 +434,13 @@ void TKovVariableEditorList::SetHeightFollowsRows(bool p)
         setMinimumHeight(0);
         setMaximumHeight(QWIDGETSIZE_MAX);
     }
+}
+
+void TKovVariableEditorList::SetLeastHeightFollowsRows(bool p)
+{
+    fLeastHeightFollowsRows = p;
+    if (p)
+        FitContent();
+    else
+        setMinimumHeight(0);
 }

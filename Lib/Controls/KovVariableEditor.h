@@ -158,6 +158,10 @@ public:
     // rows, so that none is cut by the grid's share of the room; otherwise the list scrolls.
     bool HeightFollowsRows() const { return fHeightFollowsRows; }
     void SetHeightFollowsRows(bool p);
+    // A list that takes what room its holder gives is at least as tall as its rows, so that a
+    // page short of room scrolls to a row rather than the list.
+    bool LeastHeightFollowsRows() const { return fLeastHeightFollowsRows; }
+    void SetLeastHeightFollowsRows(bool p);
 
     // The widget the rows sit on (it scrolls).
     QWidget *Content() const { return widget(); }
@@ -176,4 +180,5 @@ private:
     int fComponentSpacing = 0;
     int fFixedEditorWidth = 0;
     bool fHeightFollowsRows = false;
+    bool fLeastHeightFollowsRows = false;
 };

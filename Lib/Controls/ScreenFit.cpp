@@ -9,12 +9,25 @@
 
 namespace ScreenFit {
 
+namespace {
+
+// Below this width a screen's width is given to the window whole.
+constexpr int cSmallScreenWidth = 1280;
+
+} // namespace
+
 QSize Room(const QWidget *pWindow)
 {
     const QScreen *screen = pWindow->screen();
     if (!screen)
         return QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     return screen->availableGeometry().size() - (pWindow->frameGeometry().size() - pWindow->size());
+}
+
+bool OnSmallScreen(const QWidget *pWidget)
+{
+    const QScreen *screen = pWidget->screen();
+    return screen && screen->availableGeometry().width() < cSmallScreenWidth;
 }
 
 void Fit(QWidget *pWindow)
@@ -39,8 +52,14 @@ void Fit(QWidget *pWindow)
 
 void CoverMost(QWidget *pWindow, const QScreen *pScreen)
 {
-    if (pScreen)
-        pWindow->resize(pScreen->availableGeometry().size() * 9 / 10);
+    if (!pScreen)
+        return;
+    // A small screen's (a netbook's, a panel PC's) width is taken whole: a tenth of it is
+    // what a sheet's columns miss there.
+    const QSize room = pScreen->availableGeometry().size();
+    const int frame = pWindow->frameGeometry().width() - pWindow->width();
+    pWindow->resize(room.width() < cSmallScreenWidth ? room.width() - frame : room.width() * 9 / 10,
+                    room.height() * 9 / 10);
 }
 
 } // namespace ScreenFit

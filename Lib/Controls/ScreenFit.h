@@ -12,12 +12,17 @@ namespace ScreenFit {
 // The room the window's own area (within its frame) has on its screen.
 QSize Room(const QWidget *pWindow);
 
+// Whether pWidget is on a small screen (a netbook's, a panel PC's: narrower than a laptop's),
+// where what a page is for takes the room before what shows it whole elsewhere.
+bool OnSmallScreen(const QWidget *pWidget);
+
 // Makes the window no larger than its room (as far as its layout's least size lets it) and
 // moves it wholly onto its screen.
 void Fit(QWidget *pWindow);
 
-// The size of a window that covers most of the screen, for a window that no window manager
-// maximises and that would otherwise open at its layout's least size.
+// The size of a window that covers most of the screen (the whole width of a small one), for a
+// window that no window manager maximises and that would otherwise open at its layout's least
+// size.
 void CoverMost(QWidget *pWindow, const QScreen *pScreen);
 
 } // namespace ScreenFit

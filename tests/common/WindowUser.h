@@ -251,11 +251,13 @@ inline void Wheel(QWidget *pWidget, int pNotches, QPoint pAt = QPoint(-1, -1))
     Settle();
 }
 
-// A click into the field, its text selected and replaced by pText, and Return (none where
-// Return would press a dialog's default button before the other fields are filled).
-inline void Type(QWidget *pField, const QString &pText, bool pReturn = true)
+// A click into the field (none for a field that has the focus already), its text selected and
+// replaced by pText, and Return (none where Return would press a dialog's default button
+// before the other fields are filled).
+inline void Type(QWidget *pField, const QString &pText, bool pReturn = true, bool pClick = true)
 {
-    QTest::mouseClick(pField, Qt::LeftButton);
+    if (pClick)
+        QTest::mouseClick(pField, Qt::LeftButton);
     QLineEdit *edit = qobject_cast<QLineEdit *>(pField);
     if (!edit)
         edit = pField->findChild<QLineEdit *>();
@@ -292,14 +294,16 @@ inline void Pick(QComboBox *pCombo, const QString &pText)
     Settle();
 }
 
-// The text a grid editor's live control takes: a click on the cell, the text typed and
-// Return.
+// The text a grid editor's live control takes: a click on the cell, which gives its control
+// the focus, the text typed straight away and Return.
 inline void TypeInCell(TKovGeneralGrid *pGrid, int pCol, int pRow, const QString &pText)
 {
     ClickCell(pGrid, pCol, pRow);
     TKovGridEditor *editor = pGrid->Editor(pCol);
     ASSERT_TRUE(editor && OnScreen(editor->Editor())) << "no control on cell " << pCol << "," << pRow;
-    Type(editor->Editor(), pText);
+    ASSERT_TRUE(editor->Editor()->isAncestorOf(QApplication::focusWidget()) || editor->Editor()->hasFocus())
+        << "the cell's control takes the focus";
+    Type(editor->Editor(), pText, true, false);
 }
 
 // A person who answers the next modal dialog when it shows (a file dialog, a message box):

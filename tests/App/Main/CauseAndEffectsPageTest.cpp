@@ -254,18 +254,24 @@ protected:
         Settle();
     }
 
-    // An object's name typed anew on its sheet of the Network View, and the page shown again.
-    void RenameOnSheet(const QString &pSheet, tSiteMemberSlot pList, const QString &pFrom, const QString &pTo)
+    // pText typed into column pColumn of the row of the object named pName on its sheet of the
+    // Network View (its name in column 1, its ID in 2), and the page shown again.
+    void TypeOnSheet(const QString &pSheet, tSiteMemberSlot pList, const QString &pName, int pColumn,
+                     const QString &pText)
     {
         ShowSheet(pSheet);
         TKovGeneralGrid *grid = window->ListEditorFrame(pList)->KovGeneralGridGlobal();
         int row = -1;
         for (int r = grid->FixedRows(); r < grid->RowCount() && row < 0; ++r)
-            if (grid->Cell(1, r) == pFrom)
+            if (grid->Cell(1, r) == pName)
                 row = r;
         ASSERT_GT(row, 0);
-        TypeInCell(grid, 1, row, pTo);
+        TypeInCell(grid, pColumn, row, pText);
         ShowPage();
+    }
+    void RenameOnSheet(const QString &pSheet, tSiteMemberSlot pList, const QString &pFrom, const QString &pTo)
+    {
+        TypeOnSheet(pSheet, pList, pFrom, 1, pTo);
     }
     // The items the state row of "Selected Item" offers.
     QStringList StatesOffered() const
@@ -507,6 +513,31 @@ TEST_F(TreePage, AnObjectRenamedOnItsSheetShowsItsNewNameInTheTree)
         EXPECT_EQ(showing(name + QStringLiteral(" C")).size(), naming);
         EXPECT_EQ(PageShown(), ShownAfresh()) << "another entry chosen since";
     }
+    EXPECT_TRUE(messages.isEmpty()) << TestSupport::Joined(messages).toStdString();
+}
+
+// The output to zone "Stair core" chosen, and the zone given another ID on its sheet: back on
+// the page, its Zone row shows the new number, as the site opened afresh shows it; Undo
+// brings the old number back.
+TEST_F(TreePage, AZonesIDTypedOnItsSheetShowsInTheChosenEntrysRows)
+{
+    QTreeWidgetItem *output = nullptr;
+    for (QTreeWidgetItemIterator item(view); *item && !output; ++item)
+        if ((*item)->text(0) == QStringLiteral("Stair core"))
+            output = *item;
+    ASSERT_NE(output, nullptr) << "the fixture's tree outputs to the zone";
+    ClickEntry(view, output);
+    const auto zoneRow = [this] { return PaneRows(rows).filter(QStringLiteral("Stair core")).join(u'|'); };
+    ASSERT_TRUE(zoneRow().contains(QStringLiteral("2 - Stair core"))) << PaneRows(rows).join(u'|').toStdString();
+
+    TypeOnSheet(QStringLiteral("Global Zoning"), sm_ZoneList, QStringLiteral("Stair core"), 2, QStringLiteral("7"));
+    EXPECT_TRUE(zoneRow().contains(QStringLiteral("7 - Stair core"))) << zoneRow().toStdString();
+    EXPECT_EQ(PageShown(), ShownAfresh());
+
+    ClickTool(window.get(), window->ActionUndo());
+    ShowPage();
+    EXPECT_TRUE(zoneRow().contains(QStringLiteral("2 - Stair core"))) << zoneRow().toStdString();
+    EXPECT_EQ(PageShown(), ShownAfresh());
     EXPECT_TRUE(messages.isEmpty()) << TestSupport::Joined(messages).toStdString();
 }
 

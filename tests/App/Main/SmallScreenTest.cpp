@@ -1,9 +1,12 @@
 // The main window on a small screen (1024x600, a netbook's or a panel PC's): it opens within
 // the screen's room, and every button of its pages is reached by scrolling the page, as a
 // person does with its scroll bar.
+#include "CauseAndEffectsPage.h"
 #include "Causes/CETree.h"
 #include "Causes/CauseAndEffects.h"
 #include "Frames/FrameGlobalObjectEditor.h"
+#include "Lib/Controls/KovGeneralGrid.h"
+#include "Lib/Controls/KovVariableEditor.h"
 #include "MainWindowFixture.h"
 #include "common/WindowUser.h"
 
@@ -149,6 +152,64 @@ TEST_F(SmallScreen, TheWindowOpensOnItWithEveryButtonOfANewSiteInReach)
         SCOPED_TRACE(page);
         ASSERT_TRUE(ClickTab(window->PageControlMain(), QString::fromLatin1(page)));
         EXPECT_EQ(Unreached(window->PageControlMain()), QStringList());
+    }
+    EXPECT_TRUE(messages.isEmpty()) << TestSupport::Joined(messages).toStdString();
+}
+
+// The fixture opened on the screen: the window takes the screen's width; each list's sheet shows
+// its grid's every column (name, ID and a tick column for each panel) without scrolling the grid
+// sideways; and the chosen tree entry's rows in "Selected Item" show whole, the page scrolling to
+// them rather than the box.
+TEST_F(SmallScreen, TheFixturesSheetsShowTheirColumnsAndTheChosenEntryItsRows)
+{
+    Start(site);
+    Settle();
+    if (room.width() <= cSmallScreen.width())
+        EXPECT_EQ(window->frameGeometry().width(), room.width());
+    EXPECT_TRUE(room.contains(window->frameGeometry()));
+
+    ASSERT_TRUE(ClickTab(window->PageControlMain(), QStringLiteral("Network View")));
+    QTabWidget *lists = window->PageControlNetworkView();
+    int sheets = 0;
+    for (int tab = 0; tab < lists->count(); ++tab) {
+        if (!lists->isTabVisible(tab))
+            continue;
+        ASSERT_TRUE(ClickTab(lists, lists->tabText(tab)));
+        auto *frame = qobject_cast<TFrameGlobalObjectEditor *>(lists->currentWidget());
+        if (!frame)
+            continue;
+        SCOPED_TRACE(lists->tabText(tab).toStdString());
+        ++sheets;
+        const TKovGeneralGrid *grid = frame->KovGeneralGridGlobal();
+        ASSERT_TRUE(OnScreen(grid));
+        QStringList hidden;
+        for (int col = 0; col < grid->ColCount(); ++col) {
+            const QRect cell = grid->CellRect(col, 0);
+            if (cell.isEmpty() || !grid->viewport()->rect().contains(cell))
+                hidden.append(grid->Cell(col, 0));
+        }
+        EXPECT_EQ(hidden, QStringList()) << "columns of " << grid->ColCount() << " behind the grid's edge";
+    }
+    EXPECT_GT(sheets, 5);
+
+    ASSERT_TRUE(ClickTab(window->PageControlMain(), QStringLiteral("Cause and Effects")));
+    auto *view = Shown<QTreeWidget>(window.get(), QStringLiteral("TreeView1"));
+    auto *rows = Shown<TKovVariableEditorList>(window.get(), QStringLiteral("CEVariableEditor"));
+    ASSERT_TRUE(view && rows);
+    tCETreeProperty *block = Site()->CauseAndEffects()->CETree()->TreeChild(0);
+    // The block, its input object (an input group's own rows below its own) and a state.
+    for (tCETreeProperty *node : {block, block->TreeChild(0), block->TreeChild(0)->TreeChild(0)}) {
+        SCOPED_TRACE(node->PlaceText().toStdString());
+        ASSERT_NO_FATAL_FAILURE(CauseAndEffectsPage::ClickEntry(view, node->TreeNode1()));
+        ASSERT_GT(rows->Count(), 1);
+        EXPECT_FALSE(rows->verticalScrollBar()->isVisible()) << "the box scrolls its " << rows->Count() << " rows";
+        for (int row = 0; row < rows->Count(); ++row) {
+            QWidget *editor = rows->GetEditor(row)->Editor();
+            if (!editor || editor->isHidden())
+                continue;
+            const QRect at(editor->mapTo(rows->viewport(), QPoint()), editor->size());
+            EXPECT_TRUE(rows->viewport()->rect().contains(at)) << "row " << row << " outside the box";
+        }
     }
     EXPECT_TRUE(messages.isEmpty()) << TestSupport::Joined(messages).toStdString();
 }
