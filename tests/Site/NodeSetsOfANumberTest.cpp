@@ -9,6 +9,7 @@
 #include "Causes/CauseAndEffects.h"
 #include "Causes/GlobalObject.h"
 #include "Causes/Supergroups.h"
+#include "Site/SiteMembers.h"
 
 namespace {
 
@@ -38,12 +39,14 @@ protected:
     }
 };
 
-// The East Wing's input group "Manual call points" (a Switch group) and the repeater's pulse
-// pattern "Short beat": while the node's files are read, the person adds an object on no panel
+// The East Wing's input group "Manual call points" (a Switch group, the disablement trigger of
+// one of the node's sequences) and the repeater's pulse pattern "Short beat" (which its
+// sequences name): while the node's files are read, the person adds an object on no panel
 // that takes the same number. Read before the share set or after it, the node's configuration
 // set goes to the object the share set takes up (the person's, which the panel's line takes up
-// under the panel's name): one object of that number, and the node is sent what it is sent
-// without the person's object (its lines in another order: the object keeps the place the
+// under the panel's name, or the one another set of the node made on it): one object of that
+// number on the node, the person's holds none of the panel's data, and the node is sent what
+// it is sent without the person's object (its lines in another order: the object keeps the place the
 // person gave it in its list).
 TEST_F(NodeSetsOfANumber, AConfigurationSetAndTheShareSetTakeUpOneObjectWhateverTheOrderAndThePersonsObject)
 {
@@ -66,32 +69,78 @@ TEST_F(NodeSetsOfANumber, AConfigurationSetAndTheShareSetTakeUpOneObjectWhatever
         ASSERT_NE(meant, nullptr);
         ASSERT_TRUE(meant->ValidOnPanel(Nodes()->NodeWithID(c.Address)));
         const int id = meant->IDValue();
+        if (c.List == sm_InputGroups) {
+            // The node's sets make groups on it before its group shares: an output group
+            // disabled by "Smoke detectors" and a sequence disabled by the group meant, which
+            // the output group and sequence shares name as triggers.
+            tBrelmNode *node = Nodes()->NodeWithID(c.Address);
+            for (const auto &[list, trigger] : {std::pair{sm_OutputGroups, QStringLiteral("Smoke detectors")},
+                                                std::pair{sm_Sequences, QString::fromLatin1(c.Meant)}}) {
+                tBrelmGlobalArray *objects = List(site.get(), list);
+                tBrelmGlobalObject *disabled = nullptr;
+                for (int i = 0; i < objects->Count() && !disabled; ++i)
+                    if (objects->GetGlobalObject(i)->ValidOnPanel(node))
+                        disabled = objects->GetGlobalObject(i);
+                ASSERT_NE(disabled, nullptr);
+                disabled->DisablementTrigger()->SetGlobalObject(List(site.get(), c.List)->ObjectWithName(trigger));
+            }
+        }
         const QList<tSentSet> files = NodeSetsSent(site.get(), c.Address);
-        const auto read = [&](bool pPerson, tBrelmRecord pFirst, QStringList &pSent) {
+        const auto read = [&](bool pPerson, const tReadOrder &pOrder, QStringList &pSent) {
             tNewSite fresh;
             tBrelmFile *into = fresh.site.get();
             ASSERT_NO_FATAL_FAILURE(
                 ReadOneAtATime(into, FilesOf(files, true, SettingsAndNetwork()), {"settings and network", {}}));
+            tBrelmGlobalObject *persons = nullptr;
+            QStringList personsLines;
             if (pPerson) {
-                ASSERT_NE(AddOnNoPanel(List(into, c.List), QString::fromLatin1(c.Persons), id), nullptr);
+                persons = AddOnNoPanel(List(into, c.List), QString::fromLatin1(c.Persons), id);
+                ASSERT_NE(persons, nullptr);
+                persons->Save(personsLines, false, 0);
             }
-            ASSERT_NO_FATAL_FAILURE(
-                ReadOneAtATime(into, FilesOf(files, false, SettingsAndNetwork()), {"the rest", {pFirst}}));
-            const std::vector<tBrelmGlobalObject *> withID = List(into, c.List)->ObjectsWithID(id);
-            ASSERT_EQ(withID.size(), size_t(1));
-            EXPECT_EQ(withID.front()->Name(), QString::fromLatin1(c.Meant));
-            EXPECT_TRUE(withID.front()->ValidOnPanel(into->NodeList()->NodeWithID(c.Address)));
+            ASSERT_NO_FATAL_FAILURE(ReadOneAtATime(into, FilesOf(files, false, SettingsAndNetwork()), pOrder));
+            // One object of the number on the node: the one its sets name.
+            tBrelmNode *node = into->NodeList()->NodeWithID(c.Address);
+            std::vector<tBrelmGlobalObject *> onNode = List(into, c.List)->ObjectsWithID(id);
+            std::erase_if(onNode, [node](const tBrelmGlobalObject *pObject) { return !pObject->ValidOnPanel(node); });
+            ASSERT_EQ(onNode.size(), size_t(1));
+            EXPECT_EQ(onNode.front()->Name(), QString::fromLatin1(c.Meant));
+            // The person's object is the panel's, taken up by the share line, or holds what the
+            // person gave it: no data of the panel's object.
+            if (persons && persons != onNode.front()) {
+                QStringList now;
+                persons->Save(now, false, 0);
+                EXPECT_EQ(TestSupport::FirstDifference(personsLines, now), "") << "the person's object";
+                EXPECT_TRUE(persons->NodesWhereUsed()->Empty());
+            }
             for (const tSentSet &set : NodeSetsSent(into, c.Address))
                 pSent += set.lines;
             // The person's object keeps its place in its list: the lines in any order.
             pSent.sort();
         };
+        // Sets of the node that make objects on it around the configuration set: shares that
+        // name disablement triggers (input groups) and sequences (the patterns they name).
+        QList<tBrelmRecord> before, after;
+        if (c.List == sm_InputGroups) {
+            before = {br_ModeShares, br_OutputGroupShares};
+            after = {br_SequenceShares};
+        } else {
+            for (const tBrelmRecord record : NodeSendOrder())
+                if (const tListRecord *list = ListRecordOf(record); list && list->Kind == lr_Share && record != c.Shares)
+                    after.append(record);
+            after.append(br_Sequences);
+        }
+        const tReadOrder orders[] = {
+            {"the configuration first", {c.Config}},
+            {"the shares first", {c.Shares}},
+            {"the configuration among sets that make objects on the node", before + QList{c.Config} + after},
+        };
         QStringList unmoved;
-        ASSERT_NO_FATAL_FAILURE(read(false, c.Config, unmoved));
-        for (const tBrelmRecord first : {c.Config, c.Shares}) {
-            SCOPED_TRACE(RecordSetName(first).toStdString() + " first");
+        ASSERT_NO_FATAL_FAILURE(read(false, orders[0], unmoved));
+        for (const tReadOrder &order : orders) {
+            SCOPED_TRACE(order.Name);
             QStringList withPerson;
-            ASSERT_NO_FATAL_FAILURE(read(true, first, withPerson));
+            ASSERT_NO_FATAL_FAILURE(read(true, order, withPerson));
             EXPECT_EQ(TestSupport::FirstDifference(unmoved, withPerson), "");
         }
     }

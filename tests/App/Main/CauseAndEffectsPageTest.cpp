@@ -875,37 +875,65 @@ TEST_F(TreePage, AnEntryReadForANodeTakesUpNoGroupThePersonAdded)
     EXPECT_TRUE(messages.isEmpty()) << TestSupport::Joined(messages).toStdString();
 }
 
-// File > New and the East Wing's files one at a time. After its settings and network the person
-// types input group "Plant" into the Input Groups sheet, gives it the number of the panel's
-// "Manual call points" (a Switch group) and takes it off every panel; then the node's "Input
-// Groups" file comes before its "IG Shares". The group set waits for the shares file; the
-// shares file's line takes the person's group up under the panel's name, and the Errors page
-// says so by both names; the group set then goes to that group. One group of that number, and
-// the node is sent the group settings it sent.
+// File > New and the East Wing's files one at a time; two of its sets make input groups on it
+// before its group shares: its output groups' shares name "Smoke detectors" as a trigger and
+// its sequences' shares "Manual call points" (a Switch group). After its settings and network
+// the person types input group "Plant" into the Input Groups sheet, gives it the number of the
+// panel's "Manual call points" and takes it off every panel; then the node's mode and output
+// group shares, its "Input Groups" (which names "Manual call points" before any set put it on
+// the node), its sequence shares and the rest. The group set waits for the group the node's
+// sets bring and goes to it: "Plant" keeps the trigger mode the person gave it and stays on no
+// panel, and the node is sent the group settings it sent.
 TEST_F(TreePage, ANodesGroupSetAndItsSharesTakeUpOneGroupWhateverThePersonAddedMeanwhile)
 {
-    const tBrelmGlobalObject *calls =
-        Site()->CauseAndEffects()->InputGroups()->ObjectWithName(QStringLiteral("Manual call points"));
+    tInputGroups *groups = Site()->CauseAndEffects()->InputGroups();
+    const tBrelmGlobalObject *calls = groups->ObjectWithName(QStringLiteral("Manual call points"));
     ASSERT_NE(calls, nullptr);
     const int number = calls->VisibleID();
+    for (const auto &[list, trigger] : {std::pair{sm_OutputGroups, QStringLiteral("Smoke detectors")},
+                                        std::pair{sm_Sequences, QStringLiteral("Manual call points")}}) {
+        auto *objects = dynamic_cast<tBrelmGlobalArray *>(Site()->Member(list));
+        tBrelmGlobalObject *disabled = nullptr;
+        for (int i = 0; i < objects->Count() && !disabled; ++i)
+            if (objects->GetGlobalObject(i)->ValidOnPanel(Nodes()->NodeWithID(3)))
+                disabled = objects->GetGlobalObject(i);
+        ASSERT_NE(disabled, nullptr);
+        disabled->DisablementTrigger()->SetGlobalObject(groups->ObjectWithName(trigger));
+    }
     QStringList sent;
     ASSERT_TRUE(Site()->ExportRecordSet(br_InputGroups, Nodes()->NodeWithID(3), sent, nullptr));
     const QMap<QString, QString> files = NodeFiles(3);
     const QStringList first = {"Panel Config", "Network File"};
     ASSERT_NO_FATAL_FAILURE(NewSiteWith(files, first));
     ASSERT_NE(TypeOnNoPanel(QStringLiteral("Input Groups"), sm_InputGroups, QStringLiteral("Plant"), number), nullptr);
+    // The trigger mode "Plant" shows on its property page.
+    const auto plantsStyle = [&] {
+        ShowSheet(QStringLiteral("Input Groups"));
+        TFrameGlobalObjectEditor *frame = window->ListEditorFrame(sm_InputGroups);
+        const tBrelmGlobalObject *plant = groups->ObjectWithName(QStringLiteral("Plant"));
+        EXPECT_NE(plant, nullptr);
+        if (!plant)
+            return QString();
+        ClickCell(frame->KovGeneralGridGlobal(), 1, groups->IndexOf(plant) + 1);
+        EXPECT_TRUE(ClickTab(frame->PageControlProperties(), QStringLiteral("Properties")));
+        TKovVariableEditor *style = RowLabelled(frame->KovVariableEditorListProperties(), QStringLiteral("Style"));
+        EXPECT_TRUE(style && OnScreen(style->EditorAsComboBox()));
+        return style ? style->EditorAsComboBox()->currentText() : QString();
+    };
+    const QString typed = plantsStyle();
 
-    Import(files.value(QStringLiteral("Input Groups")));
-    EXPECT_TRUE(EntriesShown().join(u'\n').contains(QStringLiteral("read the node's \"IG Shares\" first")))
-        << TestSupport::Joined(EntriesShown()).toStdString();
-    Import(files.value(QStringLiteral("IG Shares")));
-    EXPECT_TRUE(EntriesShown().join(u'\n').contains(QStringLiteral("Object on no panel taken up: \"Plant\" is now \"Manual call points\"")))
-        << TestSupport::Joined(EntriesShown()).toStdString();
+    for (const char *set : {"Mode Shares", "OG Shares", "Input Groups", "Seq Shares"})
+        Import(files.value(QLatin1String(set)));
     for (const QString &set : HintsOrder())
-        if (!first.contains(set) && set != QStringLiteral("IG Shares") && files.contains(set))
+        if (!first.contains(set) && files.contains(set))
             Import(files.value(set));
-    EXPECT_EQ(NamesOfNumberOnSheet(QStringLiteral("Input Groups"), sm_InputGroups, number),
-              QStringList{QStringLiteral("Manual call points")});
+    QStringList named = NamesOfNumberOnSheet(QStringLiteral("Input Groups"), sm_InputGroups, number);
+    named.sort();
+    EXPECT_EQ(named, (QStringList{QStringLiteral("Manual call points"), QStringLiteral("Plant")}));
+    EXPECT_EQ(plantsStyle(), typed) << "the person's group took the panel's settings";
+    const tBrelmGlobalObject *plant = groups->ObjectWithName(QStringLiteral("Plant"));
+    ASSERT_NE(plant, nullptr);
+    EXPECT_TRUE(plant->NodesWhereUsed()->Empty());
     QStringList sentNow;
     ASSERT_TRUE(Site()->ExportRecordSet(br_InputGroups, Nodes()->NodeWithID(3), sentNow, nullptr));
     // The person's group keeps its place in the list: the lines in any order.
