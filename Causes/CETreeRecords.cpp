@@ -5,7 +5,6 @@
 #include "Frames/BrelmErrorObjects.h"
 
 #include "Causes/GlobalObject.h"
-#include "Causes/WhereUsedList.h"
 #include "Lib/Property/ErrorList.h"
 #include "Lib/Property/FileProperty.h"
 #include "Lib/Property/KovParse.h"
@@ -17,7 +16,6 @@
 #include "Site/BrelmNodeList.h"
 #include "Site/RecordLines.h"
 
-#include <algorithm>
 #include <optional>
 
 namespace {
@@ -70,27 +68,12 @@ bool ReadInt(const QString &pText, int &pValue)
     return ok;
 }
 
-// Of pObjects, those a line of a node's set may name: the ones the node's panel (pPanel)
-// holds; else, since a tree names objects of every panel, one that another panel holds under
-// the name the line gives it (pName). An object on no panel, or of another name on another
-// panel, is the user's, which this panel's set does not name: the line waits for the set
-// that brings the panel's own.
-void KeepObjectsOfPanels(std::vector<tBrelmGlobalObject *> &pObjects, const tBrelmNode *pPanel, const QString &pName)
-{
-    const auto onPanel = [pPanel](const tBrelmGlobalObject *pObject) { return pObject->ValidOnPanel(pPanel); };
-    if (pPanel && std::any_of(pObjects.begin(), pObjects.end(), onPanel)) {
-        std::erase_if(pObjects, [&](const tBrelmGlobalObject *pObject) { return !onPanel(pObject); });
-        return;
-    }
-    std::erase_if(pObjects, [&](const tBrelmGlobalObject *pObject) {
-        return pObject->NodesWhereUsed()->Empty() || pObject->Name() != pName;
-    });
-}
-
-// The object of the reference's list with that ID (among pAmong only, when given; else,
-// within a set's read, among those a panel holds). IDs may repeat on panels that share
-// nothing: the node's text (the object's name) then tells which; when it does not, the ID is
-// ambiguous and nothing is chosen.
+// The object of the reference's list with that ID: within a set's read, the one the line
+// means for the set's node (its number and the node's text, the object's name:
+// tBrelmGlobalArray::ObjectMeantFor); else among pAmong only, when given. IDs may repeat on
+// panels that share nothing: the node's text then tells which; when it does not, the ID is
+// ambiguous and nothing is chosen. Without an object the node waits for the set that brings
+// it.
 tBrelmGlobalObject *ObjectOfList(const tGlobalObjectPointer *pPointer, int pID, const tInfiniteStringList &pFields,
                                  int pIndex, int pPosition, tErrorList *pErrors, TObject *pErrorObject,
                                  const tBroughtObjects *pAmong = nullptr)
@@ -101,17 +84,21 @@ tBrelmGlobalObject *ObjectOfList(const tGlobalObjectPointer *pPointer, int pID, 
         return nullptr;
     // Through the list's ID index: a tree names an object on every node, and a pass over
     // the list for each would make a large tree's import quadratic.
-    std::vector<tBrelmGlobalObject *> withID = array->ObjectsWithID(pID);
-    if (pAmong)
-        std::erase_if(withID, [pAmong](const tBrelmGlobalObject *pObject) { return !pAmong->Holds(pObject); });
-    else if (tlRead && !withID.empty())
-        KeepObjectsOfPanels(withID, tlRead->Panel, pFields.Strings(3));
     auto report = [&](tErrorSeverity pSeverity, const QString &pText) -> tBrelmGlobalObject * {
         if (pErrors)
             pErrors->Add(pSeverity, pIndex, pPosition,
                          TranslateText(pText) + QLatin1Char(' ') + QuotedString(QString::number(pID)), pErrorObject);
         return nullptr;
     };
+    if (tlRead && !pAmong) {
+        const QString name = pFields.Strings(3);
+        if (tBrelmGlobalObject *meant = array->ObjectMeantFor(pID, tlRead->Panel, &name))
+            return meant;
+        return report(es_Warning, QStringLiteral("Item not found"));
+    }
+    std::vector<tBrelmGlobalObject *> withID = array->ObjectsWithID(pID);
+    if (pAmong)
+        std::erase_if(withID, [pAmong](const tBrelmGlobalObject *pObject) { return !pAmong->Holds(pObject); });
     // The node stays, without its object: it is named, so that the loss is seen.
     if (withID.empty())
         return report(es_Warning, QStringLiteral("Item not found"));

@@ -429,11 +429,25 @@ public:
     // names (nullptr when none).
     QString SharePanelText(const tBrelmNode *pNode) const;
     tBrelmNode *SharePanelNode(int pNumber) const;
-    // The first object with stored ID pID valid on pNode, else the first with that ID.
+    // Which object stored ID pID in a set of pNode means for that node: the one rule by which
+    // every set of a node (tree, configuration and supergroup sets) takes up the same object
+    // whatever the order of the reads. With the name the line gives (pName), the object of
+    // that number and name: pNode's first, then another panel's, then one on no panel (an
+    // object the panel named so once, taken off every panel since). Where no object has that
+    // name, or none is given, the object of that number that pNode holds. nullptr for none:
+    // the line then names what another set of the node brings (its share set of the list).
+    tBrelmGlobalObject *ObjectMeantFor(int pID, const tBrelmNode *pNode, const QString *pName = nullptr) const;
+    // Whether what pNode holds of the list is only assumed: its share set of the list, which
+    // says what the panel holds, has not been read since an import made the node.
+    bool HoldingsAssumed(const tBrelmNode *pNode) const;
+    // The object of stored ID pID that a configuration line of pNode's set means
+    // (ObjectMeantFor); where pNode does not hold one: nothing while its holdings are assumed
+    // (its share set brings the object), else the first object of that ID on a panel.
     tBrelmGlobalObject *ObjectWithIDOn(int pID, const tBrelmNode *pNode) const;
-    // A set being read names stored ID pID, which no object has: a legal one comes with the
-    // node's share set of the list, which the set needs read first (tSetNeeds).
-    void NoteMissing(int pID) const;
+    // A set of pNode being read names stored ID pID, which pNode does not hold: a legal one
+    // comes with the node's share set of the list, which the set needs read first
+    // (tSetNeeds), unless that set stood already. Whether it was so noted.
+    bool NoteMissing(int pID, const tBrelmNode *pNode = nullptr) const;
 
     // --- selection
     void BuildList(TStringList &pList, bool pIncludeNew, const QString &pRestrictToPanels,

@@ -355,19 +355,62 @@ tBrelmNode *tBrelmGlobalArray::SharePanelNode(int pNumber) const
     return site->NodeList()->NodeWithID(pNumber);
 }
 
-tBrelmGlobalObject *tBrelmGlobalArray::ObjectWithIDOn(int pID, const tBrelmNode *pNode) const
+tBrelmGlobalObject *tBrelmGlobalArray::ObjectMeantFor(int pID, const tBrelmNode *pNode, const QString *pName) const
 {
+    // Through the list's ID index: a pass over the list for each line would make a large
+    // site's import quadratic.
     const std::vector<tBrelmGlobalObject *> objects = ObjectsWithID(pID);
-    for (tBrelmGlobalObject *object : objects)
-        if (object->ValidOnPanel(pNode))
-            return object;
-    return objects.empty() ? nullptr : objects.front();
+    if (pName) {
+        tBrelmGlobalObject *elsewhere = nullptr;
+        tBrelmGlobalObject *onNoPanel = nullptr;
+        for (tBrelmGlobalObject *object : objects) {
+            if (object->Name() != *pName)
+                continue;
+            if (pNode && object->ValidOnPanel(pNode))
+                return object;
+            if (object->NodesWhereUsed()->Empty()) {
+                if (!onNoPanel)
+                    onNoPanel = object;
+            } else if (!elsewhere) {
+                elsewhere = object;
+            }
+        }
+        if (elsewhere || onNoPanel)
+            return elsewhere ? elsewhere : onNoPanel;
+    }
+    if (pNode)
+        for (tBrelmGlobalObject *object : objects)
+            if (object->ValidOnPanel(pNode))
+                return object;
+    return nullptr;
 }
 
-void tBrelmGlobalArray::NoteMissing(int pID) const
+bool tBrelmGlobalArray::HoldingsAssumed(const tBrelmNode *pNode) const
 {
-    if (fKind.MissingText && fKind.ExportSharePrefix > 0 && LegalID(pID))
-        tSetNeeds::Note(fKind.ExportSharePrefix, fKind.MissingText, pID + ClassIDOffset());
+    return pNode && fKind.ExportSharePrefix > 0 && pNode->HoldingsAssumed(fKind.ExportSharePrefix);
+}
+
+tBrelmGlobalObject *tBrelmGlobalArray::ObjectWithIDOn(int pID, const tBrelmNode *pNode) const
+{
+    if (tBrelmGlobalObject *meant = ObjectMeantFor(pID, pNode))
+        return meant;
+    if (HoldingsAssumed(pNode))
+        return nullptr;
+    // One on no panel is no panel's: a share set takes it up, and the line then finds it.
+    for (tBrelmGlobalObject *object : ObjectsWithID(pID))
+        if (!object->NodesWhereUsed()->Empty())
+            return object;
+    return nullptr;
+}
+
+bool tBrelmGlobalArray::NoteMissing(int pID, const tBrelmNode *pNode) const
+{
+    // A share set of the node that stood says what the panel holds: it brings no more.
+    if (!fKind.MissingText || fKind.ExportSharePrefix <= 0 || !LegalID(pID) ||
+        (pNode && pNode->ShareSetRead(fKind.ExportSharePrefix)))
+        return false;
+    tSetNeeds::Note(fKind.ExportSharePrefix, fKind.MissingText, pID + ClassIDOffset());
+    return true;
 }
 
 void tBrelmGlobalArray::ExportConfigFile(const tBrelmNode *pPanel, QStringList &pStrings) const
@@ -589,6 +632,14 @@ void tBrelmGlobalArray::ImportShareData(tBrelmNode *pNode, const tInfiniteString
     if (!object) {
         object = AddImportedObject(name.isEmpty() ? TranslatePlaceholder(QStringLiteral("Unnamed")) : name, id);
     } else if (!name.isEmpty()) {
+        // An object on no panel is the person's, or one every panel left: the panel's line
+        // takes it up, and the person is told when that changes its name.
+        if (pErrors && object == unused && name != object->ExpandedName())
+            pErrors->Add(es_Warning, pLine, 2,
+                         Translate(QStringLiteral("Object on no panel taken up")) + QStringLiteral(": ") +
+                             QuotedString(object->ExpandedName()) + QLatin1Char(' ') +
+                             Translate(QStringLiteral("is now")) + QLatin1Char(' ') + QuotedString(name),
+                         pErrorObject);
         object->TakeSentName(name);
     }
     if (name.isEmpty())
@@ -654,7 +705,7 @@ void tBrelmGlobalArray::ImportFile(const QStringList &pFile, int &pIndex, tBrelm
         if (!object) {
             reader.AddError(2, Translate(QStringLiteral("Item not found")));
             if (id >= 0 && id <= INT_MAX)
-                NoteMissing(int(id));
+                NoteMissing(int(id), pNode);
             continue;
         }
         object->ImportFile(pFile, pIndex, pNode, reader.Fields(), pErrors, pErrorObject);

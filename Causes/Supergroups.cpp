@@ -264,13 +264,21 @@ void tSupergroupMembers::ImportChildren(const tInfiniteStringList &pList, int pL
             continue;
         const bool supergroup = number > cSupergroupOffset;
         const tBrelmGlobalArray *list = supergroup ? SupergroupList() : GroupList();
-        tBrelmGlobalObject *child =
-            list ? list->ObjectWithIDOn(supergroup ? number - cSupergroupOffset : number, pNode) : nullptr;
+        const int id = supergroup ? number - cSupergroupOffset : number;
+        tBrelmGlobalObject *child = list ? list->ObjectWithIDOn(id, pNode) : nullptr;
         if (!child) {
-            if (pErrors)
+            const bool waits = list && list->NoteMissing(id, pNode);
+            if (!pErrors)
+                continue;
+            if (!waits && list && pNode && list->LegalID(id))
+                // The node's share set stood and brought no such member: no set of the node
+                // brings it, and the rest of the set is read.
+                pErrors->Add(es_Warning, pLine, field,
+                             TranslateText(QStringLiteral("Member not on this panel - left out")) + QStringLiteral(" \"") +
+                                 text + QLatin1Char('"'),
+                             pErrorObject);
+            else
                 pErrors->Add(es_Error, pLine, field, TranslateText(QStringLiteral("Item not found")), pErrorObject);
-            if (list)
-                list->NoteMissing(supergroup ? number - cSupergroupOffset : number);
         } else if (supergroup) {
             AddSupergroup(child); // a child that would make a cycle is passed over
         } else {

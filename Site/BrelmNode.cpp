@@ -815,6 +815,9 @@ bool tBrelmNode::ImportRecordSet(int pRecord, const QStringList &pFile, int &pIn
         fNetworkAssumed = false;
     if (stood && pRecord == br_DeviceFields)
         fDevicesAssumed = false;
+    if (const tListRecord *list = ListRecordOf(pRecord);
+        stood && list && list->Kind == lr_Share && size_t(pRecord) < fSharesRead.size())
+        fSharesRead.set(size_t(pRecord));
     if (pStood)
         *pStood = stood;
     return true;
@@ -922,7 +925,8 @@ void tBrelmNode::OnDestroy()
 bool tBrelmNode::Load(const QStringList &pFile, int &pLine, bool pAllowUndo, bool pIsDirty, tErrorList *pErrors)
 {
     // A document names the node's type, its network and its devices.
-    fTypeAssumed = fNetworkAssumed = fDevicesAssumed = fTypeReadFromSettings = false;
+    fTypeAssumed = fNetworkAssumed = fDevicesAssumed = fTypeReadFromSettings = fHoldingsAssumed = false;
+    fSharesRead.reset();
     const int firstLine = pLine;
     const int oldClass = fNodalMap->NodeClass();
     const int oldType = fNodalMap->NodeType();

@@ -16,6 +16,7 @@
 #include "Site/RecordLines.h"
 #include "Site/SiteMembers.h"
 
+#include <bitset>
 #include <QLineEdit>
 #include <QPair>
 #include <QPointer>
@@ -113,12 +114,24 @@ public:
     // are then read as its device-field set gives them, places added after the type's fixed
     // devices included.
     bool TypeReadFromSettings() const { return fTypeReadFromSettings; }
-    // A node made by an import, or a new site's first: its type, network and devices are
-    // only assumed until its sets are read.
+    // Whether the objects of a list that the node holds are only assumed: the node was made by
+    // an import (or is a new site's first) and its share set of that list (pShareRecord) has
+    // not stood since, so that a number its other sets name and it does not hold may come
+    // with that set.
+    bool HoldingsAssumed(int pShareRecord) const { return fHoldingsAssumed && !ShareSetRead(pShareRecord); }
+    // Whether the node's share set pShareRecord stood since the node was read from a document
+    // or made by an import: it says what the panel holds of its list.
+    bool ShareSetRead(int pShareRecord) const
+    {
+        return pShareRecord >= 0 && size_t(pShareRecord) < fSharesRead.size() && fSharesRead.test(size_t(pShareRecord));
+    }
+    // A node made by an import, or a new site's first: its type, network, devices and the
+    // objects it holds are only assumed until its sets are read.
     void AssumeUntilRead()
     {
-        fTypeAssumed = fNetworkAssumed = fDevicesAssumed = true;
+        fTypeAssumed = fNetworkAssumed = fDevicesAssumed = fHoldingsAssumed = true;
         fTypeReadFromSettings = false;
+        fSharesRead.reset();
     }
     tBrelmNodeList *OwnerList() const;
     tBrelmFile *BrelmFile() const;
@@ -320,4 +333,7 @@ private:
     bool fNetworkAssumed = false;
     bool fDevicesAssumed = false;
     bool fTypeReadFromSettings = false;
+    bool fHoldingsAssumed = false;
+    // The share sets (by record number) that stood since the node was read or made.
+    std::bitset<256> fSharesRead;
 };

@@ -20,6 +20,12 @@ protected:
         pSite->ImportRecordSets(lines, &errors, nullptr);
         return ErrorTexts(&errors);
     }
+    // The same into an emptied tree: a set that carries the tree as it stands is passed over.
+    static QStringList ImportAfresh(tBrelmFile *pSite, const QStringList &pBody, int pAddress = 1)
+    {
+        EXPECT_EQ(Import(pSite, {}, true, pAddress), QStringList());
+        return Import(pSite, pBody, true, pAddress);
+    }
 };
 
 TEST_F(CETreeRecord, EachNodeIsALineWithItsDepthTextClassAndFields)
@@ -107,9 +113,10 @@ TEST_F(CETreeRecord, AQuoteInATextTravelsDoubledAndANodeWithoutObjectWritesNoEmp
     EXPECT_EQ(Record150(), lines);
 }
 
-// Objects on panels that share nothing may have one ID: the set's own panel tells which, its
-// object of that ID being the one its line means; on a panel that holds neither, the node's
-// text tells which, and where it does not the node waits for its object rather than guess.
+// Objects on panels that share nothing may have one ID: a line names its object by number and
+// name, and the object that has both is the one meant, whichever panel holds it; where no
+// object has the line's name, the set's own panel tells which, its object of that ID being
+// the one; on a panel that holds neither, the node waits for its object rather than guess.
 TEST_F(CETreeRecord, AnIDOfTwoObjectsIsToldByTheSetsPanelOrTheNodesText)
 {
     tBrelmGlobalObject *east = Add(Inputs(), QStringLiteral("East wing"), 7, {0});
@@ -117,9 +124,12 @@ TEST_F(CETreeRecord, AnIDOfTwoObjectsIsToldByTheSetsPanelOrTheNodesText)
     Branch(west, 2, 1, Output(0));
     const QStringList lines = Record150();
     const auto input = [this] { return static_cast<tCETreeInputGroup *>(tree->TreeChild(0)->TreeChild(0)); };
+    EXPECT_EQ(ImportAfresh(site.get(), lines), QStringList()) << "read back by panel 1, where only the east wing is";
+    EXPECT_EQ(input()->CurrentObject(), west);
+    EXPECT_EQ(Record150(), lines);
     QStringList unnamed = lines;
     unnamed[1].replace(QStringLiteral("West wing"), QStringLiteral("North wing"));
-    EXPECT_EQ(Import(site.get(), unnamed), QStringList()) << "read back by panel 1, where only the east wing is";
+    EXPECT_EQ(Import(site.get(), unnamed), QStringList()) << "no object has the name: panel 1's own";
     EXPECT_EQ(input()->CurrentObject(), east);
     // Read by a panel that holds neither.
     const int neither = Nodes()->GetNode(1)->ID();
@@ -129,6 +139,86 @@ TEST_F(CETreeRecord, AnIDOfTwoObjectsIsToldByTheSetsPanelOrTheNodesText)
     EXPECT_EQ(Import(site.get(), unnamed, true, neither), QStringList{"Item not found \"7\""});
     EXPECT_EQ(input()->CurrentObject(), nullptr);
     EXPECT_EQ(input()->AwaitedID(), 7);
+}
+
+// Objects that no panel holds (taken off every panel on their sheets): a line that gives the
+// number and the name of one names it, and a set read back takes it up as it was; an object
+// on no panel of another name is the person's, and the line waits for its own.
+TEST_F(CETreeRecord, AnObjectOnNoPanelIsTheOneItsNumberAndNameMean)
+{
+    tBrelmGlobalObject *standby = Add(Inputs(), QStringLiteral("Stand-by"), Inputs()->NextFreeID(), {});
+    tBrelmGlobalObject *carPark = Add(Outputs(), QStringLiteral("Car park"), Outputs()->NextFreeID(), {});
+    tBrelmGlobalObject *zone = site->ZoneList()->GetGlobalObject(1);
+    tBrelmGlobalObject *mode = Mode(3);
+    for (tBrelmGlobalObject *object : {zone, mode})
+        object->UnregisterAllNodes();
+    tCEInputGroupState *state = StateNode(ModeNode(InputNode(Block(), standby), mode), 2);
+    tCETreeAction *action = ActionNode(state, Sequence(1));
+    OutputNode(action, lf_Output, carPark);
+    OutputNode(action, lf_Zone, zone);
+    OutputNode(action, lf_Mode, mode);
+    const QStringList lines = Record150();
+    for (const int address : {1, Nodes()->GetNode(2)->ID()}) {
+        SCOPED_TRACE(address);
+        EXPECT_EQ(ImportAfresh(site.get(), lines, address), QStringList());
+        EXPECT_EQ(Record150(), lines);
+        const tCETreeProperty *input = tree->TreeChild(0)->TreeChild(0);
+        EXPECT_EQ(input->NamedObject(), standby);
+        EXPECT_EQ(input->TreeChild(0)->NamedObject(), mode);
+        const tCETreeProperty *sequence = input->TreeChild(0)->TreeChild(0)->TreeChild(0);
+        ASSERT_EQ(sequence->TreeChildCount(), 3);
+        EXPECT_EQ(sequence->TreeChild(0)->NamedObject(), carPark);
+        EXPECT_EQ(sequence->TreeChild(1)->NamedObject(), zone);
+    }
+    QStringList renamed = lines;
+    renamed[1].replace(QStringLiteral("Stand-by"), QStringLiteral("Plant"));
+    EXPECT_EQ(Import(site.get(), renamed), (QStringList{QStringLiteral("Item not found \"%1\"").arg(standby->IDValue())}));
+    EXPECT_EQ(tree->TreeChild(0)->TreeChild(0)->NamedObject(), nullptr);
+    EXPECT_EQ(tree->TreeChild(0)->TreeChild(0)->AwaitedID(), standby->IDValue());
+}
+
+// Every node's tree set read back into the site it came from changes nothing: the tree writes
+// the same lines and every node is sent the same compiled causes, with two objects of one
+// number on panels that share nothing and objects on no panel among what the tree names.
+TEST_F(CETreeRecord, EveryNodesSetReadBackIntoItsOwnSiteChangesNothing)
+{
+    BuildSampleTree();
+    tBrelmGlobalObject *east = Add(Inputs(), QStringLiteral("East wing"), 7, {0});
+    tBrelmGlobalObject *west = Add(Inputs(), QStringLiteral("West wing"), 7, {2});
+    tCETreeRoot *wings = Block();
+    wings->SetTreeText(QStringLiteral("Wings"));
+    OutputNode(ActionNode(StateNode(InputNode(wings, west), 2), Sequence(1)), lf_Output, Output(0));
+    OutputNode(ActionNode(StateNode(InputNode(wings, east), 2), Sequence(2)), lf_Output, Output(1));
+    tBrelmGlobalObject *carPark = Add(Outputs(), QStringLiteral("Car park"), Outputs()->NextFreeID(), {});
+    tBrelmGlobalObject *zone = site->ZoneList()->GetGlobalObject(0);
+    zone->UnregisterAllNodes();
+    tCETreeAction *action = ActionNode(StateNode(InputNode(Block(), Input(0)), 2), Sequence(3));
+    OutputNode(action, lf_Output, carPark);
+    OutputNode(action, lf_Zone, zone);
+
+    const auto everything = [this] {
+        QStringList lines = Record150();
+        for (int n = 0; n < Nodes()->NodeCount(); ++n) {
+            QStringList problems;
+            lines += Record30(Nodes()->GetNode(n)->ID(), &problems);
+            lines += problems;
+        }
+        return lines;
+    };
+    const QStringList before = everything();
+    for (int n = 0; n < Nodes()->NodeCount(); ++n) {
+        tBrelmNode *node = Nodes()->GetNode(n);
+        SCOPED_TRACE(node->ID());
+        QStringList set;
+        ASSERT_TRUE(site->ExportRecordSet(br_CETree, node, set, nullptr));
+        // Read into the tree emptied, as the blocks deleted since: a set that carries the tree
+        // as it stands is passed over.
+        tErrorList errors;
+        site->ImportRecordSets({set.first(), set.last()}, &errors, nullptr);
+        site->ImportRecordSets(set, &errors, nullptr);
+        EXPECT_EQ(ErrorTexts(&errors), QStringList());
+        EXPECT_EQ(TestSupport::FirstDifference(before, everything()), "");
+    }
 }
 
 // A set that cannot be read whole: what it reports; the tree stays as it was.

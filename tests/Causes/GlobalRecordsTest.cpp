@@ -82,7 +82,8 @@ TEST_F(ShareLine, GoesToAnObjectOnANamedPanelOrTheLastOneOnNoPanel)
     Add(supers, QStringLiteral("Spare"), 7, {});
     tBrelmGlobalObject *last = Add(supers, QStringLiteral("Last spare"), 7, {});
     Read(QStringLiteral("19,647,\"Stairs\",0,1,3"));
-    EXPECT_EQ(texts, QStringList());
+    // The person is told that an object on no panel is taken up under another name.
+    EXPECT_EQ(texts, QStringList{QStringLiteral("Object on no panel taken up: \"Last spare\" is now \"Stairs\"")});
     EXPECT_EQ(supers->Count(), 3);
     EXPECT_EQ(last->Name(), QStringLiteral("Stairs"));
     EXPECT_EQ(Addresses(last), (QList<int>{3, 1})) << "the importing node first";

@@ -16,14 +16,6 @@ class TreeReadForANode : public SiteTest {
 protected:
     // The sets that the fixture's node at pAddress is sent.
     QList<tSentSet> NodeFiles(int pAddress) { return NodeSetsSent(site.get(), pAddress); }
-    static QList<tSentSet> Only(const QList<tSentSet> &pFiles, bool pWanted, const QList<tBrelmRecord> &pRecords)
-    {
-        QList<tSentSet> files;
-        for (const tSentSet &file : pFiles)
-            if (pRecords.contains(file.record) == pWanted)
-                files.append(file);
-        return files;
-    }
     // The tree's block of pSite's document.
     static QStringList SavedTree(tBrelmFile *pSite)
     {
@@ -71,7 +63,7 @@ TEST_F(TreeReadForANode, TakesUpNoObjectThePersonAdded)
         tNewSite fresh;
         tBrelmFile *into = fresh.site.get();
         const QList<tBrelmRecord> before = {br_PanelSettings, br_Network};
-        ASSERT_NO_FATAL_FAILURE(ReadOneAtATime(into, Only(files, true, before), {"settings and network", {}}));
+        ASSERT_NO_FATAL_FAILURE(ReadOneAtATime(into, FilesOf(files, true, before), {"settings and network", {}}));
         tInputGroups *groups = into->CauseAndEffects()->InputGroups();
         if (pPlant) {
             TObject *added = nullptr;
@@ -83,12 +75,12 @@ TEST_F(TreeReadForANode, TakesUpNoObjectThePersonAdded)
             for (const int address : *pPlant)
                 plant->RegisterNode(into->NodeList()->NodeWithID(address));
         }
-        ASSERT_NO_FATAL_FAILURE(ReadOneAtATime(into, Only(files, true, {br_CETree}), {"tree", {}}));
+        ASSERT_NO_FATAL_FAILURE(ReadOneAtATime(into, FilesOf(files, true, {br_CETree}), {"tree", {}}));
         // "Fire alarm > Smoke detectors" waits for its group.
         const tCETreeProperty *smoke = into->CauseAndEffects()->CETree()->TreeChild(0)->TreeChild(0);
         EXPECT_EQ(smoke->NamedObject(), nullptr) << smoke->NamedObject()->Name().toStdString();
         EXPECT_EQ(sent(into).filter(QStringLiteral("Plant")), QStringList());
-        ASSERT_NO_FATAL_FAILURE(ReadOneAtATime(into, Only(files, false, before + QList<tBrelmRecord>{br_CETree}),
+        ASSERT_NO_FATAL_FAILURE(ReadOneAtATime(into, FilesOf(files, false, before + QList<tBrelmRecord>{br_CETree}),
                                                {"the rest", {}}));
         ASSERT_NE(smoke->NamedObject(), nullptr);
         EXPECT_EQ(smoke->NamedObject()->Name(), QStringLiteral("Smoke detectors"));

@@ -25,6 +25,16 @@ struct tReadOrder {
     QList<tBrelmRecord> Last = {};
 };
 
+// Of pFiles, those whose record pRecords holds (pWanted) or does not hold (not pWanted).
+inline QList<tSentSet> FilesOf(const QList<tSentSet> &pFiles, bool pWanted, const QList<tBrelmRecord> &pRecords)
+{
+    QList<tSentSet> files;
+    for (const tSentSet &file : pFiles)
+        if (pRecords.contains(file.record) == pWanted)
+            files.append(file);
+    return files;
+}
+
 // pFiles read into pSite in pOrder; a file refused (it says which file to read first) is read
 // again after the others, until all are read.
 inline void ReadOneAtATime(tBrelmFile *pSite, const QList<tSentSet> &pFiles, const tReadOrder &pOrder)

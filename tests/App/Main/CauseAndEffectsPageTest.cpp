@@ -5,6 +5,7 @@
 
 #include "Frames/BrelmErrorObjects.h"
 #include "Frames/FormSelectGlobalObject.h"
+#include "Frames/FrameErrorList.h"
 #include "Frames/FrameGlobalObjectEditor.h"
 #include "Lib/Controls/KovGeneralGrid.h"
 #include "Causes/CauseAndEffects.h"
@@ -317,6 +318,71 @@ protected:
         files[QStringLiteral("All")] = folderOfSets.filePath(QStringLiteral("All.csv"));
         EXPECT_TRUE(TextFile::WriteLines(files[QStringLiteral("All")], all));
         return files;
+    }
+    // File > New, "Tools > Import..." offered, and pFiles' sets named in pSets read one at a time.
+    void NewSiteWith(const QMap<QString, QString> &pFiles, const QStringList &pSets)
+    {
+        ClickTool(window.get(), window->ActionNew());
+        Settle();
+        ASSERT_NO_FATAL_FAILURE(ShowImport());
+        for (const QString &set : pSets)
+            Import(pFiles.value(set));
+    }
+    // The person types pName into the blank row of pSheet, pNumber (as the sheet shows it)
+    // into its ID cell, and clicks the panel cells that tick it to take it off every panel.
+    const tBrelmGlobalObject *TypeOnNoPanel(const QString &pSheet, tSiteMemberSlot pList, const QString &pName,
+                                            int pNumber)
+    {
+        ShowSheet(pSheet);
+        auto *list = dynamic_cast<tBrelmGlobalArray *>(Site()->Member(pList));
+        TKovGeneralGrid *grid = window->ListEditorFrame(pList)->KovGeneralGridGlobal();
+        TypeInCell(grid, 1, list->Count() + 1, pName);
+        const tBrelmGlobalObject *object = list->ObjectWithName(pName);
+        if (!object) {
+            ADD_FAILURE() << "no " << pName.toStdString();
+            return nullptr;
+        }
+        const int row = list->IndexOf(object) + 1;
+        // Typed into the ID cell's spin box.
+        ClickCell(grid, 2, row);
+        QWidget *box = grid->Editor(2) ? grid->Editor(2)->Editor() : nullptr;
+        EXPECT_TRUE(OnScreen(box));
+        if (box) {
+            QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(box, QString::number(pNumber));
+            QTest::keyClick(box, Qt::Key_Return);
+            Settle();
+        }
+        for (int col = 0; col < grid->ColCount(); ++col)
+            for (int n = 0; n < Nodes()->NodeCount(); ++n)
+                if (grid->Cell(col, 0) == QStringLiteral("N%1").arg(Nodes()->GetNode(n)->ID()) && object->ValidOnPanel(n)) {
+                    ClickCell(grid, col, row);
+                    Settle();
+                }
+        EXPECT_EQ(object->VisibleID(), pNumber);
+        for (int n = 0; n < Nodes()->NodeCount(); ++n)
+            EXPECT_FALSE(object->ValidOnPanel(n)) << "on no panel";
+        return object;
+    }
+    // The entries of the Errors page's list.
+    QStringList EntriesShown() const
+    {
+        QStringList shown;
+        TKovGeneralGrid *grid = window->FrameErrorListOverview()->KovGeneralGridErrors();
+        for (int row = grid->FixedRows(); row < grid->RowCount(); ++row)
+            shown.append(grid->Cell(1, row));
+        return shown;
+    }
+    // The rows of pSheet's grid whose ID cell shows pNumber: their names.
+    QStringList NamesOfNumberOnSheet(const QString &pSheet, tSiteMemberSlot pList, int pNumber)
+    {
+        ShowSheet(pSheet);
+        TKovGeneralGrid *grid = window->ListEditorFrame(pList)->KovGeneralGridGlobal();
+        QStringList names;
+        for (int row = grid->FixedRows(); row < grid->RowCount(); ++row)
+            if (grid->Cell(2, row) == QString::number(pNumber))
+                names.append(grid->Cell(1, row));
+        return names;
     }
     // Whether the chosen entry is within the view's visible area, every entry above it open.
     bool ChosenInView() const
@@ -792,12 +858,8 @@ TEST_F(TreePage, ASiteFedItsFilesShowsAsInAFreshWindowWhateverCameBefore)
 TEST_F(TreePage, AnEntryReadForANodeTakesUpNoGroupThePersonAdded)
 {
     const QMap<QString, QString> files = NodeFiles(1);
-    ClickTool(window.get(), window->ActionNew());
-    Settle();
-    ASSERT_NO_FATAL_FAILURE(ShowImport());
     const QStringList first = {"Panel Config", "Network File"};
-    for (const QString &set : first)
-        Import(files.value(set));
+    ASSERT_NO_FATAL_FAILURE(NewSiteWith(files, first));
     ASSERT_EQ(Nodes()->NodeCount(), 4) << "the network file brings the panels";
 
     ShowSheet(QStringLiteral("Input Groups"));
@@ -841,6 +903,99 @@ TEST_F(TreePage, AnEntryReadForANodeTakesUpNoGroupThePersonAdded)
         sent.append(entries.GetError(e)->ErrorText());
     EXPECT_EQ(sent.filter(QStringLiteral("Plant")), QStringList());
     EXPECT_TRUE(sent.contains(QStringLiteral("30,1,2,1,3,3,3,3,641,3,3,3,3"))) << TestSupport::Joined(sent).toStdString();
+    EXPECT_TRUE(messages.isEmpty()) << TestSupport::Joined(messages).toStdString();
+}
+
+// File > New and the East Wing's files one at a time; two of its sets make input groups on it
+// before its group shares: its output groups' shares name "Smoke detectors" as a trigger and
+// its sequences' shares "Manual call points" (a Switch group). After its settings and network
+// the person types input group "Plant" into the Input Groups sheet, gives it the number of the
+// panel's "Manual call points" and takes it off every panel; then the node's mode and output
+// group shares, its "Input Groups" (which names "Manual call points" before any set put it on
+// the node), its sequence shares and the rest. The group set waits for the group the node's
+// sets bring and goes to it: "Plant" keeps the trigger mode the person gave it and stays on no
+// panel, and the node is sent the group settings it sent.
+TEST_F(TreePage, ANodesGroupSetAndItsSharesTakeUpOneGroupWhateverThePersonAddedMeanwhile)
+{
+    tInputGroups *groups = Site()->CauseAndEffects()->InputGroups();
+    const tBrelmGlobalObject *calls = groups->ObjectWithName(QStringLiteral("Manual call points"));
+    ASSERT_NE(calls, nullptr);
+    const int number = calls->VisibleID();
+    for (const auto &[list, trigger] : {std::pair{sm_OutputGroups, QStringLiteral("Smoke detectors")},
+                                        std::pair{sm_Sequences, QStringLiteral("Manual call points")}}) {
+        auto *objects = dynamic_cast<tBrelmGlobalArray *>(Site()->Member(list));
+        tBrelmGlobalObject *disabled = nullptr;
+        for (int i = 0; i < objects->Count() && !disabled; ++i)
+            if (objects->GetGlobalObject(i)->ValidOnPanel(Nodes()->NodeWithID(3)))
+                disabled = objects->GetGlobalObject(i);
+        ASSERT_NE(disabled, nullptr);
+        disabled->DisablementTrigger()->SetGlobalObject(groups->ObjectWithName(trigger));
+    }
+    QStringList sent;
+    ASSERT_TRUE(Site()->ExportRecordSet(br_InputGroups, Nodes()->NodeWithID(3), sent, nullptr));
+    const QMap<QString, QString> files = NodeFiles(3);
+    const QStringList first = {"Panel Config", "Network File"};
+    ASSERT_NO_FATAL_FAILURE(NewSiteWith(files, first));
+    ASSERT_NE(TypeOnNoPanel(QStringLiteral("Input Groups"), sm_InputGroups, QStringLiteral("Plant"), number), nullptr);
+    // The trigger mode "Plant" shows on its property page.
+    const auto plantsStyle = [&] {
+        ShowSheet(QStringLiteral("Input Groups"));
+        TFrameGlobalObjectEditor *frame = window->ListEditorFrame(sm_InputGroups);
+        const tBrelmGlobalObject *plant = groups->ObjectWithName(QStringLiteral("Plant"));
+        EXPECT_NE(plant, nullptr);
+        if (!plant)
+            return QString();
+        ClickCell(frame->KovGeneralGridGlobal(), 1, groups->IndexOf(plant) + 1);
+        EXPECT_TRUE(ClickTab(frame->PageControlProperties(), QStringLiteral("Properties")));
+        TKovVariableEditor *style = RowLabelled(frame->KovVariableEditorListProperties(), QStringLiteral("Style"));
+        EXPECT_TRUE(style && OnScreen(style->EditorAsComboBox()));
+        return style ? style->EditorAsComboBox()->currentText() : QString();
+    };
+    const QString typed = plantsStyle();
+
+    for (const char *set : {"Mode Shares", "OG Shares", "Input Groups", "Seq Shares"})
+        Import(files.value(QLatin1String(set)));
+    for (const QString &set : HintsOrder())
+        if (!first.contains(set) && files.contains(set))
+            Import(files.value(set));
+    QStringList named = NamesOfNumberOnSheet(QStringLiteral("Input Groups"), sm_InputGroups, number);
+    named.sort();
+    EXPECT_EQ(named, (QStringList{QStringLiteral("Manual call points"), QStringLiteral("Plant")}));
+    EXPECT_EQ(plantsStyle(), typed) << "the person's group took the panel's settings";
+    const tBrelmGlobalObject *plant = groups->ObjectWithName(QStringLiteral("Plant"));
+    ASSERT_NE(plant, nullptr);
+    EXPECT_TRUE(plant->NodesWhereUsed()->Empty());
+    QStringList sentNow;
+    ASSERT_TRUE(Site()->ExportRecordSet(br_InputGroups, Nodes()->NodeWithID(3), sentNow, nullptr));
+    // The person's group keeps its place in the list: the lines in any order.
+    sent.sort();
+    sentNow.sort();
+    EXPECT_EQ(TestSupport::FirstDifference(sent, sentNow), "");
+    EXPECT_TRUE(messages.isEmpty()) << TestSupport::Joined(messages).toStdString();
+}
+
+// File > New; the person types sequence "Alpha" into the Sequences sheet, gives it number 4 (the
+// number the sheet shows for the panel's "Evacuate all") and takes it off node 1; then node 1's
+// settings, network and sequence shares. The shares line takes "Alpha" up under the panel's
+// name, on the panels the line names, and the Errors page says so by both names.
+TEST_F(TreePage, AShareLineThatTakesUpThePersonsObjectSaysSoByBothNames)
+{
+    const tBrelmGlobalObject *evacuate =
+        dynamic_cast<tBrelmGlobalArray *>(Site()->Member(sm_Sequences))->ObjectWithName(QStringLiteral("Evacuate all"));
+    ASSERT_NE(evacuate, nullptr);
+    const int number = evacuate->VisibleID();
+    const QMap<QString, QString> files = NodeFiles(1);
+    ASSERT_NO_FATAL_FAILURE(NewSiteWith(files, {}));
+    const tBrelmGlobalObject *alpha = TypeOnNoPanel(QStringLiteral("Sequences"), sm_Sequences, QStringLiteral("Alpha"), number);
+    ASSERT_NE(alpha, nullptr);
+    for (const char *set : {"Panel Config", "Network File", "Seq Shares"})
+        Import(files.value(QLatin1String(set)));
+    EXPECT_TRUE(EntriesShown().join(u'\n').contains(QStringLiteral("Object on no panel taken up: \"Alpha\" is now \"Evacuate all\"")))
+        << TestSupport::Joined(EntriesShown()).toStdString();
+    EXPECT_EQ(NamesOfNumberOnSheet(QStringLiteral("Sequences"), sm_Sequences, number),
+              QStringList{QStringLiteral("Evacuate all")});
+    EXPECT_EQ(alpha->Name(), QStringLiteral("Evacuate all"));
+    EXPECT_TRUE(alpha->ValidOnPanel(Nodes()->NodeWithID(1)));
     EXPECT_TRUE(messages.isEmpty()) << TestSupport::Joined(messages).toStdString();
 }
 
