@@ -3,8 +3,11 @@
 #include "Lib/Property/CompoundProperty.h"
 #include "Lib/Property/Finally.h"
 #include "Lib/Property/SharedTexts.h"
+#include "Lib/Property/SimpleProperty.h"
 #include "Lib/Property/TypingSteps.h"
 #include "Platform/KovError.h"
+
+#include <QHash>
 
 #include <algorithm>
 #include <optional>
@@ -100,8 +103,7 @@ void tUndoRedo::UndoableAction(int pTag, tKovBaseProperty *pUndoObject, tKovFile
     if (UndoActive())
         throw EKovError(QStringLiteral("Internal Error when undoing"));
     if (!RedoActive()) {
-        DiscardRedoHistory();
-        NotifyRedoChange(false);
+        EndRedoHistory();
         SetGroupRedoActive(false);
     }
     if (fUndoStack.IsEmpty())
@@ -221,7 +223,9 @@ int tUndoRedo::Redo()
     // The undo records of the replayed step, and those that the objects' completion makes
     // when the replay ends, form one undo step: one user action stays one step after a redo.
     const int steps = fUndoCountStack.Count();
+    fRedoGrouping = true;
     SetGroupUndoActive(true);
+    fRedoGrouping = false;
     SetRedoActive(true);
     KovWithFinish(
         [&] {
@@ -245,6 +249,8 @@ int tUndoRedo::Redo()
 
 void tUndoRedo::Clear()
 {
+    // A step open now is no longer one that could be taken out whole.
+    fOpenStep = {};
     fUndoStack.Clear();
     fUndoCountStack.Clear();
     NotifyUndoChange(false);
@@ -260,6 +266,28 @@ void tUndoRedo::Clear()
 tUndoRedo::tMark tUndoRedo::Mark() const
 {
     return {fUndoStack.Count(), fUndoCountStack.Count(), fUndoCountStack.IsEmpty() ? 0 : fUndoCountStack.Peek().Count};
+}
+
+bool tUndoRedo::HoldsWhatItHeld(const tMark &pStart) const
+{
+    QHash<const tKovBaseProperty *, QString> before;
+    for (int i = std::max(pStart.Records, 0); i < fUndoStack.Count(); ++i) {
+        const tUndoRedoRec &record = fUndoStack.At(i);
+        if (record.UndoAction() == undoSelPos || record.UndoAction() == undoSelLen)
+            continue;
+        const tKovBaseProperty *object = record.UndoObject();
+        if (record.UndoAction() != undoValue || !object)
+            return false;
+        if (!before.contains(object))
+            before.insert(object, record.UndoString());
+    }
+    for (auto value = before.cbegin(); value != before.cend(); ++value) {
+        // A memo records its lines as one text.
+        const auto *memo = dynamic_cast<const tMemoProperty *>(value.key());
+        if ((memo ? memo->Text() : value.key()->Value()) != value.value())
+            return false;
+    }
+    return !before.isEmpty();
 }
 
 bool tUndoRedo::RewindTo(const tMark &pMark)
@@ -310,6 +338,35 @@ void tUndoRedo::JoinTopSteps()
     fUndoCountStack.Peek().Count += count;
 }
 
+void tUndoRedo::EndRedoHistory()
+{
+    if (fOpenStep.Open && !fOpenStep.Redo)
+        fOpenStep.Redo = tRedoHistory{std::exchange(fRedoStack, {}), std::exchange(fRedoCountStack, {})};
+    else
+        DiscardRedoHistory();
+    NotifyRedoChange(false);
+}
+
+void tUndoRedo::CloseStep()
+{
+    tOpenStep step = std::exchange(fOpenStep, {});
+    // The step is the one opened, on the history as it stood then.
+    if (fUndoCountStack.Count() != step.Start.Steps + 1)
+        return;
+    const int count = fUndoCountStack.Peek().Count;
+    if (count == 0 || fUndoStack.Count() - count != step.Start.Records || !HoldsWhatItHeld(step.Start))
+        return;
+    fUndoCountStack.Pop();
+    for (int i = 0; i < count; ++i)
+        fUndoStack.Pop();
+    if (fUndoStack.IsEmpty())
+        NotifyUndoChange(false);
+    if (step.Redo)
+        PutBackRedoHistory(std::move(*step.Redo));
+    if (tKovBaseProperty *owner = Owner(); owner && !step.WasDirty && owner->IsDirty())
+        owner->SetIsDirty(false);
+}
+
 void tUndoRedo::DiscardRedoHistory()
 {
     fRedoStack.Clear();
@@ -319,11 +376,18 @@ void tUndoRedo::DiscardRedoHistory()
 void tUndoRedo::SetGroupUndoActive(bool pActive)
 {
     if (pActive) {
-        if (fGroupUndoActive == 0)
+        if (fGroupUndoActive == 0) {
+            if (!UndoActive() && !RedoActive() && !fRedoGrouping) {
+                const tKovBaseProperty *owner = Owner();
+                fOpenStep = {true, Mark(), owner && owner->IsDirty(), std::nullopt};
+            }
             fUndoCountStack.Push({});
+        }
         ++fGroupUndoActive;
     } else if (fGroupUndoActive > 0) {
         --fGroupUndoActive;
+        if (fGroupUndoActive == 0 && fOpenStep.Open)
+            CloseStep();
     }
 }
 

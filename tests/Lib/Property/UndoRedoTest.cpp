@@ -210,6 +210,67 @@ TEST_F(UndoManager, NewChangeEndsTheRedoHistory)
     EXPECT_EQ(undo.Redo(), -1);
 }
 
+// A step whose changes all leave their values holding what they held changes nothing: it is
+// taken out as it closes, and the redo history and the document's clean flag are those it
+// found. A step that changes anything stays; so does a redo's step.
+TEST_F(UndoManager, AStepThatChangesNothingLeavesNoStepAndKeepsTheRedoHistoryAndTheCleanFlag)
+{
+    a->SetValue(QStringLiteral("x"));
+    undo.Undo();
+    ASSERT_TRUE(undo.CanRedo());
+    doc->SetIsDirty(false);
+    undoChanges.clear();
+    redoChanges.clear();
+    {
+        tUndoGroup group(&undo);
+        a->SetValue(QStringLiteral("1"));
+        b->SetValue(QStringLiteral("2"));
+        b->SetValue(QString());
+        a->SetValue(QString());
+    }
+    EXPECT_EQ(undo.UndoCountStack().Count(), 0);
+    EXPECT_FALSE(undo.CanUndo());
+    EXPECT_EQ(undoChanges, (std::vector<bool>{true, false}));
+    ASSERT_TRUE(undo.CanRedo());
+    EXPECT_EQ(redoChanges.back(), true);
+    EXPECT_FALSE(doc->IsDirty());
+    EXPECT_EQ(undo.Redo(), 0);
+    EXPECT_EQ(a->Value(), QStringLiteral("x"));
+
+    {
+        tUndoGroup group(&undo);
+        b->SetValue(QStringLiteral("2"));
+        a->SetValue(QString());
+        b->SetValue(QString());
+    }
+    EXPECT_EQ(undo.UndoCountStack().Count(), 2);
+    EXPECT_EQ(TopUndoStep(), 3);
+    EXPECT_FALSE(undo.CanRedo());
+    EXPECT_TRUE(doc->IsDirty());
+    ExpectNothingOpen();
+}
+
+// A capture whose changes leave every value as it found it (a memo emptied and given its lines
+// again, as a set read back does) leaves the document's clean flag as it was.
+TEST_F(UndoManager, ACaptureThatChangesNothingLeavesTheDocumentClean)
+{
+    doc->Notes->AssignFrom({QStringLiteral("one"), QStringLiteral("two")});
+    doc->SetIsDirty(false);
+    {
+        tUndoCapture capture(doc.get());
+        doc->Notes->Clear();
+        doc->Notes->Add(QStringLiteral("one"));
+        doc->Notes->Add(QStringLiteral("two"));
+    }
+    EXPECT_FALSE(doc->IsDirty());
+    {
+        tUndoCapture capture(doc.get());
+        doc->Notes->Clear();
+        doc->Notes->Add(QStringLiteral("one"));
+    }
+    EXPECT_TRUE(doc->IsDirty());
+}
+
 TEST_F(UndoManager, DiscardedHistoryEmptiesTheManager)
 {
     a->SetValue(QStringLiteral("1"));
