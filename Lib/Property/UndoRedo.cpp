@@ -137,6 +137,17 @@ int tUndoRedo::PopStep(tUndoCountStack &pSteps)
     return 0;
 }
 
+namespace {
+
+// The value as a value record holds it (a memo records its lines as one text).
+QString RecordedValue(const tKovBaseProperty *pObject)
+{
+    const auto *memo = dynamic_cast<const tMemoProperty *>(pObject);
+    return memo ? memo->Text() : pObject->Value();
+}
+
+} // namespace
+
 int tUndoRedo::Replay(tUndoRedoStack &pRecords, tUndoCountStack &pSteps, int pCount, bool pUndoing,
                       TWeakRef<tKovBaseProperty> &pFirst, TWeakRef<tKovBaseProperty> &pLast)
 {
@@ -158,10 +169,18 @@ int tUndoRedo::Replay(tUndoRedoStack &pRecords, tUndoCountStack &pSteps, int pCo
             if (!pFirst)
                 pFirst = TWeakRef<tKovBaseProperty>(object);
             pLast = TWeakRef<tKovBaseProperty>(object);
+            // A value that holds already what its record gives (set since without a record)
+            // records nothing as it is replayed: its opposite record is made here, so that the
+            // step stays a step of the other history and no later step loses its place there.
+            const bool holds = record.UndoAction() == undoValue && RecordedValue(object) == record.UndoString();
             if (pUndoing)
                 object->Undo(record.UndoAction(), record.UndoString());
             else
                 object->Redo(record.UndoAction(), record.UndoString());
+            if (holds && pUndoing)
+                RedoableAction(object, undoValue, record.UndoString());
+            else if (holds)
+                UndoableAction(fTag, object, undoValue, record.UndoString());
         }
     } catch (...) {
         // The records not replayed stay a step of their own, so that the history still
@@ -281,12 +300,9 @@ bool tUndoRedo::HoldsWhatItHeld(const tMark &pStart) const
         if (!before.contains(object))
             before.insert(object, record.UndoString());
     }
-    for (auto value = before.cbegin(); value != before.cend(); ++value) {
-        // A memo records its lines as one text.
-        const auto *memo = dynamic_cast<const tMemoProperty *>(value.key());
-        if ((memo ? memo->Text() : value.key()->Value()) != value.value())
+    for (auto value = before.cbegin(); value != before.cend(); ++value)
+        if (RecordedValue(value.key()) != value.value())
             return false;
-    }
     return !before.isEmpty();
 }
 

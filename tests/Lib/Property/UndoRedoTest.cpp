@@ -64,6 +64,13 @@ public:
     void Redo(tKovFileUndoAction, const QString &) override { throw EKovError(QStringLiteral("redo failed")); }
 };
 
+// A value that can be set without a record, as a save once wrote a tree entry's shown text.
+class tSilentValue : public tKovSimpleProperty {
+public:
+    using tKovSimpleProperty::tKovSimpleProperty;
+    using tKovBaseProperty::SetValueSilently;
+};
+
 class UndoManager : public ::testing::Test {
 protected:
     void SetUp() override
@@ -269,6 +276,30 @@ TEST_F(UndoManager, ACaptureThatChangesNothingLeavesTheDocumentClean)
         doc->Notes->Add(QStringLiteral("one"));
     }
     EXPECT_TRUE(doc->IsDirty());
+}
+
+// A value set without a record since its step holds already what the undo gives back: the
+// undone step still becomes a redo step, so two undos leave two redos, which give the steps
+// back in their order.
+TEST_F(UndoManager, AStepWhoseValueHoldsAlreadyStillBecomesARedoStep)
+{
+    auto *silent = NewChild<tSilentValue>(QStringLiteral("Silent"), first);
+    undo.Clear();
+    silent->SetValue(QStringLiteral("typed"));
+    b->SetValue(QStringLiteral("switch"));
+    silent->SetValueSilently(QString());
+    undo.Undo();
+    undo.Undo();
+    EXPECT_FALSE(undo.CanUndo());
+    EXPECT_EQ(undo.RedoCountStack().Count(), 2);
+    EXPECT_EQ(b->Value(), QString());
+    undo.Redo();
+    EXPECT_EQ(b->Value(), QString()) << "the first redo gives the first step";
+    undo.Redo();
+    EXPECT_EQ(b->Value(), QStringLiteral("switch"));
+    EXPECT_FALSE(undo.CanRedo());
+    EXPECT_EQ(undo.UndoCountStack().Count(), 2);
+    ExpectNothingOpen();
 }
 
 TEST_F(UndoManager, DiscardedHistoryEmptiesTheManager)
