@@ -6,6 +6,7 @@
 #include "Lib/Controls/KovVariableEditor.h"
 #include "Lib/Property/ErrorList.h"
 #include "Lib/Property/FileProperty.h"
+#include "Lib/Property/Finally.h"
 #include "Lib/Property/KovParse.h"
 #include "Lib/Property/TypingSteps.h"
 #include "Lib/Property/UndoRedo.h"
@@ -562,10 +563,16 @@ QString tCETreeProperty::TextToSave() const
 void tCETreeProperty::Save(QStringList &pSaveFile, bool pShortFormat, int pIndent)
 {
     // Only here, where the save's own walk meets the node: no walk of its own.
-    if (SaveWithFile())
-        if (const QString text = TextToSave(); text != fTreeText->Value())
-            static_cast<tCETreeTextValue *>(fTreeText)->TakeShownText(text);
-    tKovCompoundProperty::Save(pSaveFile, pShortFormat, pIndent);
+    const QString stored = fTreeText->Value();
+    const QString text = SaveWithFile() ? TextToSave() : stored;
+    if (text == stored) {
+        tKovCompoundProperty::Save(pSaveFile, pShortFormat, pIndent);
+        return;
+    }
+    auto *value = static_cast<tCETreeTextValue *>(fTreeText);
+    value->TakeShownText(text);
+    KovWithFinish([&] { tKovCompoundProperty::Save(pSaveFile, pShortFormat, pIndent); },
+                  [&] { value->TakeShownText(stored); });
 }
 
 void tCETreeProperty::StoreNamesGivenAnew(const QHash<const tBrelmGlobalObject *, QString> &pNamesBefore)
@@ -852,6 +859,7 @@ TKovVariableEditor *tCETreeProperty::EditorRow(int &pRow, int pStyle, const QStr
     TKovVariableEditor *row = pRow < fEditorList->Count() ? fEditorList->GetEditor(pRow)
                                                           : fEditorList->Add(tKovVariableEditorStyle(pStyle));
     row->SetEditorStyle(tKovVariableEditorStyle(pStyle));
+    row->SetReadOnly(false);
     row->SetLabelText(pLabel);
     row->SetOnChange({});
     ++pRow;
@@ -877,9 +885,11 @@ void tCETreeProperty::RebuildEditorRows()
         TKovVariableEditor *name = EditorRow(row, vesMaskEdit, Translate(QStringLiteral("Name:")));
         fTreeTextEditor = name;
         name->SetText(TreeText());
+        name->SetReadOnly(!ShowsStoredText());
         const TWeakRef<tCETreeProperty> self(this);
         name->SetOnChange([self, name](TObject *) {
-            if (tCETreeProperty *node = self.Get(); node && node->TreeText() != name->Text())
+            if (tCETreeProperty *node = self.Get();
+                node && node->ShowsStoredText() && node->StoredTreeText()->Value() != name->Text())
                 TypedChange(node, [&] { node->SetTreeText(name->Text()); });
         });
     }

@@ -237,6 +237,10 @@ public:
     // The text shown: the referenced object's name (or "<Unknown>") for kinds that refer,
     // else the stored "Tree Text".
     virtual QString TreeText() const;
+    // Whether TreeText is the stored "Tree Text", which the "Name:" row then edits; a node
+    // whose text comes from its state or object shows that row read-only (a name typed
+    // there could not be kept).
+    virtual bool ShowsStoredText() const { return true; }
     // Where the node stands, for a message: the texts of the nodes from its block down to it
     // joined by " > " (the top node's own text for the top node).
     QString PlaceText() const;
@@ -254,7 +258,8 @@ public:
     QString TextToSave() const;
     // The node's block is written with TextToSave as its "Tree Text": an entry whose text a
     // rename or a trigger-mode change gave anew while it was not shown saves what the tree
-    // shows. The save changes the stored text without an undo step or the dirty mark.
+    // shows. The stored text stays as the history knows it (a record that an undo replays
+    // finds the value it left).
     void Save(QStringList &pSaveFile, bool pShortFormat, int pIndent) override;
     // The node and every node below that name an object of pNamesBefore whose name is now
     // another (a read named it anew) store the new name.
@@ -589,6 +594,10 @@ public:
     QSet<int> TriggerModes(const tBrelmGlobalObject *pChanged, int pStyle) const;
 
     QString TreeText() const override;
+    bool ShowsStoredText() const override
+    {
+        return PointerType() != lf_Input && PointerType() != lf_InputSupergroup;
+    }
     bool UsesGlobalObject(const tBrelmGlobalObject *pObject) const override;
     const tBrelmGlobalObject *NamedObject() const override;
     tLoopFieldPointerTypeEnum NamedKind() const override { return PointerType(); }
@@ -651,6 +660,7 @@ public:
     void SetState(int pState);
 
     QString TreeText() const override;
+    bool ShowsStoredText() const override { return false; }
     void UpdateIGStyle(int pOldStyle, int pNewStyle) override;
     void InputObjectChanged() override;
     void ExportLines(const tBrelmNode *pPanel, tCELines &pLines, tErrorList *pErrors) override;
@@ -697,6 +707,7 @@ public:
     static bool ActsOnPanel(const tBrelmGlobalObject *pMode);
 
     QString TreeText() const override;
+    bool ShowsStoredText() const override { return false; }
     bool UsesGlobalObject(const tBrelmGlobalObject *pObject) const override;
     const tBrelmGlobalObject *NamedObject() const override;
     bool CheckOwnSettings(tErrorList *pErrors) override;
@@ -726,6 +737,7 @@ public:
     tGlobalObjectPointer *ObjectPointer() const override { return fSeq; }
 
     QString TreeText() const override;
+    bool ShowsStoredText() const override { return false; }
     bool UsesGlobalObject(const tBrelmGlobalObject *pObject) const override;
     const tBrelmGlobalObject *NamedObject() const override;
     void ExportLines(const tBrelmNode *pPanel, tCELines &pLines, tErrorList *pErrors) override;
@@ -766,6 +778,7 @@ public:
     int OutputNumber() const;
 
     QString TreeText() const override;
+    bool ShowsStoredText() const override { return false; }
     bool UsesGlobalObject(const tBrelmGlobalObject *pObject) const override;
     const tBrelmGlobalObject *NamedObject() const override;
     tLoopFieldPointerTypeEnum NamedKind() const override { return PointerType(); }

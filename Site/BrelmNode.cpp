@@ -253,6 +253,11 @@ tNodalType *tBrelmNode::NodalType() const
 
 void tBrelmNode::SetNodalType(tNodalType *pType)
 {
+    // The type it has, chosen by the person: its loops and devices stay as they are.
+    if (pType && pType == NodalType() && !fTypeAssumed) {
+        fTypeReadFromSettings = false;
+        return;
+    }
     tBrelmFile *site = BrelmFile();
     const tUndoGroup group(site ? site->UndoRedo() : nullptr);
     const tSkelt4PgmCfg *cfg = PgmCfg();

@@ -789,6 +789,16 @@ void tLoopDevices::SetGroupUndoActive(bool pActive)
         site->UndoRedo()->SetGroupUndoActive(pActive);
 }
 
+QStringList tLoopDevices::Contents(tLoopDevice *pDevice)
+{
+    QStringList lines;
+    pDevice->CopyToClipboard(lines, false, 0);
+    // The block's opening line names its place.
+    if (!lines.isEmpty())
+        lines.removeFirst();
+    return lines;
+}
+
 void tLoopDevices::SwapDevices(int pDev1, int pDev2)
 {
     if (pDev1 == pDev2 || !LoopDevice(pDev1) || !LoopDevice(pDev2))
@@ -797,6 +807,9 @@ void tLoopDevices::SwapDevices(int pDev1, int pDev2)
     // the System loop): it may not be replaced there, nor take another address.
     if (LoopDevice(pDev1)->Locked() || LoopDevice(pDev2)->Locked())
         throw EKovError(Translate(QStringLiteral("Locked devices cannot be moved")));
+    // Places that hold the same (two empty places) exchange nothing.
+    if (Contents(LoopDevice(pDev1)) == Contents(LoopDevice(pDev2)))
+        return;
     const tBrelmFile *site = BrelmFile();
     const tUndoGroup group(site ? site->UndoRedo() : nullptr);
     SwapChild(pDev1, pDev2);

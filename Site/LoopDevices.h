@@ -128,7 +128,8 @@ public:
     // --- editing (each one undo step)
     // Exchanges the devices at list positions pDev1 and pDev2; each address keeps its
     // index and location, only the device data moves. A locked device refuses ("Locked
-    // devices cannot be moved", translated) and nothing changes.
+    // devices cannot be moved", translated) and nothing changes. Two places that hold the
+    // same (two empty places) exchange nothing: no undo step.
     void SwapDevices(int pDev1, int pDev2);
     // For every address from pFirst to pLast (1-based, either order) whose device is not
     // locked and which pConfirm accepts (asked with the device, made when needed), the device
@@ -148,6 +149,8 @@ public:
     void OnCompleteRedo() override;
 
 private:
+    // What the device holds, as a document writes it, but its place.
+    static QStringList Contents(tLoopDevice *pDevice);
     void RefreshEditors();
     void WriteSelection(const tRVXList &pSelection, bool pUndoing);
 

@@ -163,6 +163,13 @@ void TKovVariableEditor::SetEnabled(bool p)
         fLabel->setEnabled(p);
 }
 
+void TKovVariableEditor::SetReadOnly(bool p)
+{
+    fReadOnly = p;
+    if (QLineEdit *edit = EditorAsMaskEdit())
+        edit->setReadOnly(p);
+}
+
 void TKovVariableEditor::SetParent(QWidget *pParent)
 {
     fParent = pParent;
@@ -194,6 +201,8 @@ void TKovVariableEditor::SetEditorStyle(tKovVariableEditorStyle pStyle)
     }
     if (fEditor) {
         fEditor->setEnabled(fEnabled);
+        if (QLineEdit *edit = EditorAsMaskEdit())
+            edit->setReadOnly(fReadOnly);
         PlaceControl();
         fEditor->setVisible(fVisible && fParent);
         SetText(fText);

@@ -51,6 +51,10 @@ public:
     void SetVisible(bool p);
     bool Enabled() const { return fEnabled; }
     void SetEnabled(bool p);
+    // A text row that shows its text and takes no typing (the text can still be selected
+    // and copied); other styles are not affected.
+    bool ReadOnly() const { return fReadOnly; }
+    void SetReadOnly(bool p);
     QWidget *Parent() const { return fParent; }
     void SetParent(QWidget *pParent);
 
@@ -105,6 +109,7 @@ private:
     tKovVariableEditorStyle fEditorStyle = vesNone;
     QPointer<QWidget> fParent;
     bool fEnabled = true;
+    bool fReadOnly = false;
     TKovVariableEditors *fEditorList = nullptr;
     QString fLabelText;
     TWeakRef<TObject> fUserObject;

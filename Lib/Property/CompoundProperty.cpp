@@ -365,6 +365,11 @@ void tKovPropertyList::Swap(int pIndex1, int pIndex2)
 
 void tKovPropertyList::Sort(const tKovSorter &pSorter)
 {
+    // A sort that keeps the order changes nothing: no record, and the redos of sorts undone
+    // stay.
+    if (std::is_sorted(fItems.begin(), fItems.end(),
+                       [&](const auto &a, const auto &b) { return pSorter(a.get(), b.get()); }))
+        return;
     // Entries beyond the cursor belonged to undone sorts: a new sort ends their redo.
     Parked &parked = EnsureParked();
     parked.SortedChildren.resize(size_t(parked.SortIndex + 1));

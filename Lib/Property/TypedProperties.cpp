@@ -483,7 +483,8 @@ void tKovIntegerProperty::SpinChange(TObject *Sender)
     if (ReadValue(value) && value == shown)
         return;
     fBinding->ChangeLink.CallKept(Sender);
-    SetValueAsInt(shown);
+    // What each key typed changes joins one undo step of the edit.
+    TypedChange(this, [&] { SetValueAsInt(shown); });
 }
 
 void tKovIntegerProperty::SetMaxVal(int pMaxVal)

@@ -1,10 +1,7 @@
 #include "Lib/Property/TypingSteps.h"
 
 #include "Lib/Property/FileProperty.h"
-#include "Lib/Property/SimpleProperty.h"
 #include "Lib/Property/UndoRedo.h"
-
-#include <QHash>
 
 #include <memory>
 #include <utility>
@@ -25,31 +22,6 @@ tTypedEdit &TypedEdit()
 {
     static tTypedEdit edit;
     return edit;
-}
-
-// Whether the records of pHistory above pStart only set values (or a memo's selection) and
-// each value now holds again what it held before the first of them.
-bool GivesBackWhatWas(const tUndoRedo &pHistory, const tUndoRedo::tMark &pStart)
-{
-    const tUndoRedoStack &records = pHistory.UndoStack();
-    QHash<const tKovBaseProperty *, QString> before;
-    for (int i = pStart.Records; i < records.Count(); ++i) {
-        const tUndoRedoRec &record = records.At(i);
-        if (record.UndoAction() == undoSelPos || record.UndoAction() == undoSelLen)
-            continue;
-        const tKovBaseProperty *object = record.UndoObject();
-        if (record.UndoAction() != undoValue || !object)
-            return false;
-        if (!before.contains(object))
-            before.insert(object, record.UndoString());
-    }
-    for (auto value = before.cbegin(); value != before.cend(); ++value) {
-        // A memo records its lines as one text.
-        const auto *memo = dynamic_cast<const tMemoProperty *>(value.key());
-        if ((memo ? memo->Text() : value.key()->Value()) != value.value())
-            return false;
-    }
-    return !before.isEmpty();
 }
 
 } // namespace
@@ -79,6 +51,6 @@ void EndTyping()
     const tTypedEdit edit = std::exchange(TypedEdit(), {});
     // The history is the document's still (neither went meanwhile).
     if (edit.TakeBack && edit.History && UndoHistoryOf(edit.Document) == edit.History && edit.TakeBack->Recorded() &&
-        GivesBackWhatWas(*edit.History, edit.Start))
+        edit.History->HoldsWhatItHeld(edit.Start))
         edit.TakeBack->TakeBack();
 }

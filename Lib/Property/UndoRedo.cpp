@@ -3,8 +3,11 @@
 #include "Lib/Property/CompoundProperty.h"
 #include "Lib/Property/Finally.h"
 #include "Lib/Property/SharedTexts.h"
+#include "Lib/Property/SimpleProperty.h"
 #include "Lib/Property/TypingSteps.h"
 #include "Platform/KovError.h"
+
+#include <QHash>
 
 #include <algorithm>
 #include <optional>
@@ -100,8 +103,7 @@ void tUndoRedo::UndoableAction(int pTag, tKovBaseProperty *pUndoObject, tKovFile
     if (UndoActive())
         throw EKovError(QStringLiteral("Internal Error when undoing"));
     if (!RedoActive()) {
-        DiscardRedoHistory();
-        NotifyRedoChange(false);
+        EndRedoHistory();
         SetGroupRedoActive(false);
     }
     if (fUndoStack.IsEmpty())
@@ -135,6 +137,17 @@ int tUndoRedo::PopStep(tUndoCountStack &pSteps)
     return 0;
 }
 
+namespace {
+
+// The value as a value record holds it (a memo records its lines as one text).
+QString RecordedValue(const tKovBaseProperty *pObject)
+{
+    const auto *memo = dynamic_cast<const tMemoProperty *>(pObject);
+    return memo ? memo->Text() : pObject->Value();
+}
+
+} // namespace
+
 int tUndoRedo::Replay(tUndoRedoStack &pRecords, tUndoCountStack &pSteps, int pCount, bool pUndoing,
                       TWeakRef<tKovBaseProperty> &pFirst, TWeakRef<tKovBaseProperty> &pLast)
 {
@@ -156,10 +169,18 @@ int tUndoRedo::Replay(tUndoRedoStack &pRecords, tUndoCountStack &pSteps, int pCo
             if (!pFirst)
                 pFirst = TWeakRef<tKovBaseProperty>(object);
             pLast = TWeakRef<tKovBaseProperty>(object);
+            // A value that holds already what its record gives (set since without a record)
+            // records nothing as it is replayed: its opposite record is made here, so that the
+            // step stays a step of the other history and no later step loses its place there.
+            const bool holds = record.UndoAction() == undoValue && RecordedValue(object) == record.UndoString();
             if (pUndoing)
                 object->Undo(record.UndoAction(), record.UndoString());
             else
                 object->Redo(record.UndoAction(), record.UndoString());
+            if (holds && pUndoing)
+                RedoableAction(object, undoValue, record.UndoString());
+            else if (holds)
+                UndoableAction(fTag, object, undoValue, record.UndoString());
         }
     } catch (...) {
         // The records not replayed stay a step of their own, so that the history still
@@ -221,7 +242,9 @@ int tUndoRedo::Redo()
     // The undo records of the replayed step, and those that the objects' completion makes
     // when the replay ends, form one undo step: one user action stays one step after a redo.
     const int steps = fUndoCountStack.Count();
+    fRedoGrouping = true;
     SetGroupUndoActive(true);
+    fRedoGrouping = false;
     SetRedoActive(true);
     KovWithFinish(
         [&] {
@@ -245,6 +268,8 @@ int tUndoRedo::Redo()
 
 void tUndoRedo::Clear()
 {
+    // A step open now is no longer one that could be taken out whole.
+    fOpenStep = {};
     fUndoStack.Clear();
     fUndoCountStack.Clear();
     NotifyUndoChange(false);
@@ -260,6 +285,25 @@ void tUndoRedo::Clear()
 tUndoRedo::tMark tUndoRedo::Mark() const
 {
     return {fUndoStack.Count(), fUndoCountStack.Count(), fUndoCountStack.IsEmpty() ? 0 : fUndoCountStack.Peek().Count};
+}
+
+bool tUndoRedo::HoldsWhatItHeld(const tMark &pStart) const
+{
+    QHash<const tKovBaseProperty *, QString> before;
+    for (int i = std::max(pStart.Records, 0); i < fUndoStack.Count(); ++i) {
+        const tUndoRedoRec &record = fUndoStack.At(i);
+        if (record.UndoAction() == undoSelPos || record.UndoAction() == undoSelLen)
+            continue;
+        const tKovBaseProperty *object = record.UndoObject();
+        if (record.UndoAction() != undoValue || !object)
+            return false;
+        if (!before.contains(object))
+            before.insert(object, record.UndoString());
+    }
+    for (auto value = before.cbegin(); value != before.cend(); ++value)
+        if (RecordedValue(value.key()) != value.value())
+            return false;
+    return !before.isEmpty();
 }
 
 bool tUndoRedo::RewindTo(const tMark &pMark)
@@ -310,6 +354,35 @@ void tUndoRedo::JoinTopSteps()
     fUndoCountStack.Peek().Count += count;
 }
 
+void tUndoRedo::EndRedoHistory()
+{
+    if (fOpenStep.Open && !fOpenStep.Redo)
+        fOpenStep.Redo = tRedoHistory{std::exchange(fRedoStack, {}), std::exchange(fRedoCountStack, {})};
+    else
+        DiscardRedoHistory();
+    NotifyRedoChange(false);
+}
+
+void tUndoRedo::CloseStep()
+{
+    tOpenStep step = std::exchange(fOpenStep, {});
+    // The step is the one opened, on the history as it stood then.
+    if (fUndoCountStack.Count() != step.Start.Steps + 1)
+        return;
+    const int count = fUndoCountStack.Peek().Count;
+    if (count == 0 || fUndoStack.Count() - count != step.Start.Records || !HoldsWhatItHeld(step.Start))
+        return;
+    fUndoCountStack.Pop();
+    for (int i = 0; i < count; ++i)
+        fUndoStack.Pop();
+    if (fUndoStack.IsEmpty())
+        NotifyUndoChange(false);
+    if (step.Redo)
+        PutBackRedoHistory(std::move(*step.Redo));
+    if (tKovBaseProperty *owner = Owner(); owner && !step.WasDirty && owner->IsDirty())
+        owner->SetIsDirty(false);
+}
+
 void tUndoRedo::DiscardRedoHistory()
 {
     fRedoStack.Clear();
@@ -319,11 +392,18 @@ void tUndoRedo::DiscardRedoHistory()
 void tUndoRedo::SetGroupUndoActive(bool pActive)
 {
     if (pActive) {
-        if (fGroupUndoActive == 0)
+        if (fGroupUndoActive == 0) {
+            if (!UndoActive() && !RedoActive() && !fRedoGrouping) {
+                const tKovBaseProperty *owner = Owner();
+                fOpenStep = {true, Mark(), owner && owner->IsDirty(), std::nullopt};
+            }
             fUndoCountStack.Push({});
+        }
         ++fGroupUndoActive;
     } else if (fGroupUndoActive > 0) {
         --fGroupUndoActive;
+        if (fGroupUndoActive == 0 && fOpenStep.Open)
+            CloseStep();
     }
 }
 

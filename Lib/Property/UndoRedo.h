@@ -7,6 +7,7 @@
 #include "Lib/Property/BaseProperty.h"
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 // One recorded change. The object is referred to weakly: a record whose object has been
@@ -130,6 +131,10 @@ public:
         int TopCount = 0;
     };
     tMark Mark() const;
+    // Whether the records above pStart only set values (or a memo's selection) and each of
+    // those values now holds again what it held before the first of them: the changes since
+    // pStart changed nothing. False when there is no such record.
+    bool HoldsWhatItHeld(const tMark &pStart) const;
     // Changes whenever a record or a step enters or leaves the undo history.
     long long UndoMoves() const { return fUndoStack.Moves() + fUndoCountStack.Moves(); }
     // Undoes every step above pMark, newest first, so that the undo history stands there
@@ -150,7 +155,10 @@ public:
     void JoinTopSteps();
 
     bool GroupUndoActive() const { return fGroupUndoActive > 0; }
-    // True opens a grouping (a new empty step when none is open), False closes one.
+    // True opens a grouping (a new empty step when none is open), False closes one. A step
+    // that a command made (not a replay) and whose changes changed nothing (HoldsWhatItHeld)
+    // is taken out as the last grouping closes: no step, and the redo history and the
+    // owner's dirty flag are those it had when the step opened.
     void SetGroupUndoActive(bool pActive);
     bool GroupRedoActive() const { return fGroupRedoActive; }
     void SetGroupRedoActive(bool pActive);
@@ -177,6 +185,12 @@ public:
     void Attach(tKovBaseProperty *pDocument);
 
 private:
+    // The redo history ends with a change; while a command's step is open it is kept aside,
+    // to come back when the step changed nothing.
+    void EndRedoHistory();
+    // The step opened with fOpenStep: taken out when it changed nothing, else the redo
+    // history kept aside goes.
+    void CloseStep();
     void DiscardRedoHistory();
     // Raises or lowers a replay nesting count; the owner's nesting follows its first rise
     // and last fall.
@@ -203,6 +217,17 @@ private:
     int fRedoActive = 0;
     int fRedoableTag = 0;
     int fTag = 0;
+    // The step a command opened: where the history stood and whether the owner was dirty
+    // then, and the redo history its first change ended (none while no command's step is
+    // open; a redo's grouping is no command's).
+    struct tOpenStep {
+        bool Open = false;
+        tMark Start;
+        bool WasDirty = false;
+        std::optional<tRedoHistory> Redo;
+    };
+    tOpenStep fOpenStep;
+    bool fRedoGrouping = false;
     TWeakRef<tKovBaseProperty> fOwner;
     TWeakRef<tKovBaseProperty> fAttached;
 };

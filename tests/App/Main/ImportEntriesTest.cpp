@@ -19,6 +19,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFileInfo>
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
@@ -433,6 +434,51 @@ TEST_F(ImportEntries, ARefusedFileChangesNothingAndBindsNoWaitingEntry)
     ClickTool(window.get(), window->ActionUndo());
     Settle();
     EXPECT_EQ(sequences->ObjectWithName(QStringLiteral("Alpha")), nullptr);
+    EXPECT_TRUE(messages.isEmpty()) << TestSupport::Joined(messages).toStdString();
+}
+
+// Node 1's sets as a send writes them, read one at a time into a new site, three times over,
+// the site saved after each read as a careful person does. After the first round each set
+// whose text lines make a memo (the node's comments; the site's client, installer and notes texts)
+// brings nothing new: the site saves what it did, the title keeps no "*" and Undo stays grey.
+TEST_F(ImportEntries, ATextSetReadBackThatBringsNothingNewLeavesTheTitleAsItWas)
+{
+    ASSERT_NO_FATAL_FAILURE(ShowImport());
+    tBrelmNode *node = Nodes()->NodeWithID(1);
+    ASSERT_NE(node, nullptr);
+    QStringList files;
+    QStringList texts;
+    for (const tSendSet &set : TFormASCIITransfer::NodeSendSets()) {
+        QStringList lines;
+        tErrorList problems;
+        if (!TFormASCIITransfer::ExportSendSet(set, node, lines, &problems) || lines.isEmpty())
+            continue;
+        const QString file = folder.filePath(QStringLiteral("New(1)") + set.Name + QStringLiteral(".csv"));
+        ASSERT_TRUE(TextFile::WriteLines(file, lines));
+        files.append(file);
+        if (set.Record == br_PanelNotes || set.Kind == ssk_TextFile)
+            texts.append(file);
+    }
+    ASSERT_EQ(texts.size(), 4);
+    window->ActionNew()->trigger();
+    Settle();
+    for (int round = 0; round < 3; ++round)
+        for (const QString &file : files) {
+            const QStringList document = Site()->WriteToLines();
+            const QString title = window->windowTitle();
+            Import(file);
+            if (round > 0 && texts.contains(file)) {
+                SCOPED_TRACE(QFileInfo(file).fileName().toStdString());
+                ASSERT_FALSE(title.endsWith(QLatin1Char('*'))) << title.toStdString();
+                EXPECT_EQ(window->GetErrors()->ErrorCount(), 0) << TestSupport::Joined(ShownEntries()).toStdString();
+                EXPECT_EQ(TestSupport::FirstDifference(document, Site()->WriteToLines()), "");
+                EXPECT_EQ(window->windowTitle(), title);
+                EXPECT_FALSE(window->ActionUndo()->isEnabled());
+            }
+            answers.files = {folder.filePath(QStringLiteral("New.brelm"))};
+            window->ActionSave()->trigger();
+            Settle();
+        }
     EXPECT_TRUE(messages.isEmpty()) << TestSupport::Joined(messages).toStdString();
 }
 

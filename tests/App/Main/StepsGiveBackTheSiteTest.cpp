@@ -5,7 +5,7 @@
 // a state pasted under another input object, an input object given another group, a member
 // given to the input supergroup of an input object, a device's type from the palette, and
 // two sorts of a list by its column titles.
-#include "MainWindowFixture.h"
+#include "SiteByHand.h"
 
 #include "App/DevicePage/FrameLoopDevices.h"
 #include "Causes/CauseAndEffects.h"
@@ -36,28 +36,9 @@ namespace {
 using namespace WindowUser;
 using TestSupport::FirstDifference;
 
-class StepsGiveBackTheSite : public MainWindow {
+class StepsGiveBackTheSite : public SiteByHand {
 protected:
-    void SetUp() override
-    {
-        MainWindow::SetUp();
-        Start(site);
-        window->resize(1600, 1100);
-        window->activateWindow();
-        Settle();
-    }
-
-    QStringList Document() const { return Site()->WriteToLines(); }
     int Steps() const { return window->UndoRedo()->UndoCountStack().Count(); }
-    // Every set that each node is sent, one line each, named by record and address.
-    QStringList EverySet() const
-    {
-        QStringList lines;
-        for (const tSentSet &set : SentSets(Site()))
-            for (const QString &line : set.lines)
-                lines.append(QStringLiteral("%1/%2: ").arg(int(set.record)).arg(set.address) + line);
-        return lines;
-    }
 
     // pStep made (one undo step); then Undo, Redo, and the site saved and opened again.
     void StepGivesBackTheSite(const std::function<void()> &pStep)
@@ -88,77 +69,6 @@ protected:
         for (int i = 0; i < Site()->ErrorList()->Count(); ++i)
             texts.append(Site()->ErrorList()->GetError(i)->ErrorText());
         return texts;
-    }
-
-    void Page(TFormMain::tMainPage pPage)
-    {
-        QTabWidget *pages = window->PageControlMain();
-        ASSERT_TRUE(ClickTab(pages, pages->tabText(pPage)));
-    }
-    // The sheet with that caption of the Node View of the node at pAddress.
-    void NodeSheet(int pAddress, const QString &pSheet)
-    {
-        Page(TFormMain::mpNodeView);
-        const tBrelmNode *node = Nodes()->NodeWithID(pAddress);
-        ASSERT_NE(node, nullptr);
-        ASSERT_TRUE(ClickTab(window->TabControlPanels(), QStringLiteral("[%1]%2").arg(pAddress).arg(node->Name()->Value())));
-        ASSERT_TRUE(ClickTab(window->PageControlPanelView(), pSheet));
-    }
-
-    // --- the device page
-    TDeviceGrid *DeviceGrid() const { return window->FrameLoopDevices()->DeviceGrid(); }
-    // The loop of that tab of the node at pAddress on the device page, one cell per address.
-    tLoopDevices *ShowLoop(int pAddress, const QString &pLoop)
-    {
-        NodeSheet(pAddress, QStringLiteral("Loops"));
-        EXPECT_TRUE(ClickTab(window->TabControlLoops(), pLoop));
-        // Back to the devices of every address, as the palette button leads.
-        for (int press = 0; press < 2 && Site()->DeviceEditMode() != demDevices; ++press)
-            Click(Shown<QAbstractButton>(window.get(), QStringLiteral("SpeedButtonShowComponentPalette")));
-        EXPECT_EQ(Site()->DeviceEditMode(), demDevices);
-        tLoop *loop = Nodes()->NodeWithID(pAddress)->ActiveLoop();
-        EXPECT_NE(loop, nullptr);
-        return loop ? loop->LoopDevices() : nullptr;
-    }
-    QPoint CellCentre(int pCell) const { return DeviceGrid()->CellRectOf(pCell).center(); }
-    // The device at pFrom dragged with Alt held onto pTo.
-    void Drag(int pFrom, int pTo)
-    {
-        QWidget *cells = DeviceGrid()->viewport();
-        ASSERT_TRUE(OnScreen(cells));
-        QTest::mousePress(cells, Qt::LeftButton, Qt::AltModifier, CellCentre(pFrom));
-        QTest::mouseMove(cells, CellCentre(pTo));
-        QTest::mouseRelease(cells, Qt::LeftButton, Qt::AltModifier, CellCentre(pTo));
-        Settle();
-    }
-
-    // --- the cause-and-effect tree
-    QTreeWidget *TreeView() const { return Shown<QTreeWidget>(window.get(), QStringLiteral("TreeView1")); }
-    tCETreeProperty *TreeNode(std::initializer_list<int> pPath) const
-    {
-        tCETreeProperty *node = Site()->CauseAndEffects()->CETree();
-        for (const int child : pPath)
-            node = node ? node->TreeChild(child) : nullptr;
-        EXPECT_NE(node, nullptr);
-        return node;
-    }
-    // The node's entry in the tree view clicked, its branch opened and scrolled to first.
-    void ClickNode(const tCETreeProperty *pNode)
-    {
-        QTreeWidget *view = TreeView();
-        QTreeWidgetItem *item = pNode->TreeNode1();
-        ASSERT_TRUE(view && item);
-        for (QTreeWidgetItem *above = item->parent(); above; above = above->parent())
-            above->setExpanded(true);
-        view->scrollToItem(item);
-        Settle();
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualItemRect(item).center());
-        Settle();
-        ASSERT_EQ(view->currentItem(), item);
-    }
-    void ClickTreeButton(const char *pName)
-    {
-        ASSERT_TRUE(Click(Shown<QPushButton>(window.get(), QLatin1String(pName))));
     }
 };
 

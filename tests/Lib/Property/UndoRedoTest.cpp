@@ -64,6 +64,13 @@ public:
     void Redo(tKovFileUndoAction, const QString &) override { throw EKovError(QStringLiteral("redo failed")); }
 };
 
+// A value that can be set without a record, as a save once wrote a tree entry's shown text.
+class tSilentValue : public tKovSimpleProperty {
+public:
+    using tKovSimpleProperty::tKovSimpleProperty;
+    using tKovBaseProperty::SetValueSilently;
+};
+
 class UndoManager : public ::testing::Test {
 protected:
     void SetUp() override
@@ -208,6 +215,91 @@ TEST_F(UndoManager, NewChangeEndsTheRedoHistory)
     EXPECT_FALSE(undo.CanRedo());
     EXPECT_EQ(redoChanges, std::vector<bool>{false});
     EXPECT_EQ(undo.Redo(), -1);
+}
+
+// A step whose changes all leave their values holding what they held changes nothing: it is
+// taken out as it closes, and the redo history and the document's clean flag are those it
+// found. A step that changes anything stays; so does a redo's step.
+TEST_F(UndoManager, AStepThatChangesNothingLeavesNoStepAndKeepsTheRedoHistoryAndTheCleanFlag)
+{
+    a->SetValue(QStringLiteral("x"));
+    undo.Undo();
+    ASSERT_TRUE(undo.CanRedo());
+    doc->SetIsDirty(false);
+    undoChanges.clear();
+    redoChanges.clear();
+    {
+        tUndoGroup group(&undo);
+        a->SetValue(QStringLiteral("1"));
+        b->SetValue(QStringLiteral("2"));
+        b->SetValue(QString());
+        a->SetValue(QString());
+    }
+    EXPECT_EQ(undo.UndoCountStack().Count(), 0);
+    EXPECT_FALSE(undo.CanUndo());
+    EXPECT_EQ(undoChanges, (std::vector<bool>{true, false}));
+    ASSERT_TRUE(undo.CanRedo());
+    EXPECT_EQ(redoChanges.back(), true);
+    EXPECT_FALSE(doc->IsDirty());
+    EXPECT_EQ(undo.Redo(), 0);
+    EXPECT_EQ(a->Value(), QStringLiteral("x"));
+
+    {
+        tUndoGroup group(&undo);
+        b->SetValue(QStringLiteral("2"));
+        a->SetValue(QString());
+        b->SetValue(QString());
+    }
+    EXPECT_EQ(undo.UndoCountStack().Count(), 2);
+    EXPECT_EQ(TopUndoStep(), 3);
+    EXPECT_FALSE(undo.CanRedo());
+    EXPECT_TRUE(doc->IsDirty());
+    ExpectNothingOpen();
+}
+
+// A capture whose changes leave every value as it found it (a memo emptied and given its lines
+// again, as a set read back does) leaves the document's clean flag as it was.
+TEST_F(UndoManager, ACaptureThatChangesNothingLeavesTheDocumentClean)
+{
+    doc->Notes->AssignFrom({QStringLiteral("one"), QStringLiteral("two")});
+    doc->SetIsDirty(false);
+    {
+        tUndoCapture capture(doc.get());
+        doc->Notes->Clear();
+        doc->Notes->Add(QStringLiteral("one"));
+        doc->Notes->Add(QStringLiteral("two"));
+    }
+    EXPECT_FALSE(doc->IsDirty());
+    {
+        tUndoCapture capture(doc.get());
+        doc->Notes->Clear();
+        doc->Notes->Add(QStringLiteral("one"));
+    }
+    EXPECT_TRUE(doc->IsDirty());
+}
+
+// A value set without a record since its step holds already what the undo gives back: the
+// undone step still becomes a redo step, so two undos leave two redos, which give the steps
+// back in their order.
+TEST_F(UndoManager, AStepWhoseValueHoldsAlreadyStillBecomesARedoStep)
+{
+    auto *silent = NewChild<tSilentValue>(QStringLiteral("Silent"), first);
+    undo.Clear();
+    silent->SetValue(QStringLiteral("typed"));
+    b->SetValue(QStringLiteral("switch"));
+    silent->SetValueSilently(QString());
+    undo.Undo();
+    undo.Undo();
+    EXPECT_FALSE(undo.CanUndo());
+    EXPECT_EQ(undo.RedoCountStack().Count(), 2);
+    EXPECT_EQ(b->Value(), QString());
+    undo.Redo();
+    EXPECT_EQ(b->Value(), QString()) << "the first redo gives the first step";
+    undo.Redo();
+    EXPECT_EQ(b->Value(), QStringLiteral("switch"));
+    EXPECT_FALSE(undo.CanRedo());
+    EXPECT_EQ(undo.UndoCountStack().Count(), 2);
+    ExpectNothingOpen();
 }
 
 TEST_F(UndoManager, DiscardedHistoryEmptiesTheManager)
