@@ -373,11 +373,24 @@ void tBrelmPrintOptions::Clear()
         fPrintOptions->SetInverted(option, true);
 }
 
+namespace {
+
+// The node's loop protocol as a document gives it, kept as read: the devices read before it
+// are numbered by it, so that another protocol in its place would give them other types.
+class tLoopProtocolValue : public tKovMappedEnum {
+public:
+    using tKovMappedEnum::tKovMappedEnum;
+    bool TakesText(const QString &) const override { return true; }
+};
+
+} // namespace
+
 tBrelmPanelLoopProtocol::tBrelmPanelLoopProtocol(const QString &pPropertyName, tKovCompoundProperty *pOwner)
     : tBrelmIntegerLine(pPropertyName, pOwner)
 {
     const tSkelt4PgmCfg *cfg = PgmCfg();
-    fLoopProtocol = NewChild<tKovMappedEnum>(QStringLiteral("Loop Protocol"), this, cfg ? cfg->LoopProtocols() : nullptr);
+    fLoopProtocol =
+        NewChild<tLoopProtocolValue>(QStringLiteral("Loop Protocol"), this, cfg ? cfg->LoopProtocols() : nullptr);
 }
 
 void tBrelmPanelLoopProtocol::Clear()
@@ -415,6 +428,28 @@ void tBrelmPanelLCDDimming::Clear()
 
 // ---------------------------------------------------------------------------------
 // 8
+
+tBrelmNode *tLoopsFittedCount::Node() const
+{
+    const auto *line = dynamic_cast<const tBrelmLoopsFitted *>(Owner());
+    return line ? line->BrelmNode() : nullptr;
+}
+
+bool tLoopsFittedCount::TakesNumber(int pValue) const
+{
+    const tBrelmNode *node = Node();
+    const tNodalType *type = node ? node->NodalType() : nullptr;
+    return pValue >= 0 && pValue <= (type ? type->MaxLoops() : MaxVal());
+}
+
+bool tLoopsFittedCount::Load(const QStringList &pFile, int &pLine, bool pAllowUndo, bool pIsDirty,
+                             tErrorList *pErrors)
+{
+    const bool result = tKovIntegerProperty::Load(pFile, pLine, pAllowUndo, pIsDirty, pErrors);
+    if (const tBrelmNode *node = Node(); node && LoadingFromFile() && IntegerOf(this, -1) != node->NormalLoopCount())
+        SetValueAsInt(node->NormalLoopCount());
+    return result;
+}
 
 tBrelmLoopsFitted::tBrelmLoopsFitted(const QString &pPropertyName, tKovCompoundProperty *pOwner)
     : tBrelmPanelFileLine(pPropertyName, pOwner)
