@@ -3,8 +3,10 @@
 #include "Definitions/DefinitionValues.h"
 #include "Definitions/PgmCfg.h"
 #include "Lib/Controls/KovSpinEdit.h"
+#include "Lib/Property/KovParse.h"
 #include "Site/BrelmFile.h"
 #include "Site/BrelmNode.h"
+#include "Site/Loops.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -437,17 +439,21 @@ tBrelmNode *tLoopsFittedCount::Node() const
 
 bool tLoopsFittedCount::TakesNumber(int pValue) const
 {
-    const tBrelmNode *node = Node();
-    const tNodalType *type = node ? node->NodalType() : nullptr;
-    return pValue >= 0 && pValue <= (type ? type->MaxLoops() : MaxVal());
+    return pValue >= 0 && pValue <= MaxVal();
 }
 
 bool tLoopsFittedCount::Load(const QStringList &pFile, int &pLine, bool pAllowUndo, bool pIsDirty,
                              tErrorList *pErrors)
 {
     const bool result = tKovIntegerProperty::Load(pFile, pLine, pAllowUndo, pIsDirty, pErrors);
-    if (const tBrelmNode *node = Node(); node && LoadingFromFile() && IntegerOf(this, -1) != node->NormalLoopCount())
-        SetValueAsInt(node->NormalLoopCount());
+    // A count refused leaves the loops read before it: the count becomes theirs.
+    QString name, index, value, comment;
+    if (const tBrelmNode *node = Node(); node && LoadingFromFile() && pLine > 0 &&
+                                         ParsePropertyLine(pFile[pLine - 1], name, index, value, comment) &&
+                                         !TakesText(value)) {
+        const tLoopList *loops = node->LoopList();
+        SetValueAsInt(std::max(loops->LoopCount() - 2 - (loops->HasABusSubloop() ? 1 : 0), 0));
+    }
     return result;
 }
 

@@ -220,9 +220,9 @@ private:
     tKovIntegerProperty *fHC595RegistersFitted = nullptr;
 };
 
-// The count of normal loops: a document may give one from 0 to what the node's type takes.
-// The loops the document holds come before it; once it is read the count is theirs, so that
-// the page and a send show one count (a count refused keeps the loops).
+// The count of normal loops: a document may give one from 0 to "Max Loops per Panel". The
+// loops the document holds come before it: a count refused becomes theirs, so that the page
+// and a send show one count and no loop is lost.
 class tLoopsFittedCount : public tKovIntegerProperty {
 public:
     using tKovIntegerProperty::tKovIntegerProperty;

@@ -151,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "Illegal value \"256\" - Segment", "Segment = 1"},
         DocumentValue{"ALoopCountOfALetter", "Object Loops Fitted", "Loops Fitted = ", "Loops Fitted = x",
                       "Illegal value \"x\" - Loops Fitted", "Loops Fitted = 3"},
-        DocumentValue{"ALoopCountPastTheNodeType", "Object Loops Fitted", "Loops Fitted = ", "Loops Fitted = 77",
+        DocumentValue{"ALoopCountPastAnyPanel", "Object Loops Fitted", "Loops Fitted = ", "Loops Fitted = 77",
                       "Illegal value \"77\" - Loops Fitted", "Loops Fitted = 3"},
         DocumentValue{"AZoneIDOfAWord", "Name = Stair core", "ID = ", "ID = two", "Illegal value \"two\" - ID",
                       "ID = 2"},
