@@ -492,12 +492,6 @@ void tCETreeProperty::StoreObjectName()
         fTreeText->SetValue(object->ListName());
 }
 
-QString RefusedValueText(const tKovBaseProperty *pTranslator, const QString &pKey, const QString &pValue,
-                         const QString &pCaption)
-{
-    return pTranslator->Translate(pKey) + QStringLiteral(" \"") + pValue + QStringLiteral("\" - ") + pCaption;
-}
-
 bool tCETreeProperty::Load(const QStringList &pFile, int &pLine, bool pAllowUndo, bool pIsDirty, tErrorList *pErrors)
 {
     const int first = pLine;
@@ -535,7 +529,7 @@ void tCETreeProperty::AfterLoad()
     if (!file)
         return;
     if (line >= 0 && fWaitingID >= 0 && AwaitedID() < 0)
-        file->ErrorList()->Add(es_Error, line, 0,
+        file->ErrorList()->Add(es_Error, EditorLine(line), 0,
                                RefusedValueText(this, QStringLiteral("Illegal value"), QString::number(fWaitingID),
                                                 QStringLiteral("Awaited ID")),
                                this);
@@ -545,7 +539,7 @@ void tCETreeProperty::AfterLoad()
     for (const auto &[reference, referenceLine] : references)
         if (!reference->DestinationObject() && ParsePropertyLine(reference->Value(), name, index, value, comment) &&
             !name.isEmpty())
-            file->ErrorList()->Add(es_Error, referenceLine, 0,
+            file->ErrorList()->Add(es_Error, EditorLine(referenceLine), 0,
                                    RefusedValueText(this, QStringLiteral("Item not found"), reference->Value(),
                                                     reference->PropertyName()),
                                    this);

@@ -170,11 +170,6 @@ private:
     std::unordered_map<const tCETreeProperty *, tNode> fNodes;
 };
 
-// What a document's reader reports of a tree value it cannot take: pKey (translated by
-// pTranslator), the value in double quotes, " - " and the value's caption.
-QString RefusedValueText(const tKovBaseProperty *pTranslator, const QString &pKey, const QString &pValue,
-                         const QString &pCaption);
-
 // Tells each node of the site where its tree view, page and errors are. A node's
 // references hold their targets: a site-wide object the tree uses cannot be deleted.
 class tCETreeProperty : public tKovCompoundProperty, public tBrelmReferenceHolder {

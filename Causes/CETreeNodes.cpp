@@ -105,38 +105,9 @@ tKovEnumMapList *StateList(int pStyle)
     }
 }
 
-// A document line may hold any text: a tree node's typed value refuses one it cannot take,
-// and the document reader reports it at its line while the value keeps what it had.
-[[noreturn]] void RefuseText(const tKovBaseProperty *pValue, const QString &pText)
-{
-    throw EKovError(RefusedValueText(pValue, QStringLiteral("Illegal value"), pText, pValue->PropertyName()));
-}
-
-// A state: a number, or the name of an entry of its list.
-class tCEStateValue : public tKovMappedEnum {
-public:
-    using tKovMappedEnum::tKovMappedEnum;
-
-    void SetValue(const QString &pValue) override
-    {
-        const tKovEnumMapList *map = Map();
-        if (!(map && map->MapWithText(pValue)) && !ReadsAsNumber(pValue))
-            RefuseText(this, pValue);
-        tKovMappedEnum::SetValue(pValue);
-    }
-
-private:
-    static bool ReadsAsNumber(const QString &pText)
-    {
-        try {
-            if (!pText.isEmpty())
-                DecimalValue(pText);
-            return true;
-        } catch (const EKovError &) {
-            return false;
-        }
-    }
-};
+// A state: a number (a state of another list is followed to the trigger mode's own when the
+// document is read whole), or the name of an entry of its list.
+using tCEStateValue = tKovOpenMappedEnum;
 
 // The kind of object a node names: one of the kinds that node may name.
 class tCETreeKindValue : public tLoopFieldPointerType {
@@ -146,11 +117,9 @@ public:
     {
     }
 
-    void SetValue(const QString &pValue) override
+    bool TakesText(const QString &pText) const override
     {
-        if (!fKinds.ContainsOrdinal(Table().Ordinal(pValue)))
-            RefuseText(this, pValue);
-        tLoopFieldPointerType::SetValue(pValue);
+        return fKinds.ContainsOrdinal(Table().Ordinal(pText));
     }
 
 private:

@@ -456,7 +456,7 @@ bool tCETreeProperty::ReadSettings(const QStringList &pFile, int &pLine, bool pP
         if (ok && awaited >= 0)
             fWaitingID = awaited;
         else if (pErrors)
-            pErrors->Add(pLine, QStringLiteral("Syntax error"));
+            pErrors->Add(EditorLine(pLine), QStringLiteral("Syntax error"));
         fWaitingLine = -1;
         ++pLine;
     }

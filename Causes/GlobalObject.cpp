@@ -3,6 +3,7 @@
 #include "Frames/FormSelectGlobalObject.h"
 #include "Frames/FrameGlobalObjectEditor.h"
 #include "Definitions/PgmCfg.h"
+#include "Lib/Property/KovParse.h"
 #include "Lib/Property/RangeList.h"
 #include "Lib/Property/UndoRedo.h"
 #include "Causes/CauseAndEffects.h"
@@ -58,12 +59,32 @@ tBrelmGlobalObject::tBrelmGlobalObject(const QString &pPropertyName, const QStri
     MakeChildren();
 }
 
+namespace {
+
+// An object's ID as a document gives it: a whole number, which its list judges.
+class tGlobalObjectID : public tKovIntegerProperty {
+public:
+    using tKovIntegerProperty::tKovIntegerProperty;
+
+    bool Load(const QStringList &pFile, int &pLine, bool pAllowUndo, bool pIsDirty, tErrorList *pErrors) override
+    {
+        const bool result = tKovIntegerProperty::Load(pFile, pLine, pAllowUndo, pIsDirty, pErrors);
+        const auto *object = dynamic_cast<const tBrelmGlobalObject *>(Owner());
+        if (tBrelmGlobalArray *list = object ? object->OwnerAsBrelmGlobalArray() : nullptr;
+            list && LoadingFromFile())
+            list->ReportIllegalIDRead(object, pErrors, EditorLine(pLine - 1));
+        return result;
+    }
+};
+
+} // namespace
+
 void tBrelmGlobalObject::MakeChildren()
 {
     // The captions are the document's keys; the order is the document's.
     fName = NewChild<tKovTextProperty>(QStringLiteral("Name"), this);
     fName->SetEnabled(false); // the name is edited in the list's grid
-    fID = NewChild<tKovIntegerProperty>(QStringLiteral("ID"), this);
+    fID = NewChild<tGlobalObjectID>(QStringLiteral("ID"), this);
     fNodesWhereUsed = NewChild<tBrelmWhereUsedList>(QStringLiteral("Nodes Where Used"), this);
     fPagerText = NewChild<tKovTextProperty>(QStringLiteral("Pager Text"), this);
     fDisablementTrigger = NewChild<tInputGroupPointer>(QStringLiteral("Disablement Trigger"), this);
@@ -971,10 +992,26 @@ void tBrelmGlobalArray::Redo(tKovFileUndoAction pUndoAction, const QString &pUnd
 bool tBrelmGlobalArray::Load(const QStringList &pFile, int &pLine, bool pAllowUndo, bool pIsDirty,
                              tErrorList *pErrors)
 {
+    fIllegalIDsRead = 0;
     const bool result = tKovObjectArray::Load(pFile, pLine, pAllowUndo, pIsDirty, pErrors);
     if (tKovFileProperty *file = OwnerFile())
         file->RegisterAfterLoadEntry(this);
     return result;
+}
+
+namespace {
+// A few objects of illegal ID are named; a document full of them is summed up.
+constexpr int cIllegalIDsNamed = 10;
+} // namespace
+
+void tBrelmGlobalArray::ReportIllegalIDRead(const tBrelmGlobalObject *pObject, tErrorList *pErrors, int pLine)
+{
+    if (!pErrors || LegalID(pObject->IDValue()) || ++fIllegalIDsRead > cIllegalIDsNamed)
+        return;
+    pErrors->Add(es_Error, pLine, 0,
+                 Translate(QStringLiteral("Illegal ID")) + QLatin1Char(' ') + QString::number(pObject->VisibleID()) +
+                     QStringLiteral(" - ") + pObject->Name(),
+                 const_cast<tBrelmGlobalObject *>(pObject));
 }
 
 void tBrelmGlobalArray::SetMax(int M)
@@ -994,22 +1031,13 @@ void tBrelmGlobalArray::SetMax(int M)
 void tBrelmGlobalArray::AfterLoad()
 {
     tKovObjectArray::AfterLoad();
-    if (tKovFileProperty *file = LoadingFromFile() ? OwnerFile() : nullptr) {
-        // A few are named; a document full of them is summed up.
-        constexpr int cNamed = 10;
-        int illegal = 0;
-        for (int i = 0; i < Count(); ++i)
-            if (tBrelmGlobalObject *object = GetGlobalObject(i); object && !LegalID(object->IDValue()) && ++illegal <= cNamed)
-                file->AddError(es_Error, 0, 0,
-                               Translate(QStringLiteral("Illegal ID")) + QLatin1Char(' ') +
-                                   QString::number(object->VisibleID()) + QStringLiteral(" - ") + object->Name(),
-                               object);
-        if (illegal > cNamed)
+    if (const int illegal = std::exchange(fIllegalIDsRead, 0); illegal > cIllegalIDsNamed)
+        if (tKovFileProperty *file = LoadingFromFile() ? OwnerFile() : nullptr)
             file->AddError(es_Error, 0, 0,
                            Translate(QStringLiteral("Illegal ID")) + QStringLiteral(" - ") +
-                               QString::number(illegal - cNamed) + QLatin1Char(' ') + Translate(QStringLiteral("more")),
+                               QString::number(illegal - cIllegalIDsNamed) + QLatin1Char(' ') +
+                               Translate(QStringLiteral("more")),
                            this);
-    }
     if (fGridBehind)
         ShowEditors();
     ReleaseEditedObject();

@@ -576,6 +576,9 @@ public:
     void Redo(tKovFileUndoAction pUndoAction, const QString &pUndoString) override;
     // The list takes part in the document's after-load pass.
     bool Load(const QStringList &pFile, int &pLine, bool pAllowUndo, bool pIsDirty, tErrorList *pErrors) override;
+    // A read object's ID outside the legal range is kept (the sheet marks it) and reported at
+    // its line pLine; a few by name, the rest summed up once the list is read.
+    void ReportIllegalIDRead(const tBrelmGlobalObject *pObject, tErrorList *pErrors, int pLine);
     // An object read with an ID outside the legal range is listed.
     void AfterLoad() override;
     // The document check: the lists' own problems are marks in the grid; what a panel would
@@ -685,6 +688,8 @@ private:
     bool fMovingRow = false;
     // The grid passed over a change while deferred (GridDeferred).
     bool fGridBehind = false;
+    // The objects of the read under way whose ID lies outside the legal range.
+    int fIllegalIDsRead = 0;
     // The nodes the grid's panel columns were filled for, in their order.
     std::vector<TWeakRef<tBrelmNode>> fPanelColumns;
     // Whether the grid is deferred now; if so it is marked behind.

@@ -105,7 +105,8 @@ tSequenceLine::tSequenceLine(const QString &pPropertyName, const QString &pIndex
 void tSequenceLine::Setup()
 {
     fPredelay = NewChild<tKovIntegerProperty>(QStringLiteral("Predelay"), this);
-    fAction = NewChild<tKovMappedEnum>(QStringLiteral("Action"), this, Actions());
+    // The default sequences' steps hold actions that the catalogue need not list.
+    fAction = NewChild<tKovOpenMappedEnum>(QStringLiteral("Action"), this, Actions());
     fPulsePattern = NewChild<tPulsePatternPointer>(QStringLiteral("Pulse Pattern"), this);
     fGroupAction = NewChild<tGroupActionPointer>(QStringLiteral("Group Action"), this);
 }

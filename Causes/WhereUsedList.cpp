@@ -2,6 +2,7 @@
 
 #include "Causes/GlobalObject.h"
 #include "Definitions/DefinitionValues.h"
+#include "Lib/Property/KovParse.h"
 #include "Lib/Property/RangeList.h"
 #include "Lib/Property/UndoRedo.h"
 #include "Site/BrelmFile.h"
@@ -391,6 +392,37 @@ void tBrelmWhereUsedList::SetNodesAsList(const QString &pText)
     RegisterPositions(pText);
 }
 
+bool tBrelmWhereUsedList::TakesText(const QString &pText) const
+{
+    const tBrelmNodeList *nodes = NodeList();
+    if (!nodes)
+        return true;
+    const int count = nodes->NodeCount();
+    int number = 0;
+    bool digits = false;      // the number at hand has a digit
+    bool firstOfRun = true;   // it is its run's first number
+    bool anything = false;    // a run has begun
+    for (const QChar c : pText) {
+        if (c == u' ')
+            continue;
+        if (c >= u'0' && c <= u'9') {
+            number = number * 10 + (c.unicode() - u'0');
+            if (number >= count)
+                return false;
+            digits = anything = true;
+        } else if (c == u'-' || c == u',') {
+            if (!digits || (c == u'-' && !firstOfRun))
+                return false;
+            firstOfRun = c == u',';
+            digits = false;
+            number = 0;
+        } else {
+            return true;
+        }
+    }
+    return !anything || digits;
+}
+
 void tBrelmWhereUsedList::TakeValue(tErrorList *pErrors, int pLine)
 {
     try {
@@ -407,7 +439,7 @@ bool tBrelmWhereUsedList::Load(const QStringList &pFile, int &pLine, bool pAllow
     const bool result = tKovSimpleProperty::Load(pFile, pLine, pAllowUndo, pIsDirty, pErrors);
     UnregisterAllNodes();
     // The reader has moved past the value's line.
-    TakeValue(pErrors, pLine - 1);
+    TakeValue(pErrors, EditorLine(pLine - 1));
     Changed(nullptr, false);
     return result;
 }
@@ -416,7 +448,7 @@ bool tBrelmWhereUsedList::PasteFromClipboard(const QStringList &pClipboard, int 
 {
     const bool result = tKovSimpleProperty::PasteFromClipboard(pClipboard, pLine, pErrors);
     fWhereUsed2->SetMax(-1);
-    TakeValue(pErrors, pLine - 1);
+    TakeValue(pErrors, EditorLine(pLine - 1));
     if (tBrelmGlobalArray *list = GlobalArray())
         list->UpdateEditors();
     return result;

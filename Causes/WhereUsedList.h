@@ -121,6 +121,9 @@ public:
 
     // The range text read is registered; a text that cannot be read is an error entry at
     // its line, and the nodes before the fault stay registered.
+    // A document may give positions of the site's nodes, each run from a number ("-1" or
+    // "3-" name none); a character of no range text is left to the read, which names it.
+    bool TakesText(const QString &pText) const override;
     bool Load(const QStringList &pFile, int &pLine, bool pAllowUndo, bool pIsDirty, tErrorList *pErrors) override;
     bool PasteFromClipboard(const QStringList &pClipboard, int &pLine, tErrorList *pErrors) override;
     // The line carries the range text of the set as it is now.

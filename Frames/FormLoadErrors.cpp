@@ -28,9 +28,12 @@ TFormLoadErrors::TFormLoadErrors(QWidget *pParent)
     setWindowTitle(QStringLiteral("Load Errors"));
     fLabelMsg->setObjectName(QStringLiteral("LabelMsg"));
     fMemoLoadErrors->setObjectName(QStringLiteral("MemoLoadErrors"));
-    fMemoLoadErrors->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // Read, not written: each entry shows whole, a long one wrapped at the list's edge.
+    fMemoLoadErrors->setReadOnly(true);
+    fMemoLoadErrors->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    fMemoLoadErrors->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     fMemoLoadErrors->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    fMemoLoadErrors->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    fMemoLoadErrors->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     fBitBtnContinue->setDefault(true);
     connect(fBitBtnContinue, &QPushButton::clicked, this, &QDialog::accept);
     connect(fBitBtnAbort, &QPushButton::clicked, this, &QDialog::reject);

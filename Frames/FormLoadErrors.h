@@ -13,7 +13,8 @@ public:
     explicit TFormLoadErrors(QWidget *pParent = nullptr);
 
     QLabel *LabelMsg() const { return fLabelMsg; }
-    // The caller fills it before Execute.
+    // The caller fills it before Execute. It takes no typing, and wraps what is longer than
+    // its width.
     QPlainTextEdit *MemoLoadErrors() const { return fMemoLoadErrors; }
     QPushButton *BitBtnContinue() const { return fBitBtnContinue; }
     QPushButton *BitBtnAbort() const { return fBitBtnAbort; }

@@ -4,6 +4,7 @@
 #include "Definitions/Protocols.h"
 #include "Lib/Property/ExpertModes.h"
 #include "Lib/Property/FileProperty.h"
+#include "Lib/Property/KovParse.h"
 #include "Lib/Property/SharedTexts.h"
 #include "Site/BrelmNode.h"
 #include "Site/Loops.h"
@@ -946,6 +947,7 @@ void tLoopDevice::CompleteRedoing()
 bool tLoopDevice::Load(const QStringList &pFile, int &pLine, bool pAllowUndo, bool pIsDirty, tErrorList *pErrors)
 {
     bool result = false;
+    fReadLine = pLine;
     {
         const QScopedValueRollback<bool> reading(fReading, true);
         result = tKovCompoundProperty::Load(pFile, pLine, pAllowUndo, pIsDirty, pErrors);
@@ -965,7 +967,7 @@ void tLoopDevice::AfterLoad()
         const tBrelmNode *node = OwnerPanel();
         if (file && file->ErrorList() && loop)
             file->ErrorList()->Add(
-                es_Warning, 0, 0,
+                es_Warning, fReadLine >= 0 ? EditorLine(fReadLine) : 0, 0,
                 Translate(QStringLiteral("Unknown Device Type")) + QLatin1Char(' ') + QuotedString(fDeviceMap->Value()) +
                     QStringLiteral(" - ") + Translate(QStringLiteral("device kept as read, not sent to the panel")) +
                     QStringLiteral(" (") + (node ? node->Name()->Value() + QStringLiteral(", ") : QString()) +

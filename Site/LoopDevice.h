@@ -223,9 +223,12 @@ private:
 
     QString fLocation;
     bool fUseVariableSubdevices = false;
-    int fFirstABusDevice = -1;
-    int fABusCount = 0;
     bool fTypeReplayed = false;
     // Set while the device's block is read from a document.
     bool fReading = false;
+    int fFirstABusDevice = -1;
+    int fABusCount = 0;
+    // The index of the first line of the device's block a document read (its "Device Map"),
+    // which an entry about the device names; -1 when none.
+    int fReadLine = -1;
 };

@@ -4,6 +4,7 @@
 #include "Definitions/DefinitionValues.h"
 #include "Definitions/PgmCfg.h"
 #include "Lib/Controls/KovSpinEdit.h"
+#include "Lib/Property/KovParse.h"
 #include "Site/BrelmFile.h"
 
 #include <QLabel>
@@ -74,7 +75,7 @@ struct tNetworkLine {
 bool tPanelID::Load(const QStringList &pFile, int &pLine, bool pAllowUndo, bool pIsDirty, tErrorList *pErrors)
 {
     // The line that set the value is the one before pLine.
-    fLoadedAtLine = pLine - 1;
+    fLoadedAtLine = EditorLine(pLine - 1);
     const bool result = tKovIntegerProperty::Load(pFile, pLine, pAllowUndo, pIsDirty, pErrors);
     int value = 0;
     if (pErrors && (!ReadValue(value) || !IsPanelAddress(value)))
@@ -113,6 +114,7 @@ tPanelAddress::tPanelAddress(const QString &pPropertyName, tKovCompoundProperty 
     fSegment = NewChild<tKovIntegerProperty>(QStringLiteral("Segment"), this);
     fSegment->SetMinVal(0);
     fSegment->SetMaxVal(cMaxSegment);
+    fSegment->HoldLimits();
     fAddress = NewChild<tPanelID>(QStringLiteral("Address"), this);
     fAddress->SetMinVal(1);
     if (const tSkelt4PgmCfg *cfg = PgmCfg())

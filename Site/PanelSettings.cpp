@@ -3,8 +3,10 @@
 #include "Definitions/DefinitionValues.h"
 #include "Definitions/PgmCfg.h"
 #include "Lib/Controls/KovSpinEdit.h"
+#include "Lib/Property/KovParse.h"
 #include "Site/BrelmFile.h"
 #include "Site/BrelmNode.h"
+#include "Site/Loops.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -373,11 +375,24 @@ void tBrelmPrintOptions::Clear()
         fPrintOptions->SetInverted(option, true);
 }
 
+namespace {
+
+// The node's loop protocol as a document gives it, kept as read: the devices read before it
+// are numbered by it, so that another protocol in its place would give them other types.
+class tLoopProtocolValue : public tKovMappedEnum {
+public:
+    using tKovMappedEnum::tKovMappedEnum;
+    bool TakesText(const QString &) const override { return true; }
+};
+
+} // namespace
+
 tBrelmPanelLoopProtocol::tBrelmPanelLoopProtocol(const QString &pPropertyName, tKovCompoundProperty *pOwner)
     : tBrelmIntegerLine(pPropertyName, pOwner)
 {
     const tSkelt4PgmCfg *cfg = PgmCfg();
-    fLoopProtocol = NewChild<tKovMappedEnum>(QStringLiteral("Loop Protocol"), this, cfg ? cfg->LoopProtocols() : nullptr);
+    fLoopProtocol =
+        NewChild<tLoopProtocolValue>(QStringLiteral("Loop Protocol"), this, cfg ? cfg->LoopProtocols() : nullptr);
 }
 
 void tBrelmPanelLoopProtocol::Clear()
@@ -415,6 +430,32 @@ void tBrelmPanelLCDDimming::Clear()
 
 // ---------------------------------------------------------------------------------
 // 8
+
+tBrelmNode *tLoopsFittedCount::Node() const
+{
+    const auto *line = dynamic_cast<const tBrelmLoopsFitted *>(Owner());
+    return line ? line->BrelmNode() : nullptr;
+}
+
+bool tLoopsFittedCount::TakesNumber(int pValue) const
+{
+    return pValue >= 0 && pValue <= MaxVal();
+}
+
+bool tLoopsFittedCount::Load(const QStringList &pFile, int &pLine, bool pAllowUndo, bool pIsDirty,
+                             tErrorList *pErrors)
+{
+    const bool result = tKovIntegerProperty::Load(pFile, pLine, pAllowUndo, pIsDirty, pErrors);
+    // A count refused leaves the loops read before it: the count becomes theirs.
+    QString name, index, value, comment;
+    if (const tBrelmNode *node = Node(); node && LoadingFromFile() && pLine > 0 &&
+                                         ParsePropertyLine(pFile[pLine - 1], name, index, value, comment) &&
+                                         !TakesText(value)) {
+        const tLoopList *loops = node->LoopList();
+        SetValueAsInt(std::max(loops->LoopCount() - 2 - (loops->HasABusSubloop() ? 1 : 0), 0));
+    }
+    return result;
+}
 
 tBrelmLoopsFitted::tBrelmLoopsFitted(const QString &pPropertyName, tKovCompoundProperty *pOwner)
     : tBrelmPanelFileLine(pPropertyName, pOwner)

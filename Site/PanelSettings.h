@@ -220,7 +220,18 @@ private:
     tKovIntegerProperty *fHC595RegistersFitted = nullptr;
 };
 
-using tLoopsFittedCount = tKovIntegerProperty;
+// The count of normal loops: a document may give one from 0 to "Max Loops per Panel". The
+// loops the document holds come before it: a count refused becomes theirs, so that the page
+// and a send show one count and no loop is lost.
+class tLoopsFittedCount : public tKovIntegerProperty {
+public:
+    using tKovIntegerProperty::tKovIntegerProperty;
+    bool TakesNumber(int pValue) const override;
+    bool Load(const QStringList &pFile, int &pLine, bool pAllowUndo, bool pIsDirty, tErrorList *pErrors) override;
+
+private:
+    tBrelmNode *Node() const;
+};
 
 // 8: the normal loop count, then the node's class and type. The count is the node's loop
 // list's: a change of the value sets it there, except while a set is read, whose line sets

@@ -227,7 +227,7 @@ bool TFormMain::AcceptLoadErrors()
         return true;
     QStringList lines;
     for (int i = 0; i < errors->Count(); ++i)
-        lines.append(errors->GetError(i)->DetailedErrorText());
+        lines.append(errors->GetError(i)->ListedText());
     TFormLoadErrors &dialog = FormLoadErrors();
     dialog.MemoLoadErrors()->setPlainText(lines.join(u'\n'));
     return dialog.Execute(PgmCfgTranslate(QStringLiteral("Load Errors")),

@@ -599,6 +599,12 @@ void tKovBaseProperty::Redo(tKovFileUndoAction pUndoAction, const QString &pUndo
     RedoPerformed(this, pUndoAction, pUndoString);
 }
 
+QString RefusedValueText(const tKovBaseProperty *pTranslator, const QString &pKey, const QString &pValue,
+                         const QString &pCaption)
+{
+    return pTranslator->Translate(pKey) + QStringLiteral(" \"") + pValue + QStringLiteral("\" - ") + pCaption;
+}
+
 QString tKovBaseProperty::Translate(const QString &pVal) const
 {
     if (tKovFileProperty *file = OwnerFile(); file && file != this)

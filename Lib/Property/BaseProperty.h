@@ -115,6 +115,11 @@ public:
     virtual void SetIsDirty(bool pState);
     virtual QString Value() const;
     virtual void SetValue(const QString &pValue);
+    // Whether a document's (or the clipboard's) line may give this value pText: a typed value
+    // refuses a text it cannot hold (no number, a number outside its range, no choice of its
+    // list). The reader reports a refused text at its line (RefusedValueText) and the value
+    // keeps what it held. Asked of every value line read: no allocation on the way to yes.
+    virtual bool TakesText(const QString &pText) const { return true; }
     // Asks the processor to fetch the stored value, for walks that read it of many objects: in
     // step 0 the member, in step 1 (the member at hand) its text. A hint only.
     void FetchValueAhead(int pStep) const
@@ -283,6 +288,10 @@ protected:
     // Writes the value field without undo, notification or dirtying.
     void SetValueSilently(const QString &pValue) { fValue = pValue; }
     const QString &StoredValue() const { return fValue; }
+    // (Typed values) A document's value must lie within the value's limits (kept here, among
+    // the flags, so that no value grows for it).
+    bool LimitsHold() const { return fLimitsHold; }
+    void SetLimitsHold(bool pHold) { fLimitsHold = pHold; }
     QString IndexPart() const;
     // The comment of a single-line value (kept out of line: few values have one).
     const QString &StoredComment() const;
@@ -351,7 +360,13 @@ private:
     bool fMadeInCapture : 1 = false;
     // (Roots) The history is being thrown away: see KeepsNoHistory.
     bool fDiscardingHistory : 1 = false;
+    bool fLimitsHold : 1 = false;
 };
+
+// What a reader reports of a value it cannot take: pKey (translated by pTranslator), the
+// value in double quotes, " - " and the value's caption.
+QString RefusedValueText(const tKovBaseProperty *pTranslator, const QString &pKey, const QString &pValue,
+                         const QString &pCaption);
 
 // Brackets the records of one change with the prepare and complete hooks. The completion
 // is sent on every path out of the scope (with the prepare text when Complete was not

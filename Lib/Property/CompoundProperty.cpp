@@ -705,13 +705,23 @@ bool tKovPropertyList::LoadOrPaste(const QStringList &pFile, int &pLine, bool pP
             child = made;
         }
         // A value that its object refuses (text a typed value cannot take) is reported
-        // at its line; the read goes on.
+        // at its line and the value keeps what it held; the read goes on.
         try {
-            if (pPasting || child->Loadable())
-                child->SetValue(value);
+            if (pPasting || child->Loadable()) {
+                if (child->TakesText(value)) {
+                    child->SetValue(value);
+                } else {
+                    if (pErrors)
+                        pErrors->Add(es_Error, EditorLine(pLine - 1),
+                                     RefusedValueText(child, QStringLiteral("Illegal value"), value,
+                                                      child->PropertyName()),
+                                     child);
+                    result = false;
+                }
+            }
         } catch (const EKovError &e) {
             if (pErrors)
-                pErrors->Add(pLine - 1, e.Message(), child);
+                pErrors->Add(EditorLine(pLine - 1), e.Message(), child);
             result = false;
         }
         try {
@@ -1136,7 +1146,7 @@ void tKovCompoundProperty::ReadActiveChildValue(const QString &pValue, int pLine
     if (ok)
         pActive = active;
     else if (pErrors)
-        pErrors->Add(pLine, QStringLiteral("Syntax error"));
+        pErrors->Add(EditorLine(pLine), QStringLiteral("Syntax error"));
 }
 
 bool tKovCompoundProperty::ReadMaxValue(const QString &pValue, int pLine, int &pMax, tErrorList *pErrors) const
@@ -1145,12 +1155,12 @@ bool tKovCompoundProperty::ReadMaxValue(const QString &pValue, int pLine, int &p
     const qlonglong value = pValue.trimmed().toLongLong(&ok);
     if (!ok || value < -1) {
         if (pErrors)
-            pErrors->Add(pLine, QStringLiteral("Syntax error"));
+            pErrors->Add(EditorLine(pLine), QStringLiteral("Syntax error"));
         return false;
     }
     if (value > MaxLimit()) {
         if (pErrors)
-            pErrors->Add(es_Error, pLine, QStringLiteral("Max = %1 is above the limit of %2").arg(value).arg(MaxLimit()));
+            pErrors->Add(es_Error, EditorLine(pLine), QStringLiteral("Max = %1 is above the limit of %2").arg(value).arg(MaxLimit()));
         pMax = MaxLimit();
         return true;
     }

@@ -563,6 +563,24 @@ int tKovMappedEnum::ValueAsInt() const
     return tKovBaseEnumProperty::ValueAsInt();
 }
 
+bool tKovMappedEnum::TakesText(const QString &pText) const
+{
+    const tKovEnumMapList *map = Map();
+    // A map of the value's own document may come later in it: nothing to judge by yet.
+    if (map && map->Root() == Root())
+        return true;
+    if (int value = 0; ReadsAsInteger(pText, value))
+        return !map || map->MapWithValue(value);
+    return map && map->MapWithText(pText);
+}
+
+bool tKovOpenMappedEnum::TakesText(const QString &pText) const
+{
+    const tKovEnumMapList *map = Map();
+    int value = 0;
+    return ReadsAsInteger(pText, value) || (map && map->MapWithText(pText));
+}
+
 int tKovMappedEnum::CurrentValue() const
 {
     try {

@@ -156,6 +156,9 @@ public:
     // The visible flag of the entry of the value; false without one.
     bool VisibleMap() const;
 
+    // A document may give the value of an entry of the map or the name of one (any number
+    // while there is no map; anything while the map is of the same document).
+    bool TakesText(const QString &pText) const override;
     // The value of the entry named by the stored text, else the decimal reading.
     int ValueAsInt() const override;
     QString ValueToText(int pValue) const override;
@@ -184,4 +187,12 @@ private:
     };
     tKovOnDemand<tPickHandlers, tPickHandlersDeleter> fPickHandlers;
     bool fEditorShowsHidden = false;
+};
+
+// A mapped value that a document may give any number (one the map lacks is kept and shown as
+// the number), or the name of an entry.
+class tKovOpenMappedEnum : public tKovMappedEnum {
+public:
+    using tKovMappedEnum::tKovMappedEnum;
+    bool TakesText(const QString &pText) const override;
 };

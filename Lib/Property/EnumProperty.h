@@ -84,6 +84,8 @@ public:
 
     // The ordinal that the stored identifier names (letter case ignored); -1 when none.
     int ValueAsInt() const override;
+    // A document may give one of the identifiers (letter case ignored), nothing else.
+    bool TakesText(const QString &pText) const override { return StrToInt(pText) >= 0; }
     // The same, but pFallback when the stored text names no identifier (a document may hold
     // any text here): what a value of the enumeration type is made from.
     int OrdinalOr(int pFallback) const
@@ -154,6 +156,9 @@ public:
     // The check list (a QListWidget of checkable items).
     QListWidget *Editor() const;
     void SetEditor(QListWidget *pList);
+
+    // A document may give a mask of the 16 members.
+    bool TakesNumber(int pValue) const override { return pValue >= 0 && pValue <= 0xFFFF; }
 
     bool GetChecked(int index) const;
     // Sets or clears bit index of the low 16 bits (16 and above address nothing); the

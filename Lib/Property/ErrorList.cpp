@@ -24,22 +24,29 @@ tError::tError(tErrorList *pOwner, tErrorSeverity pSeverity, int pErrorLine, con
 {
 }
 
+QString tError::Translated(const QString &pText) const
+{
+    return fErrorList ? fErrorList->Translate(pText) : pText;
+}
+
+QString tError::SeverityWord(tErrorSeverity pSeverity) const
+{
+    switch (pSeverity) {
+    case es_Default: break;
+    case es_Error: return Translated(QStringLiteral("Error"));
+    case es_Warning: return Translated(QStringLiteral("Warning"));
+    case es_Hint: return Translated(QStringLiteral("Hint"));
+    }
+    return QString();
+}
+
 QString tError::DetailedErrorText() const
 {
-    auto translate = [this](const QString &pText) {
-        return fErrorList ? fErrorList->Translate(pText) : pText;
-    };
-    QString head;
-    switch (fSeverity) {
-    case es_Default: break;
-    case es_Error: head = translate(QStringLiteral("Error")); break;
-    case es_Warning: head = translate(QStringLiteral("Warning")); break;
-    case es_Hint: head = translate(QStringLiteral("Hint")); break;
-    }
+    QString head = SeverityWord(fSeverity);
     if (!head.isEmpty())
         head += QStringLiteral(" - ");
     if (fErrorLine != 0)
-        head += translate(QStringLiteral("Line")) + QLatin1Char(' ') + QString::number(fErrorLine);
+        head += Translated(QStringLiteral("Line")) + QLatin1Char(' ') + QString::number(fErrorLine);
     if (fErrorPos != 0) {
         if (fErrorLine != 0)
             head += QStringLiteral(", ");
@@ -49,6 +56,15 @@ QString tError::DetailedErrorText() const
         return head + fErrorText;
     const int padding = head.size() < 18 ? int(18 - head.size()) : 0;
     return head + QLatin1Char(':') + QString(padding, QLatin1Char(' ')) + fErrorText;
+}
+
+QString tError::ListedText() const
+{
+    QString text = SeverityWord(fSeverity == es_Default ? es_Error : fSeverity);
+    if (fErrorLine != 0)
+        text += QStringLiteral(" - ") + Translated(QStringLiteral("Line")) + QLatin1Char(' ') +
+                QString::number(fErrorLine);
+    return text + QStringLiteral(": ") + fErrorText;
 }
 
 int tErrorObjects::Add(TObject *pObject)

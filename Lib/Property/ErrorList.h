@@ -43,8 +43,15 @@ public:
 
     // Severity word, line and position padded to 18 characters, then the text.
     QString DetailedErrorText() const;
+    // The entry as a list of a document's problems shows each, all in one form: the severity
+    // word (an entry of none is an error), " - Line " and the line when it has one, ": " and
+    // the text.
+    QString ListedText() const;
 
 private:
+    QString Translated(const QString &pText) const;
+    QString SeverityWord(tErrorSeverity pSeverity) const;
+
     int fErrorLine = 0;
     int fErrorPos = 0;
     QString fErrorText;

@@ -273,16 +273,16 @@ bool tKovFileProperty::ReadLines(const QStringList &pLines)
     bool result = true;
     QString name, index, value, comment;
     if (!ParsePropertyLine(pLines.first(), name, index, value, comment)) {
-        errors->Add(0, 0, QStringLiteral("Syntax Error"));
+        errors->Add(EditorLine(0), 0, QStringLiteral("Syntax Error"));
     } else {
         const QString fileWord = QStringLiteral("File ");
         if (PropertyName().isEmpty() && name.startsWith(fileWord, Qt::CaseInsensitive)) {
             SetPropertyNameInternal(name.mid(fileWord.size()));
         } else if (name.compare(fileWord + PropertyName(), Qt::CaseInsensitive) != 0) {
             if (name.compare(PropertyName(), Qt::CaseInsensitive) == 0) {
-                errors->Add(0, 0, QStringLiteral("Warning - Short format. May not be backwards compatible"));
+                errors->Add(EditorLine(0), 0, QStringLiteral("Warning - Short format. May not be backwards compatible"));
             } else {
-                errors->Add(0, 0, QStringLiteral("Error - wrong file"));
+                errors->Add(EditorLine(0), 0, QStringLiteral("Error - wrong file"));
                 return false;
             }
         }

@@ -443,7 +443,7 @@ bool NextBlockLine(const QStringList &pFile, int &pLine, tErrorList *pErrors, bo
         }
         if (!ParseView(line, Name, Index, Value, Comment)) {
             if (pErrors)
-                pErrors->Add(pLine, QStringLiteral("Syntax error"));
+                pErrors->Add(EditorLine(pLine), QStringLiteral("Syntax error"));
             pOk = false;
             ++pLine;
             continue;

@@ -70,8 +70,12 @@ QStringList KeysMissingFrom(const QStringList &pRead, const QStringList &pWritte
 // parse are passed over. False when the lines ran out first.
 bool SkipBlock(const QStringList &pFile, int &pLine, const QString &pTerminator, const QString &pNestedKeyword);
 
+// The number a person's editor shows for the line at pIndex of a document's lines: the one
+// every entry about a document's line gives (0 stays the entry of no line).
+constexpr int EditorLine(int pIndex) { return pIndex + 1; }
+
 // Reads the next non-empty line of a block into its fields and moves past it. A line that
-// does not parse is recorded as "Syntax error" at its index, clears pOk and is skipped.
+// does not parse is recorded as "Syntax error" at its line, clears pOk and is skipped.
 // False when the lines ran out.
 bool NextBlockLine(const QStringList &pFile, int &pLine, tErrorList *pErrors, bool &pOk, QString &Name,
                    QString &Index, QString &Value, QString &Comment);

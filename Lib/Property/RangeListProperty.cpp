@@ -1,5 +1,7 @@
 #include "Lib/Property/RangeListProperty.h"
 
+#include "Lib/Property/KovParse.h"
+
 tKovFileRVXList::tKovFileRVXList(const QString &pPropertyName, tKovCompoundProperty *pOwner)
     : tKovSimpleProperty(pPropertyName, pOwner)
 {
@@ -54,6 +56,6 @@ bool tKovFileRVXList::Load(const QStringList &pFile, int &pLine, bool pAllowUndo
 {
     const bool result = tKovSimpleProperty::Load(pFile, pLine, pAllowUndo, pIsDirty, pErrors);
     if (!fUnreadableText.isEmpty() && pErrors)
-        pErrors->Add(es_Error, pLine - 1, fUnreadableText, this);
+        pErrors->Add(es_Error, EditorLine(pLine - 1), fUnreadableText, this);
     return result;
 }

@@ -160,7 +160,7 @@ bool TKovTranslation::Load(const QStringList &pFile, int &pLine, bool pAllowUndo
             continue;
         if (!ParsePropertyLine(line, name, index, value, comment)) {
             if (pErrors)
-                pErrors->Add(lineIndex, QStringLiteral("Syntax error"));
+                pErrors->Add(EditorLine(lineIndex), QStringLiteral("Syntax error"));
             result = false;
             continue;
         }
@@ -173,13 +173,13 @@ bool TKovTranslation::Load(const QStringList &pFile, int &pLine, bool pAllowUndo
         if (!CanCarry(index, value)) {
             // Kept, it would be written back differently at every save.
             if (pErrors)
-                pErrors->Add(es_Warning, lineIndex, CannotCarryMessage(index, value), this);
+                pErrors->Add(es_Warning, EditorLine(lineIndex), CannotCarryMessage(index, value), this);
             continue;
         }
         if (read.contains(index)) {
             // The first entry stays, so that a table with a repeated line still loads.
             if (pErrors)
-                pErrors->Add(es_Warning, lineIndex,
+                pErrors->Add(es_Warning, EditorLine(lineIndex),
                              Translate(QStringLiteral("Duplicate Translation Entry")) + QStringLiteral(" \"") +
                                  index + QLatin1Char('"'),
                              this);

@@ -380,6 +380,30 @@ int tKovBaseIntegerProperty::TextToValue(const QString &pText) const
     return pText.isEmpty() ? 0 : DecimalValue(pText);
 }
 
+bool tKovBaseIntegerProperty::ReadsAsInteger(const QString &pText, int &pValue)
+{
+    if (SharedTexts::ReadNumber(pText, pValue))
+        return true;
+    if (pText.isEmpty()) {
+        pValue = 0;
+        return true;
+    }
+    bool ok = false;
+    pValue = QStringView(pText).trimmed().toInt(&ok, 10);
+    return ok;
+}
+
+bool tKovBaseIntegerProperty::TakesText(const QString &pText) const
+{
+    int value = 0;
+    return ReadsAsInteger(pText, value) && TakesNumber(value);
+}
+
+bool tKovBaseIntegerProperty::TakesNumber(int pValue) const
+{
+    return !LimitsHold() || (pValue >= MinVal() && pValue <= MaxVal());
+}
+
 bool tKovBaseIntegerProperty::ReadValue(int &pValue) const
 {
     try {

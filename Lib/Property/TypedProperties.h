@@ -116,6 +116,17 @@ public:
     // ValueAsInt without raising: false when the value is not a whole number.
     bool ReadValue(int &pValue) const;
 
+    // A document may give a whole number (the empty text reads as 0) that TakesNumber allows.
+    bool TakesText(const QString &pText) const override;
+    // Whether a document may give pValue: any number, or for a value whose limits hold
+    // (HoldLimits) one within MinVal .. MaxVal.
+    virtual bool TakesNumber(int pValue) const;
+    // From now on a document's value outside MinVal .. MaxVal is refused (the limits are
+    // otherwise only the editor's).
+    void HoldLimits() { SetLimitsHold(true); }
+    // pText read as ValueAsInt reads it (the empty text is 0), without raising.
+    static bool ReadsAsInteger(const QString &pText, int &pValue);
+
     void Clear() override;
 
     // The decimal reading of the text ("'x' is not a valid integer value" when it is none).

@@ -313,7 +313,7 @@ TEST_P(CETreeTypedValue, ThatItsPropertyCannotTakeIsReportedAtItsLineAndTheSiteS
     } else {
         ASSERT_EQ(site->ErrorList()->Count(), 1) << ErrorTexts(site->ErrorList()).join('\n').toStdString();
         EXPECT_EQ(site->ErrorList()->GetError(0)->ErrorText(), c.entry);
-        EXPECT_EQ(site->ErrorList()->GetError(0)->ErrorLine(), line);
+        EXPECT_EQ(site->ErrorList()->GetError(0)->ErrorLine(), line + 1) << "the line as an editor counts";
     }
     QStringList drawn;
     EXPECT_NO_THROW(drawn = DrawnTree(site.get()));

@@ -133,7 +133,7 @@ TEST_F(WhereUsed, AnUnreadableRangeIsALoadErrorAndTheReadGoesOn)
     ASSERT_EQ(site->ErrorList()->Count(), 1);
     const tError *error = site->ErrorList()->GetError(0);
     EXPECT_EQ(error->Severity(), es_Error);
-    EXPECT_EQ(error->ErrorLine(), at);
+    EXPECT_EQ(error->ErrorLine(), at + 1) << "the line as an editor counts";
     EXPECT_EQ(error->ErrorText(), QStringLiteral("Illegal character found in list \"1-2,x3\""));
     zone = zones->GetGlobalObject(0);
     EXPECT_EQ(Addresses(zone), (QList<int>{3, 7})) << "the nodes before the fault stay";

@@ -337,7 +337,7 @@ TEST_F(NodeList, ADocumentWithAnAddressOutsideTheSystemOrTwiceIsReportedAtTheLin
             if (errors->GetError(i)->ErrorText() == QString::fromLatin1(c.Reported))
                 found = i;
         ASSERT_GE(found, 0) << ErrorTexts(errors).join('\n').toStdString();
-        EXPECT_EQ(errors->GetError(found)->ErrorLine(), line);
+        EXPECT_EQ(errors->GetError(found)->ErrorLine(), line + 1) << "the line as an editor counts";
         EXPECT_EQ(Nodes()->NodeCount(), 4) << "nothing is dropped";
     }
 }

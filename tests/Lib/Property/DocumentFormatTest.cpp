@@ -319,10 +319,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ReadCase{"Empty", "", false, {{es_Default, 0, "Empty File"}}},
         ReadCase{"Clean", "File Test\n  Name = x\nEnd File\n", true, {}},
-        ReadCase{"FirstLineGarbled", "File( Test = \n  Name = x\nEnd File\n", true, {{es_Default, 0, "Syntax Error"}}},
+        ReadCase{"FirstLineGarbled", "File( Test = \n  Name = x\nEnd File\n", true, {{es_Default, 1, "Syntax Error"}}},
         ReadCase{"ShortFormat", "Test\nEnd File\n", true,
-                 {{es_Default, 0, "Warning - Short format. May not be backwards compatible"}}},
-        ReadCase{"WrongFile", "File Other\n  Name = x\nEnd File\n", false, {{es_Default, 0, "Error - wrong file"}}},
+                 {{es_Default, 1, "Warning - Short format. May not be backwards compatible"}}},
+        ReadCase{"WrongFile", "File Other\n  Name = x\nEnd File\n", false, {{es_Default, 1, "Error - wrong file"}}},
         ReadCase{"UnknownValue", "File Test\n  Bogus( 2 ) = 1\n  Name = x\nEnd File\n", false,
                  {{es_Default, 2, "Unexpected \"Bogus( 2 )\""}}},
         ReadCase{"UnknownBlock",
@@ -334,7 +334,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "  End CETree\n  Name = x\nEnd File\n",
                  false, {{es_Default, 2, "Unexpected \"CETree Bogus( 1 )\""}}},
         ReadCase{"GarbledLineInBlock", "File Test\n  Object Inner\n    X( a = b\n    Level = 1\n  End Object\nEnd File\n",
-                 false, {{es_Default, 2, "Syntax error"}}},
+                 false, {{es_Default, 3, "Syntax error"}}},
         ReadCase{"Truncated", "File Test\n  Object Inner\n    Level = 1\n", false,
                  {{es_Error, 3, "Unexpected end of file"}, {es_Error, 3, "Unexpected end of file"}}},
         ReadCase{"TruncatedInArraySettings", "File Test\n  ObjectArray Entries\n    Max = 1\n", false,
@@ -342,11 +342,11 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"TruncatedInMemo", "File Test\n  Memo Notes\n    // a\n", false,
                  {{es_Error, 3, "Unexpected end of file"}, {es_Error, 3, "Unexpected end of file"}}},
         ReadCase{"BadActiveChild", "File Test\n  Object Inner\n    Active Child = x\n  End Object\nEnd File\n", true,
-                 {{es_Default, 2, "Syntax error"}}},
+                 {{es_Default, 3, "Syntax error"}}},
         ReadCase{"BadMax", "File Test\n  ObjectArray Entries\n    Max = many\n  End ObjectArray\nEnd File\n", true,
-                 {{es_Default, 2, "Syntax error"}}},
+                 {{es_Default, 3, "Syntax error"}}},
         ReadCase{"MaxAboveLimit", "File Test\n  ObjectArray Entries\n    Max = 4000000000\n  End ObjectArray\nEnd File\n", true,
-                 {{es_Error, 2, "Max = 4000000000 is above the limit of 10"}}},
+                 {{es_Error, 3, "Max = 4000000000 is above the limit of 10"}}},
         ReadCase{"ArrayWithoutMax",
                  "File Test\n  ObjectArray Entries\n    Object Item( 0 )\n      Value = a\n    End Object\n  End ObjectArray\nEnd File\n",
                  true, {{es_Default, 6, "Warning - array size not specified. Will be calculated"}}}),
@@ -443,7 +443,7 @@ TEST(DocumentFormat, AValueThatRefusesItsTextIsReportedAndTheReadGoesOn)
     EXPECT_FALSE(doc->ReadLines(Lines(QStringLiteral("File Test\n  Picky = bad\n  After = read\nEnd File\n"))));
     EXPECT_EQ(doc->After->Value(), QStringLiteral("read"));
     ASSERT_EQ(doc->ErrorList()->Count(), 1);
-    EXPECT_EQ(doc->ErrorList()->GetError(0)->ErrorLine(), 1);
+    EXPECT_EQ(doc->ErrorList()->GetError(0)->ErrorLine(), 2);
     EXPECT_EQ(doc->ErrorList()->GetError(0)->ErrorText(), QStringLiteral("'bad' is not a valid value"));
 }
 

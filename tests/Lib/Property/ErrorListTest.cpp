@@ -1,6 +1,7 @@
 #include "Lib/Property/ErrorList.h"
 #include "common/TestSupport.h"
 
+#include <QStringList>
 #include <gtest/gtest.h>
 #include <new>
 
@@ -31,6 +32,22 @@ INSTANTIATE_TEST_SUITE_P(
                       DetailCase{es_Default, 0, 0, "text"},
                       DetailCase{es_Warning, 0, 0, "Warning - text"},
                       DetailCase{es_Default, 123456, 98765, "Line 123456, 98765:text"}));
+
+// A list of a document's problems shows every entry in one form: the severity word (an entry
+// of none an error), the line where there is one, the text.
+TEST(ErrorList, ListedTextIsOneFormForEverySeverity)
+{
+    tErrorList list;
+    list.Add(es_Default, 4210, 3, QStringLiteral("Unexpected \"x\""));
+    list.Add(es_Error, 7, QStringLiteral("a"));
+    list.Add(es_Warning, 123456, QStringLiteral("b"));
+    list.Add(es_Hint, 0, QStringLiteral("c"));
+    QStringList listed;
+    for (int i = 0; i < list.Count(); ++i)
+        listed.append(list.GetError(i)->ListedText());
+    EXPECT_EQ(listed, (QStringList{"Error - Line 4210: Unexpected \"x\"", "Error - Line 7: a",
+                                   "Warning - Line 123456: b", "Hint: c"}));
+}
 
 TEST(ErrorList, CountsPerSeverityAndClearResetsThem)
 {

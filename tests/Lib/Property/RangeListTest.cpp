@@ -283,7 +283,7 @@ TEST_F(RangeListProperty, BadTextInADocumentIsReportedAndTheReadGoesOn)
     ASSERT_EQ(doc->ErrorList()->Count(), 1);
     const tError *entry = doc->ErrorList()->GetError(0);
     EXPECT_EQ(entry->Severity(), es_Error);
-    EXPECT_EQ(entry->ErrorLine(), 1);
+    EXPECT_EQ(entry->ErrorLine(), 2);
     EXPECT_EQ(entry->ErrorText(), QStringLiteral("Illegal character found in list \"1,x\""));
     EXPECT_EQ(entry->ErrorObject(), doc->Nodes);
     EXPECT_EQ(doc->WriteToLines(), lines);

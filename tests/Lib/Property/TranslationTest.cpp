@@ -162,7 +162,7 @@ TEST_F(Translation, ARepeatedEntryIsReportedAndTheFirstKept)
     EXPECT_EQ(Entries(), (QStringList{"Zone=Bereich", "Cancel=Abbrechen", "Duplicate Translation Entry=", "Open="}));
     ASSERT_EQ(doc->ErrorList()->Count(), 1);
     EXPECT_EQ(doc->ErrorList()->GetError(0)->ErrorText(), QStringLiteral("Duplicate Translation Entry \"Cancel\""));
-    EXPECT_EQ(doc->ErrorList()->GetError(0)->ErrorLine(), 5);
+    EXPECT_EQ(doc->ErrorList()->GetError(0)->ErrorLine(), 6);
     EXPECT_EQ(doc->ErrorList()->GetError(0)->Severity(), es_Warning);
 
     // Read again into a condensed table: entries without translation stay out.
@@ -185,7 +185,7 @@ TEST_F(Translation, ALineTheTableCannotCarryIsRefusedOnReading)
     EXPECT_TRUE(doc->ReadLines(lines));
     EXPECT_EQ(Entries(), (QStringList{"Text cannot be kept in the translation table=", "Ok=Gut"}));
     ASSERT_EQ(doc->ErrorList()->Count(), 1);
-    EXPECT_EQ(doc->ErrorList()->GetError(0)->ErrorLine(), 2);
+    EXPECT_EQ(doc->ErrorList()->GetError(0)->ErrorLine(), 3);
     EXPECT_EQ(doc->ErrorList()->GetError(0)->ErrorText(),
               QStringLiteral("Text cannot be kept in the translation table \"a )\" = \"b\""));
 
