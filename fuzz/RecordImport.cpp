@@ -722,8 +722,9 @@ void tNodeFilesRun::ReadInDrawnOrder()
     const QStringList readTree = TreeAndCauses(read.Site.get(), node);
     FailUnless(readTree == expectedTree, differs.arg(QStringLiteral("tree and compiled causes")), expectedTree,
                readTree);
-    // The site saves a reference by its target's place in the list.
-    if (takenUp)
+    // The site saves a reference by its target's place in the list, and its tree the lists
+    // whole: objects the person added, taken up or not, change both.
+    if (takenUp || !fPersonsObjects.isEmpty())
         return;
     const QStringList expectedCauses = SavedCauseAndEffects(inSendOrder.Site.get());
     const QStringList readCauses = SavedCauseAndEffects(read.Site.get());
