@@ -10,7 +10,7 @@
 // - lines of which no set is read leave the site's document as it was.
 //
 // Node files (an input whose first line is "#node files", or "#node files 2" for the wider
-// choices): a node of the fixture site is sent as a panel of a node type of the catalogue, and
+// choices, "#node files 3" for those with objects the person numbers as the node's): a node of the fixture site is sent as a panel of a node type of the catalogue, and
 // its files are read back one at a time, into a new site (with the wider choices, between a
 // person's additions to its lists) and then, between a person's edits (eight steps at most),
 // into the fixture site. The bytes after the first line are choices (tNodeFilesRun tells
@@ -22,6 +22,12 @@
 //   wider choices also its tree and compiled causes, and the site's saved tree);
 // - a read refused (an error entry) leaves the saved site and every set the site sends as
 //   they were; the object of a list that the site shows (which it saves) too, a lesser fault;
+// - with "#node files 3" the person also adds, before a read, an object on no panel given the
+//   number of one the node's panel holds in a list with a configuration set: every object the
+//   person added keeps its place in its list and, while on no panel, what the person gave it;
+//   a read whose share line takes one up under another name warns "Object on no panel taken
+//   up: "<old>" is now "<new>""; and the node's files, each read back into the site they came
+//   from, stand and change neither its saved document nor any set it sends;
 // - after every read, each device that the site held before and no longer holds with the same
 //   device type (by node, loop and address; on the System loop only of a node whose type and
 //   devices were not just assumed) is named in a warning of the read that begins
@@ -199,6 +205,7 @@ void ImportLines(const QStringList &pInput)
 
 const QByteArray cNodeFilesMarker = QByteArrayLiteral("#node files\n");
 const QByteArray cWiderNodeFilesMarker = QByteArrayLiteral("#node files 2\n");
+const QByteArray cNumberedNodeFilesMarker = QByteArrayLiteral("#node files 3\n");
 
 bool Tracing()
 {
@@ -395,13 +402,15 @@ tSiteState StateNow(tBrelmFile *pSite)
 //                   devices (gap, count, type of the loop's protocol, "Not Fitted" among
 //                   them); 4 an object of a list taken off a node's panel, as the
 //                   panel's grid does, so that a new site's own objects (on its first node)
-//                   are not all shared (list, object, node)
+//                   are not all shared (list, object, node); with "#node files 3" also 5 an
+//                   object's ID typed on its sheet (list, object, ID, as a person's step 3)
 //   order...        the order in which its files are read into a new site: each byte picks
 //                   the next of those left (past the end: the rest in the send order); with
 //                   the wider choices each is followed by what the person does before that
 //                   read: 0 nothing, 1 an object added to a list, as its sheet adds it, and
 //                   taken off every panel (its list and name are the bytes after the
-//                   order's, in turn)
+//                   order's, in turn); with "#node files 3" also 2 the same, given the number
+//                   of an object the node's panel holds (list, name, object)
 //   step...         what a person then does on the fixture site, until the input ends, each a
 //                   kind and its choices: 0 one of the node's files read (file); 1 all of them
 //                   read as one file; 2 an object added to a list, as its sheet adds it (list,
@@ -409,12 +418,19 @@ tSiteState StateNow(tBrelmFile *pSite)
 //                   set read that names a node type for a node (node, type, loops fitted)
 class tNodeFilesRun {
 public:
-    tNodeFilesRun(const uint8_t *pData, size_t pSize, bool pWider) : fInput(pData, pSize), fWider(pWider) {}
+    // pLevel: 1 the choices, 2 the wider ones, 3 the wider ones with objects the person numbers
+    // as the node's and the files read back into the site they came from.
+    tNodeFilesRun(const uint8_t *pData, size_t pSize, int pLevel)
+        : fInput(pData, pSize), fWider(pLevel >= 2), fNumbered(pLevel >= 3)
+    {
+    }
     void Run()
     {
         if (!SendNode())
             return;
         ReadInDrawnOrder();
+        if (fNumbered)
+            ReadBackIntoSender();
         PersonSteps();
         ReportLesserFaults();
     }
@@ -439,6 +455,20 @@ private:
     QList<int> ReadOneAtATime(tBrelmFile *pSite, const QList<int> &pOrder, bool pChecked);
     // The node they give, which must read all of them.
     tBrelmNode *ReadNode(tBrelmFile *pSite, const QList<int> &pOrder, bool pChecked, const QString &pOrderName);
+    // What the person does before a read of the drawn order's first pass (fNewSiteSteps).
+    void PersonsStepBefore(tBrelmFile *pSite, int pStep);
+    // An object added as its sheet adds it and given the number of one that the sent node's
+    // panel holds in a list with a configuration set (as typed into the ID column); nullptr
+    // when the sheet refuses it.
+    tBrelmGlobalObject *AddObjectOfNodesNumber(tBrelmFile *pSite);
+    // A share line that took up an object the person added on no panel says so by both names.
+    void CheckTakenUpNamed(const QList<std::pair<tBrelmGlobalObject *, QString>> &pOnNoPanel,
+                           const tErrorList &pEntries, const QString &pWhat) const;
+    // The person's objects keep their places, and those on no panel what the person gave them.
+    void CheckPersonsObjects() const;
+
+    // --- its files read back into the site they came from
+    void ReadBackIntoSender();
 
     // --- a person's work on the fixture site
     void PersonSteps();
@@ -453,7 +483,8 @@ private:
     // entry).
     static bool Read(tBrelmFile *pSite, const QStringList &pLines, tErrorList &pEntries);
     // The same, checked.
-    bool CheckedRead(tBrelmFile *pSite, const QStringList &pLines, const QString &pWhat);
+    bool CheckedRead(tBrelmFile *pSite, const QStringList &pLines, const QString &pWhat,
+                     tErrorList *pEntries = nullptr);
     // What pSite holds, as the last read left it.
     const tSiteState &StateOf(tBrelmFile *pSite);
     void NoteUnnamedDevices(const QMap<tDevicePlace, int> &pBefore, const QMap<tDevicePlace, int> &pAfter,
@@ -462,10 +493,20 @@ private:
 
     Fuzz::tInput fInput;
     const bool fWider;
+    const bool fNumbered;
     // What the person does to the new site before each read of the drawn order (wider choices),
-    // and the objects added so, with the names the person gave them.
+    // and the objects added so: the names the person gave them, their places in their lists
+    // and their saved lines once taken off every panel.
     QList<int> fNewSiteSteps;
-    QList<std::pair<TWeakRef<tBrelmGlobalObject>, QString>> fPersonsObjects;
+    struct tPersonsObject {
+        TWeakRef<tBrelmGlobalObject> Object;
+        QString Name;
+        const tBrelmGlobalArray *List;
+        int Place;
+        QStringList Lines;
+    };
+    QList<tPersonsObject> fPersonsObjects;
+    QList<int> fDrawn;
     // Whether a share line of pNode took up an object the person added on no panel, as a share
     // line takes up an object of its number that no panel holds.
     bool PersonsObjectTakenUp(const tBrelmNode *pNode) const;
@@ -511,12 +552,14 @@ void tNodeFilesRun::EditDevices(tBrelmNode *pNode)
     for (int edits = fInput.Pick(8); edits > 0; --edits) {
         // What the device page refuses changes nothing.
         try {
-            switch (fInput.Pick(fWider ? 5 : 3)) {
+            switch (fInput.Pick(fNumbered ? 6 : fWider ? 5 : 3)) {
             case 0: RenameSystemDevice(pNode); break;
             case 1: RetypeSystemDevice(pNode); break;
             case 2: PlaceOnNormalLoop(pNode); break;
             case 3: AddSystemPlaces(pNode); break;
-            default: TakeObjectOffPanel(); break;
+            case 4: TakeObjectOffPanel(); break;
+            // Two objects of one number, on panels that may share nothing.
+            default: TypeObjectID(fSender.Site.get()); break;
             }
         } catch (const EKovError &e) {
             Trace(QStringLiteral("  refused: %1").arg(e.Message()));
@@ -634,16 +677,18 @@ void tNodeFilesRun::ReadInDrawnOrder()
     while (!left.isEmpty()) {
         drawn.append(left.takeAt(fInput.Pick(int(left.size()))));
         if (fWider)
-            fNewSiteSteps.append(fInput.Pick(2));
+            fNewSiteSteps.append(fInput.Pick(fNumbered ? 3 : 2));
     }
     QStringList names;
     for (const int f : drawn)
         names.append(fFiles[f].Name());
     Trace(QStringLiteral("read into a new site: ") + names.join(QStringLiteral(", ")));
 
+    fDrawn = drawn;
     tSite read;
     fStateOf = nullptr;
     tBrelmNode *node = ReadNode(read.Site.get(), drawn, true, QStringLiteral("the drawn order"));
+    CheckPersonsObjects();
     // An object the person added takes the place in its list that the person gave it: the
     // node's share lines and configuration lines then come in another order.
     const bool takenUp = PersonsObjectTakenUp(node);
@@ -656,7 +701,7 @@ void tNodeFilesRun::ReadInDrawnOrder()
                QStringLiteral("node %1 read one file at a time in the drawn order sends other sets than it was sent")
                    .arg(fSent->ID()),
                sentSets, readSets);
-    const bool personAdded = fNewSiteSteps.contains(1);
+    const bool personAdded = fNewSiteSteps.contains(1) || fNewSiteSteps.contains(2);
     if (drawn == sendOrder && !personAdded)
         return;
     tSite inSendOrder;
@@ -677,8 +722,9 @@ void tNodeFilesRun::ReadInDrawnOrder()
     const QStringList readTree = TreeAndCauses(read.Site.get(), node);
     FailUnless(readTree == expectedTree, differs.arg(QStringLiteral("tree and compiled causes")), expectedTree,
                readTree);
-    // The site saves a reference by its target's place in the list.
-    if (takenUp)
+    // The site saves a reference by its target's place in the list, and its tree the lists
+    // whole: objects the person added, taken up or not, change both.
+    if (takenUp || !fPersonsObjects.isEmpty())
         return;
     const QStringList expectedCauses = SavedCauseAndEffects(inSendOrder.Site.get());
     const QStringList readCauses = SavedCauseAndEffects(read.Site.get());
@@ -692,10 +738,10 @@ void tNodeFilesRun::ReadInDrawnOrder()
 bool tNodeFilesRun::PersonsObjectTakenUp(const tBrelmNode *pNode) const
 {
     bool takenUp = false;
-    for (const auto &[added, name] : fPersonsObjects)
-        if (const tBrelmGlobalObject *object = added.Get(); object && object->ValidOnPanel(pNode)) {
+    for (const tPersonsObject &added : fPersonsObjects)
+        if (const tBrelmGlobalObject *object = added.Object.Get(); object && object->ValidOnPanel(pNode)) {
             Trace(QStringLiteral("  a share line took up the person's \"%1\" as the panel's \"%2\"")
-                      .arg(name, object->Name()));
+                      .arg(added.Name, object->Name()));
             takenUp = true;
         }
     return takenUp;
@@ -724,18 +770,19 @@ QList<int> tNodeFilesRun::ReadOneAtATime(tBrelmFile *pSite, const QList<int> &pO
     const bool withSteps = pChecked && !fNewSiteSteps.isEmpty();
     int step = 0;
     const auto read = [&](int pFile, const QString &pAgain) {
-        if (withSteps && pAgain.isEmpty() && fNewSiteSteps.value(step++) == 1) {
-            // Taken off the panels the sheet puts it on: no panel's object.
-            if (tBrelmGlobalObject *object = AddObject(pSite)) {
-                object->UnregisterAllNodes();
-                fPersonsObjects.append({object, object->Name()});
-                Trace(QStringLiteral("  and taken off every panel"));
-            }
-            fStateOf = nullptr;
-        }
+        if (withSteps && pAgain.isEmpty())
+            PersonsStepBefore(pSite, fNewSiteSteps.value(step++));
         tErrorList entries;
-        return pChecked ? CheckedRead(pSite, fFiles[pFile].Lines, fFiles[pFile].Name() + pAgain)
-                        : Read(pSite, fFiles[pFile].Lines, entries);
+        if (!pChecked)
+            return Read(pSite, fFiles[pFile].Lines, entries);
+        QList<std::pair<tBrelmGlobalObject *, QString>> onNoPanel;
+        for (const tPersonsObject &added : fPersonsObjects)
+            if (tBrelmGlobalObject *object = added.Object.Get(); object && object->NodesWhereUsed()->Empty())
+                onNoPanel.append({object, object->ExpandedName()});
+        const QString what = fFiles[pFile].Name() + pAgain;
+        const bool stood = CheckedRead(pSite, fFiles[pFile].Lines, what, &entries);
+        CheckTakenUpNamed(onNoPanel, entries, what);
+        return stood;
     };
     QList<int> refused;
     for (const int f : pOrder)
@@ -750,6 +797,120 @@ QList<int> tNodeFilesRun::ReadOneAtATime(tBrelmFile *pSite, const QList<int> &pO
         refused = still;
     }
     return refused;
+}
+
+void tNodeFilesRun::PersonsStepBefore(tBrelmFile *pSite, int pStep)
+{
+    if (pStep == 0)
+        return;
+    // Taken off the panels the sheet puts it on: no panel's object.
+    if (tBrelmGlobalObject *object = pStep == 1 ? AddObject(pSite) : AddObjectOfNodesNumber(pSite)) {
+        object->UnregisterAllNodes();
+        const tBrelmGlobalArray *list = object->OwnerAsBrelmGlobalArray();
+        QStringList lines;
+        object->Save(lines, false, 0);
+        fPersonsObjects.append({object, object->Name(), list, list->IndexOf(object), lines});
+        Trace(QStringLiteral("  and taken off every panel"));
+    }
+    fStateOf = nullptr;
+}
+
+tBrelmGlobalObject *tNodeFilesRun::AddObjectOfNodesNumber(tBrelmFile *pSite)
+{
+    static const tSiteMemberSlot cLists[] = {sm_InputGroups, sm_OutputGroups,      sm_SuperGroupList,
+                                             sm_Sequences,   sm_PulsePatterns,     sm_InputSuperGroupList,
+                                             sm_GroupActionList};
+    static const QString cNames[] = {QStringLiteral("Alpha"), QStringLiteral("Plant")};
+    const tSiteMemberSlot slot = cLists[fInput.Pick(int(std::size(cLists)))];
+    const QString &name = cNames[fInput.Pick(int(std::size(cNames)))];
+    const auto *sent = dynamic_cast<const tBrelmGlobalArray *>(fSender.Site->Member(slot));
+    QList<const tBrelmGlobalObject *> held;
+    for (int i = 0; sent && i < sent->Count(); ++i)
+        if (sent->GetGlobalObject(i)->ValidOnPanel(fSent))
+            held.append(sent->GetGlobalObject(i));
+    const tBrelmGlobalObject *meant = held.isEmpty() ? nullptr : held[fInput.Pick(int(held.size()))];
+    auto *list = dynamic_cast<tBrelmGlobalArray *>(pSite->Member(slot));
+    if (!meant || !list)
+        return nullptr;
+    // What the sheet refuses changes nothing.
+    try {
+        list->CheckTyped(true, name, true);
+        tBrelmGlobalObject *object = list->GetGlobalObject(list->AddObject(name, true));
+        object->SetTyped(false, QString::number(meant->VisibleID()));
+        Trace(QStringLiteral("%1: \"%2\" added, given ID %3 of the node's \"%4\"")
+                  .arg(list->SelectFromListCaption(), name)
+                  .arg(object->IDValue())
+                  .arg(meant->Name()));
+        return object;
+    } catch (const EKovError &e) {
+        Trace(QStringLiteral("  refused: %1").arg(e.Message()));
+        return nullptr;
+    }
+}
+
+void tNodeFilesRun::CheckTakenUpNamed(const QList<std::pair<tBrelmGlobalObject *, QString>> &pOnNoPanel,
+                                      const tErrorList &pEntries, const QString &pWhat) const
+{
+    for (const auto &[object, name] : pOnNoPanel) {
+        if (object->NodesWhereUsed()->Empty() || object->ExpandedName() == name)
+            continue;
+        const QString warning =
+            QStringLiteral("Object on no panel taken up: \"%1\" is now \"%2\"").arg(name, object->ExpandedName());
+        bool told = false;
+        for (int i = 0; i < pEntries.Count() && !told; ++i)
+            told = pEntries.GetError(i)->Severity() == es_Warning && pEntries.GetError(i)->ErrorText() == warning;
+        if (!told)
+            Fail(QStringLiteral("read %1 took up the person's object on no panel, without the warning").arg(pWhat), {warning},
+                 EntryTexts(pEntries));
+    }
+}
+
+void tNodeFilesRun::CheckPersonsObjects() const
+{
+    for (const tPersonsObject &added : fPersonsObjects) {
+        tBrelmGlobalObject *object = added.Object.Get();
+        if (!object)
+            Fail(QStringLiteral("the person's \"%1\" is gone").arg(added.Name));
+        if (added.List->IndexOf(object) != added.Place)
+            Fail(QStringLiteral("the person's \"%1\" moved from place %2 of its list to %3")
+                     .arg(added.Name)
+                     .arg(added.Place)
+                     .arg(added.List->IndexOf(object)));
+        // One no share line took up holds what the person gave it: no panel's data.
+        if (!object->NodesWhereUsed()->Empty())
+            continue;
+        QStringList lines;
+        object->Save(lines, false, 0);
+        FailUnless(lines == added.Lines,
+                   QStringLiteral("the person's \"%1\", on no panel, took data of another").arg(added.Name),
+                   added.Lines, lines);
+    }
+}
+
+void tNodeFilesRun::ReadBackIntoSender()
+{
+    // The node's own files, read back one at a time into the site that sent them, change
+    // nothing: the node's sets written again give the same lines, the trees and compiled
+    // causes of every node included, and the site saves the same document. Compared once, when
+    // all are read: a comparison costs as much as several reads.
+    tBrelmFile *site = fSender.Site.get();
+    const tSiteState before = StateNow(site);
+    QStringList names;
+    for (const int f : fDrawn) {
+        tErrorList entries;
+        names.append(fFiles[f].Name());
+        if (!Read(site, fFiles[f].Lines, entries))
+            Fail(QStringLiteral("node %1's %2 read back into its own site is refused: %3")
+                     .arg(QString::number(fSent->ID()), fFiles[f].Name(), EntryTexts(entries).join(QStringLiteral(" | "))));
+    }
+    Trace(QStringLiteral("read back into the site they came from: ") + names.join(QStringLiteral(", ")));
+    const tSiteState after = StateNow(site);
+    const QString what = QStringLiteral("node %1's files read back into its own site").arg(fSent->ID());
+    FailUnless(after.Sent == before.Sent, what + QStringLiteral(": the sets the site sends changed"), before.Sent,
+               after.Sent);
+    FailUnless(WithoutSelection(after.Saved) == WithoutSelection(before.Saved),
+               what + QStringLiteral(": the saved site changed"), WithoutSelection(before.Saved),
+               WithoutSelection(after.Saved));
 }
 
 constexpr int cMaxPersonSteps = 8;
@@ -868,10 +1029,12 @@ const tSiteState &tNodeFilesRun::StateOf(tBrelmFile *pSite)
     return fState;
 }
 
-bool tNodeFilesRun::CheckedRead(tBrelmFile *pSite, const QStringList &pLines, const QString &pWhat)
+bool tNodeFilesRun::CheckedRead(tBrelmFile *pSite, const QStringList &pLines, const QString &pWhat,
+                                tErrorList *pEntries)
 {
     const tSiteState before = StateOf(pSite);
-    tErrorList entries;
+    tErrorList own;
+    tErrorList &entries = pEntries ? *pEntries : own;
     const bool stood = Read(pSite, pLines, entries);
     fState = StateNow(pSite);
     const tSiteState &after = fState;
@@ -948,10 +1111,12 @@ BRELM_FUZZ_TARGET(RecordImport)
 {
     Fuzz::EnsureApplication();
     const QByteArray input = QByteArray::fromRawData(reinterpret_cast<const char *>(pData), qsizetype(pSize));
-    if (input.startsWith(cNodeFilesMarker) || input.startsWith(cWiderNodeFilesMarker)) {
-        const bool wider = input.startsWith(cWiderNodeFilesMarker);
-        const size_t marker = size_t((wider ? cWiderNodeFilesMarker : cNodeFilesMarker).size());
-        tNodeFilesRun(pData + marker, pSize - marker, wider).Run();
+    const QByteArray markers[] = {cNodeFilesMarker, cWiderNodeFilesMarker, cNumberedNodeFilesMarker};
+    if (const auto marker = std::find_if(std::begin(markers), std::end(markers),
+                                         [&input](const QByteArray &pMarker) { return input.startsWith(pMarker); });
+        marker != std::end(markers)) {
+        const size_t skipped = size_t(marker->size());
+        tNodeFilesRun(pData + skipped, pSize - skipped, int(marker - std::begin(markers)) + 1).Run();
     } else {
         ImportLines(Fuzz::InputLines(pData, pSize));
     }
