@@ -164,8 +164,9 @@ TEST_F(SmallScreen, TheFixturesSheetsShowTheirColumnsAndTheChosenEntryItsRows)
 {
     Start(site);
     Settle();
-    if (room.width() <= cSmallScreen.width())
+    if (room.width() <= cSmallScreen.width()) {
         EXPECT_EQ(window->frameGeometry().width(), room.width());
+    }
     EXPECT_TRUE(room.contains(window->frameGeometry()));
 
     ASSERT_TRUE(ClickTab(window->PageControlMain(), QStringLiteral("Network View")));
